@@ -1,0 +1,6 @@
+#include "AllControlViewController.h"
+
+AllControlViewController::AllControlViewController(QWidget* parent)
+    : QWidget(parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "BluetoothManager.h"
+
+BluetoothManager::BluetoothManager(QObject* parent)
+    : QObject(parent)
+{
+}

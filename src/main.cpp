@@ -1,0 +1,42 @@
+#include "PublicClasses/AppDelegate.h"
+#include "platform/DeviceScreen.h"
+#include "platform/PhoneWindow.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QTimer>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("BodyScale"));
+    QApplication::setOrganizationName(QStringLiteral("BodyScale"));
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    QCommandLineOption screenHeight(QStringLiteral("screen-height"),
+                                    QStringLiteral("Phone screen height in points: 568 (default) or 480."),
+                                    QStringLiteral("points"));
+    QCommandLineOption quitAfter(QStringLiteral("quit-after"),
+                                 QStringLiteral("Quit after the given milliseconds (smoke runs)."),
+                                 QStringLiteral("ms"));
+    parser.addOption(screenHeight);
+    parser.addOption(quitAfter);
+    parser.process(app);
+
+    if (parser.isSet(screenHeight) && !DeviceScreen::setHeight(parser.value(screenHeight).toInt())) {
+        qCritical("--screen-height takes 568 or 480");
+        return 2;
+    }
+
+    AppDelegate delegate;
+    auto* window = new PhoneWindow;
+    window->setWindowTitle(QStringLiteral("BodyScale"));
+    delegate.setWindow(window);
+    window->makeKeyAndVisible();
+
+    if (parser.isSet(quitAfter))
+        QTimer::singleShot(parser.value(quitAfter).toInt(), &app, &QCoreApplication::quit);
+
+    return app.exec();
+}

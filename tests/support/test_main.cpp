@@ -1,0 +1,20 @@
+#include "platform/AppPaths.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Nothing a test does may reach a real profile, even before a fixture
+    // sets its own data root.
+    QTemporaryDir processRoot;
+    AppPaths::setDataRoot(processRoot.path());
+
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
