@@ -2,7 +2,11 @@
 #include "PublicClasses/UserBodyTestInfoModel.h"
 #include "PublicClasses/UserInfoDetailModel.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
+#include <QTest>
+
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -165,6 +169,16 @@ TEST(BaseModel, fillsPropertiesByCapitalisedKeyAndSkipsUnknownKeys)
     EXPECT_EQ(record->m_messageid, QStringLiteral("42"));
     EXPECT_TRUE(record->m_camelMessageId.isNull());
     EXPECT_TRUE(record->objectName().isEmpty());
+}
+
+TEST(BaseModel, aFillFromAnotherThreadLandsOnTheMainThread)
+{
+    MessageRecord record;
+    std::thread worker([&record] { record.assginToPropertyWithDictionary(dictFrom(R"({"title":"later"})")); });
+    worker.join();
+    EXPECT_TRUE(record.m_title.isNull()); // queued, not yet run
+    EXPECT_TRUE(QTest::qWaitFor([&record] { return !record.m_title.isNull(); }, 5000));
+    EXPECT_EQ(record.m_title, QStringLiteral("later"));
 }
 
 #include "RecordsTest.moc"
