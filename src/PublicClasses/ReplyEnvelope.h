@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+// The common envelope of every backend answer: `status` (0 success, 3 the
+// token is no longer accepted, anything else a failure), `data`,
+// `error_message`, `error` and, in login answers, `token`.
+namespace ReplyEnvelope {
+
+inline constexpr int kSuccess = 0;
+inline constexpr int kTokenExpired = 3;
+
+// `status` as an integer, also when sent as numeric text; missing reads as 0.
+int status(const QJsonObject& answer);
+// `error`, the finer failure code, read the same way.
+int error(const QJsonObject& answer);
+// `error_message` when it is a text; a null text otherwise.
+QString errorMessage(const QJsonObject& answer);
+
+// The body of a form or multipart answer read as a JSON object; an empty
+// object (and *isObject false) when it is not one.
+QJsonObject objectFromBody(const QByteArray& body, bool* isObject = nullptr);
+
+} // namespace ReplyEnvelope
