@@ -9,8 +9,14 @@ QString DateFormatter::stringFromDate(const QDateTime& date) const
 
 QDateTime DateFormatter::dateFromString(const QString& text) const
 {
-    QDateTime date = QLocale::c().toDateTime(text, m_format);
+    const QDateTime date = QLocale::c().toDateTime(text, m_format);
     if (date.isValid())
-        date.setTimeSpec(Qt::LocalTime);
-    return date;
+        return date;
+    // A wall-clock time that a clock change skips (02:30 on the night the
+    // clocks go forward) reads with the offset in force before the change.
+    const QDateTime wall = QLocale::c().toDateTime(text + QStringLiteral(" +00:00"), m_format + QStringLiteral(" t"));
+    if (!wall.isValid())
+        return QDateTime();
+    const int offsetBefore = wall.addSecs(-12 * 3600).toLocalTime().offsetFromUtc();
+    return wall.addSecs(-offsetBefore).toLocalTime();
 }

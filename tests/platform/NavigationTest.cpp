@@ -195,13 +195,17 @@ TEST_F(Navigation, alertsDoNotBlockAndTellTheirDelegateWhichButton)
     EXPECT_EQ(AlertView::visibleAlerts().size(), 2);
 
     // The alert's dim layer takes the touch meant for the view below.
-    QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    tapWindowAt(QPoint(10, 10));
     EXPECT_EQ(belowClicks, 0);
 
     second->clickButtonAtIndex(0);
+    first->clickButtonAtIndex(5); // no such button: nothing happens
+    EXPECT_EQ(AlertView::visibleAlerts().size(), 1);
     QTest::mouseClick(first->findChild<QPushButton*>(QStringLiteral("alertButton1")), Qt::LeftButton);
     EXPECT_EQ(answer.answers, QStringList{QStringLiteral("34567:1")});
     EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+    tapWindowAt(QPoint(10, 10));
+    EXPECT_EQ(belowClicks, 1); // with the alerts gone, the view below answers
 }
 
 TEST_F(Navigation, anAlertWhoseDelegateIsGoneStillCloses)

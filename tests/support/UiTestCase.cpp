@@ -66,6 +66,12 @@ void UiTestCase::tap(QWidget* widget, QPoint at)
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
 }
 
+void UiTestCase::tapWindowAt(QPoint at) const
+{
+    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    QCoreApplication::processEvents();
+}
+
 QString UiTestCase::saveScreenshot(const QString& name) const
 {
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppTestCase.h"
+#include "platform/PhoneWindow.h"
 
 #include <QPoint>
 #include <QString>
@@ -8,7 +9,6 @@
 #include <memory>
 
 class NavigationController;
-class PhoneWindow;
 class QWidget;
 class ViewController;
 
@@ -30,6 +30,8 @@ protected:
     // A person's right swipe across the widget, and a tap on it.
     static void swipeRight(QWidget* widget);
     static void tap(QWidget* widget, QPoint at = QPoint());
+    // A tap at a point of the window, delivered to whatever lies on top there.
+    void tapWindowAt(QPoint at) const;
 
     // Saves a picture of the window under the build folder; returns its path.
     QString saveScreenshot(const QString& name) const;
