@@ -1,4 +1,5 @@
 #include "PublicClasses/AppDelegate.h"
+#include "platform/AppFonts.h"
 #include "platform/DeviceScreen.h"
 #include "platform/PhoneWindow.h"
 
@@ -29,6 +30,7 @@ int main(int argc, char* argv[])
         return 2;
     }
 
+    AppFonts::install();
     AppDelegate delegate;
     auto* window = new PhoneWindow;
     window->setWindowTitle(QStringLiteral("BodyScale"));

@@ -1,12 +1,22 @@
 #pragma once
 
+#include "platform/Animation.h"
+#include "platform/DateFormatter.h"
+
 #include <QByteArray>
 #include <QColor>
+#include <QDateTime>
 #include <QFont>
+#include <QImage>
 #include <QJsonObject>
 #include <QString>
 
+class ImageView;
+class MyBaseMainView;
+class MyCustomNavBar;
+class MyCustomNavBarDelegate;
 class QWidget;
+class ViewController;
 
 // Class-method helpers shared by every screen. Each group is implemented in
 // its own source file (Unity.cpp, UnityBytes.cpp, UnityNetwork.cpp).
@@ -15,6 +25,62 @@ public:
     Unity() = delete;
 
     // --- Colours, fonts, alerts, layout, dates and numbers (Unity.cpp) ---
+
+    static QColor getMainStyleColor();
+    static QColor getGreenColor();
+    static QColor getBackStyleColor();
+    static QColor getTabBarSelectedBgColor();
+    static QColor getTabBarNormalBgColor();
+    static QFont getCurrentFont(qreal size);
+    static QFont getBoldFont(qreal size);
+    static float getTabBarHeight();
+    // Red when the text is not six hexadecimal digits.
+    static QColor colorWithHexString(const QString& text);
+
+    // The app's usual alert: "提示", the message and one button "确认". Returns at once.
+    static void showSystemAlertWithMessage(const QString& message, QWidget* viewController);
+    // Dims the view (black at 0.6, tag 102) directly below the given subview.
+    static QWidget* addBlackBgView(QWidget* view, QWidget* belowSubView);
+
+    static qreal getLabelHeightWithWidth(qreal width, qreal defaultHeight, qreal fontSize, const QString& text);
+    static qreal getLabelSingleLineWidth(const QString& text, float fontSize);
+
+    // 02:00 local time of a "yyyy-MM-dd" day; invalid when the text is not one.
+    static QDateTime getDateFromString(const QString& text);
+    // Local midnight of the day, moved forward by the local offset from GMT.
+    static QDateTime stringDateToDate(const QString& text);
+    static QDateTime getRightDateAccordingLocalTime(const QDateTime& date);
+    static DateFormatter getDateFormatterShort();
+    static QString getStringFromIntAccordingIsBigTen(int value);
+    // The value by a positive number format ("0", "0.0"), rounding half to even.
+    static QString decimalwithFormat(const QString& format, float floatV);
+
+    static QString getCurrentVersion();
+    static QString deviceVersion();
+    static QString getCurrentDeviceVersion(const QString& unused = QString());
+    static QString deviceNameForMachine(const QString& machine);
+    static void setIsHaveAdminister(bool isHaveAdminister);
+    static bool getIsHaveAdminister();
+    static bool getIsNeedFamilyMember();
+
+    static QImage captureScreenShot(QWidget* view);
+    static void setHeaderImageURL(const QString& url, ImageView* imageView);
+    // The thumbnail of a head-image URL: without its last 4 characters, then
+    // "_x1.jpg"; null for a URL shorter than 5 characters.
+    static QString headImageThumbnailURL(const QString& url);
+    static AnimationSpec getStrokeBrokenLineAnimation();
+    static AnimationSpec animaitonFromLeftToRight(float offset, float duration);
+    static void setExtraCellLineHidden(QWidget* tableView);
+
+    // Loading view (tag 93) over a view while a request runs.
+    static void addLoadingView(QWidget* view, const QString& loadingTitle);
+    static void removeLoadingView(QWidget* view);
+
+    // Bars and main views of screens.
+    static MyCustomNavBar* addNavigationBar(ViewController* controller, const QString& titile, bool hiddenTheBackBtn);
+    static MyCustomNavBar* addNavigationBarInView(QWidget* view, const QString& titile, bool hiddenTheBackBtn);
+    static void UIViewControllerAddMainView(ViewController* controller, QWidget* mainView);
+    static QWidget* UIViewAddMainView(QWidget* view);
 
     // --- Bytes and hexadecimal texts of the scale protocol (UnityBytes.cpp) ---
 

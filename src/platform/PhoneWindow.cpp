@@ -1,8 +1,11 @@
 #include "PhoneWindow.h"
 
 #include "DeviceScreen.h"
+#include "NavigationController.h"
+#include "ViewController.h"
 
-#include <QPointer>
+#include <QKeySequence>
+#include <QShortcut>
 
 namespace {
 QPointer<PhoneWindow>& keyWindowRef()
@@ -22,6 +25,56 @@ PhoneWindow::PhoneWindow(QWidget* parent)
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
     setAutoFillBackground(true);
+    auto* shakeKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+Z")), this);
+    connect(shakeKey, &QShortcut::activated, this, &PhoneWindow::shake);
+    if (!keyWindowRef())
+        keyWindowRef() = this;
+}
+
+PhoneWindow::~PhoneWindow()
+{
+    if (m_root)
+        m_root->setOnScreen(false);
+}
+
+NavigationController* PhoneWindow::rootViewController() const
+{
+    return m_root.data();
+}
+
+void PhoneWindow::setRootViewController(NavigationController* root)
+{
+    if (root == m_root)
+        return;
+    NavigationController* old = m_root;
+    if (old) {
+        old->setOnScreen(false);
+        old->hide();
+        old->deleteLater();
+    }
+    m_root = root;
+    if (root) {
+        root->setParent(this);
+        root->setGeometry(rect());
+        root->lower();
+        root->show();
+        root->setOnScreen(true);
+    }
+}
+
+void PhoneWindow::shake()
+{
+    if (m_root) {
+        if (ViewController* top = m_root->topViewController())
+            top->motionBegan();
+    }
+}
+
+void PhoneWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_root)
+        m_root->setGeometry(rect());
 }
 
 PhoneWindow* PhoneWindow::keyWindow()
@@ -33,6 +86,5 @@ void PhoneWindow::makeKeyAndVisible()
 {
     keyWindowRef() = this;
     show();
-    raise();
     activateWindow();
 }

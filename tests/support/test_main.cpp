@@ -1,3 +1,4 @@
+#include "platform/AppFonts.h"
 #include "platform/AppPaths.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     AppPaths::setDataRoot(processRoot.path());
 
     QApplication app(argc, argv);
+    AppFonts::install();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,12 @@
+#include "NoNetConnectViewController.h"
+
+#include "NoNetworkView.h"
+#include "Unity.h"
+
+void NoNetConnectViewController::viewDidLoad()
+{
+    MyBaseViewController::viewDidLoad();
+    setVc_title(QStringLiteral("无网络连接"));
+    m_mainView = MyBaseMainView::create<NoNetConnectMainView>();
+    Unity::UIViewControllerAddMainView(this, m_mainView);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "DelegatePointer.h"
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class AlertView;
+
+// Told which button of an alert was tapped (0 is the cancel button when there is one).
+class AlertViewDelegate {
+public:
+    virtual ~AlertViewDelegate() = default;
+    virtual void alertView(AlertView* alertView, int clickedButtonAtIndex)
+    {
+        Q_UNUSED(alertView);
+        Q_UNUSED(clickedButtonAtIndex);
+    }
+};
+
+// A modal alert inside the app's window: a dimmed layer that takes every
+// touch, with a box of title, message and buttons. Showing it returns at
+// once; several can be open; an alert outlives the screen that raised it.
+class AlertView : public QWidget {
+    Q_OBJECT
+public:
+    AlertView(const QString& title, const QString& message, AlertViewDelegate* delegate,
+              const QString& cancelButtonTitle, const QStringList& otherButtonTitles = QStringList());
+    ~AlertView() override;
+
+    void show();
+
+    QString title() const { return m_title; }
+    QString message() const { return m_message; }
+    QStringList buttonTitles() const { return m_buttonTitles; }
+    qint64 tag() const;
+    void setTag(qint64 tag);
+
+    // What a tap on the button does: the alert closes, then the delegate is told.
+    void clickButtonAtIndex(int index);
+
+    // Open alerts, oldest first.
+    static QList<AlertView*> visibleAlerts();
+    static AlertView* lastAlert();
+
+Q_SIGNALS:
+    void clicked(int buttonIndex);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void build();
+
+    QString m_title;
+    QString m_message;
+    QStringList m_buttonTitles;
+    DelegatePointer<AlertViewDelegate> m_delegate;
+    bool m_closed = false;
+};

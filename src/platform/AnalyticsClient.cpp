@@ -1,0 +1,29 @@
+#include "AnalyticsClient.h"
+
+#include <QDebug>
+
+AnalyticsClient& AnalyticsClient::shared()
+{
+    static AnalyticsClient client;
+    return client;
+}
+
+void AnalyticsClient::start(const QString& appKey, const QString& appVersion)
+{
+    m_started = true;
+    m_appVersion = appVersion;
+    // The app key identifies the app to the service; it is not shown.
+    qInfo().noquote() << "analytics started, version" << appVersion << (appKey.isEmpty() ? "(no app key)" : "");
+}
+
+void AnalyticsClient::beginLogPageView(const QString& pageName)
+{
+    m_events << QStringLiteral("begin:") + pageName;
+    qInfo().noquote() << "analytics page begin:" << pageName;
+}
+
+void AnalyticsClient::endLogPageView(const QString& pageName)
+{
+    m_events << QStringLiteral("end:") + pageName;
+    qInfo().noquote() << "analytics page end:" << pageName;
+}

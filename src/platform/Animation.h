@@ -1,0 +1,59 @@
+#pragma once
+
+#include "PlatformClock.h"
+
+#include <QByteArray>
+#include <QEasingCurve>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+// What to animate, as a description a view applies to one of its values
+// ("strokeEnd", "transform.translation.x"...).
+struct AnimationSpec {
+    QByteArray keyPath;
+    qreal from = 0;
+    qreal to = 1;
+    qint64 durationMs = 0;
+    QEasingCurve curve = QEasingCurve::Linear;
+    int repeatCount = 1; // < 0: for ever
+    bool removedOnCompletion = true;
+};
+
+// A value animation driven by the platform clock: it steps while the clock
+// runs (or while a test advances it) and finishes at once when animations are
+// instant. The step and completion stop when the owner is destroyed.
+class Animation : public QObject {
+    Q_OBJECT
+public:
+    using Step = std::function<void(qreal progress)>;
+    using Completion = std::function<void(bool finished)>;
+
+    // progress runs from 0 to 1 through the easing curve; repeatCount < 0 repeats for ever.
+    static Animation* start(QObject* owner, qint64 durationMs, Step step, Completion completion = {},
+                            QEasingCurve curve = QEasingCurve::Linear, int repeatCount = 1);
+    // Plays a described animation, handing each value to apply.
+    static Animation* play(QObject* owner, const AnimationSpec& spec, std::function<void(qreal value)> apply,
+                           Completion completion = {});
+    // Ends the animations of an owner at once: steps to the end, completion(false).
+    static void stopAll(QObject* owner);
+
+    void finishNow();
+    void cancel();
+
+private:
+    Animation(QObject* owner, qint64 durationMs, Step step, Completion completion, QEasingCurve curve, int repeats);
+    void tick();
+    void end(bool finished);
+
+    QPointer<QObject> m_owner;
+    qint64 m_duration;
+    Step m_step;
+    Completion m_completion;
+    QEasingCurve m_curve;
+    int m_repeats;
+    qint64 m_started = 0;
+    PlatformTimer m_timer;
+    bool m_done = false;
+};

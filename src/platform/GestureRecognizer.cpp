@@ -1,0 +1,195 @@
+#include "GestureRecognizer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTextEdit>
+
+#include <algorithm>
+
+namespace {
+
+QList<QPointer<GestureRecognizer>>& allRecognizers()
+{
+    static QList<QPointer<GestureRecognizer>> list;
+    return list;
+}
+
+int depthOf(const QWidget* widget)
+{
+    int depth = 0;
+    for (; widget; widget = widget->parentWidget())
+        ++depth;
+    return depth;
+}
+
+bool isControl(const QWidget* widget)
+{
+    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLineEdit*>(widget)
+        || qobject_cast<const QTextEdit*>(widget);
+}
+
+// One filter on the application follows each press to its release.
+class GestureHub : public QObject {
+public:
+    static GestureHub& instance()
+    {
+        static GestureHub* hub = [] {
+            auto* created = new GestureHub;
+            created->setParent(qApp);
+            qApp->installEventFilter(created);
+            return created;
+        }();
+        return *hub;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            return pressed(qobject_cast<QWidget*>(watched), static_cast<QMouseEvent*>(event));
+        case QEvent::MouseMove:
+            if (m_tracking && (static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - m_pressPos).manhattanLength()
+                    > GestureRecognizer::kTapSlop)
+                cancelLongPress();
+            return false;
+        case QEvent::MouseButtonRelease:
+            return released(qobject_cast<QWidget*>(watched), static_cast<QMouseEvent*>(event));
+        default:
+            return false;
+        }
+    }
+
+private:
+    QList<GestureRecognizer*> candidates(QWidget* target, GestureRecognizer::Kind kind) const
+    {
+        QList<GestureRecognizer*> found;
+        for (const auto& recognizer : allRecognizers()) {
+            if (!recognizer || !recognizer->isEnabled() || recognizer->kind() != kind)
+                continue;
+            QWidget* view = recognizer->view();
+            if (view && view->isVisible() && (view == target || view->isAncestorOf(target)))
+                found.append(recognizer);
+        }
+        std::stable_sort(found.begin(), found.end(), [](GestureRecognizer* a, GestureRecognizer* b) {
+            return depthOf(a->view()) > depthOf(b->view());
+        });
+        return found;
+    }
+
+    bool pressed(QWidget* target, QMouseEvent* event)
+    {
+        // An ignored press travels up the parents and reaches the filter once
+        // per widget; the first one, the deepest, is the press.
+        if (!target || event->button() != Qt::LeftButton || (m_tracking && event->timestamp() == m_pressTime))
+            return false;
+        m_tracking = true;
+        m_pressTime = event->timestamp();
+        m_target = target;
+        m_pressPos = event->globalPosition().toPoint();
+        m_longPressed = false;
+        cancelLongPress();
+        const auto longPress = candidates(target, GestureRecognizer::Kind::LongPress);
+        if (!longPress.isEmpty()) {
+            QPointer<GestureRecognizer> recognizer(longPress.first());
+            m_longPressCall = PlatformClock::instance().callAfter(GestureRecognizer::kLongPressMs, recognizer, [this, recognizer] {
+                m_longPressCall = 0;
+                m_longPressed = true;
+                if (recognizer)
+                    recognizer->trigger();
+            });
+        }
+        return false;
+    }
+
+    bool released(QWidget* target, QMouseEvent* event)
+    {
+        if (!m_tracking || event->button() != Qt::LeftButton)
+            return false;
+        m_tracking = false;
+        cancelLongPress();
+        QPointer<QWidget> pressTarget = m_target;
+        m_target = nullptr;
+        if (!pressTarget || m_longPressed)
+            return false;
+        const QPoint delta = event->globalPosition().toPoint() - m_pressPos;
+        if (delta.x() >= GestureRecognizer::kSwipeMinDistance && qAbs(delta.y()) * 2 <= delta.x()) {
+            const auto swipes = candidates(pressTarget, GestureRecognizer::Kind::RightSwipe);
+            if (!swipes.isEmpty()) {
+                // The swipe takes the touch: a button under it is not clicked.
+                if (auto* button = qobject_cast<QAbstractButton*>(target))
+                    button->setDown(false);
+                swipes.first()->trigger();
+                return true;
+            }
+            return false;
+        }
+        if (delta.manhattanLength() <= GestureRecognizer::kTapSlop) {
+            const auto taps = candidates(pressTarget, GestureRecognizer::Kind::Tap);
+            if (!taps.isEmpty() && (taps.first()->view() == pressTarget.data() || !isControl(pressTarget)))
+                taps.first()->trigger();
+        }
+        return false;
+    }
+
+    void cancelLongPress()
+    {
+        if (m_longPressCall) {
+            PlatformClock::instance().cancel(m_longPressCall);
+            m_longPressCall = 0;
+        }
+    }
+
+    bool m_tracking = false;
+    bool m_longPressed = false;
+    quint64 m_pressTime = 0;
+    QPointer<QWidget> m_target;
+    QPoint m_pressPos;
+    PlatformClock::CallId m_longPressCall = 0;
+};
+
+} // namespace
+
+GestureRecognizer::GestureRecognizer(QWidget* view, Kind kind, std::function<void()> action)
+    : QObject(view)
+    , m_view(view)
+    , m_kind(kind)
+    , m_action(std::move(action))
+{
+    GestureHub::instance();
+    allRecognizers().removeAll(nullptr);
+    allRecognizers().append(this);
+}
+
+GestureRecognizer* GestureRecognizer::addTap(QWidget* view, std::function<void()> action)
+{
+    return view ? new GestureRecognizer(view, Kind::Tap, std::move(action)) : nullptr;
+}
+
+GestureRecognizer* GestureRecognizer::addRightSwipe(QWidget* view, std::function<void()> action)
+{
+    return view ? new GestureRecognizer(view, Kind::RightSwipe, std::move(action)) : nullptr;
+}
+
+GestureRecognizer* GestureRecognizer::addLongPress(QWidget* view, std::function<void()> action)
+{
+    return view ? new GestureRecognizer(view, Kind::LongPress, std::move(action)) : nullptr;
+}
+
+void GestureRecognizer::trigger()
+{
+    if (m_enabled && m_action)
+        m_action();
+}
+
+QList<GestureRecognizer*> GestureRecognizer::recognizersOf(const QWidget* view)
+{
+    QList<GestureRecognizer*> list;
+    for (const auto& recognizer : allRecognizers()) {
+        if (recognizer && recognizer->view() == view)
+            list.append(recognizer);
+    }
+    return list;
+}

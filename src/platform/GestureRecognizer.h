@@ -1,0 +1,45 @@
+#pragma once
+
+#include "PlatformClock.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+// Tap, right swipe and long press on a view, recognised from mouse events
+// (touches reach Qt as mouse events too) anywhere in the view's tree. A
+// recognizer lives as long as its view. The deepest view's recognizer wins;
+// a tap on a button belongs to the button.
+class GestureRecognizer : public QObject {
+    Q_OBJECT
+public:
+    enum class Kind { Tap, RightSwipe, LongPress };
+
+    static constexpr int kSwipeMinDistance = 50;
+    static constexpr int kTapSlop = 10;
+    static constexpr qint64 kLongPressMs = 500;
+
+    static GestureRecognizer* addTap(QWidget* view, std::function<void()> action);
+    static GestureRecognizer* addRightSwipe(QWidget* view, std::function<void()> action);
+    static GestureRecognizer* addLongPress(QWidget* view, std::function<void()> action);
+
+    Kind kind() const { return m_kind; }
+    QWidget* view() const { return m_view; }
+    bool isEnabled() const { return m_enabled; }
+    void setEnabled(bool enabled) { m_enabled = enabled; }
+    // Runs the action as a recognised gesture would.
+    void trigger();
+
+    static QList<GestureRecognizer*> recognizersOf(const QWidget* view);
+
+private:
+    GestureRecognizer(QWidget* view, Kind kind, std::function<void()> action);
+
+    QPointer<QWidget> m_view;
+    Kind m_kind;
+    std::function<void()> m_action;
+    bool m_enabled = true;
+};

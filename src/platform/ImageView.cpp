@@ -1,0 +1,73 @@
+#include "ImageView.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QtMath>
+
+ImageView::ImageView(QWidget* parent)
+    : QWidget(parent)
+{
+}
+
+void ImageView::setImage(const QPixmap& image)
+{
+    m_image = image;
+    update();
+}
+
+void ImageView::setRotation(qreal radians)
+{
+    m_rotation = radians;
+    update();
+}
+
+void ImageView::paintEvent(QPaintEvent*)
+{
+    if (m_image.isNull())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QSize size = m_image.size().scaled(this->size(), Qt::KeepAspectRatio);
+    painter.translate(width() / 2.0, height() / 2.0);
+    painter.rotate(qRadiansToDegrees(m_rotation));
+    painter.drawPixmap(QRectF(-size.width() / 2.0, -size.height() / 2.0, size.width(), size.height()), m_image,
+                       m_image.rect());
+}
+
+namespace ImageResources {
+
+namespace {
+QString pathOf(const QString& name)
+{
+    const QString base = QStringLiteral(":/images/") + name;
+    if (!QFileInfo(name).suffix().isEmpty() && QFile::exists(base))
+        return base;
+    // Found by name whatever the extension: "x.png" may come as x.svg.
+    const QString stem = QFileInfo(name).suffix().isEmpty() ? name : QFileInfo(name).completeBaseName();
+    for (const char* extension : {".svg", ".png", ".jpg"}) {
+        const QString candidate = QStringLiteral(":/images/") + stem + QLatin1String(extension);
+        if (QFile::exists(candidate))
+            return candidate;
+    }
+    return QString();
+}
+} // namespace
+
+QPixmap named(const QString& name)
+{
+    const QString path = pathOf(name);
+    if (path.isEmpty()) {
+        qWarning().noquote() << "no image named" << name;
+        return QPixmap();
+    }
+    return QPixmap(path);
+}
+
+bool exists(const QString& name)
+{
+    return !pathOf(name).isEmpty();
+}
+
+} // namespace ImageResources

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+// Shows an image scaled to fit (aspect kept), optionally turned about its centre.
+class ImageView : public QWidget {
+    Q_OBJECT
+public:
+    explicit ImageView(QWidget* parent = nullptr);
+
+    QPixmap image() const { return m_image; }
+    void setImage(const QPixmap& image);
+
+    qreal rotation() const { return m_rotation; }
+    void setRotation(qreal radians);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap m_image;
+    qreal m_rotation = 0;
+};
+
+// Images that come with the app, by the names the screens use; the extension
+// may be given or left out (SVG or PNG).
+namespace ImageResources {
+QPixmap named(const QString& name);
+bool exists(const QString& name);
+} // namespace ImageResources

@@ -1,0 +1,215 @@
+#include "NavigationController.h"
+
+#include "Animation.h"
+#include "ViewController.h"
+
+#include <QEasingCurve>
+
+NavigationController::NavigationController(ViewController* root, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("NavigationController"));
+    if (root) {
+        adopt(root);
+        m_stack.append(root);
+    }
+}
+
+NavigationController::~NavigationController()
+{
+    Animation::stopAll(this);
+    // Screens still held by a pending reply outlive the navigation.
+    for (const QPointer<ViewController>& controller : m_stack) {
+        if (controller && controller->isKeptAlive())
+            controller->leave();
+    }
+}
+
+void NavigationController::adopt(ViewController* controller)
+{
+    controller->setParent(this);
+    controller->setNavigationController(this);
+    controller->setGeometry(rect());
+    controller->hide();
+}
+
+QList<ViewController*> NavigationController::viewControllers() const
+{
+    QList<ViewController*> list;
+    for (const QPointer<ViewController>& controller : m_stack) {
+        if (controller)
+            list.append(controller);
+    }
+    return list;
+}
+
+ViewController* NavigationController::topViewController() const
+{
+    const QList<ViewController*> list = viewControllers();
+    return list.isEmpty() ? nullptr : list.last();
+}
+
+void NavigationController::pushViewController(ViewController* controller, bool animated)
+{
+    if (!controller || viewControllers().contains(controller))
+        return;
+    finishTransition();
+    ViewController* from = topViewController();
+    adopt(controller);
+    m_stack.append(controller);
+    transition(from, controller, animated, Direction::Forward, {});
+}
+
+ViewController* NavigationController::popViewControllerAnimated(bool animated)
+{
+    finishTransition();
+    const QList<ViewController*> list = viewControllers();
+    if (list.size() < 2)
+        return nullptr;
+    ViewController* top = list.last();
+    m_stack.removeLast();
+    transition(top, list.at(list.size() - 2), animated, Direction::Back, {top});
+    return top;
+}
+
+void NavigationController::popToRootViewControllerAnimated(bool animated)
+{
+    const QList<ViewController*> list = viewControllers();
+    if (!list.isEmpty())
+        popToViewController(list.first(), animated);
+}
+
+void NavigationController::popToViewController(ViewController* controller, bool animated)
+{
+    finishTransition();
+    const QList<ViewController*> list = viewControllers();
+    const qsizetype index = list.indexOf(controller);
+    if (index < 0 || index == list.size() - 1)
+        return;
+    const QList<ViewController*> leaving = list.mid(index + 1);
+    m_stack.clear();
+    for (ViewController* kept : list.mid(0, index + 1))
+        m_stack.append(kept);
+    transition(list.last(), controller, animated, Direction::Back, leaving);
+}
+
+void NavigationController::setViewControllers(const QList<ViewController*>& controllers, bool animated)
+{
+    finishTransition();
+    const QList<ViewController*> before = viewControllers();
+    ViewController* from = before.isEmpty() ? nullptr : before.last();
+    QList<ViewController*> leaving;
+    for (ViewController* old : before) {
+        if (!controllers.contains(old))
+            leaving.append(old);
+    }
+    m_stack.clear();
+    for (ViewController* controller : controllers) {
+        if (controller->parentWidget() != this)
+            adopt(controller);
+        m_stack.append(controller);
+    }
+    ViewController* to = controllers.isEmpty() ? nullptr : controllers.last();
+    if (from == to) {
+        for (ViewController* old : leaving)
+            old->leave();
+        return;
+    }
+    transition(from, to, animated, Direction::Forward, leaving);
+}
+
+void NavigationController::transition(ViewController* from, ViewController* to, bool animated, Direction direction,
+                                      QList<ViewController*> leaving)
+{
+    const bool visible = m_onScreen;
+    if (to) {
+        to->loadViewIfNeeded();
+        to->setGeometry(rect());
+    }
+    if (visible) {
+        if (from)
+            from->viewWillDisappear(animated);
+        if (to)
+            to->viewWillAppear(animated);
+    }
+    if (to) {
+        to->show();
+        to->raise();
+        if (direction == Direction::Back && from)
+            from->raise();
+    }
+
+    auto done = [this, from, to, animated, visible, leaving](bool) {
+        m_transitioning = false;
+        if (from && from != to) {
+            from->hide();
+            from->move(0, 0);
+        }
+        if (to)
+            to->move(0, 0);
+        if (visible) {
+            if (from && from != to)
+                from->viewDidDisappear(animated);
+            if (to)
+                to->viewDidAppear(animated);
+        }
+        for (ViewController* old : leaving)
+            old->leave();
+    };
+
+    if (!animated || !visible || !from || !to) {
+        done(true);
+        return;
+    }
+    m_transitioning = true;
+    const int width = this->width();
+    Animation::start(
+        this, kSlideMs,
+        [from, to, width, direction](qreal progress) {
+            if (direction == Direction::Forward) {
+                to->move(int(width * (1.0 - progress)), 0);
+                from->move(int(-width / 3.0 * progress), 0);
+            } else {
+                from->move(int(width * progress), 0);
+                to->move(int(-width / 3.0 * (1.0 - progress)), 0);
+            }
+        },
+        done, QEasingCurve::OutCubic);
+}
+
+void NavigationController::finishTransition()
+{
+    if (m_transitioning)
+        Animation::stopAll(this);
+}
+
+void NavigationController::setOnScreen(bool onScreen)
+{
+    if (onScreen == m_onScreen)
+        return;
+    finishTransition();
+    ViewController* top = topViewController();
+    if (onScreen) {
+        m_onScreen = true;
+        if (top) {
+            top->loadViewIfNeeded();
+            top->setGeometry(rect());
+            top->viewWillAppear(false);
+            top->show();
+            top->viewDidAppear(false);
+        }
+    } else {
+        if (top)
+            top->viewWillDisappear(false);
+        m_onScreen = false;
+        if (top)
+            top->viewDidDisappear(false);
+    }
+}
+
+void NavigationController::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    for (ViewController* controller : viewControllers())
+        controller->setGeometry(rect());
+}

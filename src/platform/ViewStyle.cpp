@@ -1,0 +1,166 @@
+#include "ViewStyle.h"
+
+#include "Animation.h"
+
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+
+namespace {
+
+class PinFilter : public QObject {
+public:
+    PinFilter(QWidget* child, std::function<QRect(const QRect&)> geometry)
+        : QObject(child)
+        , m_child(child)
+        , m_geometry(std::move(geometry))
+    {
+    }
+
+    void apply()
+    {
+        if (m_child && m_child->parentWidget())
+            m_child->setGeometry(m_geometry(m_child->parentWidget()->rect()));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && m_child && watched == m_child->parentWidget())
+            apply();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_child;
+    std::function<QRect(const QRect&)> m_geometry;
+};
+
+constexpr const char* kCornerRadius = "_cornerRadius";
+constexpr const char* kBorderWidth = "_borderWidth";
+constexpr const char* kBorderColor = "_borderColor";
+constexpr const char* kBackground = "_backgroundColor";
+
+// One style sheet per view, scoped to its object name so it never cascades
+// to the children.
+void restyle(QWidget* view)
+{
+    if (view->objectName().isEmpty())
+        view->setObjectName(QStringLiteral("view%1").arg(quintptr(view), 0, 16));
+    QString rules;
+    const QVariant background = view->property(kBackground);
+    if (background.isValid())
+        rules += QStringLiteral("background-color: %1;").arg(background.value<QColor>().name(QColor::HexArgb));
+    const qreal radius = view->property(kCornerRadius).toReal();
+    if (radius > 0)
+        rules += QStringLiteral("border-radius: %1px;").arg(radius);
+    const qreal border = view->property(kBorderWidth).toReal();
+    if (border > 0)
+        rules += QStringLiteral("border: %1px solid %2;")
+                     .arg(border)
+                     .arg(view->property(kBorderColor).value<QColor>().name(QColor::HexArgb));
+    view->setAttribute(Qt::WA_StyledBackground, true);
+    view->setStyleSheet(rules.isEmpty() ? QString()
+                                        : QStringLiteral("#%1 { %2 }").arg(view->objectName(), rules));
+}
+
+} // namespace
+
+namespace ViewStyle {
+
+void pin(QWidget* child, std::function<QRect(const QRect&)> geometry)
+{
+    if (!child || !child->parentWidget())
+        return;
+    auto* filter = new PinFilter(child, std::move(geometry));
+    child->parentWidget()->installEventFilter(filter);
+    filter->apply();
+}
+
+void pinToEdges(QWidget* child, const QMargins& margins)
+{
+    pin(child, [margins](const QRect& parent) { return parent.marginsRemoved(margins); });
+}
+
+void bringToFront(QWidget* view)
+{
+    if (view)
+        view->raise();
+}
+
+void insertBelow(QWidget* view, QWidget* sibling)
+{
+    if (view && sibling && view->parentWidget() == sibling->parentWidget())
+        view->stackUnder(sibling);
+}
+
+void setAlpha(QWidget* view, qreal alpha)
+{
+    if (!view)
+        return;
+    alpha = qBound<qreal>(0.0, alpha, 1.0);
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view->graphicsEffect());
+    if (alpha >= 1.0) {
+        if (effect)
+            view->setGraphicsEffect(nullptr);
+        return;
+    }
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(view);
+        view->setGraphicsEffect(effect);
+    }
+    effect->setOpacity(alpha);
+}
+
+qreal alpha(const QWidget* view)
+{
+    const auto* effect = view ? qobject_cast<QGraphicsOpacityEffect*>(view->graphicsEffect()) : nullptr;
+    return effect ? effect->opacity() : 1.0;
+}
+
+void animateAlpha(QWidget* view, qreal to, qint64 durationMs, std::function<void()> done)
+{
+    if (!view)
+        return;
+    const qreal from = alpha(view);
+    QPointer<QWidget> guard(view);
+    Animation::start(
+        view, durationMs,
+        [guard, from, to](qreal progress) {
+            if (guard)
+                setAlpha(guard, from + (to - from) * progress);
+        },
+        [done = std::move(done)](bool) {
+            if (done)
+                done();
+        });
+}
+
+void setBackgroundColor(QWidget* view, const QColor& color)
+{
+    if (!view)
+        return;
+    view->setProperty(kBackground, color);
+    restyle(view);
+}
+
+void setCornerRadius(QWidget* view, qreal radius)
+{
+    if (!view)
+        return;
+    view->setProperty(kCornerRadius, radius);
+    restyle(view);
+}
+
+void setBorder(QWidget* view, qreal width, const QColor& color)
+{
+    if (!view)
+        return;
+    view->setProperty(kBorderWidth, width);
+    view->setProperty(kBorderColor, color);
+    restyle(view);
+}
+
+} // namespace ViewStyle

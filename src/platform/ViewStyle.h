@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QColor>
+#include <QMargins>
+
+#include <functional>
+
+class QRect;
+class QWidget;
+
+// View properties the screens rely on that Qt widgets lack as such: pinning a
+// child to its parent, alpha, corner radius and border.
+namespace ViewStyle {
+
+// Keeps the child's geometry computed from its parent's rect, now and on
+// every resize of the parent.
+void pin(QWidget* child, std::function<QRect(const QRect& parentRect)> geometry);
+// Fills the parent, inset by the margins.
+void pinToEdges(QWidget* child, const QMargins& margins = QMargins());
+
+void bringToFront(QWidget* view);
+void insertBelow(QWidget* view, QWidget* sibling);
+
+// Opacity 0..1 through an opacity effect; 1 removes the effect.
+void setAlpha(QWidget* view, qreal alpha);
+qreal alpha(const QWidget* view);
+void animateAlpha(QWidget* view, qreal to, qint64 durationMs, std::function<void()> done = {});
+
+void setBackgroundColor(QWidget* view, const QColor& color);
+void setCornerRadius(QWidget* view, qreal radius);
+void setBorder(QWidget* view, qreal width, const QColor& color);
+
+} // namespace ViewStyle

@@ -1,0 +1,82 @@
+#include "UiTestCase.h"
+
+#include "platform/NavigationController.h"
+#include "platform/PhoneWindow.h"
+#include "platform/PlatformClock.h"
+#include "platform/ViewController.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTest>
+
+void UiTestCase::SetUp()
+{
+    AppTestCase::SetUp();
+    useManualClock();
+    setAnimationsInstant(true);
+    m_window = std::make_unique<PhoneWindow>();
+    m_window->makeKeyAndVisible();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void UiTestCase::TearDown()
+{
+    m_window.reset();
+    // Deferred deletions of this test's widgets run now, not in the next test.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    setAnimationsInstant(false);
+    AppTestCase::TearDown();
+}
+
+NavigationController* UiTestCase::navigation() const
+{
+    return m_window->rootViewController();
+}
+
+NavigationController* UiTestCase::showRoot(ViewController* root)
+{
+    auto* nav = new NavigationController(root);
+    m_window->setRootViewController(nav);
+    return nav;
+}
+
+void UiTestCase::advance(qint64 ms)
+{
+    PlatformClock::instance().advance(ms);
+    QCoreApplication::processEvents();
+}
+
+void UiTestCase::setAnimationsInstant(bool instant)
+{
+    PlatformClock::instance().setAnimationsInstant(instant);
+}
+
+void UiTestCase::swipeRight(QWidget* widget)
+{
+    const QPoint start(20, widget->height() / 2);
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, start);
+    QTest::mouseMove(widget, start + QPoint(60, 2));
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, start + QPoint(150, 5));
+}
+
+void UiTestCase::tap(QWidget* widget, QPoint at)
+{
+    if (at.isNull())
+        at = widget->rect().center();
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void UiTestCase::tapWindowAt(QPoint at) const
+{
+    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    QCoreApplication::processEvents();
+}
+
+QString UiTestCase::saveScreenshot(const QString& name) const
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+    m_window->grab().save(path);
+    return path;
+}

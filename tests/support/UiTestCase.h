@@ -1,0 +1,41 @@
+#pragma once
+
+#include "AppTestCase.h"
+#include "platform/PhoneWindow.h"
+
+#include <QPoint>
+#include <QString>
+
+#include <memory>
+
+class NavigationController;
+class QWidget;
+class ViewController;
+
+// A fixture with the phone window on screen (offscreen platform), a root
+// navigation, manual time and instant animations unless a test asks for them.
+class UiTestCase : public AppTestCase {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    PhoneWindow* window() const { return m_window.get(); }
+    NavigationController* navigation() const;
+    // Makes a navigation with this root the window's root.
+    NavigationController* showRoot(ViewController* root);
+
+    static void advance(qint64 ms);
+    static void setAnimationsInstant(bool instant);
+
+    // A person's right swipe across the widget, and a tap on it.
+    static void swipeRight(QWidget* widget);
+    static void tap(QWidget* widget, QPoint at = QPoint());
+    // A tap at a point of the window, delivered to whatever lies on top there.
+    void tapWindowAt(QPoint at) const;
+
+    // Saves a picture of the window under the build folder; returns its path.
+    QString saveScreenshot(const QString& name) const;
+
+private:
+    std::unique_ptr<PhoneWindow> m_window;
+};
