@@ -2,7 +2,7 @@
 
 #include "AppDelegate.h"
 #include "PublicConstants.h"
-#include "platform/AppInfo.h"
+#include "Unity.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 
@@ -14,8 +14,7 @@ AllControlViewController::AllControlViewController(QWidget* parent)
 void AllControlViewController::convertToTheLogin()
 {
     UserDefaults& defaults = UserDefaults::standard();
-    defaults.setObject(QStringLiteral("0"),
-                       QString::fromLatin1(APP_LOGIN_SUCESS_SVAE_MSG) + AppInfo::shortVersionString());
+    defaults.setObject(QStringLiteral("0"), Unity::loginMarkerKey());
     defaults.setObject(QStringLiteral("0"), QString::fromLatin1(APP_LOGIN_USER_CURRENT_LOGIN_ID));
     // Still to come with the log-out: cancel the local notifications, drop
     // the scale link and put a new login page at the window's root.

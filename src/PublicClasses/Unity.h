@@ -92,6 +92,9 @@ public:
     // ends the local session instead. `holder` is kept until the re-login
     // has finished (a waiting request object lives that long). Returns at once.
     static void reLoginTheApp(QObject* waiting, std::shared_ptr<void> holder = nullptr);
+    // The key of the stored login marker: APP_LOGIN_SUCESS_SVAE_MSG followed
+    // by the app version ("1" remembered login, "0" none).
+    static QString loginMarkerKey();
     // The answer's `error_message` when it is a text; null otherwise.
     static QString getErrorFromServerData(const QJsonObject& answer);
     static QString getErrorStringAccording(const QString& text);

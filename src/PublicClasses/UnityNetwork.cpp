@@ -51,7 +51,7 @@ void takeNewSession(const QJsonObject& answer)
 
     UserDefaults& defaults = UserDefaults::standard();
     defaults.setObject(model.user_id(), QString::fromLatin1(APP_LOGIN_USER_CURRENT_LOGIN_ID));
-    defaults.setObject(QStringLiteral("1"), QString::fromLatin1(APP_LOGIN_SUCESS_SVAE_MSG) + Unity::getCurrentVersion());
+    defaults.setObject(QStringLiteral("1"), Unity::loginMarkerKey());
 
     AppDelegate* app = AppDelegate::getInstance();
     app->setCurrentLoginID(model.user_id());
@@ -94,6 +94,11 @@ void Unity::reLoginTheApp(QObject* waiting, std::shared_ptr<void> holder)
             // The waiting requests try once more and report their own outcome.
             finishReLogin(waiter);
         });
+}
+
+QString Unity::loginMarkerKey()
+{
+    return QString::fromLatin1(APP_LOGIN_SUCESS_SVAE_MSG) + getCurrentVersion();
 }
 
 QString Unity::getErrorFromServerData(const QJsonObject& answer)
