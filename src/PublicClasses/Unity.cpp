@@ -346,7 +346,7 @@ void Unity::removeLoadingView(QWidget* view)
     for (int round = 0; round < 10; ++round) {
         QWidget* loading = ViewTags::viewWithTag(view, LoadingView::kTag);
         if (!loading || loading == view)
-            continue;
+            break; // the rounds left would find none either
         loading->hide();
         loading->setParent(nullptr);
         loading->deleteLater();
