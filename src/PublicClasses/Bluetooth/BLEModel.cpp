@@ -21,6 +21,7 @@ constexpr quint8 kProfileCommand = 0x02;
 constexpr quint8 kResultCommand = 0x17;
 
 constexpr int kExtractLength = 50; // bytes 5-8 and 10-30 of a measurement frame, as hex
+constexpr int kFrameTailBytes = 31; // a measurement frame's length
 
 // Eight hex digits of a little-endian float, formatted "%f".
 QString floatText(const QString& digits)
@@ -91,6 +92,12 @@ void BLEModel::didRecieveData(const QByteArray& data)
     m_receiveDataNew.append(data);
     if (!scanMeasurement())
         return;
+    // With no first frame held, no digit before the last 31 bytes can start
+    // a frame any more (it would be whole, so it would have been taken):
+    // dropping them changes no result and keeps status traffic between
+    // weighings from growing the buffer and the rescans without end.
+    if (m_firstStr.isEmpty() && m_receiveDataNew.size() > kFrameTailBytes)
+        m_receiveDataNew.remove(0, m_receiveDataNew.size() - kFrameTailBytes);
     if (data.isNull())
         return;
     m_receiveData.append(data);

@@ -45,8 +45,10 @@ public:
 
     BLElib* bleManager() const { return m_bleManager; }
 
-    // Receive state: the frame being assembled, every byte since the last
-    // measurement, and the 50-digit extracts of its two frames.
+    // Receive state: the frame being assembled, the bytes since the last
+    // measurement (only the last 31 while no first frame is held: earlier
+    // ones can no longer start a frame), and the 50-digit extracts of its
+    // two frames.
     const QByteArray& receiveData() const { return m_receiveData; }
     const QByteArray& receiveDataNew() const { return m_receiveDataNew; }
     const QString& firstStr() const { return m_firstStr; }

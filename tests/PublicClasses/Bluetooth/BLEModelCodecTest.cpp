@@ -127,6 +127,7 @@ TEST_F(Codec, scanTakesFramesByPatternAloneInOrderOfArrival)
         // Shifted by half a byte: every candidate starts at an odd digit.
         {"odd digit positions", QByteArray::fromHex("0" + (first + second).toHex() + "0"), kExampleRecord},
         {"noise before", fromHex("01 02 64 95 03") + first + second, kExampleRecord},
+        {"long status traffic before", fromHex("6495020700f4").repeated(300) + first + second, kExampleRecord},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,6 +139,20 @@ TEST_F(Codec, scanTakesFramesByPatternAloneInOrderOfArrival)
         // The byte path never keeps more than one frame.
         EXPECT_LE(codec.receiveData().size(), 258);
     }
+}
+
+TEST_F(Codec, trafficBetweenWeighingsDoesNotPileUp)
+{
+    MeasurementListener listener;
+    const QByteArray status = fromHex("6495020700f4");
+    for (int i = 0; i < 1000; ++i) {
+        model->didRecieveData(status);
+        ASSERT_LE(model->receiveDataNew().size(), 31);
+    }
+    // A first frame arriving in pieces across the kept tail is still found.
+    for (const QByteArray& chunk : cut(fromHex(kFirstFrame) + status + fromHex(kSecondFrame), {3, 5, 20, 9, 1, 30}))
+        model->didRecieveData(chunk);
+    EXPECT_EQ(listener.records, QStringList{kExampleRecord});
 }
 
 TEST_F(Codec, bytePathKeepsAtMostOneFrameAndAnswersEachProfileRequestOnce)
