@@ -50,31 +50,32 @@ void BM_ChunkDuringWeighing(benchmark::State& state)
 }
 BENCHMARK(BM_ChunkDuringWeighing)->Arg(20)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// One 20-byte chunk arriving while the text buffer already holds `range`
-// bytes that made no measurement (status frames, say): every chunk rescans
-// the whole buffer.
-void BM_ChunkAtTextBufferLength(benchmark::State& state)
+// One 20-byte chunk of status frames arriving after `range(0)` bytes that
+// made no measurement. Without a first measurement frame held, the codec
+// keeps only the last 31 bytes; with one held (range(1) = 1) it keeps and
+// rescans everything until the second frame or the end of the link.
+void BM_ChunkAfterTraffic(benchmark::State& state)
 {
     BLEModel model;
-    QByteArray filler;
-    while (filler.size() < state.range(0))
-        filler.append(kStatusFrame);
-    filler.truncate(state.range(0));
-    const QByteArray chunk = kFirstFrame.left(20);
+    const bool firstHeld = state.range(1) != 0;
+    QByteArray traffic = firstHeld ? kFirstFrame : QByteArray();
+    while (traffic.size() < state.range(0))
+        traffic.append(kStatusFrame);
+    traffic.truncate(std::max<qsizetype>(state.range(0), firstHeld ? kFirstFrame.size() : 0));
+    const QByteArray chunk = kStatusFrame.repeated(4).left(20);
     for (auto _ : state) {
         model.didDisconnectPeripheral(nullptr); // empties the buffers
-        if (!filler.isEmpty())
-            model.didRecieveData(filler);
+        model.didRecieveData(traffic);
         const auto start = std::chrono::steady_clock::now();
         model.didRecieveData(chunk);
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
-    state.counters["buffer_bytes"] = double(state.range(0));
+    state.counters["text_buffer_bytes"] = double(model.receiveDataNew().size());
 }
-BENCHMARK(BM_ChunkAtTextBufferLength)
-    ->RangeMultiplier(4)
-    ->Range(64, 4 << 20)
+BENCHMARK(BM_ChunkAfterTraffic)
+    ->ArgsProduct({benchmark::CreateRange(64, 4 << 20, 4), {0, 1}})
+    ->ArgNames({"traffic", "first_held"})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

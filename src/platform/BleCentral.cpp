@@ -88,3 +88,57 @@ BleCentral* BleCentral::create(Kind kind, QObject* parent)
         return new SimulatedCentral(parent);
     return new QtBleCentral(parent);
 }
+
+void BleCentral::setPowerState(BlePowerState state)
+{
+    if (state == m_state)
+        return;
+    m_state = state;
+    if (state != BlePowerState::PoweredOn) {
+        m_scanning = false;
+        stopScanning();
+        radioWentOff();
+    }
+    Q_EMIT stateUpdated(state);
+}
+
+void BleCentral::scanForPeripherals()
+{
+    if (m_state != BlePowerState::PoweredOn) {
+        qWarning("Bluetooth central: scan asked while the radio is not on");
+        return;
+    }
+    m_scanning = true;
+    startScanning();
+}
+
+void BleCentral::stopScan()
+{
+    m_scanning = false;
+    stopScanning();
+}
+
+bool BleCentral::isOwn(BlePeripheral* peripheral) const
+{
+    if (peripheral && peripheral->parent() == this)
+        return true;
+    qWarning("Bluetooth central: not one of this central's peripherals");
+    return false;
+}
+
+void BleCentral::connectPeripheral(BlePeripheral* peripheral)
+{
+    if (!isOwn(peripheral))
+        return;
+    if (m_state != BlePowerState::PoweredOn) {
+        qWarning("Bluetooth central: connect asked while the radio is not on");
+        return;
+    }
+    connectOwnPeripheral(peripheral);
+}
+
+void BleCentral::cancelPeripheralConnection(BlePeripheral* peripheral)
+{
+    if (isOwn(peripheral))
+        cancelOwnPeripheral(peripheral);
+}

@@ -127,14 +127,15 @@ public:
     using QObject::QObject;
 
     // Unknown until the first stateUpdated.
-    virtual BlePowerState state() const = 0;
+    BlePowerState state() const { return m_state; }
     // Reports every advertisement, with no service filter; only when powered on.
-    virtual void scanForPeripherals() = 0;
-    virtual void stopScan() = 0;
-    virtual bool isScanning() const = 0;
-    virtual void connectPeripheral(BlePeripheral* peripheral) = 0;
+    void scanForPeripherals();
+    void stopScan();
+    bool isScanning() const { return m_scanning; }
+    // Only this central's peripherals, only when powered on.
+    void connectPeripheral(BlePeripheral* peripheral);
     // Ends a connection or a pending attempt.
-    virtual void cancelPeripheralConnection(BlePeripheral* peripheral) = 0;
+    void cancelPeripheralConnection(BlePeripheral* peripheral);
 
 Q_SIGNALS:
     void stateUpdated(BlePowerState state);
@@ -143,6 +144,26 @@ Q_SIGNALS:
     void peripheralConnectFailed(BlePeripheral* peripheral, const QString& error);
     // Not sent when the radio goes off: stateUpdated says it then.
     void peripheralDisconnected(BlePeripheral* peripheral, const QString& error);
+
+protected:
+    // The radio's state as the implementation learnt it. Anything but on
+    // ends the scan and every link (radioWentOff), then stateUpdated tells.
+    void setPowerState(BlePowerState state);
+    void setScanning(bool scanning) { m_scanning = scanning; }
+
+    virtual void startScanning() = 0;
+    virtual void stopScanning() = 0;
+    // Links end without a disconnection signal.
+    virtual void radioWentOff() = 0;
+    // The peripheral is one of this central's (its child).
+    virtual void connectOwnPeripheral(BlePeripheral* peripheral) = 0;
+    virtual void cancelOwnPeripheral(BlePeripheral* peripheral) = 0;
+
+private:
+    bool isOwn(BlePeripheral* peripheral) const;
+
+    BlePowerState m_state = BlePowerState::Unknown;
+    bool m_scanning = false;
 };
 
 // The keys of the advertisement data the centrals report.

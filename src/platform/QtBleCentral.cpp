@@ -31,8 +31,8 @@ QtBleCentral::QtBleCentral(QObject* parent)
     connect(m_agent, &QBluetoothDeviceDiscoveryAgent::errorOccurred, this, &QtBleCentral::discoveryFailed);
     connect(m_agent, &QBluetoothDeviceDiscoveryAgent::finished, this, [this] {
         // Some stacks end a scan by themselves; ours goes on until stopped.
-        if (m_scanning && m_state == BlePowerState::PoweredOn)
-            m_agent->start(QBluetoothDeviceDiscoveryAgent::LowEnergyMethod);
+        if (isScanning() && state() == BlePowerState::PoweredOn)
+            startScanning();
     });
     later(this, [this] { setPowerState(adapterState()); });
 }
@@ -51,41 +51,27 @@ BlePowerState QtBleCentral::adapterState() const
                                                                           : BlePowerState::PoweredOn;
 }
 
-void QtBleCentral::setPowerState(BlePowerState state)
+void QtBleCentral::startScanning()
 {
-    if (state == m_state)
-        return;
-    m_state = state;
-    if (state != BlePowerState::PoweredOn) {
-        m_scanning = false;
-        m_agent->stop();
-        for (QtBlePeripheral* peripheral : std::as_const(m_peripherals))
-            peripheral->radioOff();
-    }
-    Q_EMIT stateUpdated(state);
-}
-
-void QtBleCentral::scanForPeripherals()
-{
-    if (m_state != BlePowerState::PoweredOn) {
-        qWarning("Bluetooth central: scan asked while the radio is not on");
-        return;
-    }
-    m_scanning = true;
     m_agent->start(QBluetoothDeviceDiscoveryAgent::LowEnergyMethod);
 }
 
-void QtBleCentral::stopScan()
+void QtBleCentral::stopScanning()
 {
-    m_scanning = false;
     m_agent->stop();
+}
+
+void QtBleCentral::radioWentOff()
+{
+    for (QtBlePeripheral* peripheral : std::as_const(m_peripherals))
+        peripheral->radioOff();
 }
 
 void QtBleCentral::discoveryFailed(QBluetoothDeviceDiscoveryAgent::Error error)
 {
-    m_scanning = false;
+    setScanning(false);
     qWarning().noquote() << QStringLiteral("Bluetooth discovery failed: %1").arg(m_agent->errorString());
-    BlePowerState state = m_state;
+    BlePowerState state = this->state();
     switch (error) {
     case QBluetoothDeviceDiscoveryAgent::PoweredOffError:
     case QBluetoothDeviceDiscoveryAgent::InputOutputError: // no usable adapter
@@ -120,25 +106,14 @@ void QtBleCentral::reportDevice(const QBluetoothDeviceInfo& info)
     Q_EMIT peripheralDiscovered(peripheral, advertisement, info.rssi());
 }
 
-void QtBleCentral::connectPeripheral(BlePeripheral* peripheral)
+void QtBleCentral::connectOwnPeripheral(BlePeripheral* peripheral)
 {
-    auto* own = qobject_cast<QtBlePeripheral*>(peripheral);
-    if (!own || own->m_central != this) {
-        qWarning("Bluetooth central: not one of this central's peripherals");
-        return;
-    }
-    if (m_state != BlePowerState::PoweredOn) {
-        qWarning("Bluetooth central: connect asked while the radio is not on");
-        return;
-    }
-    own->connectLink();
+    static_cast<QtBlePeripheral*>(peripheral)->connectLink();
 }
 
-void QtBleCentral::cancelPeripheralConnection(BlePeripheral* peripheral)
+void QtBleCentral::cancelOwnPeripheral(BlePeripheral* peripheral)
 {
-    auto* own = qobject_cast<QtBlePeripheral*>(peripheral);
-    if (own && own->m_central == this)
-        own->cancelLink();
+    static_cast<QtBlePeripheral*>(peripheral)->cancelLink();
 }
 
 // --- Peripheral --------------------------------------------------------------

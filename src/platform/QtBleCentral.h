@@ -17,23 +17,20 @@ class QtBleCentral : public BleCentral {
 public:
     explicit QtBleCentral(QObject* parent = nullptr);
 
-    BlePowerState state() const override { return m_state; }
-    void scanForPeripherals() override;
-    void stopScan() override;
-    bool isScanning() const override { return m_scanning; }
-    void connectPeripheral(BlePeripheral* peripheral) override;
-    void cancelPeripheralConnection(BlePeripheral* peripheral) override;
+protected:
+    void startScanning() override;
+    void stopScanning() override;
+    void radioWentOff() override;
+    void connectOwnPeripheral(BlePeripheral* peripheral) override;
+    void cancelOwnPeripheral(BlePeripheral* peripheral) override;
 
 private:
     friend class QtBlePeripheral;
 
     BlePowerState adapterState() const;
-    void setPowerState(BlePowerState state);
     void reportDevice(const QBluetoothDeviceInfo& info);
     void discoveryFailed(QBluetoothDeviceDiscoveryAgent::Error error);
 
-    BlePowerState m_state = BlePowerState::Unknown;
-    bool m_scanning = false;
     QBluetoothLocalDevice* m_adapter = nullptr;
     QBluetoothDeviceDiscoveryAgent* m_agent = nullptr;
     QHash<QString, class QtBlePeripheral*> m_peripherals;

@@ -209,54 +209,40 @@ SimulatedCentral::SimulatedCentral(QObject* parent)
     SimulatedRadio& radio = SimulatedRadio::instance();
     // Like a real radio, the state comes as an update soon after start.
     connect(&radio, &SimulatedRadio::powerStateChanged, this, [this](BlePowerState state) {
-        PlatformClock::instance().callAfter(0, this, [this, state] { radioPowerChanged(state); });
+        PlatformClock::instance().callAfter(0, this, [this, state] { setPowerState(state); });
     });
-    PlatformClock::instance().callAfter(0, this, [this] { radioPowerChanged(SimulatedRadio::instance().powerState()); });
+    PlatformClock::instance().callAfter(0, this, [this] { setPowerState(SimulatedRadio::instance().powerState()); });
     connect(&m_advertisements, &PlatformTimer::timeout, this, &SimulatedCentral::reportAdvertisements);
 }
 
-void SimulatedCentral::radioPowerChanged(BlePowerState state)
+void SimulatedCentral::radioWentOff()
 {
-    if (state == m_state)
-        return;
-    m_state = state;
-    if (state != BlePowerState::PoweredOn) {
-        m_scanning = false;
-        m_advertisements.stop();
-        for (SimulatedPeripheralHandle* handle : std::as_const(m_handles))
-            handle->radioOff();
-    }
-    Q_EMIT stateUpdated(state);
+    for (SimulatedPeripheralHandle* handle : std::as_const(m_handles))
+        handle->radioOff();
 }
 
-void SimulatedCentral::scanForPeripherals()
+void SimulatedCentral::startScanning()
 {
-    if (m_state != BlePowerState::PoweredOn) {
-        qWarning("simulated central: scan asked while the radio is not on");
-        return;
-    }
-    m_scanning = true;
     const SimulatedRadio& radio = SimulatedRadio::instance();
     PlatformClock::instance().callAfter(radio.latencyMs(), this, [this] { reportAdvertisements(); });
     m_advertisements.start(radio.advertisingIntervalMs(), true);
 }
 
-void SimulatedCentral::stopScan()
+void SimulatedCentral::stopScanning()
 {
-    m_scanning = false;
     m_advertisements.stop();
 }
 
 void SimulatedCentral::reportAdvertisements()
 {
-    if (!m_scanning || m_state != BlePowerState::PoweredOn)
+    if (!isScanning())
         return;
     QList<QPointer<SimulatedPeripheral>> inRange;
     for (SimulatedPeripheral* peripheral : SimulatedRadio::instance().peripherals())
         inRange.append(peripheral);
     // A listener may connect, stop the scan or change the air meanwhile.
     for (const auto& peripheral : inRange) {
-        if (!peripheral || !peripheral->isAdvertising() || !m_scanning)
+        if (!peripheral || !peripheral->isAdvertising() || !isScanning())
             continue;
         const QVariantMap advertisement{{QString::fromLatin1(kBleAdvertisedLocalName), peripheral->name()}};
         Q_EMIT peripheralDiscovered(handleFor(peripheral), advertisement, peripheral->rssi());
@@ -272,32 +258,14 @@ SimulatedPeripheralHandle* SimulatedCentral::handleFor(SimulatedPeripheral* peer
     return handle;
 }
 
-SimulatedPeripheralHandle* SimulatedCentral::ownHandle(BlePeripheral* peripheral) const
+void SimulatedCentral::connectOwnPeripheral(BlePeripheral* peripheral)
 {
-    auto* handle = qobject_cast<SimulatedPeripheralHandle*>(peripheral);
-    if (!handle || handle->m_central != this) {
-        qWarning("simulated central: not one of this central's peripherals");
-        return nullptr;
-    }
-    return handle;
+    static_cast<SimulatedPeripheralHandle*>(peripheral)->connectLink();
 }
 
-void SimulatedCentral::connectPeripheral(BlePeripheral* peripheral)
+void SimulatedCentral::cancelOwnPeripheral(BlePeripheral* peripheral)
 {
-    SimulatedPeripheralHandle* handle = ownHandle(peripheral);
-    if (!handle)
-        return;
-    if (m_state != BlePowerState::PoweredOn) {
-        qWarning("simulated central: connect asked while the radio is not on");
-        return;
-    }
-    handle->connectLink();
-}
-
-void SimulatedCentral::cancelPeripheralConnection(BlePeripheral* peripheral)
-{
-    if (SimulatedPeripheralHandle* handle = ownHandle(peripheral))
-        handle->cancelLink();
+    static_cast<SimulatedPeripheralHandle*>(peripheral)->cancelLink();
 }
 
 // --- A central's view of a peripheral ------------------------------------------

@@ -152,25 +152,21 @@ class SimulatedCentral : public BleCentral {
 public:
     explicit SimulatedCentral(QObject* parent = nullptr);
 
-    BlePowerState state() const override { return m_state; }
-    void scanForPeripherals() override;
-    void stopScan() override;
-    bool isScanning() const override { return m_scanning; }
-    void connectPeripheral(BlePeripheral* peripheral) override;
-    void cancelPeripheralConnection(BlePeripheral* peripheral) override;
-
     // This central's object for a simulated peripheral (made on first sight).
     SimulatedPeripheralHandle* handleFor(SimulatedPeripheral* peer);
+
+protected:
+    void startScanning() override;
+    void stopScanning() override;
+    void radioWentOff() override;
+    void connectOwnPeripheral(BlePeripheral* peripheral) override;
+    void cancelOwnPeripheral(BlePeripheral* peripheral) override;
 
 private:
     friend class SimulatedPeripheralHandle;
 
-    void radioPowerChanged(BlePowerState state);
     void reportAdvertisements();
-    SimulatedPeripheralHandle* ownHandle(BlePeripheral* peripheral) const;
 
-    BlePowerState m_state = BlePowerState::Unknown;
-    bool m_scanning = false;
     PlatformTimer m_advertisements;
     QHash<const SimulatedPeripheral*, SimulatedPeripheralHandle*> m_handles;
 };

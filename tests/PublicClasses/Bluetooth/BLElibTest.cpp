@@ -331,3 +331,25 @@ TEST_F(Transport, aNewLinkReplacesTheHeldOneAndTheOldOneGoingLeavesItAlone)
     EXPECT_EQ(b->writes().size(), 1);
     EXPECT_TRUE(a->writes().isEmpty());
 }
+
+// On this machine the real radio has no adapter: the transport must come up
+// and say so rather than fail.
+using RealRadio = ScaleLinkTestCase;
+
+TEST_F(RealRadio, transportWithoutAnAdapterStartsAndReportsItOff)
+{
+    BleCentral::setConfiguredKind(BleCentral::Kind::Real);
+    LogCapture log;
+    BLElib transport;
+    advance(0);
+    if (transport.centralManager()->state() == BlePowerState::PoweredOn)
+        GTEST_SKIP() << "this machine has a powered Bluetooth adapter";
+    transport.startScanningForUUIDString();
+    EXPECT_FALSE(transport.isConnected());
+    EXPECT_FALSE(transport.sendData(QByteArray(1, 'x')));
+    EXPECT_EQ(log.count(QStringLiteral("Init a central!")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("CBCentralManagerStatePoweredOff"))
+                  + log.count(QStringLiteral("CBCentralManagerStateUnsupported")),
+              1);
+    EXPECT_EQ(log.count(QStringLiteral("Faile to open the bluetooth\n")), 1);
+}
