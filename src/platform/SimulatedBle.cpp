@@ -369,9 +369,9 @@ void SimulatedPeripheralHandle::discoverCharacteristics(BleService* service)
         if (index < 0 || index >= m_peer->services().size())
             return;
         QList<BleCharacteristic*> characteristics;
-        const auto& spec = m_peer->services().at(index).characteristics;
-        for (int i = 0; i < spec.size(); ++i) {
-            auto* characteristic = new BleCharacteristic(spec.at(i).uuid, target.data());
+        const auto& layout = m_peer->services().at(index).characteristics;
+        for (int i = 0; i < layout.size(); ++i) {
+            auto* characteristic = new BleCharacteristic(layout.at(i).uuid, target.data());
             m_characteristics.insert(SimulatedPeripheral::key(index, i), characteristic);
             characteristics.append(characteristic);
         }

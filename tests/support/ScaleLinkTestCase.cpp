@@ -48,9 +48,9 @@ bool ScaleLinkTestCase::link(BLElib& transport, SimulatedScale* scale)
         && scale->isSubscribed(QBluetoothUuid(scale->config().notifyCharacteristic));
 }
 
-QString ScaleLinkTestCase::hex(const QByteArray& bytes)
+std::string ScaleLinkTestCase::hex(const QByteArray& bytes)
 {
-    return QString::fromLatin1(bytes.toHex(' '));
+    return bytes.toHex(' ').toStdString();
 }
 
 QByteArray ScaleLinkTestCase::bytes(const char* hexText)

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QVariantMap>
 
+#include <string>
+
 struct Notification;
 
 
@@ -31,7 +33,7 @@ protected:
     static BlePeripheral* seen(BLElib& transport, SimulatedPeripheral* peripheral);
 
     // Hex text of bytes, "64 95 0c ...", for readable failures.
-    static QString hex(const QByteArray& bytes);
+    static std::string hex(const QByteArray& bytes);
     static QByteArray bytes(const char* hexText);
 };
 

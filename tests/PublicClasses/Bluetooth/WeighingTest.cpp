@@ -1,7 +1,10 @@
 #include "PublicClasses/AppDelegate.h"
 #include "PublicClasses/Bluetooth/BLEModel.h"
 #include "PublicClasses/CoreDataManager.h"
+#include "platform/PlatformClock.h"
 #include "support/ScaleLinkTestCase.h"
+
+#include <QTest>
 
 #include <vector>
 
@@ -164,4 +167,26 @@ TEST_F(Weighing, linkLostWithTheRadioStartsTheNextLinkClean)
     scale->stepOn();
     advance(2000);
     EXPECT_EQ(listener.records, QStringList{kExampleRecord});
+}
+
+// Local runs use the simulated scale on the event loop rather than manual time.
+TEST_F(Weighing, completesOnTheEventLoopToo)
+{
+    PlatformClock::instance().setManual(false);
+    SimulatedScaleConfig quick;
+    quick.stepOnAfterMs = 50;
+    quick.measuringMs = 50;
+    SimulatedScale* scale = addScale(quick);
+    MeasurementListener listener;
+    BLElib* transport = model->bleManager();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return transport->centralManager()->isScanning(); }, 5000));
+    BlePeripheral* peripheral = nullptr;
+    QObject::connect(transport->centralManager(), &BleCentral::peripheralDiscovered,
+                     [&peripheral](BlePeripheral* p) { peripheral = p; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return peripheral != nullptr; }, 5000));
+    transport->connectPeripheral(peripheral);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !listener.records.isEmpty(); }, 10000));
+    EXPECT_EQ(listener.records, QStringList{kExampleRecord});
+    // The age byte follows today's year here.
+    EXPECT_EQ(hex(scale->receivedFrames().value(0).left(14)), hex(kExampleProfileFrame.left(14)));
 }
