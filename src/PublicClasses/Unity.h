@@ -83,6 +83,12 @@ public:
     static QWidget* UIViewAddMainView(QWidget* view);
 
     // --- Bytes and hexadecimal texts of the scale protocol (UnityBytes.cpp) ---
+    // One byte per pair of hexadecimal digits, first pair first. Empty (and a
+    // warning) when the text is not an even number of hexadecimal digits.
+    static QByteArray getDataFromString(const QString& string);
+    // The float whose bits are the first four bytes read big-endian; 0.0 for
+    // fewer than four bytes.
+    static float getFloatFromData(const QByteArray& data);
 
     // --- Backend replies, session, password encryption and input validators (UnityNetwork.cpp) ---
     // The silent re-login with the stored phone number and password form.

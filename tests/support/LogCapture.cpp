@@ -1,7 +1,9 @@
 #include "LogCapture.h"
 
+#include <cstdio>
+
 namespace {
-LogCapture*& active()
+LogCapture*& current()
 {
     static LogCapture* capture = nullptr;
     return capture;
@@ -9,16 +11,16 @@ LogCapture*& active()
 } // namespace
 
 LogCapture::LogCapture()
+    : m_outer(current())
 {
-    m_outer = active();
-    active() = this;
+    current() = this;
     m_previous = qInstallMessageHandler(&LogCapture::handler);
 }
 
 LogCapture::~LogCapture()
 {
     qInstallMessageHandler(m_previous);
-    active() = m_outer;
+    current() = m_outer;
 }
 
 bool LogCapture::contains(const QString& text) const
@@ -32,10 +34,12 @@ bool LogCapture::contains(const QString& text) const
 
 void LogCapture::handler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    LogCapture* capture = active();
+    LogCapture* capture = current();
     if (!capture)
         return;
     capture->m_lines.append(message);
     if (capture->m_previous)
         capture->m_previous(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(message));
 }

@@ -2,9 +2,9 @@
 
 #include <QString>
 #include <QStringList>
-#include <QtGlobal>
+#include <QtMessageHandler>
 
-// Collects every Qt log line while it lives (and still lets them through).
+// Collects every Qt log line written while it lives (and still passes them on).
 class LogCapture {
 public:
     LogCapture();
@@ -13,7 +13,11 @@ public:
     LogCapture& operator=(const LogCapture&) = delete;
 
     const QStringList& lines() const { return m_lines; }
+    // Lines equal to the text.
+    int count(const QString& line) const { return int(m_lines.count(line)); }
+    // Whether any line holds the text.
     bool contains(const QString& text) const;
+    void clear() { m_lines.clear(); }
 
 private:
     static void handler(QtMsgType type, const QMessageLogContext& context, const QString& message);

@@ -1,0 +1,100 @@
+// What the scale frame codec costs per received chunk, beside the 7.5 ms
+// that at best separate two Bluetooth LE notifications.
+
+#include "PublicClasses/Bluetooth/BLEModel.h"
+#include "PublicClasses/CoreDataManager.h"
+#include "platform/AppPaths.h"
+#include "platform/BleCentral.h"
+#include "platform/SimulatedBle.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace {
+
+const QByteArray kProfileRequest = QByteArray::fromHex("6495020200f1");
+const QByteArray kFirstFrame =
+    QByteArray::fromHex("64951b080400000000020040f0430020eb430080e3430060d7430000d243da");
+const QByteArray kSecondFrame =
+    QByteArray::fromHex("64951b080400007a42020040cd430000c84300a0c5430000be4300c0bb437a");
+const QByteArray kStatusFrame = QByteArray::fromHex("6495020700f4");
+
+// One weighing as the scale sends it: the request, then each frame in
+// chunks of chunkSize; the codec's buffers are empty again at its end.
+QList<QByteArray> weighing(int chunkSize)
+{
+    QList<QByteArray> chunks{kProfileRequest};
+    for (const QByteArray& frame : {kFirstFrame, kSecondFrame}) {
+        for (qsizetype at = 0; at < frame.size(); at += chunkSize)
+            chunks.append(frame.mid(at, chunkSize));
+    }
+    return chunks;
+}
+
+// Per received chunk, over whole weighings (profile answered from the store,
+// measurement posted).
+void BM_ChunkDuringWeighing(benchmark::State& state)
+{
+    BLEModel model;
+    const QList<QByteArray> chunks = weighing(int(state.range(0)));
+    qsizetype next = 0;
+    for (auto _ : state) {
+        model.didRecieveData(chunks.at(next));
+        next = (next + 1) % chunks.size();
+    }
+    state.counters["chunks_per_weighing"] = double(chunks.size());
+}
+BENCHMARK(BM_ChunkDuringWeighing)->Arg(20)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// One 20-byte chunk of status frames arriving after `range(0)` bytes that
+// made no measurement. Without a first measurement frame held, the codec
+// keeps only the last 31 bytes; with one held (range(1) = 1) it keeps and
+// rescans everything until the second frame or the end of the link.
+void BM_ChunkAfterTraffic(benchmark::State& state)
+{
+    BLEModel model;
+    const bool firstHeld = state.range(1) != 0;
+    QByteArray traffic = firstHeld ? kFirstFrame : QByteArray();
+    while (traffic.size() < state.range(0))
+        traffic.append(kStatusFrame);
+    traffic.truncate(std::max<qsizetype>(state.range(0), firstHeld ? kFirstFrame.size() : 0));
+    const QByteArray chunk = kStatusFrame.repeated(4).left(20);
+    for (auto _ : state) {
+        model.didDisconnectPeripheral(nullptr); // empties the buffers
+        model.didRecieveData(traffic);
+        const auto start = std::chrono::steady_clock::now();
+        model.didRecieveData(chunk);
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    state.counters["text_buffer_bytes"] = double(model.receiveDataNew().size());
+}
+BENCHMARK(BM_ChunkAfterTraffic)
+    ->ArgsProduct({benchmark::CreateRange(64, 4 << 20, 4), {0, 1}})
+    ->ArgNames({"traffic", "first_held"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir root;
+    AppPaths::setDataRoot(root.path());
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    BleCentral::setConfiguredKind(BleCentral::Kind::Simulated);
+    SimulatedRadio::instance().reset(); // nothing in range: frames to the scale go nowhere
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    CoreDataManager::resetManager();
+    return 0;
+}

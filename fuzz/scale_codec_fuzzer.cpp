@@ -1,0 +1,171 @@
+// Feeds random chunk sequences to the scale frame codec, as the transport
+// would, and checks after every chunk that the receive state stays sound:
+// the byte buffer holds at most one frame (LEN + 3 bytes, so 258), the
+// extracts are empty or whole, every posted record has its three parts, and
+// the measurements are exactly those of the plain reading that keeps and
+// rescans every byte (the codec keeps less; it must find the same).
+//
+// Input: a sequence of [length byte][that many bytes]; length 0xFF stands
+// for a chunk without a value.
+
+#include "PublicClasses/Bluetooth/BLEModel.h"
+#include "PublicClasses/CoreDataManager.h"
+#include "PublicClasses/PublicConstants.h"
+#include "PublicClasses/Unity.h"
+#include "platform/AppPaths.h"
+#include "platform/BleCentral.h"
+#include "platform/NotificationCenter.h"
+#include "platform/SimulatedBle.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+BLEModel* model = nullptr;
+QStringList posted;
+
+// The measurement scan read plainly: the hex text of every byte since the
+// last measurement, rescanned whole on every chunk.
+struct PlainScan {
+    std::string text;
+    std::string first;
+    std::string second;
+    QStringList records;
+
+    static QString value(const std::string& digits)
+    {
+        const QByteArray bytes = Unity::getDataFromString(QString::fromStdString(digits));
+        return QString::asprintf("%f", double(Unity::getFloatFromData(BLEModel::ddMsg(bytes))));
+    }
+
+    void feed(const QByteArray& chunk)
+    {
+        text += chunk.toHex().toStdString();
+        const std::string scanned = text;
+        if (scanned.size() < 30)
+            return;
+        bool taken = false;
+        for (size_t i = 0; i + 21 <= scanned.size(); ++i) {
+            const char* c = scanned.data() + i;
+            if (scanned.compare(i, 4, "6495") != 0 || c[7] != '8' || c[19] != '2' || (c[9] != '4' && c[9] != '7'))
+                continue;
+            if (i + 61 < scanned.size()) {
+                const std::string extract = scanned.substr(i + 10, 8) + scanned.substr(i + 20, 42);
+                if (taken) {
+                    if (first.size() == 50)
+                        second = extract;
+                } else {
+                    taken = true;
+                    if (first.size() != 50)
+                        first = extract;
+                }
+            }
+            if (first.size() == 50 && second.size() == 50) {
+                QStringList zl1;
+                QStringList zl7;
+                for (size_t k = 0; k < 5; ++k) {
+                    zl1.append(value(first.substr(8 + 8 * k, 8)));
+                    zl7.append(value(second.substr(8 + 8 * k, 8)));
+                }
+                records.append(value(second.substr(0, 8)) + QLatin1Char('|') + zl1.join(QLatin1Char(',')) + QLatin1Char('|')
+                               + zl7.join(QLatin1Char(',')));
+                text.clear();
+                first.clear();
+                second.clear();
+            }
+        }
+    }
+};
+
+[[noreturn]] void fail(const char* what)
+{
+    std::fprintf(stderr, "codec invariant broken: %s\n", what);
+    std::abort();
+}
+
+void checkRecord(const Notification& note)
+{
+    const QVariantList data = note.userInfo.value(QStringLiteral("data")).toList();
+    if (data.size() != 3)
+        fail("record without three parts");
+    const char* keys[] = {"weight", "ZL0x1", "ZL0x7"};
+    for (int i = 0; i < 3; ++i) {
+        const QVariantMap part = data.at(i).toMap();
+        if (part.size() != 1 || !part.contains(QLatin1String(keys[i])))
+            fail("record part out of place");
+        const QVariant value = part.value(QLatin1String(keys[i]));
+        if (i > 0 && value.toStringList().size() != 5)
+            fail("impedance group without five values");
+        if (i == 0 && value.toString().isEmpty())
+            fail("empty weight");
+    }
+    posted.append(data.at(0).toMap().value(QStringLiteral("weight")).toString() + QLatin1Char('|')
+                  + data.at(1).toMap().value(QStringLiteral("ZL0x1")).toStringList().join(QLatin1Char(',')) + QLatin1Char('|')
+                  + data.at(2).toMap().value(QStringLiteral("ZL0x7")).toStringList().join(QLatin1Char(',')));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    static QCoreApplication app(*argc, *argv);
+    static QTemporaryDir root;
+    AppPaths::setDataRoot(root.path());
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    // Open the store now and close it before Qt's SQL registry goes at exit
+    // (exit handlers run in reverse order of registration).
+    CoreDataManager::manager()->hasStore();
+    std::atexit([] { CoreDataManager::resetManager(); });
+    BleCentral::setConfiguredKind(BleCentral::Kind::Simulated);
+    SimulatedRadio::instance().reset(); // empty air: nothing links
+    model = new BLEModel(&app);
+    NotificationCenter::defaultCenter().addObserver(model, QString::fromLatin1(BLUETOOTHMANAGER_JSSBSJBLUETOOTHMANAGER_JSSBSJ),
+                                                    &checkRecord);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    // Each input is a new link.
+    model->didDisconnectPeripheral(nullptr);
+    posted.clear();
+    PlainScan plain;
+    size_t fed = 0;
+    size_t at = 0;
+    while (at < size) {
+        const uint8_t length = data[at++];
+        QByteArray chunk;
+        if (length != 0xFF) {
+            const size_t take = std::min<size_t>(length, size - at);
+            chunk = QByteArray(reinterpret_cast<const char*>(data + at), qsizetype(take));
+            at += take;
+            fed += take;
+        }
+        model->didRecieveData(chunk);
+        plain.feed(chunk);
+        if (posted != plain.records)
+            fail("measurements differ from the plain reading");
+        if (model->firstStr() != QString::fromStdString(plain.first))
+            fail("first frame differs from the plain reading");
+
+        if (model->receiveData().size() > 258)
+            fail("byte buffer holds more than one frame");
+        if (size_t(model->receiveDataNew().size()) > fed)
+            fail("text buffer holds more than was received");
+        const qsizetype first = model->firstStr().size();
+        const qsizetype second = model->secondStr().size();
+        if ((first != 0 && first != 50) || (second != 0 && second != 50))
+            fail("partial extract");
+        if (second == 50 && first != 50)
+            fail("second extract without a first");
+        if (first == 50 && second == 50)
+            fail("a complete measurement was not posted");
+    }
+    return 0;
+}

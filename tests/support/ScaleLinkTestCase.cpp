@@ -1,0 +1,82 @@
+#include "ScaleLinkTestCase.h"
+
+#include "PublicClasses/Bluetooth/BLElib.h"
+#include "PublicClasses/PublicConstants.h"
+#include "platform/NotificationCenter.h"
+#include "platform/PlatformClock.h"
+
+void ScaleLinkTestCase::SetUp()
+{
+    AppTestCase::SetUp();
+    PlatformClock::instance().setManual(true, QDateTime(QDate(2016, 6, 1), QTime(9, 0)));
+    BleCentral::setConfiguredKind(BleCentral::Kind::Simulated);
+    SimulatedRadio::instance().reset();
+}
+
+void ScaleLinkTestCase::TearDown()
+{
+    SimulatedRadio::instance().reset();
+    BleCentral::setConfiguredKind(std::nullopt);
+    AppTestCase::TearDown();
+}
+
+void ScaleLinkTestCase::advance(qint64 ms)
+{
+    PlatformClock::instance().advance(ms);
+}
+
+SimulatedScale* ScaleLinkTestCase::addScale(const SimulatedScaleConfig& config)
+{
+    auto* scale = new SimulatedScale(config);
+    SimulatedRadio::instance().addPeripheral(scale);
+    return scale;
+}
+
+BlePeripheral* ScaleLinkTestCase::seen(BLElib& transport, SimulatedPeripheral* peripheral)
+{
+    auto* central = qobject_cast<SimulatedCentral*>(transport.centralManager());
+    return central ? central->handleFor(peripheral) : nullptr;
+}
+
+bool ScaleLinkTestCase::link(BLElib& transport, SimulatedScale* scale)
+{
+    advance(SimulatedRadio::instance().advertisingIntervalMs());
+    transport.connectPeripheral(seen(transport, scale));
+    // Connect, services, characteristics, reads and subscriptions: a few hops.
+    advance(100);
+    return transport.isConnected() && transport.msgCharacteristic()
+        && scale->isSubscribed(QBluetoothUuid(scale->config().notifyCharacteristic));
+}
+
+std::string ScaleLinkTestCase::hex(const QByteArray& bytes)
+{
+    return bytes.toHex(' ').toStdString();
+}
+
+QByteArray ScaleLinkTestCase::bytes(const char* hexText)
+{
+    return QByteArray::fromHex(QByteArray(hexText));
+}
+
+MeasurementListener::MeasurementListener()
+{
+    NotificationCenter::defaultCenter().addObserver(this, QString::fromLatin1(BLUETOOTHMANAGER_JSSBSJBLUETOOTHMANAGER_JSSBSJ),
+                                                    [this](const Notification& note) { records.append(describe(note)); });
+}
+
+QString MeasurementListener::describe(const Notification& note)
+{
+    QStringList parts;
+    if (!note.object.isNull())
+        parts.append(QStringLiteral("object:") + note.object.toString());
+    const QVariant data = note.userInfo.value(QStringLiteral("data"));
+    for (const QVariant& part : data.toList()) {
+        const QVariantMap dict = part.toMap();
+        for (auto it = dict.begin(); it != dict.end(); ++it) {
+            const QString value = it.value().typeId() == QMetaType::QString ? it.value().toString()
+                                                                             : it.value().toStringList().join(QLatin1Char(','));
+            parts.append(it.key() + QLatin1Char(':') + value);
+        }
+    }
+    return parts.join(QStringLiteral(" | "));
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "AppTestCase.h"
+#include "platform/SimulatedScale.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QVariantMap>
+
+#include <string>
+
+struct Notification;
+
+
+class BLElib;
+class BlePeripheral;
+
+// Fixture for everything on the scale link: manual time (starting in
+// mid-2016, the year of the protocol's worked examples), the simulated
+// radio, empty air, and the app's central set to the simulated one.
+class ScaleLinkTestCase : public AppTestCase {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    static void advance(qint64 ms);
+    // Puts a scale in range (the radio owns it).
+    static SimulatedScale* addScale(const SimulatedScaleConfig& config = SimulatedScaleConfig());
+    // Waits for the transport's central to see `scale` and links it; true
+    // once the link stands and every characteristic is subscribed.
+    static bool link(BLElib& transport, SimulatedScale* scale);
+    // The transport's central's object for a simulated peripheral, once seen.
+    static BlePeripheral* seen(BLElib& transport, SimulatedPeripheral* peripheral);
+
+    // Hex text of bytes, "64 95 0c ...", for readable failures.
+    static std::string hex(const QByteArray& bytes);
+    static QByteArray bytes(const char* hexText);
+};
+
+// The measurement records posted while it lives, each written as
+// "weight:62.500000 | ZL0x1:480.500000,... | ZL0x7:..." (one part per
+// dictionary of the "data" array, in order; anything else shows up too).
+class MeasurementListener : public QObject {
+public:
+    MeasurementListener();
+    QStringList records;
+
+    static QString describe(const Notification& note);
+};
+
