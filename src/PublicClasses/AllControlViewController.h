@@ -8,4 +8,9 @@ class AllControlViewController : public QWidget {
     Q_OBJECT
 public:
     explicit AllControlViewController(QWidget* parent = nullptr);
+
+    // Ends the local session without a server call and returns to the login
+    // screen (a refused silent re-login). The stored phone number and
+    // password form stay. Cannot fail.
+    void convertToTheLogin();
 };
