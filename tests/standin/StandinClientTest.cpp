@@ -2,7 +2,9 @@
 // and record parsing) against the stand-in backend.
 #include "StandinFixture.h"
 
+#include "PublicClasses/AllControlViewController.h"
 #include "PublicClasses/AppDelegate.h"
+#include "PublicClasses/NetworkHelper.h"
 #include "PublicClasses/PublicConstants.h"
 #include "PublicClasses/ReplyEnvelope.h"
 #include "PublicClasses/Unity.h"
@@ -14,6 +16,9 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -37,29 +42,56 @@ QJsonObject dataOf(const QJsonObject& answer)
 
 class StandinClientTest : public StandinFixture {
 protected:
-    // What the app keeps for the silent re-login after a login.
-    void keepCredentials(const QString& phone, const QString& password)
+    void TearDown() override
     {
-        UserDefaults::standard().setObject(phone, QString::fromLatin1(USER_LOGIN_TELNUMBER));
-        Keychain::setItem(QString::fromLatin1(USER_LOGIN_PASSWORD), Unity::encrypt_rsa_stringNSString(password));
+        m_main.reset();
+        StandinFixture::TearDown();
     }
 
-    // The silent re-login's request: the stored phone and password form.
-    QJsonObject reLogin()
+    // A login as the app keeps it: the session, the credentials for the
+    // silent re-login and the main screen that a refused one logs out.
+    void logInAsTheApp()
     {
-        const QString phone = UserDefaults::standard().objectForKey(QString::fromLatin1(USER_LOGIN_TELNUMBER)).toString();
-        const QString form = Keychain::item(QString::fromLatin1(USER_LOGIN_PASSWORD));
-        const QJsonObject answer
-            = get("/User/LoginExt", {{QStringLiteral("phone"), phone}, {QStringLiteral("pwd"), form}});
-        if (ReplyEnvelope::status(answer) == ReplyEnvelope::kSuccess)
-            AppDelegate::getInstance()->setToken(answer.value(QStringLiteral("token")).toString());
-        return answer;
+        ASSERT_EQ(ReplyEnvelope::status(login(QString::fromLatin1(kPhone), QString::fromLatin1(kPassword))), 0);
+        UserDefaults::standard().setObject(QString::fromLatin1(kPhone), QString::fromLatin1(USER_LOGIN_TELNUMBER));
+        Keychain::setItem(QString::fromLatin1(USER_LOGIN_PASSWORD),
+                          Unity::encrypt_rsa_stringNSString(QString::fromLatin1(kPassword)));
+        UserDefaults::standard().setObject(QStringLiteral("1"), Unity::loginMarkerKey());
+        appDelegate()->setCurrentID(QString::number(demoId()));
+        m_main = std::make_unique<AllControlViewController>();
+        appDelegate()->setAllControlViewController(m_main.get());
     }
+
+    // The latest record through NetworkHelper, which handles status 3 with
+    // the silent re-login; false when the caller heard nothing in time.
+    bool fetchLastRecordThroughTheHelper(QJsonObject* answer)
+    {
+        bool heard = false;
+        std::weak_ptr<NetworkHelper> helper;
+        {
+            auto made = NetworkHelper::helper();
+            helper = made;
+            made->GET_Network(
+                backend().baseURL() + QStringLiteral("/MeasureRecord/GetLastByUserId"),
+                {{QStringLiteral("userid"), QString::number(demoId())}},
+                [&](RequestTask*, const QJsonObject& json) {
+                    *answer = json;
+                    heard = true;
+                },
+                [&](RequestTask*, const RequestError&) { heard = true; }, QStringLiteral("正在加载，请稍候..."));
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return helper.expired(); }, 10000));
+        return heard;
+    }
+
+    int consoleCount(const QString& text) const { return int(console().filter(text).size()); }
 
     QJsonObject lastRecord()
     {
         return get("/MeasureRecord/GetLastByUserId", {{QStringLiteral("userid"), QString::number(demoId())}});
     }
+
+    std::unique_ptr<AllControlViewController> m_main;
 };
 
 TEST_F(StandinClientTest, loginAnswersTheAccountAndATokenThatTheRecordsRead)
@@ -91,26 +123,25 @@ TEST_F(StandinClientTest, loginAnswersTheAccountAndATokenThatTheRecordsRead)
 
 TEST_F(StandinClientTest, aTokenThatExpiresMidSessionIsRenewedBySilentReLogin)
 {
-    ASSERT_EQ(ReplyEnvelope::status(login(QString::fromLatin1(kPhone), QString::fromLatin1(kPassword))), 0);
-    keepCredentials(QString::fromLatin1(kPhone), QString::fromLatin1(kPassword));
-    const QString firstToken = AppDelegate::getInstance()->token();
-    EXPECT_EQ(ReplyEnvelope::status(lastRecord()), 0);
-
+    logInAsTheApp();
+    const QString firstToken = appDelegate()->token();
     PlatformClock::instance().advance((kTokenLifetimeSeconds + 1) * 1000);
-    EXPECT_EQ(ReplyEnvelope::status(lastRecord()), ReplyEnvelope::kTokenExpired);
 
-    const QJsonObject renewed = reLogin();
-    ASSERT_EQ(ReplyEnvelope::status(renewed), 0);
-    EXPECT_NE(AppDelegate::getInstance()->token(), firstToken);
-    // The waiting request repeats with the new token and goes through.
-    EXPECT_EQ(ReplyEnvelope::status(lastRecord()), 0);
+    QJsonObject answer;
+    ASSERT_TRUE(fetchLastRecordThroughTheHelper(&answer));
+    EXPECT_EQ(ReplyEnvelope::status(answer), 0);
+    EXPECT_NE(appDelegate()->token(), firstToken);
+    EXPECT_EQ(UserDefaults::standard().stringForKey(Unity::loginMarkerKey()), QStringLiteral("1"));
+    // Expired once, renewed by one re-login, then repeated with success.
+    EXPECT_EQ(consoleCount(QStringLiteral("GET /MeasureRecord/GetLastByUserId -> 200 status 3")), 1);
+    EXPECT_EQ(consoleCount(QStringLiteral("GET /User/LoginExt -> 200 status 0")), 2);
+    EXPECT_EQ(consoleCount(QStringLiteral("GET /MeasureRecord/GetLastByUserId -> 200 status 0")), 1);
 }
 
 TEST_F(StandinClientTest, reLoginIsRefusedAfterThePasswordChangedElsewhere)
 {
-    ASSERT_EQ(ReplyEnvelope::status(login(QString::fromLatin1(kPhone), QString::fromLatin1(kPassword))), 0);
-    keepCredentials(QString::fromLatin1(kPhone), QString::fromLatin1(kPassword));
-    const QString thisPhonesToken = AppDelegate::getInstance()->token();
+    logInAsTheApp();
+    const QString thisPhonesToken = appDelegate()->token();
 
     // Another phone logs in and changes the password.
     ASSERT_EQ(ReplyEnvelope::status(login(QString::fromLatin1(kPhone), QString::fromLatin1(kPassword))), 0);
@@ -120,12 +151,13 @@ TEST_F(StandinClientTest, reLoginIsRefusedAfterThePasswordChangedElsewhere)
                                       {QStringLiteral("Userid"), QString::number(demoId())}});
     ASSERT_EQ(ReplyEnvelope::status(changed), 0);
 
-    // This phone's session is over, and its stored password no longer works.
-    AppDelegate::getInstance()->setToken(thisPhonesToken);
-    EXPECT_EQ(ReplyEnvelope::status(lastRecord()), ReplyEnvelope::kTokenExpired);
-    const QJsonObject refused = reLogin();
-    EXPECT_NE(ReplyEnvelope::status(refused), 0);
-    EXPECT_FALSE(refused.contains(QStringLiteral("token")));
+    // This phone's session is over and its stored password no longer works:
+    // the caller hears nothing and the local session ends.
+    appDelegate()->setToken(thisPhonesToken);
+    QJsonObject answer;
+    EXPECT_FALSE(fetchLastRecordThroughTheHelper(&answer));
+    EXPECT_EQ(consoleCount(QStringLiteral("GET /User/LoginExt -> 200 status 1")), 1);
+    EXPECT_EQ(UserDefaults::standard().stringForKey(Unity::loginMarkerKey()), QStringLiteral("0"));
     EXPECT_EQ(ReplyEnvelope::status(login(QString::fromLatin1(kPhone), QStringLiteral("newpass789"))), 0);
 
     // A wrong old password is error 1003.

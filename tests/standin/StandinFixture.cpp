@@ -15,8 +15,7 @@
 
 void StandinFixture::SetUp()
 {
-    AppTestCase::SetUp();
-    useManualClock();
+    UiTestCase::SetUp();
     StandinBackend::Options options;
     options.tokenLifetimeSeconds = kTokenLifetimeSeconds;
     options.clock = [] { return PlatformClock::instance().now(); };
@@ -41,7 +40,7 @@ void StandinFixture::TearDown()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     BackendSettings::setBaseURL(QString());
     BackendSettings::setRsaPublicKeyPath(QString());
-    AppTestCase::TearDown();
+    UiTestCase::TearDown();
 }
 
 QString StandinFixture::lastSmsCode() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/AppTestCase.h"
+#include "support/UiTestCase.h"
 
 #include "StandinBackend.h"
 
@@ -12,9 +12,9 @@
 
 // A stand-in backend in this process on a port of its own, with the app's
 // client pointed at it (base URL and the development public key) and the
-// demo account seeded. Its clock is the platform clock in manual mode, so a
-// test moves sessions towards expiry with advance().
-class StandinFixture : public AppTestCase {
+// demo account seeded, on the phone window. Its clock is the platform clock
+// in manual mode, so a test moves sessions towards expiry with advance().
+class StandinFixture : public UiTestCase {
 protected:
     static constexpr char kPhone[] = "13800000000";
     static constexpr char kPassword[] = "demo123456";
