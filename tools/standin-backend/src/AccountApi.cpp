@@ -17,13 +17,22 @@ ApiReply fail(int error, const QString& message)
     return {200, Envelope::failure(error, message)};
 }
 
-// What the stand-in accepts as a new password, in bytes as the app sends it.
-bool acceptablePassword(const QByteArray& password)
+} // namespace
+
+// A new password: a form that opens, of 6 to 64 bytes as the app sends it.
+std::optional<QByteArray> StandinApi::newPassword(const ApiCall& call, const QString& name)
 {
-    return password.size() >= 6 && password.size() <= 64;
+    std::optional<QByteArray> pwd = password(call, name);
+    if (pwd && (pwd->size() < 6 || pwd->size() > 64))
+        pwd.reset();
+    return pwd;
 }
 
-} // namespace
+bool StandinApi::storePassword(qint64 userId, const QByteArray& password)
+{
+    const QByteArray digest = PasswordHash::make(password);
+    return !digest.isEmpty() && m_store.setPasswordHash(userId, digest);
+}
 
 ApiReply StandinApi::login(const ApiCall& call)
 {
@@ -61,18 +70,16 @@ ApiReply StandinApi::checkVerifyCode(const ApiCall& call)
 {
     const QString number = phone(call, QStringLiteral("phone"));
     const QString code = call.text(QStringLiteral("code"));
-    const std::optional<QByteArray> pwd = password(call, QStringLiteral("pwd"));
-    if (!pwd || !acceptablePassword(*pwd))
+    const std::optional<QByteArray> pwd = newPassword(call, QStringLiteral("pwd"));
+    if (!pwd)
         return fail(ErrorCode::WrongPasswordForm, QStringLiteral("密码格式错误！"));
     const std::optional<Account> account = m_store.accountByPhone(number);
     if (account && account->hasProfile())
         return fail(ErrorCode::PhoneRegistered, QStringLiteral("手机号已注册！"));
     if (!m_store.takeCode(number, CodePurpose::Register, code, call.now))
         return fail(ErrorCode::WrongCode, QStringLiteral("验证码错误或已过期！"));
-    const QByteArray digest = PasswordHash::make(*pwd);
-    const bool stored = account ? m_store.setPasswordHash(account->id, digest)
-                                : m_store.createAccount(number, digest) != 0;
-    if (digest.isEmpty() || !stored)
+    const qint64 id = account ? account->id : m_store.createAccount(number, kNoPasswordYet);
+    if (id == 0 || !storePassword(id, *pwd))
         return fail(ErrorCode::StoreFailed, QStringLiteral("注册失败，请稍候再试！"));
     return ok(QStringLiteral("验证成功"));
 }
@@ -111,15 +118,15 @@ ApiReply StandinApi::forgotPassword(const ApiCall& call)
 {
     const QString number = phone(call, QStringLiteral("Phone"));
     const QString code = call.text(QStringLiteral("code"));
-    const std::optional<QByteArray> pwd = password(call, QStringLiteral("pwd"));
-    if (!pwd || !acceptablePassword(*pwd))
+    const std::optional<QByteArray> pwd = newPassword(call, QStringLiteral("pwd"));
+    if (!pwd)
         return fail(ErrorCode::WrongPasswordForm, QStringLiteral("密码格式错误！"));
     const std::optional<Account> account = m_store.accountByPhone(number);
     if (!account)
         return fail(ErrorCode::PhoneNotRegistered, QStringLiteral("该手机号尚未注册！"));
     if (!m_store.takeCode(number, CodePurpose::ResetPassword, code, call.now))
         return fail(ErrorCode::WrongCode, QStringLiteral("验证码错误或已过期！"));
-    if (!m_store.setPasswordHash(account->id, PasswordHash::make(*pwd)))
+    if (!storePassword(account->id, *pwd))
         return fail(ErrorCode::StoreFailed, QStringLiteral("修改失败，请稍候再试！"));
     // Every session ends: whoever had the old password is out.
     m_store.endSessionsOf(account->id);
@@ -132,12 +139,12 @@ ApiReply StandinApi::changePassword(const ApiCall& call)
     if (auto refused = checkViewedUser(call, call.integer(QStringLiteral("Userid"), 1, INT64_MAX), &account))
         return *refused;
     const std::optional<QByteArray> oldPwd = password(call, QStringLiteral("Oldpwd"));
-    const std::optional<QByteArray> newPwd = password(call, QStringLiteral("pwd"));
+    const std::optional<QByteArray> newPwd = newPassword(call, QStringLiteral("pwd"));
     if (!oldPwd || !PasswordHash::matches(*oldPwd, account.passwordHash))
         return fail(ErrorCode::WrongOldPassword, QStringLiteral("原密码错误！"));
-    if (!newPwd || !acceptablePassword(*newPwd))
+    if (!newPwd)
         return fail(ErrorCode::WrongPasswordForm, QStringLiteral("密码格式错误！"));
-    if (!m_store.setPasswordHash(account.id, PasswordHash::make(*newPwd)))
+    if (!storePassword(account.id, *newPwd))
         return fail(ErrorCode::StoreFailed, QStringLiteral("修改失败，请稍候再试！"));
     // Other sessions of the account end; this one goes on.
     m_store.endSessionsOf(account.id, call.token);

@@ -146,18 +146,9 @@ ApiReply StandinApi::dispatch(const Route& route, ApiCall& call)
 
 qint64 StandinApi::seedAccount(const QString& phone, const QByteArray& password, const ProfileUpdate& profile)
 {
-    const QByteArray digest = PasswordHash::make(password);
-    if (digest.isEmpty())
-        return 0;
-    qint64 id = 0;
-    if (const std::optional<Account> existing = m_store.accountByPhone(phone)) {
-        id = existing->id;
-        if (!m_store.setPasswordHash(id, digest))
-            return 0;
-    } else {
-        id = m_store.createAccount(phone, digest);
-    }
-    return id != 0 && m_store.setProfile(id, profile) ? id : 0;
+    const std::optional<Account> existing = m_store.accountByPhone(phone);
+    const qint64 id = existing ? existing->id : m_store.createAccount(phone, kNoPasswordYet);
+    return id != 0 && storePassword(id, password) && m_store.setProfile(id, profile) ? id : 0;
 }
 
 std::optional<ApiReply> StandinApi::checkViewedUser(const ApiCall& call, qint64 userId, Account* user)

@@ -138,6 +138,9 @@ private:
     std::optional<ApiReply> checkViewedUser(const ApiCall& call, qint64 userId, Account* user);
     // The decrypted password of a `pwd`-like parameter.
     std::optional<QByteArray> password(const ApiCall& call, const QString& name);
+    // The same, when it is acceptable as a new password.
+    std::optional<QByteArray> newPassword(const ApiCall& call, const QString& name);
+    bool storePassword(qint64 userId, const QByteArray& password);
     // The `phone` parameter as a mainland mobile number.
     QString phone(const ApiCall& call, const QString& name) const;
     void sendCode(const QString& phone, CodePurpose purpose, const QDateTime& now);

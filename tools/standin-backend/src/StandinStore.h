@@ -44,6 +44,10 @@ struct StoredRecord {
     QJsonObject body;
 };
 
+// The digest of an account between its creation and its password, which
+// no password matches.
+inline const QByteArray kNoPasswordYet = QByteArrayLiteral("-");
+
 // Why a verification code was sent.
 enum class CodePurpose { Register = 1, ResetPassword = 2, Unregister = 3 };
 
