@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Builds when needed and starts the local stand-in backend (a development
+# stand-in on 127.0.0.1, not the company's service) with the demo account,
+# whose phone number and password it prints. Its data stays in
+# build/app/standin/standin.sqlite; SMS verification codes appear on its
+# console.
+#
+#   scripts/standin-backend.sh [--background] [--port N] [standin-backend options...]
+#
+# --background starts it, waits until it listens and returns, leaving its
+# process id in build/app/standin/standin.pid. The port is 8090 unless
+# --port (or BODYSCALE_STANDIN_PORT) says otherwise; --help lists the rest.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build_dir="$root/build/app"
+data_dir="$build_dir/standin"
+port="${BODYSCALE_STANDIN_PORT:-8090}"
+
+background=0
+args=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --background) background=1 ;;
+    --port) port="$2"; shift ;;
+    --port=*) port="${1#--port=}" ;;
+    *) args+=("$1") ;;
+  esac
+  shift
+done
+
+"$root/scripts/setup.sh"
+"$root/scripts/build.sh" "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBODYSCALE_BUILD_TESTS=OFF
+mkdir -p "$data_dir"
+
+command=("$build_dir/tools/standin-backend/standin-backend" --demo --port "$port"
+         --database "$data_dir/standin.sqlite" "${args[@]}")
+if [ "$background" -eq 0 ]; then
+  exec "${command[@]}"
+fi
+
+"${command[@]}" &
+pid=$!
+echo "$pid" > "$data_dir/standin.pid"
+for _ in $(seq 1 150); do
+  if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+    exit 0
+  fi
+  if ! kill -0 "$pid" 2>/dev/null; then
+    echo "The stand-in backend did not start (is port $port taken?)." >&2
+    exit 1
+  fi
+  sleep 0.2
+done
+echo "The stand-in backend is not listening on port $port after 30 s." >&2
+kill "$pid" 2>/dev/null || true
+exit 1

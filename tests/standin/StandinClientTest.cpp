@@ -1,0 +1,303 @@
+// The app's own client code (request layer, password encryption, envelope
+// and record parsing) against the stand-in backend.
+#include "StandinFixture.h"
+
+#include "PublicClasses/AllControlViewController.h"
+#include "PublicClasses/AppDelegate.h"
+#include "PublicClasses/NetworkHelper.h"
+#include "PublicClasses/PublicConstants.h"
+#include "PublicClasses/ReplyEnvelope.h"
+#include "PublicClasses/Unity.h"
+#include "PublicClasses/UserBodyTestInfoModel.h"
+#include "PublicClasses/UserInfoDetailModel.h"
+#include "platform/Keychain.h"
+#include "platform/PlatformClock.h"
+#include "platform/UserDefaults.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// A weighing as the app uploads it: texts in "%f" form.
+QVariantMap weighing(qint64 userId, double weight, double impedance)
+{
+    QVariantMap parameters{{QStringLiteral("userid"), QString::number(userId)},
+                           {QStringLiteral("Weight"), QString::asprintf("%f", weight)},
+                           {QStringLiteral("ut"), AppDelegate::getInstance()->token()}};
+    for (const char* key : {"R10", "R11", "R12", "R13", "R14", "R20", "R21", "R22", "R23", "R24"})
+        parameters.insert(QString::fromLatin1(key), QString::asprintf("%f", impedance));
+    return parameters;
+}
+
+QJsonObject dataOf(const QJsonObject& answer)
+{
+    return answer.value(QStringLiteral("data")).toObject();
+}
+
+} // namespace
+
+class StandinClientTest : public StandinFixture {
+protected:
+    void TearDown() override
+    {
+        m_main.reset();
+        StandinFixture::TearDown();
+    }
+
+    // A login as the app keeps it: the session, the credentials for the
+    // silent re-login and the main screen that a refused one logs out.
+    void logInAsTheApp()
+    {
+        ASSERT_EQ(ReplyEnvelope::status(login(QString::fromLatin1(kPhone), QString::fromLatin1(kPassword))), 0);
+        UserDefaults::standard().setObject(QString::fromLatin1(kPhone), QString::fromLatin1(USER_LOGIN_TELNUMBER));
+        Keychain::setItem(QString::fromLatin1(USER_LOGIN_PASSWORD),
+                          Unity::encrypt_rsa_stringNSString(QString::fromLatin1(kPassword)));
+        UserDefaults::standard().setObject(QStringLiteral("1"), Unity::loginMarkerKey());
+        appDelegate()->setCurrentID(QString::number(demoId()));
+        m_main = std::make_unique<AllControlViewController>();
+        appDelegate()->setAllControlViewController(m_main.get());
+    }
+
+    // The latest record through NetworkHelper, which handles status 3 with
+    // the silent re-login; false when the caller heard nothing in time.
+    bool fetchLastRecordThroughTheHelper(QJsonObject* answer)
+    {
+        bool heard = false;
+        std::weak_ptr<NetworkHelper> helper;
+        {
+            auto made = NetworkHelper::helper();
+            helper = made;
+            made->GET_Network(
+                backend().baseURL() + QStringLiteral("/MeasureRecord/GetLastByUserId"),
+                {{QStringLiteral("userid"), QString::number(demoId())}},
+                [&](RequestTask*, const QJsonObject& json) {
+                    *answer = json;
+                    heard = true;
+                },
+                [&](RequestTask*, const RequestError&) { heard = true; }, QStringLiteral("正在加载，请稍候..."));
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return helper.expired(); }, 10000));
+        return heard;
+    }
+
+    int consoleCount(const QString& text) const { return int(console().filter(text).size()); }
+
+    QJsonObject lastRecord()
+    {
+        return get("/MeasureRecord/GetLastByUserId", {{QStringLiteral("userid"), QString::number(demoId())}});
+    }
+
+    std::unique_ptr<AllControlViewController> m_main;
+};
+
+TEST_F(StandinClientTest, loginAnswersTheAccountAndATokenThatTheRecordsRead)
+{
+    const QJsonObject answer = login(QString::fromLatin1(kPhone), QString::fromLatin1(kPassword));
+    ASSERT_EQ(ReplyEnvelope::status(answer), 0);
+    EXPECT_FALSE(answer.value(QStringLiteral("token")).toString().isEmpty());
+    const QJsonObject data = dataOf(answer);
+    EXPECT_TRUE(data.value(QStringLiteral("familystatus")).isDouble());
+    for (const char* key : {"id", "username", "birthdate", "cycle", "gender", "headimg", "height", "weightinitial",
+                            "lenarm", "weight", "lenbust", "lencalf", "lenhip", "lenthigh", "lenwaist", "usertype",
+                            "weightgoal", "phone"})
+        EXPECT_TRUE(data.contains(QLatin1String(key))) << key;
+
+    UserInfoDetailModel user;
+    user.parseDataFromDataDict(data, true);
+    EXPECT_EQ(user.user_id(), QString::number(demoId()));
+    EXPECT_EQ(user.user_name(), QStringLiteral("演示用户"));
+    EXPECT_EQ(user.user_gender(), QStringLiteral("1"));
+    EXPECT_EQ(user.user_stature(), QStringLiteral("175"));
+    EXPECT_EQ(user.user_phone(), QString::fromLatin1(kPhone));
+    EXPECT_TRUE(user.user_birthDay().startsWith(QStringLiteral("1990-01-20T")));
+
+    // A wrong password is the login's failure status 1 with a message.
+    const QJsonObject refused = login(QString::fromLatin1(kPhone), QStringLiteral("wrong-pass"));
+    EXPECT_EQ(ReplyEnvelope::status(refused), 1);
+    EXPECT_FALSE(ReplyEnvelope::errorMessage(refused).isEmpty());
+}
+
+TEST_F(StandinClientTest, aTokenThatExpiresMidSessionIsRenewedBySilentReLogin)
+{
+    logInAsTheApp();
+    const QString firstToken = appDelegate()->token();
+    PlatformClock::instance().advance((kTokenLifetimeSeconds + 1) * 1000);
+
+    QJsonObject answer;
+    ASSERT_TRUE(fetchLastRecordThroughTheHelper(&answer));
+    EXPECT_EQ(ReplyEnvelope::status(answer), 0);
+    EXPECT_NE(appDelegate()->token(), firstToken);
+    EXPECT_EQ(UserDefaults::standard().stringForKey(Unity::loginMarkerKey()), QStringLiteral("1"));
+    // Expired once, renewed by one re-login, then repeated with success.
+    EXPECT_EQ(consoleCount(QStringLiteral("GET /MeasureRecord/GetLastByUserId -> 200 status 3")), 1);
+    EXPECT_EQ(consoleCount(QStringLiteral("GET /User/LoginExt -> 200 status 0")), 2);
+    EXPECT_EQ(consoleCount(QStringLiteral("GET /MeasureRecord/GetLastByUserId -> 200 status 0")), 1);
+}
+
+TEST_F(StandinClientTest, reLoginIsRefusedAfterThePasswordChangedElsewhere)
+{
+    logInAsTheApp();
+    const QString thisPhonesToken = appDelegate()->token();
+
+    // Another phone logs in and changes the password.
+    ASSERT_EQ(ReplyEnvelope::status(login(QString::fromLatin1(kPhone), QString::fromLatin1(kPassword))), 0);
+    const QJsonObject changed = post("/User/ChangePasswordExt",
+                                     {{QStringLiteral("Oldpwd"), Unity::encrypt_rsa_stringNSString(QString::fromLatin1(kPassword))},
+                                      {QStringLiteral("pwd"), Unity::encrypt_rsa_stringNSString(QStringLiteral("newpass789"))},
+                                      {QStringLiteral("Userid"), QString::number(demoId())}});
+    ASSERT_EQ(ReplyEnvelope::status(changed), 0);
+
+    // This phone's session is over and its stored password no longer works:
+    // the caller hears nothing and the local session ends.
+    appDelegate()->setToken(thisPhonesToken);
+    QJsonObject answer;
+    EXPECT_FALSE(fetchLastRecordThroughTheHelper(&answer));
+    EXPECT_EQ(consoleCount(QStringLiteral("GET /User/LoginExt -> 200 status 1")), 1);
+    EXPECT_EQ(UserDefaults::standard().stringForKey(Unity::loginMarkerKey()), QStringLiteral("0"));
+    EXPECT_EQ(ReplyEnvelope::status(login(QString::fromLatin1(kPhone), QStringLiteral("newpass789"))), 0);
+
+    // A wrong old password is error 1003.
+    const QJsonObject wrongOld = post("/User/ChangePasswordExt",
+                                      {{QStringLiteral("Oldpwd"), Unity::encrypt_rsa_stringNSString(QString::fromLatin1(kPassword))},
+                                       {QStringLiteral("pwd"), Unity::encrypt_rsa_stringNSString(QStringLiteral("other7890"))},
+                                       {QStringLiteral("Userid"), QString::number(demoId())}});
+    EXPECT_EQ(ReplyEnvelope::error(wrongOld), 1003);
+}
+
+TEST_F(StandinClientTest, anUploadAnswersTheWholeRecordAndBecomesTheLatest)
+{
+    ASSERT_EQ(ReplyEnvelope::status(login(QString::fromLatin1(kPhone), QString::fromLatin1(kPassword))), 0);
+    EXPECT_TRUE(lastRecord().value(QStringLiteral("data")).isNull());
+
+    const QJsonObject answer = post("/User/UserDataUploadNew", weighing(demoId(), 70.0, 480.0));
+    ASSERT_EQ(ReplyEnvelope::status(answer), 0);
+    UserBodyTestInfoModel record;
+    record.parseDataFromDataDict(dataOf(answer));
+    for (const auto& field : UserBodyTestInfoModel::fields())
+        EXPECT_NE(record.*field.member, QStringLiteral("(null)")) << field.name;
+    EXPECT_EQ(record.user_weight(), QStringLiteral("70"));
+    EXPECT_EQ(record.user_id(), QString::number(demoId()));
+    EXPECT_EQ(record.user_gender(), QStringLiteral("1"));
+    EXPECT_EQ(record.user_height(), QStringLiteral("175"));
+    EXPECT_TRUE(record.user_testTime().contains(QLatin1Char('T')));
+    const QJsonObject judgement = QJsonDocument::fromJson(record.user_bodyfatrate_con().toUtf8()).object();
+    EXPECT_FALSE(judgement.value(QStringLiteral("caption")).toString().isEmpty());
+    EXPECT_EQ(judgement.value(QStringLiteral("color")).toString().size(), 6);
+    const int bodyType = record.user_bodytype().toInt();
+    EXPECT_TRUE(bodyType >= 1 && bodyType <= 9);
+
+    EXPECT_EQ(dataOf(lastRecord()).value(QStringLiteral("id")), dataOf(answer).value(QStringLiteral("id")));
+    const QJsonObject page = get("/measurerecord/getpagelist", {{QStringLiteral("userid"), QString::number(demoId())},
+                                                                {QStringLiteral("pagesize"), QStringLiteral("10")},
+                                                                {QStringLiteral("currentpage"), QStringLiteral("1")}});
+    EXPECT_EQ(dataOf(page).value(QStringLiteral("items")).toArray().size(), 1);
+}
+
+TEST_F(StandinClientTest, anAbnormalResultIsError1420WithTheRecordUntilTheUserKeepsIt)
+{
+    ASSERT_EQ(ReplyEnvelope::status(login(QString::fromLatin1(kPhone), QString::fromLatin1(kPassword))), 0);
+    // Bare feet off the electrodes: no impedance a person can have.
+    const QJsonObject answer = post("/User/UserDataUploadNew", weighing(demoId(), 70.0, 0.0));
+    EXPECT_EQ(ReplyEnvelope::status(answer), 1);
+    ASSERT_EQ(ReplyEnvelope::error(answer), 1420);
+    const QJsonObject record = answer.value(QStringLiteral("error_message")).toObject();
+    ASSERT_TRUE(record.value(QStringLiteral("id")).isDouble());
+    EXPECT_TRUE(record.value(QStringLiteral("bodyfatrate")).isDouble());
+    EXPECT_TRUE(record.value(QStringLiteral("weight_con")).isObject());
+    EXPECT_TRUE(lastRecord().value(QStringLiteral("data")).isNull());
+
+    // Keeping it on the abnormal card confirms it, with the period mark.
+    const QJsonObject kept = post("/User/UpdateRecordStatus",
+                                  {{QStringLiteral("recordId"), QString::number(record.value(QStringLiteral("id")).toInteger())},
+                                   {QStringLiteral("isValid"), QStringLiteral("1")},
+                                   {QStringLiteral("isMenstruation"), QStringLiteral("1")}});
+    ASSERT_EQ(ReplyEnvelope::status(kept), 0);
+    const QJsonObject latest = dataOf(lastRecord());
+    EXPECT_EQ(latest.value(QStringLiteral("id")), record.value(QStringLiteral("id")));
+    EXPECT_EQ(latest.value(QStringLiteral("ismenstruation")).toInt(), 1);
+}
+
+TEST_F(StandinClientTest, callsAboutAnotherUserAnswerTheCodesTheAppHandles)
+{
+    ASSERT_EQ(ReplyEnvelope::status(login(QString::fromLatin1(kPhone), QString::fromLatin1(kPassword))), 0);
+    ProfileUpdate profile{QStringLiteral("其他人"), QDate(1985, 5, 5), 2, 160};
+    const qint64 stranger = backend().seedAccount(QStringLiteral("13900000000"), "another123", profile);
+    ASSERT_NE(stranger, 0);
+
+    const struct {
+        qint64 userId;
+        int error;
+    } cases[] = {{stranger + 1000, 1002}, {stranger, 2003}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReplyEnvelope::error(post("/User/UserDataUploadNew", weighing(c.userId, 60.0, 500.0))), c.error);
+        EXPECT_EQ(ReplyEnvelope::error(get("/User/GetById", {{QStringLiteral("Id"), QString::number(c.userId)}})),
+                  c.error);
+        EXPECT_EQ(ReplyEnvelope::error(get("/MeasureRecord/GetLastByUserId", {{QStringLiteral("userid"), QString::number(c.userId)}})),
+                  c.error);
+    }
+}
+
+TEST_F(StandinClientTest, aNewPhoneRegistersAndResetsItsPasswordWithCodesFromTheConsole)
+{
+    const QString phone = QStringLiteral("13700000000");
+    EXPECT_EQ(ReplyEnvelope::error(get("/User/GetVerifyCode", {{QStringLiteral("Phone"), QString::fromLatin1(kPhone)},
+                                                               {QStringLiteral("type"), QStringLiteral("1")}})),
+              1011);
+
+    ASSERT_EQ(ReplyEnvelope::status(get("/User/GetVerifyCode", {{QStringLiteral("Phone"), phone}, {QStringLiteral("type"), QStringLiteral("1")}})), 0);
+    const QString code = lastSmsCode();
+    ASSERT_EQ(code.size(), 6);
+    const QJsonObject checked = post("/User/CheckVerifyCodeExt",
+                                     {{QStringLiteral("phone"), phone},
+                                      {QStringLiteral("code"), code},
+                                      {QStringLiteral("pwd"), Unity::encrypt_rsa_stringNSString(QStringLiteral("first1234"))}});
+    ASSERT_EQ(ReplyEnvelope::status(checked), 0);
+    // Until step 2 the account logs in without a name.
+    EXPECT_EQ(dataOf(login(phone, QStringLiteral("first1234"))).value(QStringLiteral("username")).toString(), QString());
+
+    const QJsonObject added = post("/User/Add", {{QStringLiteral("UserName"), QStringLiteral("新用户_1")},
+                                                 {QStringLiteral("Phone"), phone},
+                                                 {QStringLiteral("Birthdate"), QStringLiteral("2001-3-5")},
+                                                 {QStringLiteral("Gender"), QStringLiteral("2")},
+                                                 {QStringLiteral("Height"), QStringLiteral("162")},
+                                                 {QStringLiteral("QQ"), QString()},
+                                                 {QStringLiteral("WeChat"), QString()},
+                                                 {QStringLiteral("DeviceNumber"), QStringLiteral("desktop")},
+                                                 {QStringLiteral("Source"), QStringLiteral("1")}});
+    ASSERT_EQ(ReplyEnvelope::status(added), 0);
+    EXPECT_FALSE(added.value(QStringLiteral("token")).toString().isEmpty());
+    EXPECT_TRUE(dataOf(added).value(QStringLiteral("birthdate")).toString().startsWith(QStringLiteral("2001-03-05")));
+
+    ASSERT_EQ(ReplyEnvelope::status(get("/User/GetVerifyCode", {{QStringLiteral("Phone"), phone}, {QStringLiteral("type"), QStringLiteral("2")}})), 0);
+    const QVariantMap reset{{QStringLiteral("Phone"), phone},
+                            {QStringLiteral("code"), lastSmsCode()},
+                            {QStringLiteral("pwd"), Unity::encrypt_rsa_stringNSString(QStringLiteral("second1234"))}};
+    EXPECT_EQ(ReplyEnvelope::status(post("/User/ForgotPasswordExt", reset)), 0);
+    // A code works once.
+    EXPECT_EQ(ReplyEnvelope::error(post("/User/ForgotPasswordExt", reset)), 1006);
+    EXPECT_EQ(ReplyEnvelope::status(login(phone, QStringLiteral("first1234"))), 1);
+    EXPECT_EQ(ReplyEnvelope::status(login(phone, QStringLiteral("second1234"))), 0);
+}
+
+TEST_F(StandinClientTest, theConsoleNeverShowsPasswordsOrTokens)
+{
+    const QString form = Unity::encrypt_rsa_stringNSString(QString::fromLatin1(kPassword));
+    get("/User/LoginExt", {{QStringLiteral("phone"), QString::fromLatin1(kPhone)}, {QStringLiteral("pwd"), form}});
+    const QJsonObject answer = login(QString::fromLatin1(kPhone), QString::fromLatin1(kPassword));
+    const QString token = answer.value(QStringLiteral("token")).toString();
+    ASSERT_FALSE(token.isEmpty());
+    post("/User/UserDataUploadNew", weighing(demoId(), 70.0, 480.0));
+    post("/User/Logout", {});
+    ASSERT_FALSE(console().isEmpty());
+    for (const QString& line : console()) {
+        EXPECT_FALSE(line.contains(token)) << qPrintable(line);
+        EXPECT_FALSE(line.contains(QLatin1String(kPassword))) << qPrintable(line);
+        EXPECT_FALSE(line.contains(form.left(24))) << qPrintable(line);
+    }
+    // The logged-out token is not accepted any more.
+    EXPECT_EQ(ReplyEnvelope::status(lastRecord()), ReplyEnvelope::kTokenExpired);
+}

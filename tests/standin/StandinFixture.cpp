@@ -1,0 +1,95 @@
+#include "StandinFixture.h"
+
+#include "support/DevKeys.h"
+
+#include "PublicClasses/AppDelegate.h"
+#include "PublicClasses/BackendSettings.h"
+#include "PublicClasses/ReplyEnvelope.h"
+#include "PublicClasses/RequestManager.h"
+#include "PublicClasses/Unity.h"
+#include "platform/PlatformClock.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QTest>
+
+void StandinFixture::SetUp()
+{
+    UiTestCase::SetUp();
+    StandinBackend::Options options;
+    options.tokenLifetimeSeconds = kTokenLifetimeSeconds;
+    options.clock = [] { return PlatformClock::instance().now(); };
+    options.console = [this](const QString& line) { m_console.append(line); };
+    m_backend = std::make_unique<StandinBackend>(options);
+    ASSERT_EQ(m_backend->setupError(), QString());
+    ProfileUpdate profile;
+    profile.userName = QStringLiteral("演示用户");
+    profile.birthDate = QDate(1990, 1, 20);
+    profile.gender = 1;
+    profile.height = 175;
+    m_demoId = m_backend->seedAccount(QString::fromLatin1(kPhone), kPassword, profile);
+    ASSERT_NE(m_demoId, 0);
+    ASSERT_NE(m_backend->listenLocal(0), 0);
+    BackendSettings::setBaseURL(m_backend->baseURL());
+    BackendSettings::setRsaPublicKeyPath(DevKeys::publicKeyPath());
+}
+
+void StandinFixture::TearDown()
+{
+    m_backend.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    BackendSettings::setBaseURL(QString());
+    BackendSettings::setRsaPublicKeyPath(QString());
+    UiTestCase::TearDown();
+}
+
+QString StandinFixture::lastSmsCode() const
+{
+    static const QRegularExpression code(QStringLiteral("：(\\d{6})$"));
+    for (auto line = m_console.crbegin(); line != m_console.crend(); ++line) {
+        const QRegularExpressionMatch match = code.match(*line);
+        if (match.hasMatch())
+            return match.captured(1);
+    }
+    return QString();
+}
+
+QJsonObject StandinFixture::call(bool isGet, const char* path, const QVariantMap& parameters)
+{
+    bool done = false;
+    QJsonObject answer;
+    const QString url = BackendSettings::baseURL() + QLatin1String(path);
+    auto success = [&](RequestTask*, const QJsonObject& json) {
+        answer = json;
+        done = true;
+    };
+    auto failure = [&](RequestTask*, const RequestError&) { done = true; };
+    if (isGet)
+        RequestManager::GET(url, parameters, success, failure);
+    else
+        RequestManager::POST(url, parameters, success, failure);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 10000)) << path;
+    return answer;
+}
+
+QJsonObject StandinFixture::get(const char* path, const QVariantMap& parameters)
+{
+    return call(true, path, parameters);
+}
+
+QJsonObject StandinFixture::post(const char* path, const QVariantMap& parameters)
+{
+    return call(false, path, parameters);
+}
+
+QJsonObject StandinFixture::login(const QString& phone, const QString& password)
+{
+    const QJsonObject answer = get("/User/LoginExt", {{QStringLiteral("phone"), phone},
+                                                      {QStringLiteral("pwd"), Unity::encrypt_rsa_stringNSString(password)}});
+    if (ReplyEnvelope::status(answer) == ReplyEnvelope::kSuccess) {
+        AppDelegate::getInstance()->setToken(answer.value(QStringLiteral("token")).toString());
+        AppDelegate::getInstance()->setCurrentLoginID(
+            QString::number(answer.value(QStringLiteral("data")).toObject().value(QStringLiteral("id")).toInteger()));
+    }
+    return answer;
+}

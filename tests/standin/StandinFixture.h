@@ -1,0 +1,48 @@
+#pragma once
+
+#include "support/UiTestCase.h"
+
+#include "StandinBackend.h"
+
+#include <QJsonObject>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <memory>
+
+// A stand-in backend in this process on a port of its own, with the app's
+// client pointed at it (base URL and the development public key) and the
+// demo account seeded, on the phone window. Its clock is the platform clock
+// in manual mode, so a test moves sessions towards expiry with advance().
+class StandinFixture : public UiTestCase {
+protected:
+    static constexpr char kPhone[] = "13800000000";
+    static constexpr char kPassword[] = "demo123456";
+    static constexpr qint64 kTokenLifetimeSeconds = 3600;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    StandinBackend& backend() { return *m_backend; }
+    qint64 demoId() const { return m_demoId; }
+    // What the stand-in printed: log lines and SMS codes.
+    const QStringList& console() const { return m_console; }
+    // The code of the last SMS the console showed.
+    QString lastSmsCode() const;
+
+    // One call through the app's request layer (its headers included),
+    // waited for; an empty object when it failed at the transport.
+    QJsonObject get(const char* path, const QVariantMap& parameters);
+    QJsonObject post(const char* path, const QVariantMap& parameters);
+
+    // The login as the app sends it (phone and RSA password form); on
+    // success the token becomes the app's session token.
+    QJsonObject login(const QString& phone, const QString& password);
+
+private:
+    QJsonObject call(bool isGet, const char* path, const QVariantMap& parameters);
+
+    std::unique_ptr<StandinBackend> m_backend;
+    QStringList m_console;
+    qint64 m_demoId = 0;
+};

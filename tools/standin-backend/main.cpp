@@ -1,0 +1,83 @@
+// standin-backend: a local stand-in for the company's backend, for running
+// the app on one machine. Not the company's service.
+#include "StandinBackend.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("standin-backend"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "A local stand-in for the scale app's backend, on 127.0.0.1. SMS codes are printed here, not sent."));
+    parser.addHelpOption();
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port to listen on; 0 picks a free one."),
+                                  QStringLiteral("port"), QStringLiteral("0"));
+    const QCommandLineOption database(QStringLiteral("database"),
+                                      QStringLiteral("SQLite file for the data; in memory when not given."),
+                                      QStringLiteral("file"));
+    const QCommandLineOption privateKey(QStringLiteral("private-key"),
+                                        QStringLiteral("PEM private key that opens the app's password forms."),
+                                        QStringLiteral("file"), QStringLiteral(STANDIN_DEV_PRIVATE_KEY));
+    const QCommandLineOption tokenLifetime(QStringLiteral("token-lifetime"),
+                                           QStringLiteral("Seconds a session token lasts."), QStringLiteral("seconds"),
+                                           QStringLiteral("7200"));
+    const QCommandLineOption demo(QStringLiteral("demo"),
+                                  QStringLiteral("Create (or reset) the demo account and print how to log in."));
+    const QCommandLineOption demoPhone(QStringLiteral("demo-phone"), QStringLiteral("Phone number of the demo account."),
+                                       QStringLiteral("phone"), QStringLiteral("13800000000"));
+    const QCommandLineOption demoPassword(QStringLiteral("demo-password"),
+                                          QStringLiteral("Password of the demo account."), QStringLiteral("password"),
+                                          QStringLiteral("demo123456"));
+    parser.addOptions({port, database, privateKey, tokenLifetime, demo, demoPhone, demoPassword});
+    parser.process(app);
+
+    QTextStream err(stderr);
+    bool portOk = false;
+    const uint portNumber = parser.value(port).toUInt(&portOk);
+    bool lifetimeOk = false;
+    const qint64 lifetime = parser.value(tokenLifetime).toLongLong(&lifetimeOk);
+    if (!portOk || portNumber > 65535 || !lifetimeOk || lifetime <= 0) {
+        err << "standin-backend: --port takes 0 to 65535 and --token-lifetime a positive number of seconds" << Qt::endl;
+        return 2;
+    }
+
+    StandinBackend::Options options;
+    options.databasePath = parser.value(database);
+    options.privateKeyPath = parser.value(privateKey);
+    options.tokenLifetimeSeconds = lifetime;
+    StandinBackend backend(options);
+    if (const QString problem = backend.setupError(); !problem.isEmpty()) {
+        err << "standin-backend: " << problem << Qt::endl;
+        return 1;
+    }
+
+    QTextStream out(stdout);
+    if (parser.isSet(demo)) {
+        const QString phone = parser.value(demoPhone);
+        const QString password = parser.value(demoPassword);
+        ProfileUpdate profile;
+        profile.userName = QStringLiteral("演示用户");
+        profile.birthDate = QDate(1990, 1, 20);
+        profile.gender = 1;
+        profile.height = 172;
+        if (backend.seedAccount(phone, password.toUtf8(), profile) == 0) {
+            err << "standin-backend: cannot create the demo account" << Qt::endl;
+            return 1;
+        }
+        // A development account on a local stand-in: showing its password is
+        // the point.
+        out << "Demo account: phone " << phone << ", password " << password << Qt::endl;
+    }
+
+    if (backend.listenLocal(quint16(portNumber)) == 0) {
+        err << "standin-backend: cannot listen on 127.0.0.1 port " << portNumber << Qt::endl;
+        return 1;
+    }
+    out << "Listening on " << backend.baseURL() << Qt::endl;
+    return app.exec();
+}

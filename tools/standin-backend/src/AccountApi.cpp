@@ -1,0 +1,224 @@
+// Accounts, sessions, verification codes and the small lookups around them.
+#include "PasswordCipher.h"
+#include "StandinApi.h"
+
+#include <QJsonArray>
+#include <QRegularExpression>
+
+namespace {
+
+ApiReply ok(const QJsonValue& data = QJsonValue::Null)
+{
+    return {200, Envelope::success(data)};
+}
+
+ApiReply fail(int error, const QString& message)
+{
+    return {200, Envelope::failure(error, message)};
+}
+
+} // namespace
+
+// A new password: a form that opens, of 6 to 64 bytes as the app sends it.
+std::optional<QByteArray> StandinApi::newPassword(const ApiCall& call, const QString& name)
+{
+    std::optional<QByteArray> pwd = password(call, name);
+    if (pwd && (pwd->size() < 6 || pwd->size() > 64))
+        pwd.reset();
+    return pwd;
+}
+
+bool StandinApi::storePassword(qint64 userId, const QByteArray& password)
+{
+    const QByteArray digest = PasswordHash::make(password);
+    return !digest.isEmpty() && m_store.setPasswordHash(userId, digest);
+}
+
+ApiReply StandinApi::login(const ApiCall& call)
+{
+    const QString phone = call.text(QStringLiteral("phone"));
+    const std::optional<QByteArray> pwd = password(call, QStringLiteral("pwd"));
+    const std::optional<Account> account = m_store.accountByPhone(phone);
+    // One answer for an unknown phone and a wrong password.
+    if (!pwd || !account || !PasswordHash::matches(*pwd, account->passwordHash))
+        return fail(ErrorCode::WrongLogin, QStringLiteral("手机号或密码错误！"));
+    return {200, loginAnswer(*account, call.now)};
+}
+
+ApiReply StandinApi::logout(const ApiCall& call)
+{
+    m_store.endSession(call.token);
+    return ok(QStringLiteral("退出成功"));
+}
+
+ApiReply StandinApi::sendVerifyCode(const ApiCall& call)
+{
+    const QString number = phone(call, QStringLiteral("Phone"));
+    const qint64 type = call.integer(QStringLiteral("type"), 1, 2);
+    const std::optional<Account> account = m_store.accountByPhone(number);
+    if (type == 1 && account && account->hasProfile())
+        return fail(ErrorCode::PhoneRegistered, QStringLiteral("手机号已注册！"));
+    if (type == 2 && !account)
+        return fail(ErrorCode::PhoneNotRegistered, QStringLiteral("该手机号尚未注册！"));
+    sendCode(number, type == 1 ? CodePurpose::Register : CodePurpose::ResetPassword, call.now);
+    return ok(QStringLiteral("验证码已发送"));
+}
+
+// Registration step 1: the code and the password. The account exists from
+// here on, without a profile until step 2 (/User/Add).
+ApiReply StandinApi::checkVerifyCode(const ApiCall& call)
+{
+    const QString number = phone(call, QStringLiteral("phone"));
+    const QString code = call.text(QStringLiteral("code"));
+    const std::optional<QByteArray> pwd = newPassword(call, QStringLiteral("pwd"));
+    if (!pwd)
+        return fail(ErrorCode::WrongPasswordForm, QStringLiteral("密码格式错误！"));
+    const std::optional<Account> account = m_store.accountByPhone(number);
+    if (account && account->hasProfile())
+        return fail(ErrorCode::PhoneRegistered, QStringLiteral("手机号已注册！"));
+    if (!m_store.takeCode(number, CodePurpose::Register, code, call.now))
+        return fail(ErrorCode::WrongCode, QStringLiteral("验证码错误或已过期！"));
+    const qint64 id = account ? account->id : m_store.createAccount(number, kNoPasswordYet);
+    if (id == 0 || !storePassword(id, *pwd))
+        return fail(ErrorCode::StoreFailed, QStringLiteral("注册失败，请稍候再试！"));
+    return ok(QStringLiteral("验证成功"));
+}
+
+// Registration step 2: the profile of a verified phone; answers like a login.
+ApiReply StandinApi::addUser(const ApiCall& call)
+{
+    static const QRegularExpression userName(QStringLiteral("^[0-9a-zA-Z\\x{4e00}-\\x{9fa5}_]{1,20}$"));
+    static const QRegularExpression date(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
+
+    const QString number = phone(call, QStringLiteral("Phone"));
+    ProfileUpdate profile;
+    profile.userName = call.text(QStringLiteral("UserName"));
+    if (!userName.match(profile.userName).hasMatch())
+        throw ParameterError{QStringLiteral("UserName"), false};
+    const QRegularExpressionMatch birth = date.match(call.text(QStringLiteral("Birthdate")));
+    if (birth.hasMatch())
+        profile.birthDate = QDate(birth.captured(1).toInt(), birth.captured(2).toInt(), birth.captured(3).toInt());
+    const int age = ageOn(profile.birthDate, call.now.toLocalTime().date());
+    if (!profile.birthDate.isValid() || age < 0 || age > 120)
+        throw ParameterError{QStringLiteral("Birthdate"), false};
+    profile.gender = int(call.integer(QStringLiteral("Gender"), 1, 2));
+    profile.height = int(call.integer(QStringLiteral("Height"), 50, 250));
+
+    const std::optional<Account> account = m_store.accountByPhone(number);
+    if (!account)
+        return fail(ErrorCode::NotVerified, QStringLiteral("请先验证手机号！"));
+    if (account->hasProfile())
+        return fail(ErrorCode::PhoneRegistered, QStringLiteral("手机号已注册！"));
+    if (!m_store.setProfile(account->id, profile))
+        return fail(ErrorCode::StoreFailed, QStringLiteral("注册失败，请稍候再试！"));
+    return {200, loginAnswer(*m_store.accountById(account->id), call.now)};
+}
+
+ApiReply StandinApi::forgotPassword(const ApiCall& call)
+{
+    const QString number = phone(call, QStringLiteral("Phone"));
+    const QString code = call.text(QStringLiteral("code"));
+    const std::optional<QByteArray> pwd = newPassword(call, QStringLiteral("pwd"));
+    if (!pwd)
+        return fail(ErrorCode::WrongPasswordForm, QStringLiteral("密码格式错误！"));
+    const std::optional<Account> account = m_store.accountByPhone(number);
+    if (!account)
+        return fail(ErrorCode::PhoneNotRegistered, QStringLiteral("该手机号尚未注册！"));
+    if (!m_store.takeCode(number, CodePurpose::ResetPassword, code, call.now))
+        return fail(ErrorCode::WrongCode, QStringLiteral("验证码错误或已过期！"));
+    if (!storePassword(account->id, *pwd))
+        return fail(ErrorCode::StoreFailed, QStringLiteral("修改失败，请稍候再试！"));
+    // Every session ends: whoever had the old password is out.
+    m_store.endSessionsOf(account->id);
+    return ok(QStringLiteral("修改密码成功"));
+}
+
+ApiReply StandinApi::changePassword(const ApiCall& call)
+{
+    Account account;
+    if (auto refused = checkViewedUser(call, call.integer(QStringLiteral("Userid"), 1, INT64_MAX), &account))
+        return *refused;
+    const std::optional<QByteArray> oldPwd = password(call, QStringLiteral("Oldpwd"));
+    const std::optional<QByteArray> newPwd = newPassword(call, QStringLiteral("pwd"));
+    if (!oldPwd || !PasswordHash::matches(*oldPwd, account.passwordHash))
+        return fail(ErrorCode::WrongOldPassword, QStringLiteral("原密码错误！"));
+    if (!newPwd)
+        return fail(ErrorCode::WrongPasswordForm, QStringLiteral("密码格式错误！"));
+    if (!storePassword(account.id, *newPwd))
+        return fail(ErrorCode::StoreFailed, QStringLiteral("修改失败，请稍候再试！"));
+    // Other sessions of the account end; this one goes on.
+    m_store.endSessionsOf(account.id, call.token);
+    return ok(QStringLiteral("密码修改成功"));
+}
+
+ApiReply StandinApi::sendUnregisterCode(const ApiCall& call)
+{
+    const std::optional<Account> account = m_store.accountById(call.accountId);
+    if (!account)
+        return fail(ErrorCode::UserGone, QStringLiteral("该用户已注销！"));
+    sendCode(account->phone, CodePurpose::Unregister, call.now);
+    return ok(QStringLiteral("验证码已发送"));
+}
+
+ApiReply StandinApi::unregisterUser(const ApiCall& call)
+{
+    const QString code = call.text(QStringLiteral("code"));
+    const std::optional<Account> account = m_store.accountById(call.accountId);
+    if (!account)
+        return fail(ErrorCode::UserGone, QStringLiteral("该用户已注销！"));
+    if (!m_store.takeCode(account->phone, CodePurpose::Unregister, code, call.now))
+        return fail(ErrorCode::WrongCode, QStringLiteral("验证码错误或已过期！"));
+    if (!m_store.deleteAccount(account->id))
+        return fail(ErrorCode::StoreFailed, QStringLiteral("注销失败，请稍候再试！"));
+    return ok(QStringLiteral("注销成功"));
+}
+
+ApiReply StandinApi::userById(const ApiCall& call)
+{
+    Account user;
+    if (auto refused = checkViewedUser(call, call.integer(QStringLiteral("Id"), 1, INT64_MAX), &user))
+        return *refused;
+    return ok(userDictionary(user));
+}
+
+ApiReply StandinApi::uploadClientId(const ApiCall& call)
+{
+    const QString clientId = call.text(QStringLiteral("clientId"));
+    if (clientId.size() > 128)
+        throw ParameterError{QStringLiteral("clientId"), false};
+    if (!m_store.setPushClientId(call.accountId, clientId))
+        return fail(ErrorCode::UserGone, QStringLiteral("该用户已注销！"));
+    return ok();
+}
+
+// Coach and family links have no endpoints here yet: nobody has a coach,
+// clients or family members.
+ApiReply StandinApi::customerCoach(const ApiCall&)
+{
+    return ok();
+}
+
+ApiReply StandinApi::familyMembers(const ApiCall& call)
+{
+    if (auto refused = checkViewedUser(call, call.integer(QStringLiteral("UserId"), 1, INT64_MAX), nullptr))
+        return *refused;
+    return ok(QJsonArray());
+}
+
+ApiReply StandinApi::coachCustomers(const ApiCall& call)
+{
+    if (auto refused = checkViewedUser(call, call.integer(QStringLiteral("userid"), 1, INT64_MAX), nullptr))
+        return *refused;
+    return ok(QJsonArray());
+}
+
+// Messages have no endpoints here yet: none is ever unread.
+ApiReply StandinApi::hasMessage(const ApiCall&)
+{
+    return ok(0);
+}
+
+ApiReply StandinApi::systemVersion(const ApiCall&)
+{
+    return ok(QJsonObject{{QStringLiteral("customerhotline"), m_settings.hotline}});
+}

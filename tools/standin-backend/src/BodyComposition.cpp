@@ -1,0 +1,334 @@
+#include "BodyComposition.h"
+
+#include <algorithm>
+#include <cmath>
+
+// Sources of the equations and bands used here:
+//
+// [Sun2003]  Sun SS, Chumlea WC, Heymsfield SB, et al. Development of
+//            bioelectrical impedance analysis prediction equations for body
+//            composition with the use of a multicomponent model for use in
+//            epidemiologic surveys. Am J Clin Nutr 2003;77:331-340.
+//            Fat-free mass and total body water from height (cm), weight (kg)
+//            and the whole-body resistance R (ohm) at 50 kHz.
+// [Janssen2000] Janssen I, Heymsfield SB, Baumgartner RN, Ross R. Estimation
+//            of skeletal muscle mass by bioelectrical impedance analysis.
+//            J Appl Physiol 2000;89:465-471.
+// [Janssen2004] Janssen I, Baumgartner RN, Ross R, Rosenberg IH, Roubenoff R.
+//            Skeletal muscle cutpoints associated with elevated physical
+//            disability risk in older men and women. Am J Epidemiol
+//            2004;159:413-421. (skeletal muscle index cut-points)
+// [Cunningham1980] Cunningham JJ. A reanalysis of the factors influencing
+//            basal metabolic rate in normal adults. Am J Clin Nutr
+//            1980;33:2372-2374. (BMR = 500 + 22 x fat-free mass)
+// [Mifflin1990] Mifflin MD, St Jeor ST, Hill LA, Scott BJ, Daugherty SA,
+//            Koh YO. A new predictive equation for resting energy expenditure
+//            in healthy individuals. Am J Clin Nutr 1990;51:241-247.
+// [WGOC2002] Zhou BF; Cooperative Meta-Analysis Group of the Working Group on
+//            Obesity in China. Predictive values of body mass index and waist
+//            circumference for risk factors of certain related diseases in
+//            Chinese adults. Biomed Environ Sci 2002;15:83-96.
+//            (BMI < 18.5, 18.5-23.9, 24-27.9, >= 28)
+// [Gallagher2000] Gallagher D, Heymsfield SB, Heo M, Jebb SA, Murgatroyd PR,
+//            Sakamoto Y. Healthy percentage body fat ranges: an approach for
+//            developing guidelines based on body mass index. Am J Clin Nutr
+//            2000;72:694-701. (ranges matching BMI 18.5, 25 and 30)
+// [Pace1945] Pace N, Rathbun EN. Studies on body composition III. The body
+//            water and chemically combined nitrogen content in relation to fat
+//            content. J Biol Chem 1945;158:685-691. (fat-free mass is 73.2%
+//            water)
+//
+// No bioimpedance equation is published for bone mass, the visceral fat
+// rating or body age; those three are simple estimates of our own, said so
+// where they are made.
+
+namespace BodyComposition {
+
+namespace {
+
+// What a person can have; outside this the weighing is abnormal.
+constexpr double kMinWeight = 10.0;
+constexpr double kMaxWeight = 250.0;
+constexpr double kMinImpedance = 150.0;
+constexpr double kMaxImpedance = 1200.0;
+constexpr double kMinFatRate = 3.0;
+constexpr double kMaxFatRate = 60.0;
+
+// [WGOC2002]
+constexpr double kBmiUnder = kNormalBmiLow;
+constexpr double kBmiOver = 24.0;
+constexpr double kBmiObese = 28.0;
+constexpr double kBmiNormalTop = kNormalBmiHigh;
+
+// [Pace1945]
+constexpr double kHydration = 0.732;
+constexpr double kMaxWaterShare = 0.8;
+constexpr double kMaxMuscleShare = 0.7;
+// Whole-body bone mineral of adults runs at about 5% of the fat-free mass
+// (DXA surveys); an estimate, not a measurement.
+constexpr double kBoneShare = 0.052;
+// [Janssen2004] high-risk skeletal muscle index, kg/m2.
+constexpr double kMuscleIndexLowMale = 8.50;
+constexpr double kMuscleIndexLowFemale = 5.75;
+// Consumer body-composition monitors rate visceral fat 1-59, 1-12 healthy.
+constexpr double kVisceralHealthyTop = 12.0;
+
+const QString kLow = QStringLiteral("偏低");
+const QString kStandard = QStringLiteral("标准");
+const QString kHigh = QStringLiteral("偏高");
+const QString kObese = QStringLiteral("肥胖");
+const QString kBlue = QStringLiteral("66b3ff");
+const QString kGreen = QStringLiteral("93c952");
+const QString kOrange = QStringLiteral("ffa64d");
+const QString kRed = QStringLiteral("ff6666");
+
+Judgement low() { return {kLow, kBlue}; }
+Judgement standard() { return {kStandard, kGreen}; }
+Judgement high() { return {kHigh, kOrange}; }
+Judgement obese() { return {kObese, kRed}; }
+
+// Below low: 偏低; up to high: 标准; above: 偏高.
+Judgement inBand(double value, double lowEdge, double highEdge)
+{
+    if (value < lowEdge)
+        return low();
+    return value <= highEdge ? standard() : high();
+}
+
+double round1(double value)
+{
+    return std::round(value * 10.0) / 10.0;
+}
+
+double heightSquaredM(const Input& input)
+{
+    const double metres = input.heightCm / 100.0;
+    return metres * metres;
+}
+
+// Fat-free mass of a healthy body of this height: BMI within the normal
+// band [WGOC2002] and body fat within the healthy band [Gallagher2000].
+struct MassBand {
+    double low = 0;
+    double high = 0;
+};
+
+MassBand healthyFatFreeMass(const Input& input)
+{
+    const FatBand band = fatBand(input.male, input.age);
+    const double h2 = heightSquaredM(input);
+    return {kBmiUnder * h2 * (1.0 - band.high / 100.0), kBmiNormalTop * h2 * (1.0 - band.low / 100.0)};
+}
+
+QString bodyTypeDescription(int type)
+{
+    static const char* const texts[] = {
+        "",
+        "运动员型<br/>BMI偏高而体脂率偏低，多是肌肉发达。请保持均衡营养和规律运动。",
+        "超重肌肉型<br/>BMI偏高，体脂率正常，肌肉较多。请保持均衡营养和规律运动。",
+        "肥胖型<br/>BMI和体脂率都偏高。请控制能量摄入，均衡营养，多做有氧运动。",
+        "低脂肪型<br/>BMI正常，体脂率偏低。请适当增加能量摄入，保持运动习惯。",
+        "健康均匀型<br/>BMI和体脂率都在正常范围内。请保持均衡营养和规律运动。",
+        "脂肪过多型<br/>BMI正常，体脂率偏高。请减少高热量食物，增加有氧运动和力量训练。",
+        "清瘦型<br/>BMI和体脂率都偏低。请适当增加能量和蛋白质摄入，坚持适量运动。",
+        "肌肉不足型<br/>BMI偏低，体脂率正常。请增加能量和蛋白质摄入，加强力量训练。",
+        "隐形肥胖型<br/>BMI偏低，体脂率偏高。请均衡饮食，补充蛋白质，加强力量训练。",
+    };
+    return type >= 1 && type <= 9 ? QString::fromUtf8(texts[type]) : QString();
+}
+
+} // namespace
+
+double mifflinBmr(double weightKg, double heightCm, bool male, int age)
+{
+    // [Mifflin1990]
+    return 10.0 * weightKg + 6.25 * heightCm - 5.0 * age + (male ? 5.0 : -161.0);
+}
+
+QJsonObject Judgement::toJson() const
+{
+    return QJsonObject{{QStringLiteral("caption"), caption}, {QStringLiteral("color"), color}};
+}
+
+// The scale sends two sets of five whole-body impedances, the first at the
+// lower frequency, near the 50 kHz of the equations. The median of the first
+// set keeps one poor electrode contact from swaying the result.
+double resistance(const Input& input)
+{
+    std::array<double, 5> first{};
+    std::copy_n(input.impedances.begin(), 5, first.begin());
+    std::sort(first.begin(), first.end());
+    return first[2];
+}
+
+// [Gallagher2000], white adults; the 20-39 band also serves younger users.
+FatBand fatBand(bool male, int age)
+{
+    if (male) {
+        if (age < 40)
+            return {8, 20, 25};
+        if (age < 60)
+            return {11, 22, 28};
+        return {13, 25, 30};
+    }
+    if (age < 40)
+        return {21, 33, 39};
+    if (age < 60)
+        return {23, 34, 40};
+    return {24, 36, 42};
+}
+
+Judgement judgeBmi(double bmi)
+{
+    if (bmi < kBmiUnder)
+        return low();
+    if (bmi < kBmiOver)
+        return standard();
+    return bmi < kBmiObese ? high() : obese();
+}
+
+Judgement judgeFatRate(double rate, bool male, int age)
+{
+    const FatBand band = fatBand(male, age);
+    if (rate < band.low)
+        return low();
+    if (rate <= band.high)
+        return standard();
+    return rate <= band.obese ? high() : obese();
+}
+
+// BMI class (low, normal, high) against body-fat class: 1 athlete, 2 heavy
+// muscular, 3 obese; 4 low fat, 5 balanced, 6 too much fat; 7 lean, 8 short
+// of muscle, 9 hidden obesity.
+int bodyTypeOf(double bmi, double fatRate, bool male, int age)
+{
+    const FatBand band = fatBand(male, age);
+    const int fatClass = fatRate < band.low ? 0 : (fatRate <= band.high ? 1 : 2);
+    const int bmiClass = bmi < kBmiUnder ? 2 : (bmi < kBmiOver ? 1 : 0);
+    static const int types[3][3] = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
+    return types[bmiClass][fatClass];
+}
+
+Result compute(const Input& input)
+{
+    Result result;
+    result.weight = input.weightKg;
+    bool abnormal = !(input.weightKg >= kMinWeight && input.weightKg <= kMaxWeight);
+    for (double z : input.impedances) {
+        if (!(z >= kMinImpedance && z <= kMaxImpedance))
+            abnormal = true;
+    }
+
+    // An abnormal weighing still gets a record (the app offers to keep it),
+    // computed from values brought into the human range.
+    const double weight = std::clamp(std::isfinite(input.weightKg) ? input.weightKg : kMinWeight, kMinWeight, kMaxWeight);
+    const double r = std::clamp(std::isfinite(resistance(input)) ? resistance(input) : kMaxImpedance, kMinImpedance,
+                                kMaxImpedance);
+    const double h2r = input.heightCm * input.heightCm / r;
+    const double h2 = heightSquaredM(input);
+    const double sex = input.male ? 1.0 : 0.0;
+
+    // [Sun2003]
+    double fatFree = input.male ? -10.678 + 0.652 * h2r + 0.262 * weight + 0.015 * r
+                                : -9.529 + 0.696 * h2r + 0.168 * weight + 0.016 * r;
+    double water = input.male ? 1.203 + 0.449 * h2r + 0.176 * weight : 3.747 + 0.450 * h2r + 0.113 * weight;
+    double fatRate = (weight - fatFree) / weight * 100.0;
+    if (!(fatRate >= kMinFatRate && fatRate <= kMaxFatRate)) {
+        abnormal = true;
+        fatRate = std::clamp(std::isfinite(fatRate) ? fatRate : kMaxFatRate, kMinFatRate, kMaxFatRate);
+        fatFree = weight * (1.0 - fatRate / 100.0);
+    }
+    // Water and skeletal muscle are parts of the fat-free mass; the bounds
+    // only bind on values out of the equations' range.
+    water = std::clamp(water, 0.0, kMaxWaterShare * fatFree);
+
+    // [Janssen2000]: skeletal muscle, kg.
+    const double muscle
+        = std::clamp(0.401 * h2r + 3.825 * sex - 0.071 * input.age + 5.102, 0.0, kMaxMuscleShare * fatFree);
+    // [Cunningham1980]
+    const double bmr = 500.0 + 22.0 * fatFree;
+    const double bmi = h2 > 0 ? weight / h2 : 0.0;
+
+    const FatBand band = fatBand(input.male, input.age);
+    // Visceral fat rating (1-59): an estimate of our own that rises with BMI
+    // above 18, with age, for men, and with body fat above the healthy band.
+    const double visceral = std::clamp(std::round(1.0 + 0.55 * std::max(0.0, bmi - 18.0)
+                                                  + 0.1 * std::max(0, input.age - 20) + sex
+                                                  + 0.3 * std::max(0.0, fatRate - band.high)),
+                                       1.0, 59.0);
+    // Body age: the real age, half a year older for each point of body fat
+    // above the middle of the healthy band (younger below), within ten years.
+    const double middle = (band.low + band.high) / 2.0;
+    const double physicalAge = std::clamp(std::round(input.age + 0.5 * (fatRate - middle)),
+                                          std::max(1.0, input.age - 10.0), input.age + 10.0);
+
+    result.bmi = round1(input.weightKg / h2);
+    if (!std::isfinite(result.bmi))
+        result.bmi = round1(bmi);
+    result.bodyFatRate = round1(fatRate);
+    result.bodyFat = round1(weight * fatRate / 100.0);
+    result.fatFreeMass = round1(weight - weight * fatRate / 100.0);
+    result.waterContent = round1(water);
+    result.waterContentRate = round1(water / weight * 100.0);
+    result.boneMass = round1(fatFree * kBoneShare);
+    result.muscleMass = round1(muscle);
+    result.basalMetabolicRate = std::round(bmr);
+    result.visceralFatIndex = visceral;
+    result.physicalAge = physicalAge;
+    result.bodyType = bodyTypeOf(bmi, fatRate, input.male, input.age);
+    result.abnormal = abnormal;
+    return result;
+}
+
+QJsonObject toRecord(const Result& result, const Input& input)
+{
+    const MassBand fatFreeBand = healthyFatFreeMass(input);
+    const FatBand band = fatBand(input.male, input.age);
+    const double h2 = heightSquaredM(input);
+    const double muscleIndexLow = input.male ? kMuscleIndexLowMale : kMuscleIndexLowFemale;
+    const double weightForBmr = std::clamp(result.weight, kMinWeight, kMaxWeight);
+
+    const Judgement weightJudgement = judgeBmi(result.bmi);
+    const Judgement fatJudgement = judgeFatRate(result.bodyFatRate, input.male, input.age);
+    QJsonObject record{
+        {QStringLiteral("weight"), result.weight},
+        {QStringLiteral("bmi"), result.bmi},
+        {QStringLiteral("bodyfat"), result.bodyFat},
+        {QStringLiteral("bodyfatrate"), result.bodyFatRate},
+        {QStringLiteral("fatfreemass"), result.fatFreeMass},
+        {QStringLiteral("watercontent"), result.waterContent},
+        {QStringLiteral("watercontentrate"), result.waterContentRate},
+        {QStringLiteral("visceralfatindex"), result.visceralFatIndex},
+        {QStringLiteral("bonemass"), result.boneMass},
+        {QStringLiteral("musclemass"), result.muscleMass},
+        {QStringLiteral("basalmetabolicrate"), result.basalMetabolicRate},
+        {QStringLiteral("physicalage"), result.physicalAge},
+        {QStringLiteral("bodytype"), result.bodyType},
+        {QStringLiteral("bodytypedescription"), bodyTypeDescription(result.bodyType)},
+        {QStringLiteral("weight_con"), weightJudgement.toJson()},
+        {QStringLiteral("bmi_con"), weightJudgement.toJson()},
+        {QStringLiteral("bodyfatrate_con"), fatJudgement.toJson()},
+        {QStringLiteral("bodyfat_con"), fatJudgement.toJson()},
+        {QStringLiteral("fatfreemass_con"),
+         inBand(result.fatFreeMass, fatFreeBand.low, fatFreeBand.high).toJson()},
+        // Water bands follow from the fat band through the hydration of
+        // fat-free mass [Pace1945].
+        {QStringLiteral("watercontentrate_con"),
+         inBand(result.waterContentRate, kHydration * (100.0 - band.high), kHydration * (100.0 - band.low))
+             .toJson()},
+        {QStringLiteral("watercontent_con"),
+         inBand(result.waterContent, kHydration * fatFreeBand.low, kHydration * fatFreeBand.high).toJson()},
+        {QStringLiteral("bonemass_con"),
+         inBand(result.boneMass, kBoneShare * fatFreeBand.low, kBoneShare * fatFreeBand.high).toJson()},
+        {QStringLiteral("musclemass_con"),
+         (h2 > 0 && result.muscleMass / h2 <= muscleIndexLow ? low() : standard()).toJson()},
+        {QStringLiteral("visceralfatindex_con"),
+         (result.visceralFatIndex <= kVisceralHealthyTop ? standard() : high()).toJson()},
+        {QStringLiteral("basalmetabolicrate_con"),
+         (result.basalMetabolicRate < mifflinBmr(weightForBmr, input.heightCm, input.male, input.age) ? low() : standard()).toJson()},
+        {QStringLiteral("physicalage_con"), (result.physicalAge > input.age ? high() : standard()).toJson()},
+    };
+    return record;
+}
+
+} // namespace BodyComposition

@@ -1,0 +1,80 @@
+#include "ShapingPlan.h"
+
+#include "BodyComposition.h"
+
+#include <QJsonArray>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ShapingPlan {
+
+namespace {
+
+// Energy of one kilogram of body weight change: the classic 7700 kcal
+// (3500 kcal per pound; Wishnofsky M. Caloric equivalents of gained or lost
+// weight. Am J Clin Nutr 1958;6:542-546).
+constexpr double kKcalPerKg = 7700.0;
+// Physical activity level of a sedentary adult (FAO/WHO/UNU, Human energy
+// requirements, 2004: 1.40-1.69).
+constexpr double kSedentaryPal = 1.4;
+
+const QString kBlue = QStringLiteral("66b3ff");
+const QString kGreen = QStringLiteral("93c952");
+const QString kRed = QStringLiteral("ff6666");
+
+double round1(double value)
+{
+    return std::round(value * 10.0) / 10.0;
+}
+
+} // namespace
+
+QJsonObject compute(const Input& input)
+{
+    const double metres = input.heightCm / 100.0;
+    const double h2 = metres * metres;
+    const double low = round1(BodyComposition::kNormalBmiLow * h2);
+    const double high = round1(BodyComposition::kNormalBmiHigh * h2);
+    // The bar reaches from BMI 14 to BMI 32, wider when a weight lies beyond.
+    double bottom = round1(14.0 * h2);
+    double top = round1(32.0 * h2);
+    for (double weight : {input.weightKg, input.goalKg}) {
+        if (weight > 0) {
+            bottom = std::min(bottom, std::floor(weight));
+            top = std::max(top, std::ceil(weight));
+        }
+    }
+    const auto colorOf = [&](double weight) { return weight < low ? kBlue : (weight <= high ? kGreen : kRed); };
+
+    QJsonObject shapingWeight{
+        {QStringLiteral("ranges"),
+         QJsonArray{QJsonObject{{QStringLiteral("value"), bottom}, {QStringLiteral("color"), kBlue}},
+                    QJsonObject{{QStringLiteral("value"), low}, {QStringLiteral("color"), kGreen}},
+                    QJsonObject{{QStringLiteral("value"), high}, {QStringLiteral("color"), kRed}},
+                    QJsonObject{{QStringLiteral("value"), top}}}},
+        {QStringLiteral("weight"), input.weightKg},
+        {QStringLiteral("weightcolor"), colorOf(input.weightKg)},
+        {QStringLiteral("weightgoal"), input.goalKg},
+        {QStringLiteral("weightgoalcolor"), colorOf(input.goalKg)},
+    };
+    QJsonObject data{{QStringLiteral("shapingweight"), shapingWeight}};
+
+    if (input.weightKg <= 0 || input.goalKg <= 0 || input.cycleWeeks <= 0) {
+        data.insert(QStringLiteral("errorcode"), 1);
+        return data;
+    }
+    const double expenditure
+        = kSedentaryPal * BodyComposition::mifflinBmr(input.weightKg, input.heightCm, input.male, input.age);
+    // Half of a daily deficit is eaten less, half is spent in exercise; a
+    // surplus is all eaten.
+    const double deficit = (input.weightKg - input.goalKg) * kKcalPerKg / (input.cycleWeeks * 7.0);
+    const double exercise = std::max(0.0, deficit / 2.0);
+    const double intake = expenditure - (deficit > 0 ? deficit / 2.0 : deficit);
+    data.insert(QStringLiteral("shapingkcal"),
+                QJsonObject{{QStringLiteral("kcalintake"), std::round(intake)},
+                            {QStringLiteral("kcalconsume"), std::round(exercise)}});
+    return data;
+}
+
+} // namespace ShapingPlan

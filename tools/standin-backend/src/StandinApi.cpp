@@ -1,0 +1,253 @@
+#include "StandinApi.h"
+
+#include "PasswordCipher.h"
+
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <cmath>
+
+// ApiCall ---------------------------------------------------------------------
+
+QString ApiCall::optionalText(const QString& name) const
+{
+    for (const auto& [key, value] : params) {
+        if (key == name)
+            return value;
+    }
+    return QString();
+}
+
+QString ApiCall::text(const QString& name) const
+{
+    const QString value = optionalText(name).trimmed();
+    if (value.isEmpty())
+        throw ParameterError{name, true};
+    return value;
+}
+
+QStringList ApiCall::texts(const QString& name) const
+{
+    QStringList values;
+    for (const auto& [key, value] : params) {
+        if (key == name)
+            values.append(value);
+    }
+    return values;
+}
+
+double ApiCall::number(const QString& name, double min, double max) const
+{
+    bool ok = false;
+    const double value = text(name).toDouble(&ok);
+    if (!ok || !std::isfinite(value) || value < min || value > max)
+        throw ParameterError{name, false};
+    return value;
+}
+
+qint64 ApiCall::integer(const QString& name, qint64 min, qint64 max) const
+{
+    bool ok = false;
+    const qint64 value = text(name).toLongLong(&ok);
+    if (!ok || value < min || value > max)
+        throw ParameterError{name, false};
+    return value;
+}
+
+// Envelope --------------------------------------------------------------------
+
+namespace Envelope {
+
+QJsonObject success(const QJsonValue& data)
+{
+    return QJsonObject{{QStringLiteral("status"), 0},
+                       {QStringLiteral("data"), data},
+                       {QStringLiteral("error"), 0},
+                       {QStringLiteral("error_message"), QString()}};
+}
+
+QJsonObject failure(int error, const QJsonValue& message)
+{
+    return QJsonObject{{QStringLiteral("status"), 1},
+                       {QStringLiteral("data"), QJsonValue::Null},
+                       {QStringLiteral("error"), error},
+                       {QStringLiteral("error_message"), message}};
+}
+
+QJsonObject tokenExpired()
+{
+    return QJsonObject{{QStringLiteral("status"), 3},
+                       {QStringLiteral("data"), QJsonValue::Null},
+                       {QStringLiteral("error"), 0},
+                       {QStringLiteral("error_message"), QStringLiteral("登录已过期，请重新登录！")}};
+}
+
+} // namespace Envelope
+
+// StandinApi ------------------------------------------------------------------
+
+StandinApi::StandinApi(StandinStore& store, const PasswordCipher& cipher, Settings settings)
+    : m_store(store)
+    , m_cipher(cipher)
+    , m_settings(std::move(settings))
+{
+    // Paths exactly as the app sends them, letter case included.
+    m_routes = {
+        {QStringLiteral("/User/LoginExt"), {"GET", false, &StandinApi::login}},
+        {QStringLiteral("/User/Logout"), {"POST", true, &StandinApi::logout}},
+        {QStringLiteral("/User/GetVerifyCode"), {"GET", false, &StandinApi::sendVerifyCode}},
+        {QStringLiteral("/User/CheckVerifyCodeExt"), {"POST", false, &StandinApi::checkVerifyCode}},
+        {QStringLiteral("/User/Add"), {"POST", false, &StandinApi::addUser}},
+        {QStringLiteral("/User/ForgotPasswordExt"), {"POST", false, &StandinApi::forgotPassword}},
+        {QStringLiteral("/User/ChangePasswordExt"), {"POST", true, &StandinApi::changePassword}},
+        {QStringLiteral("/User/GetUnregisterVerifyCode"), {"GET", true, &StandinApi::sendUnregisterCode}},
+        {QStringLiteral("/User/UnregisterUser"), {"POST", true, &StandinApi::unregisterUser}},
+        {QStringLiteral("/User/GetById"), {"GET", true, &StandinApi::userById}},
+        {QStringLiteral("/User/UploadClientID"), {"POST", true, &StandinApi::uploadClientId}},
+        {QStringLiteral("/User/GetCustomerCoach"), {"GET", true, &StandinApi::customerCoach}},
+        {QStringLiteral("/FamilyNew/GetFamilyMembers"), {"GET", true, &StandinApi::familyMembers}},
+        {QStringLiteral("/coach/getcustomer"), {"GET", true, &StandinApi::coachCustomers}},
+        {QStringLiteral("/Message/HasMessage"), {"GET", true, &StandinApi::hasMessage}},
+        {QStringLiteral("/System/GetVersion"), {"GET", false, &StandinApi::systemVersion}},
+        {QStringLiteral("/User/UserDataUploadNew"), {"POST", true, &StandinApi::uploadMeasurement}},
+        {QStringLiteral("/User/UpdateRecordStatus"), {"POST", true, &StandinApi::updateRecordStatus}},
+        {QStringLiteral("/MeasureRecord/GetLastByUserId"), {"GET", true, &StandinApi::lastRecord}},
+        {QStringLiteral("/MeasureRecord/GetById"), {"GET", true, &StandinApi::recordById}},
+        {QStringLiteral("/measurerecord/getpagelist"), {"GET", true, &StandinApi::recordPage}},
+        {QStringLiteral("/fillrecord/getpagelist"), {"GET", true, &StandinApi::girthPage}},
+        {QStringLiteral("/fillrecord/getsingle"), {"GET", true, &StandinApi::latestGirth}},
+        {QStringLiteral("/AI/GetShapingProgram"), {"GET", true, &StandinApi::shapingProgram}},
+        {QStringLiteral("/user/changeweightsetting"), {"POST", true, &StandinApi::changeWeightSetting}},
+    };
+}
+
+const StandinApi::Route* StandinApi::route(const QString& path) const
+{
+    const auto found = m_routes.constFind(path);
+    return found == m_routes.constEnd() ? nullptr : &found.value();
+}
+
+ApiReply StandinApi::dispatch(const Route& route, ApiCall& call)
+{
+    if (route.session) {
+        const std::optional<qint64> account = m_store.sessionUser(call.token, call.now);
+        if (!account)
+            return {200, Envelope::tokenExpired()};
+        call.accountId = *account;
+    }
+    try {
+        return (this->*route.handler)(call);
+    } catch (const ParameterError& error) {
+        const QString message = error.missing ? QStringLiteral("缺少参数：%1").arg(error.name)
+                                              : QStringLiteral("参数格式错误：%1").arg(error.name);
+        return {200, Envelope::failure(ErrorCode::BadParameter, message)};
+    }
+}
+
+qint64 StandinApi::seedAccount(const QString& phone, const QByteArray& password, const ProfileUpdate& profile)
+{
+    const std::optional<Account> existing = m_store.accountByPhone(phone);
+    const qint64 id = existing ? existing->id : m_store.createAccount(phone, kNoPasswordYet);
+    return id != 0 && storePassword(id, password) && m_store.setProfile(id, profile) ? id : 0;
+}
+
+std::optional<ApiReply> StandinApi::checkViewedUser(const ApiCall& call, qint64 userId, Account* user)
+{
+    const std::optional<Account> found = m_store.accountById(userId);
+    if (!found)
+        return ApiReply{200, Envelope::failure(ErrorCode::UserGone, QStringLiteral("该用户已注销！"))};
+    if (found->id != call.accountId)
+        return ApiReply{200, Envelope::failure(ErrorCode::NotFamilyMember, QStringLiteral("该用户不是您的家庭成员！"))};
+    if (user)
+        *user = *found;
+    return std::nullopt;
+}
+
+std::optional<QByteArray> StandinApi::password(const ApiCall& call, const QString& name)
+{
+    return m_cipher.decrypt(call.text(name));
+}
+
+QString StandinApi::phone(const ApiCall& call, const QString& name) const
+{
+    static const QRegularExpression mobile(QStringLiteral("^1[0-9]{10}$"));
+    const QString value = call.text(name);
+    if (!mobile.match(value).hasMatch())
+        throw ParameterError{name, false};
+    return value;
+}
+
+// Codes are not sent anywhere: the console shows them to whoever runs the
+// stand-in.
+void StandinApi::sendCode(const QString& phone, CodePurpose purpose, const QDateTime& now)
+{
+    const QString code = QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(1000000), 6, 10, QLatin1Char('0'));
+    m_store.storeCode(phone, purpose, code, now.addSecs(m_settings.codeLifetimeSeconds));
+    if (m_settings.console) {
+        static const char* const purposes[] = {"", "注册", "找回密码", "注销账号"};
+        m_settings.console(QStringLiteral("短信验证码（%1）%2：%3")
+                               .arg(QString::fromUtf8(purposes[int(purpose)]), phone, code));
+    }
+}
+
+QJsonObject StandinApi::loginAnswer(const Account& account, const QDateTime& now)
+{
+    const QString token = m_store.openSession(account.id, now.addSecs(m_settings.tokenLifetimeSeconds));
+    if (token.isEmpty())
+        return Envelope::failure(ErrorCode::StoreFailed, QStringLiteral("登录失败，请稍候再试！"));
+    QJsonObject user = userDictionary(account);
+    // Family groups are not kept yet: nobody manages one (2 would).
+    user.insert(QStringLiteral("familystatus"), 0);
+    QJsonObject answer = Envelope::success(user);
+    answer.insert(QStringLiteral("token"), token);
+    return answer;
+}
+
+QJsonObject StandinApi::recordAnswer(const StoredRecord& record) const
+{
+    QJsonObject answer = record.body;
+    answer.insert(QStringLiteral("id"), record.id);
+    answer.insert(QStringLiteral("userid"), record.userId);
+    answer.insert(QStringLiteral("created"), record.created.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
+    answer.insert(QStringLiteral("ismenstruation"), record.menstruation ? 1 : 0);
+    return answer;
+}
+
+// Free helpers ----------------------------------------------------------------
+
+QJsonObject userDictionary(const Account& account)
+{
+    // Girths, head image and the coach type have no endpoint here yet.
+    return QJsonObject{
+        {QStringLiteral("id"), account.id},
+        {QStringLiteral("username"), account.userName},
+        {QStringLiteral("birthdate"),
+         account.birthDate.isValid() ? account.birthDate.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("T00:00:00")
+                                     : QString()},
+        {QStringLiteral("cycle"), account.cycle},
+        {QStringLiteral("gender"), account.gender},
+        {QStringLiteral("headimg"), QString()},
+        {QStringLiteral("height"), account.height},
+        {QStringLiteral("weightinitial"), account.weightInitial},
+        {QStringLiteral("weight"), account.weight},
+        {QStringLiteral("weightgoal"), account.weightGoal},
+        {QStringLiteral("lenarm"), 0},
+        {QStringLiteral("lenbust"), 0},
+        {QStringLiteral("lencalf"), 0},
+        {QStringLiteral("lenhip"), 0},
+        {QStringLiteral("lenthigh"), 0},
+        {QStringLiteral("lenwaist"), 0},
+        {QStringLiteral("usertype"), 0},
+        {QStringLiteral("phone"), account.phone},
+    };
+}
+
+int ageOn(const QDate& birthDate, const QDate& day)
+{
+    if (!birthDate.isValid() || !day.isValid())
+        return 0;
+    int age = day.year() - birthDate.year();
+    if (day.month() < birthDate.month() || (day.month() == birthDate.month() && day.day() < birthDate.day()))
+        --age;
+    return age;
+}

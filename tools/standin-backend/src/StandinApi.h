@@ -1,0 +1,159 @@
+#pragma once
+
+#include "StandinStore.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class PasswordCipher;
+
+// Codes of the envelope's `error`. 1002, 1003, 1011, 1420, 2002 and 2003 are
+// the ones the app reads; the others only come with a message.
+namespace ErrorCode {
+inline constexpr int BadParameter = 1001;
+inline constexpr int UserGone = 1002;
+inline constexpr int WrongOldPassword = 1003;
+inline constexpr int WrongLogin = 1004;
+inline constexpr int NoProfile = 1005;
+inline constexpr int WrongCode = 1006;
+inline constexpr int WrongPasswordForm = 1007;
+inline constexpr int NoSuchRecord = 1008;
+inline constexpr int PhoneRegistered = 1011;
+inline constexpr int PhoneNotRegistered = 1012;
+inline constexpr int NotVerified = 1013;
+inline constexpr int Abnormal = 1420;
+inline constexpr int StoreFailed = 1500;
+inline constexpr int NotClient = 2002;
+inline constexpr int NotFamilyMember = 2003;
+} // namespace ErrorCode
+
+// A parameter that is missing or not of its kind; the call answers the
+// envelope of error 1001 naming it.
+struct ParameterError {
+    QString name;
+    bool missing = false;
+};
+
+// One call as an endpoint sees it: the query (GET) or form (POST) fields and,
+// behind the session, the account of its token.
+struct ApiCall {
+    QByteArray method;
+    QString path;
+    QList<QPair<QString, QString>> params;
+    QString token;       // header `ut`, else parameter `ut`
+    qint64 accountId = 0; // set for endpoints behind the session
+    QDateTime now;
+
+    // The first value; throws ParameterError when missing or empty.
+    QString text(const QString& name) const;
+    // The first value, or a null text.
+    QString optionalText(const QString& name) const;
+    QStringList texts(const QString& name) const;
+    // A finite number within [min, max]; throws ParameterError otherwise.
+    double number(const QString& name, double min, double max) const;
+    qint64 integer(const QString& name, qint64 min, qint64 max) const;
+};
+
+struct ApiReply {
+    int httpStatus = 200;
+    QJsonObject body;
+};
+
+// The common envelope: `status` 0 success, 1 failure, 3 token not accepted.
+namespace Envelope {
+QJsonObject success(const QJsonValue& data = QJsonValue::Null);
+QJsonObject failure(int error, const QJsonValue& message);
+QJsonObject tokenExpired();
+} // namespace Envelope
+
+// The endpoints of the stand-in backend and what they answer.
+class StandinApi {
+public:
+    struct Settings {
+        qint64 tokenLifetimeSeconds = 7200;
+        qint64 codeLifetimeSeconds = 600;
+        QString hotline;
+        std::function<void(const QString&)> console;
+    };
+
+    StandinApi(StandinStore& store, const PasswordCipher& cipher, Settings settings);
+
+    // Known path, the method it takes, and whether a session is needed.
+    struct Route {
+        QByteArray method;
+        bool session = true;
+        ApiReply (StandinApi::*handler)(const ApiCall&) = nullptr;
+    };
+    const Route* route(const QString& path) const;
+    // Runs a routed call: the session check, the handler, parameter errors.
+    ApiReply dispatch(const Route& route, ApiCall& call);
+
+    // A complete account, for demos and tests; its id, 0 on failure. An
+    // existing account of the phone gets the password and profile anew.
+    qint64 seedAccount(const QString& phone, const QByteArray& password, const ProfileUpdate& profile);
+
+private:
+    // Accounts and sessions.
+    ApiReply login(const ApiCall& call);
+    ApiReply logout(const ApiCall& call);
+    ApiReply sendVerifyCode(const ApiCall& call);
+    ApiReply checkVerifyCode(const ApiCall& call);
+    ApiReply addUser(const ApiCall& call);
+    ApiReply forgotPassword(const ApiCall& call);
+    ApiReply changePassword(const ApiCall& call);
+    ApiReply sendUnregisterCode(const ApiCall& call);
+    ApiReply unregisterUser(const ApiCall& call);
+    ApiReply userById(const ApiCall& call);
+    ApiReply uploadClientId(const ApiCall& call);
+    ApiReply customerCoach(const ApiCall& call);
+    ApiReply familyMembers(const ApiCall& call);
+    ApiReply coachCustomers(const ApiCall& call);
+    ApiReply hasMessage(const ApiCall& call);
+    ApiReply systemVersion(const ApiCall& call);
+
+    // Measurements and the shaping plan.
+    ApiReply uploadMeasurement(const ApiCall& call);
+    ApiReply updateRecordStatus(const ApiCall& call);
+    ApiReply lastRecord(const ApiCall& call);
+    ApiReply recordById(const ApiCall& call);
+    ApiReply recordPage(const ApiCall& call);
+    ApiReply girthPage(const ApiCall& call);
+    ApiReply latestGirth(const ApiCall& call);
+    ApiReply shapingProgram(const ApiCall& call);
+    ApiReply changeWeightSetting(const ApiCall& call);
+
+    // The user a data call names: the account itself (family and client
+    // links come with their endpoints). Fails with 1002 for a user that no
+    // longer exists, 2003 for anybody else.
+    std::optional<ApiReply> checkViewedUser(const ApiCall& call, qint64 userId, Account* user);
+    // The decrypted password of a `pwd`-like parameter.
+    std::optional<QByteArray> password(const ApiCall& call, const QString& name);
+    // The same, when it is acceptable as a new password.
+    std::optional<QByteArray> newPassword(const ApiCall& call, const QString& name);
+    bool storePassword(qint64 userId, const QByteArray& password);
+    // The `phone` parameter as a mainland mobile number.
+    QString phone(const ApiCall& call, const QString& name) const;
+    void sendCode(const QString& phone, CodePurpose purpose, const QDateTime& now);
+    QJsonObject loginAnswer(const Account& account, const QDateTime& now);
+    QJsonObject recordAnswer(const StoredRecord& record) const;
+
+    StandinStore& m_store;
+    const PasswordCipher& m_cipher;
+    Settings m_settings;
+    QHash<QString, Route> m_routes;
+};
+
+// The user dictionary of the app's profile record.
+QJsonObject userDictionary(const Account& account);
+// Whole years from a birth date to a day.
+int ageOn(const QDate& birthDate, const QDate& day);

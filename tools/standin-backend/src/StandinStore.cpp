@@ -1,0 +1,370 @@
+#include "StandinStore.h"
+
+#include <QCryptographicHash>
+#include <QJsonDocument>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
+#include <QVariant>
+
+namespace {
+
+const char* const kSchema[] = {
+    "CREATE TABLE IF NOT EXISTS users ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " phone TEXT NOT NULL UNIQUE,"
+    " password_hash TEXT NOT NULL,"
+    " username TEXT NOT NULL DEFAULT '',"
+    " birthdate TEXT NOT NULL DEFAULT '',"
+    " gender INTEGER NOT NULL DEFAULT 0,"
+    " height INTEGER NOT NULL DEFAULT 0,"
+    " weight REAL NOT NULL DEFAULT 0,"
+    " weightinitial REAL NOT NULL DEFAULT 0,"
+    " weightgoal REAL NOT NULL DEFAULT 0,"
+    " cycle INTEGER NOT NULL DEFAULT 0,"
+    " push_client_id TEXT NOT NULL DEFAULT '')",
+    "CREATE TABLE IF NOT EXISTS sessions ("
+    " token_digest TEXT PRIMARY KEY,"
+    " user_id INTEGER NOT NULL,"
+    " expires INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS verify_codes ("
+    " phone TEXT NOT NULL,"
+    " purpose INTEGER NOT NULL,"
+    " code TEXT NOT NULL,"
+    " expires INTEGER NOT NULL,"
+    " PRIMARY KEY (phone, purpose))",
+    "CREATE TABLE IF NOT EXISTS records ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " user_id INTEGER NOT NULL,"
+    " created TEXT NOT NULL,"
+    " valid INTEGER NOT NULL,"
+    " ismenstruation INTEGER NOT NULL DEFAULT 0,"
+    " body TEXT NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS records_by_user ON records (user_id, valid, id)",
+};
+
+constexpr char kDateFormat[] = "yyyy-MM-dd";
+constexpr char kTimeFormat[] = "yyyy-MM-ddTHH:mm:ss";
+
+QString digestOf(const QString& token)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(token.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+Account accountFrom(const QSqlQuery& query)
+{
+    Account account;
+    account.id = query.value(QStringLiteral("id")).toLongLong();
+    account.phone = query.value(QStringLiteral("phone")).toString();
+    account.passwordHash = query.value(QStringLiteral("password_hash")).toString().toLatin1();
+    account.userName = query.value(QStringLiteral("username")).toString();
+    account.birthDate = QDate::fromString(query.value(QStringLiteral("birthdate")).toString(), kDateFormat);
+    account.gender = query.value(QStringLiteral("gender")).toInt();
+    account.height = query.value(QStringLiteral("height")).toInt();
+    account.weight = query.value(QStringLiteral("weight")).toDouble();
+    account.weightInitial = query.value(QStringLiteral("weightinitial")).toDouble();
+    account.weightGoal = query.value(QStringLiteral("weightgoal")).toDouble();
+    account.cycle = query.value(QStringLiteral("cycle")).toInt();
+    return account;
+}
+
+StoredRecord recordFrom(const QSqlQuery& query)
+{
+    StoredRecord record;
+    record.id = query.value(QStringLiteral("id")).toLongLong();
+    record.userId = query.value(QStringLiteral("user_id")).toLongLong();
+    record.created = QDateTime::fromString(query.value(QStringLiteral("created")).toString(), kTimeFormat);
+    record.valid = query.value(QStringLiteral("valid")).toInt() != 0;
+    record.menstruation = query.value(QStringLiteral("ismenstruation")).toInt() != 0;
+    record.body = QJsonDocument::fromJson(query.value(QStringLiteral("body")).toString().toUtf8()).object();
+    return record;
+}
+
+} // namespace
+
+StandinStore::StandinStore(const QString& path)
+    : m_connection(QStringLiteral("standin-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    m_db.setDatabaseName(path.isEmpty() ? QStringLiteral(":memory:") : path);
+    if (!m_db.open()) {
+        m_error = m_db.lastError().text();
+        return;
+    }
+    m_open = exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    for (const char* statement : kSchema)
+        m_open = m_open && exec(QString::fromLatin1(statement));
+}
+
+StandinStore::~StandinStore()
+{
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+bool StandinStore::exec(const QString& sql)
+{
+    QSqlQuery query(m_db);
+    if (query.exec(sql))
+        return true;
+    m_error = query.lastError().text();
+    return false;
+}
+
+std::optional<Account> StandinStore::accountWhere(const QString& column, const QVariant& value)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("SELECT * FROM users WHERE %1 = ?").arg(column));
+    query.addBindValue(value);
+    if (!query.exec() || !query.next())
+        return std::nullopt;
+    return accountFrom(query);
+}
+
+std::optional<Account> StandinStore::accountByPhone(const QString& phone)
+{
+    return accountWhere(QStringLiteral("phone"), phone);
+}
+
+std::optional<Account> StandinStore::accountById(qint64 id)
+{
+    return accountWhere(QStringLiteral("id"), id);
+}
+
+qint64 StandinStore::createAccount(const QString& phone, const QByteArray& passwordHash)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("INSERT INTO users (phone, password_hash) VALUES (?, ?)"));
+    query.addBindValue(phone);
+    query.addBindValue(QString::fromLatin1(passwordHash));
+    if (!query.exec()) {
+        m_error = query.lastError().text();
+        return 0;
+    }
+    return query.lastInsertId().toLongLong();
+}
+
+bool StandinStore::setPasswordHash(qint64 id, const QByteArray& passwordHash)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("UPDATE users SET password_hash = ? WHERE id = ?"));
+    query.addBindValue(QString::fromLatin1(passwordHash));
+    query.addBindValue(id);
+    return query.exec() && query.numRowsAffected() == 1;
+}
+
+bool StandinStore::setProfile(qint64 id, const ProfileUpdate& profile)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("UPDATE users SET username = ?, birthdate = ?, gender = ?, height = ? WHERE id = ?"));
+    query.addBindValue(profile.userName);
+    query.addBindValue(profile.birthDate.toString(kDateFormat));
+    query.addBindValue(profile.gender);
+    query.addBindValue(profile.height);
+    query.addBindValue(id);
+    return query.exec() && query.numRowsAffected() == 1;
+}
+
+bool StandinStore::setGoal(qint64 id, double weightInitial, double weightGoal, int cycle)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("UPDATE users SET weightinitial = ?, weightgoal = ?, cycle = ? WHERE id = ?"));
+    query.addBindValue(weightInitial);
+    query.addBindValue(weightGoal);
+    query.addBindValue(cycle);
+    query.addBindValue(id);
+    return query.exec() && query.numRowsAffected() == 1;
+}
+
+bool StandinStore::setWeight(qint64 id, double weight)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("UPDATE users SET weight = ? WHERE id = ?"));
+    query.addBindValue(weight);
+    query.addBindValue(id);
+    return query.exec() && query.numRowsAffected() == 1;
+}
+
+bool StandinStore::setPushClientId(qint64 id, const QString& clientId)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("UPDATE users SET push_client_id = ? WHERE id = ?"));
+    query.addBindValue(clientId);
+    query.addBindValue(id);
+    return query.exec() && query.numRowsAffected() == 1;
+}
+
+bool StandinStore::deleteAccount(qint64 id)
+{
+    if (!m_db.transaction())
+        return false;
+    bool ok = true;
+    for (const char* sql : {"DELETE FROM records WHERE user_id = ?", "DELETE FROM sessions WHERE user_id = ?",
+                            "DELETE FROM users WHERE id = ?"}) {
+        QSqlQuery query(m_db);
+        query.prepare(QString::fromLatin1(sql));
+        query.addBindValue(id);
+        ok = ok && query.exec();
+    }
+    return ok ? m_db.commit() : (m_db.rollback(), false);
+}
+
+QString StandinStore::openSession(qint64 userId, const QDateTime& expires)
+{
+    quint32 words[8];
+    QRandomGenerator::system()->fillRange(words);
+    const QString token = QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char*>(words), sizeof(words)).toHex());
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("INSERT INTO sessions (token_digest, user_id, expires) VALUES (?, ?, ?)"));
+    query.addBindValue(digestOf(token));
+    query.addBindValue(userId);
+    query.addBindValue(expires.toMSecsSinceEpoch());
+    if (!query.exec()) {
+        m_error = query.lastError().text();
+        return QString();
+    }
+    return token;
+}
+
+std::optional<qint64> StandinStore::sessionUser(const QString& token, const QDateTime& now)
+{
+    if (token.isEmpty())
+        return std::nullopt;
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("SELECT user_id, expires FROM sessions WHERE token_digest = ?"));
+    query.addBindValue(digestOf(token));
+    if (!query.exec() || !query.next())
+        return std::nullopt;
+    if (query.value(1).toLongLong() <= now.toMSecsSinceEpoch()) {
+        endSession(token);
+        return std::nullopt;
+    }
+    return query.value(0).toLongLong();
+}
+
+void StandinStore::endSession(const QString& token)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("DELETE FROM sessions WHERE token_digest = ?"));
+    query.addBindValue(digestOf(token));
+    query.exec();
+}
+
+void StandinStore::endSessionsOf(qint64 userId, const QString& keepToken)
+{
+    QSqlQuery query(m_db);
+    if (keepToken.isEmpty()) {
+        query.prepare(QStringLiteral("DELETE FROM sessions WHERE user_id = ?"));
+        query.addBindValue(userId);
+    } else {
+        query.prepare(QStringLiteral("DELETE FROM sessions WHERE user_id = ? AND token_digest <> ?"));
+        query.addBindValue(userId);
+        query.addBindValue(digestOf(keepToken));
+    }
+    query.exec();
+}
+
+bool StandinStore::storeCode(const QString& phone, CodePurpose purpose, const QString& code, const QDateTime& expires)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("INSERT OR REPLACE INTO verify_codes (phone, purpose, code, expires) VALUES (?, ?, ?, ?)"));
+    query.addBindValue(phone);
+    query.addBindValue(int(purpose));
+    query.addBindValue(code);
+    query.addBindValue(expires.toMSecsSinceEpoch());
+    return query.exec();
+}
+
+bool StandinStore::takeCode(const QString& phone, CodePurpose purpose, const QString& code, const QDateTime& now)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("SELECT code, expires FROM verify_codes WHERE phone = ? AND purpose = ?"));
+    query.addBindValue(phone);
+    query.addBindValue(int(purpose));
+    if (!query.exec() || !query.next())
+        return false;
+    const bool matches = query.value(0).toString() == code && query.value(1).toLongLong() > now.toMSecsSinceEpoch();
+    if (matches) {
+        QSqlQuery remove(m_db);
+        remove.prepare(QStringLiteral("DELETE FROM verify_codes WHERE phone = ? AND purpose = ?"));
+        remove.addBindValue(phone);
+        remove.addBindValue(int(purpose));
+        remove.exec();
+    }
+    return matches;
+}
+
+qint64 StandinStore::addRecord(qint64 userId, const QDateTime& created, bool valid, const QJsonObject& body)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("INSERT INTO records (user_id, created, valid, body) VALUES (?, ?, ?, ?)"));
+    query.addBindValue(userId);
+    query.addBindValue(created.toString(kTimeFormat));
+    query.addBindValue(valid ? 1 : 0);
+    query.addBindValue(QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact)));
+    if (!query.exec()) {
+        m_error = query.lastError().text();
+        return 0;
+    }
+    return query.lastInsertId().toLongLong();
+}
+
+std::optional<StoredRecord> StandinStore::recordWhere(const QString& whereAndOrder, const QVariantList& values)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("SELECT * FROM records WHERE ") + whereAndOrder + QStringLiteral(" LIMIT 1"));
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    if (!query.exec() || !query.next())
+        return std::nullopt;
+    return recordFrom(query);
+}
+
+std::optional<StoredRecord> StandinStore::record(qint64 id)
+{
+    return recordWhere(QStringLiteral("id = ?"), {id});
+}
+
+std::optional<StoredRecord> StandinStore::latestValidRecord(qint64 userId)
+{
+    return recordWhere(QStringLiteral("user_id = ? AND valid = 1 ORDER BY id DESC"), {userId});
+}
+
+QList<StoredRecord> StandinStore::validRecords(qint64 userId, int pageSize, int page, int* total)
+{
+    QList<StoredRecord> records;
+    QSqlQuery count(m_db);
+    count.prepare(QStringLiteral("SELECT COUNT(*) FROM records WHERE user_id = ? AND valid = 1"));
+    count.addBindValue(userId);
+    *total = count.exec() && count.next() ? count.value(0).toInt() : 0;
+
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("SELECT * FROM records WHERE user_id = ? AND valid = 1 ORDER BY id DESC LIMIT ? OFFSET ?"));
+    query.addBindValue(userId);
+    query.addBindValue(pageSize);
+    query.addBindValue(qint64(page - 1) * pageSize);
+    if (query.exec()) {
+        while (query.next())
+            records.append(recordFrom(query));
+    }
+    return records;
+}
+
+bool StandinStore::setRecordStatus(qint64 id, bool valid, std::optional<bool> menstruation)
+{
+    QSqlQuery query(m_db);
+    if (menstruation) {
+        query.prepare(QStringLiteral("UPDATE records SET valid = ?, ismenstruation = ? WHERE id = ?"));
+        query.addBindValue(valid ? 1 : 0);
+        query.addBindValue(*menstruation ? 1 : 0);
+    } else {
+        query.prepare(QStringLiteral("UPDATE records SET valid = ? WHERE id = ?"));
+        query.addBindValue(valid ? 1 : 0);
+    }
+    query.addBindValue(id);
+    return query.exec() && query.numRowsAffected() == 1;
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QJsonObject>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <optional>
+
+// One account: the login (phone and password digest) and its profile.
+struct Account {
+    qint64 id = 0;
+    QString phone;
+    QByteArray passwordHash;
+    QString userName; // empty until registration step 2 is done
+    QDate birthDate;
+    int gender = 0; // 1 male, 2 female
+    int height = 0; // cm
+    double weight = 0;
+    double weightInitial = 0;
+    double weightGoal = 0;
+    int cycle = 0; // weeks
+
+    bool hasProfile() const { return !userName.isEmpty(); }
+};
+
+struct ProfileUpdate {
+    QString userName;
+    QDate birthDate;
+    int gender = 0;
+    int height = 0;
+};
+
+// One measurement record as kept: the computed members in `body`.
+struct StoredRecord {
+    qint64 id = 0;
+    qint64 userId = 0;
+    QDateTime created;
+    bool valid = false;
+    bool menstruation = false;
+    QJsonObject body;
+};
+
+// The digest of an account between its creation and its password, which
+// no password matches.
+inline const QByteArray kNoPasswordYet = QByteArrayLiteral("-");
+
+// Why a verification code was sent.
+enum class CodePurpose { Register = 1, ResetPassword = 2, Unregister = 3 };
+
+// The stand-in's data in SQLite: a file, or memory when no path is given.
+// Every statement binds its values; nothing from a request becomes SQL.
+class StandinStore {
+public:
+    // An empty path keeps everything in memory.
+    explicit StandinStore(const QString& path);
+    ~StandinStore();
+    StandinStore(const StandinStore&) = delete;
+    StandinStore& operator=(const StandinStore&) = delete;
+
+    bool isOpen() const { return m_open; }
+    QString lastError() const { return m_error; }
+
+    std::optional<Account> accountByPhone(const QString& phone);
+    std::optional<Account> accountById(qint64 id);
+    // A new account without a profile; 0 on failure.
+    qint64 createAccount(const QString& phone, const QByteArray& passwordHash);
+    bool setPasswordHash(qint64 id, const QByteArray& passwordHash);
+    bool setProfile(qint64 id, const ProfileUpdate& profile);
+    bool setGoal(qint64 id, double weightInitial, double weightGoal, int cycle);
+    bool setWeight(qint64 id, double weight);
+    bool setPushClientId(qint64 id, const QString& clientId);
+    // Removes the account with its sessions and records; its id is never
+    // given out again.
+    bool deleteAccount(qint64 id);
+
+    // A new session token (only its digest is kept).
+    QString openSession(qint64 userId, const QDateTime& expires);
+    // The account of a token that has not expired at `now`.
+    std::optional<qint64> sessionUser(const QString& token, const QDateTime& now);
+    void endSession(const QString& token);
+    // Every session of the account but the one of `keepToken` (may be empty).
+    void endSessionsOf(qint64 userId, const QString& keepToken = QString());
+
+    // Replaces any earlier code of the phone for the purpose.
+    bool storeCode(const QString& phone, CodePurpose purpose, const QString& code, const QDateTime& expires);
+    // True once for a matching code that has not expired; it is used up.
+    bool takeCode(const QString& phone, CodePurpose purpose, const QString& code, const QDateTime& now);
+
+    qint64 addRecord(qint64 userId, const QDateTime& created, bool valid, const QJsonObject& body);
+    std::optional<StoredRecord> record(qint64 id);
+    std::optional<StoredRecord> latestValidRecord(qint64 userId);
+    // Valid records, newest first; page counts from 1.
+    QList<StoredRecord> validRecords(qint64 userId, int pageSize, int page, int* total);
+    bool setRecordStatus(qint64 id, bool valid, std::optional<bool> menstruation);
+
+private:
+    bool exec(const QString& sql);
+    std::optional<Account> accountWhere(const QString& column, const QVariant& value);
+    std::optional<StoredRecord> recordWhere(const QString& whereAndOrder, const QVariantList& values);
+
+    QString m_connection;
+    QSqlDatabase m_db;
+    bool m_open = false;
+    QString m_error;
+};
