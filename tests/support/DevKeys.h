@@ -6,7 +6,7 @@
 #include <optional>
 
 // The development key pair: the public half ships in Resources/, the private
-// half lives only here, for the fixtures and a local stand-in backend.
+// half lives only with the local stand-in backend and the fixtures.
 namespace DevKeys {
 
 QString publicKeyPath();
