@@ -350,8 +350,12 @@ NavigationController* AppDelegate::newRootNavigation(ViewController* root)
 
 void AppDelegate::setRootNavigation(NavigationController* navigation)
 {
-    if (m_window)
-        m_window->setRootViewController(navigation);
+    PhoneWindow* target = m_window ? m_window.data() : PhoneWindow::keyWindow();
+    if (!target) {
+        delete navigation;
+        return;
+    }
+    target->setRootViewController(navigation);
 }
 
 void AppDelegate::showLoginScreen()

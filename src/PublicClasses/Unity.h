@@ -85,6 +85,29 @@ public:
     // --- Bytes and hexadecimal texts of the scale protocol (UnityBytes.cpp) ---
 
     // --- Backend replies, session, password encryption and input validators (UnityNetwork.cpp) ---
+    // The silent re-login with the stored phone number and password form.
+    // The waiting object has registered for RE_LOGIN_NOTIFY_NAME; once the
+    // new token is in place (or the re-login failed on the network) the
+    // notification makes it repeat, then its registrations end. A refusal
+    // ends the local session instead. `holder` is kept until the re-login
+    // has finished (a waiting request object lives that long). Returns at once.
+    static void reLoginTheApp(QObject* waiting, std::shared_ptr<void> holder = nullptr);
+    // The answer's `error_message` when it is a text; null otherwise.
+    static QString getErrorFromServerData(const QJsonObject& answer);
+    static QString getErrorStringAccording(const QString& text);
+    // `status` not 0: an alert with `error_message` (or a fixed text) and
+    // true; 0: nothing and false.
+    static bool networkIsError(const QJsonObject& answer, QWidget* controller = nullptr);
+    static void showTheErrorAlertWhenServerError(const QJsonObject& answer);
+    static void showTheErrorWhenNetworkConnetFailed();
+    template <typename Unused>
+    static void showTheErrorWhenNetworkConnetFailed(const Unused&)
+    {
+        showTheErrorWhenNetworkConnetFailed();
+    }
+    // An alert with `data` when it is a text.
+    static void showTheSuccessMessageWhenNetworkSuccess(const QJsonObject& answer);
+
     // The password as the backend takes it: Base64 (no line breaks) of one
     // RSA block, PKCS #1 v1.5, under the backend's public key. The message
     // is the text's UTF-8 bytes cut at its UTF-16 length (accounts already

@@ -144,6 +144,10 @@ TEST_F(UnityUi, coachFlagHeadImageAndDimming)
     // Directly below the panel.
     const QObjectList order = panelHost.children();
     EXPECT_EQ(order.indexOf(dim) + 1, order.indexOf(panel));
+
+    const QImage shot = Unity::captureScreenShot(&panelHost);
+    EXPECT_EQ(shot.height(), 568);
+    EXPECT_EQ(shot.width(), 320);
 }
 
 namespace {

@@ -6,22 +6,19 @@
 
 #include <QCoreApplication>
 
-void BackendTestCase::SetUp()
+StubBackendScope::StubBackendScope()
+    : m_backend(std::make_unique<StubBackend>())
 {
-    AppTestCase::SetUp();
-    m_backend = std::make_unique<StubBackend>();
-    ASSERT_NE(m_backend->port(), 0);
     BackendSettings::setBaseURL(m_backend->baseURL());
     BackendSettings::setRsaPublicKeyPath(DevKeys::publicKeyPath());
 }
 
-void BackendTestCase::TearDown()
+StubBackendScope::~StubBackendScope()
 {
     m_backend.reset();
-    // Let finished requests delete themselves before the next test.
+    // Finished requests delete themselves now, not in the next test.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     BackendSettings::setBaseURL(QString());
     BackendSettings::setRsaPublicKeyPath(QString());
     RequestManager::setTimeoutMs(RequestManager::kDefaultTimeoutMs);
-    AppTestCase::TearDown();
 }
