@@ -59,7 +59,7 @@ const bool kLoginLayout = LayoutLoader::registerLayout(QStringLiteral("LoginMain
 
     form->topImageView = new ImageView(content);
     form->topImageView->setImage(ImageResources::named(QStringLiteral("pic_login_top")));
-    form->topImageView->setGeometry(100, 10, 120, 108);
+    form->placeView(form->topImageView, [](const QRect&) { return QRect(100, 10, 120, 108); });
 
     form->telTextField = field(content, QStringLiteral("请输入手机号"), "telTextField");
     form->telTextField->setGeometry(30, 140, 220, 40);
@@ -94,15 +94,15 @@ const bool kLoginLayout = LayoutLoader::registerLayout(QStringLiteral("LoginMain
     form->loginBtn = flatButton(content, QStringLiteral("登录"), "loginBtn");
     ViewTags::setTag(form->loginBtn, kLoginBtnTag);
     form->loginBtn->setFont(Unity::getCurrentFont(18));
-    form->loginBtn->setGeometry(30, 286, 260, 42);
+    form->placeView(form->loginBtn, [](const QRect&) { return QRect(30, 286, 260, 42); });
 
     form->registerBtn = flatButton(content, QStringLiteral("注册新账号"), "registerBtn");
     form->registerBtn->setFont(Unity::getCurrentFont(18));
-    form->registerBtn->setGeometry(30, 342, 260, 42);
+    form->placeView(form->registerBtn, [](const QRect&) { return QRect(30, 342, 260, 42); });
 
     form->bottomImageView = new ImageView(content);
     form->bottomImageView->setImage(ImageResources::named(QStringLiteral("pic_login_bottom")));
-    ViewStyle::pin(form->bottomImageView, [](const QRect& r) { return QRect(0, r.height() - 60, r.width(), 60); });
+    form->placeView(form->bottomImageView, [](const QRect& r) { return QRect(0, r.height() - 60, r.width(), 60); });
     return content;
 });
 
@@ -202,6 +202,25 @@ void LoginMainView::setFormTop(int top)
         const int y = from + int((top - from) * progress);
         self->setGeometry(0, y, self->parentWidget()->width(), self->parentWidget()->height() - y);
     });
+}
+
+void LoginMainView::placeView(QWidget* view, std::function<QRect(const QRect&)> frame)
+{
+    m_frames.insert(view, frame);
+    QPointer<QWidget> target(view);
+    ViewStyle::pin(view, [target, frame](const QRect& r) {
+        const int dy = target ? target->property("entranceOffset").toInt() : 0;
+        return frame(r).translated(0, dy);
+    });
+}
+
+void LoginMainView::setEntranceOffset(QWidget* view, qreal dy)
+{
+    const auto frame = m_frames.constFind(view);
+    if (frame == m_frames.constEnd() || !view->parentWidget())
+        return;
+    view->setProperty("entranceOffset", qRound(dy));
+    view->setGeometry((*frame)(view->parentWidget()->rect()).translated(0, qRound(dy)));
 }
 
 void LoginMainView::deleteTelClicked()

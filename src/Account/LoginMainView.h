@@ -3,6 +3,10 @@
 #include "PublicClasses/MyBaseMainView.h"
 #include "platform/DelegatePointer.h"
 
+#include <QHash>
+
+#include <functional>
+
 class ImageView;
 class QLineEdit;
 class QPushButton;
@@ -71,6 +75,12 @@ public:
     int formTop() const { return m_formTop; }
     void setFormTop(int top);
 
+    // The entrance animation's vertical offset of one of the four moving
+    // views (login, register, top and bottom artwork), over its place.
+    void setEntranceOffset(QWidget* view, qreal dy);
+    // Lays a view out by its frame in the form (plus its entrance offset).
+    void placeView(QWidget* view, std::function<QRect(const QRect&)> frame);
+
 protected:
     friend class MyBaseMainView;
     explicit LoginMainView(QWidget* parent = nullptr);
@@ -85,4 +95,5 @@ private:
     QString m_lastTel;
     QString m_lastPassword;
     int m_formTop = kFormTop;
+    QHash<QWidget*, std::function<QRect(const QRect&)>> m_frames;
 };

@@ -108,23 +108,20 @@ void LoginViewController::beginAnimations()
         {mainView->topImageView, -20, 500},
         {mainView->bottomImageView, -20, 500},
     };
+    QPointer<LoginMainView> form(mainView);
     for (const Entrance& entrance : entrances) {
-        QPointer<QWidget> view(entrance.view);
-        const QPoint home = entrance.view->property("entranceHome").isValid()
-            ? entrance.view->property("entranceHome").toPoint()
-            : entrance.view->pos();
-        entrance.view->setProperty("entranceHome", home);
+        QWidget* view = entrance.view;
         // The views become visible as their movement starts.
-        entrance.view->show();
+        view->show();
         AnimationSpec spec;
         spec.keyPath = "transform.translation.y";
         spec.from = entrance.from;
         spec.to = 0;
         spec.durationMs = entrance.durationMs;
         spec.curve = QEasingCurve::InQuad;
-        Animation::play(entrance.view, spec, [view, home](qreal dy) {
-            if (view)
-                view->move(view->x(), home.y() + int(dy));
+        Animation::play(view, spec, [form, view](qreal dy) {
+            if (form)
+                form->setEntranceOffset(view, dy);
         });
     }
 }

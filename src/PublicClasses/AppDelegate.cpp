@@ -312,11 +312,15 @@ void AppDelegate::firstLoginGotoStart()
     if (guide) {
         // Only once, whatever taps come during the fade.
         guide->setAttribute(Qt::WA_TransparentForMouseEvents);
-        if (dots)
+        if (dots) {
             ViewTags::setTag(dots, 0);
+            dots->hide();
+        }
         ViewStyle::animateAlpha(guide, 0.0, 500, [guide, dots, nav] {
-            if (guide)
+            if (guide) {
+                guide->hide();
                 guide->deleteLater();
+            }
             if (dots)
                 dots->deleteLater();
             if (!nav)
