@@ -117,6 +117,7 @@ void AllControlViewController::viewDidLoad()
     ViewStyle::pin(bodyThinPlanMainV, [](const QRect& r) {
         return QRect(0, MyCustomNavBar::kHeight, r.width(), r.height() - MyCustomNavBar::kHeight);
     });
+    bodyThinPlanMainV->show();
     bodyThinPlanBgView->hide();
 
     tabBar->raise();
@@ -308,6 +309,7 @@ void AllControlViewController::secondItemSelected(QObject*)
         ViewStyle::pin(bodyAssessmentMainV, [](const QRect& r) {
             return QRect(0, MyCustomNavBar::kHeight, r.width(), r.height() - MyCustomNavBar::kHeight);
         });
+        bodyAssessmentMainV->show();
     }
     showPage(bodyAssessmentBgView);
     m_canScale = 0;
@@ -338,6 +340,7 @@ void AllControlViewController::fourItemSelected(QObject*)
         ViewStyle::pin(setingMainV, [](const QRect& r) {
             return QRect(0, MyCustomNavBar::kHeight, r.width(), r.height() - MyCustomNavBar::kHeight);
         });
+        setingMainV->show();
     }
     showPage(setBgView);
     m_canScale = 0;

@@ -13,6 +13,11 @@ namespace {
 
 constexpr int kItems = 4;
 
+void setItemBackground(QPushButton* button, const QColor& color)
+{
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: none; }").arg(color.name()));
+}
+
 struct Item {
     const char* caption;
     const char* icon;
@@ -77,7 +82,7 @@ MyCustomTabBar::MyCustomTabBar(QWidget* parent)
     }
     for (int i = 0; i < kItems; ++i) {
         if (QPushButton* button = itemButton(i))
-            ViewStyle::setBackgroundColor(button, Unity::getTabBarNormalBgColor());
+            setItemBackground(button, Unity::getTabBarNormalBgColor());
     }
     if (firstImageV)
         firstImageV->setHighlighted(true);
@@ -94,8 +99,7 @@ void MyCustomTabBar::select(int index)
     ImageView* icons[kItems] = {firstImageV, secondImageV, thirdImageV, fourImageV};
     for (int i = 0; i < kItems; ++i) {
         if (QPushButton* button = itemButton(i))
-            ViewStyle::setBackgroundColor(button, i == index ? Unity::getTabBarSelectedBgColor()
-                                                             : Unity::getTabBarNormalBgColor());
+            setItemBackground(button, i == index ? Unity::getTabBarSelectedBgColor() : Unity::getTabBarNormalBgColor());
         if (icons[i])
             icons[i]->setHighlighted(i == index);
     }
