@@ -29,11 +29,6 @@ namespace {
 
 const QString kPageName = QStringLiteral("LoginViewController");
 
-QString loginMarkerKey()
-{
-    return QString::fromLatin1(APP_LOGIN_SUCESS_SVAE_MSG) + AppInfo::shortVersionString();
-}
-
 struct Entrance {
     QWidget* view;
     qreal from;
@@ -113,12 +108,11 @@ void LoginViewController::beginAnimations()
         QWidget* view = entrance.view;
         // The views become visible as their movement starts.
         view->show();
-        AnimationSpec spec;
-        spec.keyPath = "transform.translation.y";
-        spec.from = entrance.from;
-        spec.to = 0;
-        spec.durationMs = entrance.durationMs;
-        spec.curve = QEasingCurve::InQuad;
+        const AnimationSpec spec{.keyPath = "transform.translation.y",
+                                 .from = entrance.from,
+                                 .to = 0,
+                                 .durationMs = entrance.durationMs,
+                                 .curve = QEasingCurve::InQuad};
         Animation::play(view, spec, [form, view](qreal dy) {
             if (form)
                 form->setEntranceOffset(view, dy);
@@ -237,24 +231,18 @@ void LoginViewController::loginAnswered(const QJsonObject& answer, const QString
         return;
     }
 
-    CoreDataManager::manager()->addIntoDataSource(model);
-    UserDefaults& defaults = UserDefaults::standard();
-    defaults.setObject(userId, QString::fromLatin1(APP_LOGIN_USER_CURRENT_LOGIN_ID));
+    Unity::takeTheLoginSession(answer);
     AppDelegate* app = AppDelegate::getInstance();
-    app->setCurrentLoginID(userId);
     app->setCurrentID(userId);
+    UserDefaults& defaults = UserDefaults::standard();
     defaults.setObject(telNumber, QString::fromLatin1(USER_LOGIN_TELNUMBER));
     const QString fresh = Unity::encrypt_rsa_stringNSString(password);
     Keychain::setItem(QString::fromLatin1(USER_LOGIN_PASSWORD), fresh.isEmpty() ? sentPassword : fresh);
-    app->setToken(TextValue::describe(answer, QStringLiteral("token")));
-
     const auto selection =
         SaveFileManager::getDataDictionaryFromDocumentPath(QString::fromLatin1(USER_SELECT_LOW_USERS_PATH) + userId);
     app->setSelectedUserIdArr(selection && selection->contains(userId) ? selection->value(userId).toStringList()
                                                                        : QStringList());
-    app->setIsHaveAdminister(TextValue::intValue(model.user_userType()) == 1);
-    app->setIsFamilyManager(TextValue::intValue(TextValue::describe(data.toObject(), QStringLiteral("familystatus"))) == 2);
     mainView->cleanThePasswordTextfield();
-    defaults.setObject(remember ? QStringLiteral("1") : QStringLiteral("0"), loginMarkerKey());
+    defaults.setObject(remember ? QStringLiteral("1") : QStringLiteral("0"), AppDelegate::loginMarkerKey());
     app->showMainScreen();
 }

@@ -36,11 +36,6 @@ namespace {
 
 const QString kPageName = QStringLiteral("AllControlViewController");
 
-QString loginMarkerKey()
-{
-    return QString::fromLatin1(APP_LOGIN_SUCESS_SVAE_MSG) + AppInfo::shortVersionString();
-}
-
 QString selectionFileName(const QString& loginId)
 {
     return QString::fromLatin1(USER_SELECT_LOW_USERS_PATH) + loginId;
@@ -385,12 +380,8 @@ void AllControlViewController::showInstructionsView()
     known->setGeometry(knownFrame);
     connect(known, &QPushButton::clicked, this, &AllControlViewController::closeInstructionsView);
 
-    AnimationSpec moveBottom;
-    moveBottom.keyPath = "transform.translation.y";
-    moveBottom.from = 200;
-    moveBottom.to = 0;
-    moveBottom.durationMs = 300;
-    moveBottom.curve = QEasingCurve::InQuad;
+    const AnimationSpec moveBottom{
+        .keyPath = "transform.translation.y", .from = 200, .to = 0, .durationMs = 300, .curve = QEasingCurve::InQuad};
     for (auto [view, frame] : {std::pair<QWidget*, QRect>{bottom, bottomFrame}, {known, knownFrame}}) {
         QPointer<QWidget> target(view);
         Animation::play(view, moveBottom, [target, frame](qreal dy) {
@@ -524,7 +515,7 @@ void AllControlViewController::logoutThroughServer()
 void AllControlViewController::endTheSession()
 {
     UserDefaults& defaults = UserDefaults::standard();
-    defaults.setObject(QStringLiteral("0"), loginMarkerKey());
+    defaults.setObject(QStringLiteral("0"), AppDelegate::loginMarkerKey());
     defaults.setObject(QStringLiteral("0"), QString::fromLatin1(APP_LOGIN_USER_CURRENT_LOGIN_ID));
     LocalNotifications::cancelAllLocalNotifications();
     AppDelegate* app = AppDelegate::getInstance();

@@ -97,14 +97,14 @@ void AppDelegate::setAllControlViewController(AllControlViewController* controll
     m_allControlViewController = controller;
 }
 
-// --- Start-up -------------------------------------------------------------------
-
-namespace {
-
-QString loginMarkerKey()
+QString AppDelegate::loginMarkerKey()
 {
     return QString::fromLatin1(APP_LOGIN_SUCESS_SVAE_MSG) + AppInfo::shortVersionString();
 }
+
+// --- Start-up -------------------------------------------------------------------
+
+namespace {
 
 struct GuidePage {
     const char* headline;

@@ -36,6 +36,10 @@ public:
     static AppDelegate* getInstance();
     static AppDelegate* getAppDelegate() { return getInstance(); }
 
+    // The user-defaults key of the stored login marker of the running version:
+    // "1" a remembered login, "0" none, no value no login under this version.
+    static QString loginMarkerKey();
+
     // The launch: analytics, the wipe after an update, notification and
     // share-kit registration, the window and its root (the main screen for a
     // remembered login, else the login screen), the guide on the first launch.

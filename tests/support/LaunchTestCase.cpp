@@ -1,5 +1,7 @@
 #include "LaunchTestCase.h"
 
+#include "UiTestCase.h"
+
 #include "Account/LoginMainView.h"
 #include "Account/LoginViewController.h"
 #include "PublicClasses/AllControlViewController.h"
@@ -36,11 +38,6 @@ void LaunchTestCase::TearDown()
     BackendTestCase::TearDown();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     PlatformClock::instance().setAnimationsInstant(false);
-}
-
-QString LaunchTestCase::loginMarkerKey()
-{
-    return QString::fromLatin1(APP_LOGIN_SUCESS_SVAE_MSG) + AppInfo::shortVersionString();
 }
 
 QString LaunchTestCase::defaultsValue(const char* key)
@@ -139,9 +136,5 @@ void LaunchTestCase::dismissAlerts()
 
 QString LaunchTestCase::saveScreenshot(const QString& name) const
 {
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
-    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
-    window()->grab().save(path);
-    return path;
+    return UiTestCase::saveScreenshotOf(window(), name);
 }

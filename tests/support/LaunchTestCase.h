@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BackendTestCase.h"
+#include "PublicClasses/AppDelegate.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -18,7 +19,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    static QString loginMarkerKey();
+    static QString loginMarkerKey() { return AppDelegate::loginMarkerKey(); }
     static QString defaultsValue(const char* key);
     static void setDefault(const char* key, const QString& value);
 
