@@ -238,10 +238,7 @@ void LoginViewController::loginAnswered(const QJsonObject& answer, const QString
     defaults.setObject(telNumber, QString::fromLatin1(USER_LOGIN_TELNUMBER));
     const QString fresh = Unity::encrypt_rsa_stringNSString(password);
     Keychain::setItem(QString::fromLatin1(USER_LOGIN_PASSWORD), fresh.isEmpty() ? sentPassword : fresh);
-    const auto selection =
-        SaveFileManager::getDataDictionaryFromDocumentPath(QString::fromLatin1(USER_SELECT_LOW_USERS_PATH) + userId);
-    app->setSelectedUserIdArr(selection && selection->contains(userId) ? selection->value(userId).toStringList()
-                                                                       : QStringList());
+    app->setSelectedUserIdArr(AppDelegate::storedHomeSelection(userId));
     mainView->cleanThePasswordTextfield();
     defaults.setObject(remember ? QStringLiteral("1") : QStringLiteral("0"), AppDelegate::loginMarkerKey());
     app->showMainScreen();

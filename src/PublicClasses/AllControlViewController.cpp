@@ -636,5 +636,5 @@ void AllControlViewController::test(const Notification&) {}
 
 void AllControlViewController::openTheClientList(const QList<UserInfoDetailModel>& users)
 {
-    qInfo() << "the client list (" << users.size() << "clients) opens with the coach workspace";
+    qInfo().noquote() << QStringLiteral("the client list (%1 clients) opens with the coach workspace").arg(users.size());
 }

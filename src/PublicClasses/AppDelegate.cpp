@@ -102,6 +102,20 @@ QString AppDelegate::loginMarkerKey()
     return QString::fromLatin1(APP_LOGIN_SUCESS_SVAE_MSG) + AppInfo::shortVersionString();
 }
 
+QStringList AppDelegate::storedHomeSelection(const QString& loginId)
+{
+    const auto dict =
+        SaveFileManager::getDataDictionaryFromDocumentPath(QString::fromLatin1(USER_SELECT_LOW_USERS_PATH) + loginId);
+    if (!dict || !dict->contains(loginId))
+        return {};
+    const QVariant entry = dict->value(loginId);
+    if (entry.typeId() != QMetaType::QVariantList && entry.typeId() != QMetaType::QStringList) {
+        qWarning() << "the home selection file holds no list; starting with an empty selection";
+        return {};
+    }
+    return entry.toStringList();
+}
+
 // --- Start-up -------------------------------------------------------------------
 
 namespace {
@@ -176,12 +190,10 @@ bool AppDelegate::application(QApplication* application, const QVariantMap& didF
 void AppDelegate::restoreTheSession()
 {
     const QString loginId = UserDefaults::standard().stringForKey(QString::fromLatin1(APP_LOGIN_USER_CURRENT_LOGIN_ID));
-    const auto dict =
-        SaveFileManager::getDataDictionaryFromDocumentPath(QString::fromLatin1(USER_SELECT_LOW_USERS_PATH) + loginId);
     setCurrentLoginID(loginId);
     setCurrentID(loginId);
     setToken(QStringLiteral("0"));
-    const QStringList selection = dict ? dict->value(loginId).toStringList() : QStringList();
+    const QStringList selection = storedHomeSelection(loginId);
     setSelectedUserIdArr(selection);
     // The main screen empties the family list as it loads.
     setFamilyUserIdArr(selection);

@@ -236,3 +236,34 @@ TEST_F(Login, withoutAReadableKeyNothingIsSent)
     EXPECT_EQ(ViewTags::viewWithTag(loginScreen(), LoadingView::kTag), nullptr);
     EXPECT_FALSE(rememberFile().has_value());
 }
+
+class LoginOnAShortScreen : public Login {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(DeviceScreen::setHeight(DeviceScreen::kShortHeight));
+        Login::SetUp();
+    }
+    void TearDown() override
+    {
+        Login::TearDown();
+        DeviceScreen::setHeight(DeviceScreen::kTallHeight);
+    }
+};
+
+TEST_F(LoginOnAShortScreen, editingLiftsTheFormUntilTheKeyboardCloses)
+{
+    EXPECT_EQ(window()->height(), DeviceScreen::kShortHeight);
+    form()->passwordField->setFocus();
+    advance(300);
+    EXPECT_EQ(form()->y(), LoginMainView::kFormTopWhileEditing);
+    saveScreenshot(QStringLiteral("login_short_screen_editing"));
+    // The return key of the phone field only closes the keyboard.
+    form()->telTextField->setFocus();
+    QTest::keyClick(form()->telTextField, Qt::Key_Return);
+    advance(300);
+    EXPECT_EQ(form()->y(), LoginMainView::kFormTop);
+    EXPECT_FALSE(form()->telTextField->hasFocus());
+    EXPECT_EQ(backend().requests().size(), 0);
+    saveScreenshot(QStringLiteral("login_short_screen"));
+}

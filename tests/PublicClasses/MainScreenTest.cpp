@@ -1,4 +1,5 @@
 #include "support/DevKeys.h"
+#include "support/LogCapture.h"
 #include "support/LaunchTestCase.h"
 
 #include "Account/LoginMainView.h"
@@ -358,4 +359,27 @@ TEST_F(MainScreen, endingASessionUnderARegistrationPopsBackOnlyOnTheBackToLoginP
         EXPECT_EQ(rootStack().size(), 1);
         EXPECT_NE(loginScreen(), nullptr);
     }
+}
+
+TEST_F(MainScreen, aCoachActivationFollowedByAnExpiredSessionStillOpensTheClientList)
+{
+    launchMain();
+    AllControlViewController* main = mainScreen();
+    const QString path = NetworkURLManager::getCoachGetAllUsersURL().path();
+    backend().on(path, StubReply::envelope(3));
+    backend().on(path, StubReply::envelope(0, QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("501")},
+                                                                     {QStringLiteral("username"), QStringLiteral("王五")}}}));
+    backend().on(kLoginPath, StubReply::json(loginAnswer(QStringLiteral("tok-new"))));
+    LogCapture log;
+    main->setIsGotoTheUserManagerController(1);
+    main->navigationController()->pushViewController(new Pushed, false);
+    main->navigationController()->popViewControllerAnimated(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->isGotoTheUserManagerController() == 0; }, 5000));
+    const auto sends = backend().requestsTo(path);
+    ASSERT_EQ(sends.size(), 2);
+    EXPECT_EQ(sends[1].queryValue(QStringLiteral("ut")), QStringLiteral("tok-new"));
+    EXPECT_EQ(sends[1].queryValue(QStringLiteral("userid")), QStringLiteral("1024"));
+    EXPECT_TRUE(CoreDataManager::manager()->queryUserDetailModel(QStringLiteral("501")).has_value());
+    EXPECT_TRUE(log.contains(QStringLiteral("client list")));
+    EXPECT_EQ(ViewTags::viewWithTag(main, LoadingView::kTag), nullptr);
 }

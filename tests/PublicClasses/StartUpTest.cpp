@@ -188,13 +188,24 @@ TEST_F(StartUp, aRememberedLoginOpensTheMainScreenAtOnceWithTheRestoredSession)
     }
 }
 
-TEST_F(StartUp, aRememberedLoginWithoutItsSelectionFileStartsWithAnEmptySelection)
+TEST_F(StartUp, aMissingOrMalformedSelectionGivesAnEmptySelection)
 {
-    rememberLogin(QStringLiteral("1024"));
-    launch();
-    ASSERT_NE(mainScreen(), nullptr);
-    EXPECT_TRUE(appDelegate()->selectedUserIdArr().isEmpty());
-    EXPECT_FALSE(appDelegate()->isHaveAdminister());
+    const std::optional<QVariantMap> files[] = {
+        std::nullopt,
+        QVariantMap{{QStringLiteral("2048"), QStringList{QStringLiteral("77")}}},
+        QVariantMap{{QStringLiteral("1024"), QStringLiteral("77")}},
+    };
+    for (const auto& file : files) {
+        TearDown();
+        SetUp();
+        rememberLogin(QStringLiteral("1024"));
+        if (file)
+            SaveFileManager::writeDictToLocalDocumentPath(*file, QStringLiteral("USER_SELECT_LOW_USERS_PATH1024"));
+        launch();
+        ASSERT_NE(mainScreen(), nullptr);
+        EXPECT_TRUE(appDelegate()->selectedUserIdArr().isEmpty());
+        EXPECT_FALSE(appDelegate()->isHaveAdminister());
+    }
 }
 
 TEST_F(StartUp, markerZeroShowsTheLoginScreenWithoutWiping)

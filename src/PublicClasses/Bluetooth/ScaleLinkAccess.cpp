@@ -1,10 +1,8 @@
 #include "ScaleLinkAccess.h"
 
-#include "BluetoothManager.h"
-#include "PublicClasses/AppDelegate.h"
-
 // The scale link's manager does not carry its frame protocol and transport
-// yet; until it does, there is never a linked scale to report or drop.
+// yet: until it does, no scale is ever linked, so there is nothing to drop
+// and no guest mode to switch.
 namespace ScaleLinkAccess {
 
 bool isScaleLinked()
@@ -14,15 +12,11 @@ bool isScaleLinked()
 
 void dropScaleLink()
 {
-    if (!isScaleLinked())
-        return;
 }
 
 void setGuestMode(bool on)
 {
     Q_UNUSED(on);
-    if (!AppDelegate::getInstance()->blueManager())
-        return;
 }
 
 } // namespace ScaleLinkAccess

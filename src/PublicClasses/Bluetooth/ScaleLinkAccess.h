@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 // Null-safe ways into the scale link (AppDelegate.blueManager, its frame
 // protocol and its transport) for code that must not care whether the link
 // exists yet: a missing link reads as "not linked" and the calls do nothing.
