@@ -93,7 +93,7 @@ void AllControlViewController::viewDidLoad()
     if (auto stored = CoreDataManager::manager()->queryUserDetailModel(app->currentID()))
         homeMainV->personDetailInfoArr.append(*stored);
 
-    bodyThinPlanBgView = makePageContainer(QStringLiteral("塑形方案"));
+    bodyThinPlanMainV = makePage<BodyThinPlanMainView>(QStringLiteral("塑形方案"), &bodyThinPlanBgView);
     if (QWidget* bar = ViewTags::viewWithTag(bodyThinPlanBgView, MyCustomNavBar::kTag)) {
         auto* shareBtn = new QPushButton(bar);
         shareBtn->setObjectName(QStringLiteral("shareBtn"));
@@ -107,12 +107,6 @@ void AllControlViewController::viewDidLoad()
         ViewStyle::pin(sharePicture, [](const QRect& r) { return QRect(r.width() - 10 - 27, r.height() - 10 - 27, 27, 27); });
         shareBtn->raise();
     }
-    bodyThinPlanMainV = new BodyThinPlanMainView(bodyThinPlanBgView);
-    bodyThinPlanMainV->setDelegate(this);
-    ViewStyle::pin(bodyThinPlanMainV, [](const QRect& r) {
-        return QRect(0, MyCustomNavBar::kHeight, r.width(), r.height() - MyCustomNavBar::kHeight);
-    });
-    bodyThinPlanMainV->show();
     bodyThinPlanBgView->hide();
 
     tabBar->raise();
@@ -132,6 +126,13 @@ void AllControlViewController::viewDidLoad()
     soundHelper = new PlaySoundHelper(this);
     soundHelper->setUser_object(this);
     soundType = 0;
+}
+
+void AllControlViewController::pinBelowBar(QWidget* content)
+{
+    ViewStyle::pin(content, [](const QRect& r) {
+        return QRect(0, MyCustomNavBar::kHeight, r.width(), r.height() - MyCustomNavBar::kHeight);
+    });
 }
 
 QWidget* AllControlViewController::makePageContainer(const QString& title)
@@ -262,6 +263,13 @@ void AllControlViewController::fetchTheClientList()
 
 // --- Tab pages ----------------------------------------------------------------
 
+void AllControlViewController::showPageWithoutScale(QWidget* page)
+{
+    showPage(page);
+    m_canScale = 0;
+    cleanNotificationObservers();
+}
+
 void AllControlViewController::showPage(QWidget* page)
 {
     for (QWidget* each : {static_cast<QWidget*>(homeMainV), bodyAssessmentBgView, bodyThinPlanBgView, setBgView}) {
@@ -297,18 +305,9 @@ void AllControlViewController::secondItemSelected(QObject*)
 {
     if (bodyAssessmentBgView && bodyAssessmentBgView->isVisible())
         return;
-    if (!bodyAssessmentBgView) {
-        bodyAssessmentBgView = makePageContainer(QStringLiteral("健康评估"));
-        bodyAssessmentMainV = new BodyAssessmentMainView(bodyAssessmentBgView);
-        bodyAssessmentMainV->setDelegate(this);
-        ViewStyle::pin(bodyAssessmentMainV, [](const QRect& r) {
-            return QRect(0, MyCustomNavBar::kHeight, r.width(), r.height() - MyCustomNavBar::kHeight);
-        });
-        bodyAssessmentMainV->show();
-    }
-    showPage(bodyAssessmentBgView);
-    m_canScale = 0;
-    cleanNotificationObservers();
+    if (!bodyAssessmentBgView)
+        bodyAssessmentMainV = makePage<BodyAssessmentMainView>(QStringLiteral("健康评估"), &bodyAssessmentBgView);
+    showPageWithoutScale(bodyAssessmentBgView);
     typePrint = 1;
     refreshTheBodyAssessmentView();
 }
@@ -317,9 +316,7 @@ void AllControlViewController::thirdItemSelected(QObject*)
 {
     if (bodyThinPlanBgView->isVisible())
         return;
-    showPage(bodyThinPlanBgView);
-    m_canScale = 0;
-    cleanNotificationObservers();
+    showPageWithoutScale(bodyThinPlanBgView);
     typePrint = 2;
     refeshTheThinData();
 }
@@ -328,18 +325,9 @@ void AllControlViewController::fourItemSelected(QObject*)
 {
     if (setBgView && setBgView->isVisible())
         return;
-    if (!setBgView) {
-        setBgView = makePageContainer(QStringLiteral("设置"));
-        setingMainV = new SetingMainView(setBgView);
-        setingMainV->setDelegate(this);
-        ViewStyle::pin(setingMainV, [](const QRect& r) {
-            return QRect(0, MyCustomNavBar::kHeight, r.width(), r.height() - MyCustomNavBar::kHeight);
-        });
-        setingMainV->show();
-    }
-    showPage(setBgView);
-    m_canScale = 0;
-    cleanNotificationObservers();
+    if (!setBgView)
+        setingMainV = makePage<SetingMainView>(QStringLiteral("设置"), &setBgView);
+    showPageWithoutScale(setBgView);
     refreshTheSettingView();
 }
 

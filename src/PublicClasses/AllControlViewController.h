@@ -135,10 +135,23 @@ public:
 private:
     // Shows one page container and hides the others.
     void showPage(QWidget* page);
+    // The same for a page other than home: the scale may not answer there.
+    void showPageWithoutScale(QWidget* page);
+    // A page container with its bar and, below the bar, its content.
+    template <typename Content>
+    Content* makePage(const QString& title, QWidget** container)
+    {
+        *container = makePageContainer(title);
+        auto* content = new Content(*container);
+        content->setDelegate(this);
+        pinBelowBar(content);
+        content->show();
+        return content;
+    }
+    static void pinBelowBar(QWidget* content);
     // A page container below the top and above the tab bar with a bar titled so.
     QWidget* makePageContainer(const QString& title);
     void observeScaleNotifications();
-    void showCoachsGuideAfterFetch();
     void fetchTheClientList();
     // The shared first six steps of every end of session.
     void endTheSession();
