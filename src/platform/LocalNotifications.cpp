@@ -26,7 +26,7 @@ QList<LocalNotification> load()
     for (const QJsonValue& value : document.array()) {
         const QJsonObject object = value.toObject();
         LocalNotification notification;
-        notification.fireDate = QDateTime::fromString(object.value(QStringLiteral("fireDate")).toString(), Qt::ISODate);
+        notification.fireDate = QDateTime::fromString(object.value(QStringLiteral("fireDate")).toString(), Qt::ISODateWithMs);
         notification.repeatsWeekly = object.value(QStringLiteral("repeatsWeekly")).toBool();
         notification.alertBody = object.value(QStringLiteral("alertBody")).toString();
         notification.userInfo = object.value(QStringLiteral("userInfo")).toObject().toVariantMap();
@@ -40,7 +40,7 @@ void save(const QList<LocalNotification>& list)
     QJsonArray array;
     for (const LocalNotification& notification : list) {
         array.append(QJsonObject{
-            {QStringLiteral("fireDate"), notification.fireDate.toString(Qt::ISODate)},
+            {QStringLiteral("fireDate"), notification.fireDate.toString(Qt::ISODateWithMs)},
             {QStringLiteral("repeatsWeekly"), notification.repeatsWeekly},
             {QStringLiteral("alertBody"), notification.alertBody},
             {QStringLiteral("userInfo"), QJsonObject::fromVariantMap(notification.userInfo)},
