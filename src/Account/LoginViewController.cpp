@@ -240,6 +240,6 @@ void LoginViewController::loginAnswered(const QJsonObject& answer, const QString
     Keychain::setItem(QString::fromLatin1(USER_LOGIN_PASSWORD), fresh.isEmpty() ? sentPassword : fresh);
     app->setSelectedUserIdArr(AppDelegate::storedHomeSelection(userId));
     mainView->cleanThePasswordTextfield();
-    defaults.setObject(remember ? QStringLiteral("1") : QStringLiteral("0"), AppDelegate::loginMarkerKey());
+    defaults.setObject(remember ? QStringLiteral("1") : QStringLiteral("0"), Unity::loginMarkerKey());
     app->showMainScreen();
 }

@@ -503,7 +503,7 @@ void AllControlViewController::logoutThroughServer()
 void AllControlViewController::endTheSession()
 {
     UserDefaults& defaults = UserDefaults::standard();
-    defaults.setObject(QStringLiteral("0"), AppDelegate::loginMarkerKey());
+    defaults.setObject(QStringLiteral("0"), Unity::loginMarkerKey());
     defaults.setObject(QStringLiteral("0"), QString::fromLatin1(APP_LOGIN_USER_CURRENT_LOGIN_ID));
     LocalNotifications::cancelAllLocalNotifications();
     AppDelegate* app = AppDelegate::getInstance();

@@ -8,6 +8,7 @@
 #include "GuideMainView.h"
 #include "PublicConstants.h"
 #include "SaveFileManager.h"
+#include "Unity.h"
 #include "Social/GeTuiHelper.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/AppInfo.h"
@@ -97,11 +98,6 @@ void AppDelegate::setAllControlViewController(AllControlViewController* controll
     m_allControlViewController = controller;
 }
 
-QString AppDelegate::loginMarkerKey()
-{
-    return QString::fromLatin1(APP_LOGIN_SUCESS_SVAE_MSG) + AppInfo::shortVersionString();
-}
-
 QStringList AppDelegate::storedHomeSelection(const QString& loginId)
 {
     const auto dict =
@@ -167,7 +163,7 @@ bool AppDelegate::application(QApplication* application, const QVariantMap& didF
     phone.setLifeCycleDelegate(this);
     window->makeKeyAndVisible();
 
-    if (UserDefaults::standard().stringForKey(loginMarkerKey()) == QLatin1String("1")) {
+    if (UserDefaults::standard().stringForKey(Unity::loginMarkerKey()) == QLatin1String("1")) {
         auto* main = new AllControlViewController;
         m_rootNav = newRootNavigation(main);
         setAllControlViewController(main);
@@ -222,7 +218,7 @@ void AppDelegate::onlineConfigCallBack(const Notification& note)
 void AppDelegate::checkFirstUsingApp()
 {
     UserDefaults& defaults = UserDefaults::standard();
-    if (!defaults.stringForKey(loginMarkerKey()).isEmpty())
+    if (!defaults.stringForKey(Unity::loginMarkerKey()).isEmpty())
         return;
     for (const QString& key : defaults.allKeys()) {
         if (key.contains(QLatin1String(APP_LOGIN_SUCESS_SVAE_MSG))) {
@@ -347,7 +343,7 @@ void AppDelegate::firstLoginGotoStart()
         });
     }
     PhoneApplication& phone = PhoneApplication::shared();
-    phone.setStatusBarStyle(UserDefaults::standard().stringForKey(loginMarkerKey()) == QLatin1String("1")
+    phone.setStatusBarStyle(UserDefaults::standard().stringForKey(Unity::loginMarkerKey()) == QLatin1String("1")
                                 ? PhoneApplication::StatusBarStyle::LightContent
                                 : PhoneApplication::StatusBarStyle::Default);
     m_guideScrollView = nullptr;

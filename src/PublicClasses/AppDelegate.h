@@ -36,9 +36,6 @@ public:
     static AppDelegate* getInstance();
     static AppDelegate* getAppDelegate() { return getInstance(); }
 
-    // The user-defaults key of the stored login marker of the running version:
-    // "1" a remembered login, "0" none, no value no login under this version.
-    static QString loginMarkerKey();
     // The home selection kept for an account (the file
     // USER_SELECT_LOW_USERS_PATH + login id, the list under the login id);
     // empty when the file, the entry or its list is missing or malformed.

@@ -98,6 +98,9 @@ public:
     // app-wide login id, the token and the coach and family-manager flags.
     // Returns the record.
     static UserInfoDetailModel takeTheLoginSession(const QJsonObject& answer);
+    // The key of the stored login marker: APP_LOGIN_SUCESS_SVAE_MSG followed
+    // by the app version ("1" remembered login, "0" none).
+    static QString loginMarkerKey();
     // The answer's `error_message` when it is a text; null otherwise.
     static QString getErrorFromServerData(const QJsonObject& answer);
     static QString getErrorStringAccording(const QString& text);

@@ -66,7 +66,7 @@ void Unity::reLoginTheApp(QObject* waiting, std::shared_ptr<void> holder)
                 return;
             }
             takeTheLoginSession(answer);
-            UserDefaults::standard().setObject(QStringLiteral("1"), AppDelegate::loginMarkerKey());
+            UserDefaults::standard().setObject(QStringLiteral("1"), Unity::loginMarkerKey());
             finishReLogin(waiter);
         },
         [waiter, holder](RequestTask*, const RequestError&) {
@@ -93,6 +93,11 @@ UserInfoDetailModel Unity::takeTheLoginSession(const QJsonObject& answer)
     app->setIsHaveAdminister(TextValue::intValue(model.user_userType()) == 1);
     app->setIsFamilyManager(TextValue::intValue(TextValue::describe(data, QStringLiteral("familystatus"))) == 2);
     return model;
+}
+
+QString Unity::loginMarkerKey()
+{
+    return QString::fromLatin1(APP_LOGIN_SUCESS_SVAE_MSG) + getCurrentVersion();
 }
 
 QString Unity::getErrorFromServerData(const QJsonObject& answer)

@@ -46,7 +46,7 @@ QJsonObject loginAnswer(const QString& token)
 
 QString loginMarkerKey()
 {
-    return QString::fromLatin1(APP_LOGIN_SUCESS_SVAE_MSG) + AppInfo::shortVersionString();
+    return QStringLiteral("APP_LOGIN_SUCESS_SVAE_MSG") + AppInfo::shortVersionString();
 }
 
 QString defaultsValue(const char* key)

@@ -77,22 +77,26 @@ struct ValidatorCase {
     bool expected;
 };
 
+void expectVerdicts(bool (*validator)(const QString&), std::initializer_list<ValidatorCase> cases)
+{
+    for (const ValidatorCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(validator(QString::fromUtf8(c.text)), c.expected);
+    }
+}
+
 TEST(InputValidators, telNumberIsElevenUnitsBeginningWithOne)
 {
-    const ValidatorCase cases[] = {
+    expectVerdicts(&Unity::telNumberIsRightType, {
         {"13800138000", true},  {"1abcdefghij", true},   {"1          ", true},
         {"23800138000", false}, {"1380013800", false},   {"138001380001", false},
         {"", false},            {"１3800138000", false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(Unity::telNumberIsRightType(QString::fromUtf8(c.text)), c.expected);
-    }
+    });
 }
 
 TEST(InputValidators, passwordIsSixToSixteenWordOrPunctuationCharacters)
 {
-    const ValidatorCase cases[] = {
+    expectVerdicts(&Unity::passwordIsRightType, {
         {"abc12", false},
         {"abc123", true},
         {"abcdefgh12345678", true},
@@ -111,16 +115,12 @@ TEST(InputValidators, passwordIsSixToSixteenWordOrPunctuationCharacters)
         {"abc€123", false},
         {"abc＋123", false},
         {"abc\t123", false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(Unity::passwordIsRightType(QString::fromUtf8(c.text)), c.expected);
-    }
+    });
 }
 
 TEST(InputValidators, userNameIsOneToTwentyLettersDigitsIdeographsOrUnderscore)
 {
-    const ValidatorCase cases[] = {
+    expectVerdicts(&Unity::userNameIsRightType, {
         {"张三_1", true},
         {"a", true},
         {"abcdefghij0123456789", true},
@@ -132,11 +132,7 @@ TEST(InputValidators, userNameIsOneToTwentyLettersDigitsIdeographsOrUnderscore)
         {"龥", true},
         {"龦", false}, // U+9FA6, past the range
         {"a-b", false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(Unity::userNameIsRightType(QString::fromUtf8(c.text)), c.expected);
-    }
+    });
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "BackendTestCase.h"
 #include "PublicClasses/AppDelegate.h"
+#include "PublicClasses/Unity.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -19,7 +20,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    static QString loginMarkerKey() { return AppDelegate::loginMarkerKey(); }
+    static QString loginMarkerKey() { return Unity::loginMarkerKey(); }
     static QString defaultsValue(const char* key);
     static void setDefault(const char* key, const QString& value);
 
