@@ -1,7 +1,6 @@
 #include "PublicClasses/AppDelegate.h"
 #include "platform/AppFonts.h"
 #include "platform/DeviceScreen.h"
-#include "platform/PhoneWindow.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -32,10 +31,7 @@ int main(int argc, char* argv[])
 
     AppFonts::install();
     AppDelegate delegate;
-    auto* window = new PhoneWindow;
-    window->setWindowTitle(QStringLiteral("BodyScale"));
-    delegate.setWindow(window);
-    window->makeKeyAndVisible();
+    delegate.application(&app, {});
 
     if (parser.isSet(quitAfter))
         QTimer::singleShot(parser.value(quitAfter).toInt(), &app, &QCoreApplication::quit);

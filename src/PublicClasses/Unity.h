@@ -12,6 +12,7 @@
 #include <QString>
 
 class ImageView;
+class UserInfoDetailModel;
 class MyBaseMainView;
 class MyCustomNavBar;
 class MyCustomNavBarDelegate;
@@ -98,6 +99,11 @@ public:
     // ends the local session instead. `holder` is kept until the re-login
     // has finished (a waiting request object lives that long). Returns at once.
     static void reLoginTheApp(QObject* waiting, std::shared_ptr<void> holder = nullptr);
+    // What a login answer of status 0 makes of the session, for the login and
+    // the silent re-login alike: the account's record stored, the stored and
+    // app-wide login id, the token and the coach and family-manager flags.
+    // Returns the record.
+    static UserInfoDetailModel takeTheLoginSession(const QJsonObject& answer);
     // The key of the stored login marker: APP_LOGIN_SUCESS_SVAE_MSG followed
     // by the app version ("1" remembered login, "0" none).
     static QString loginMarkerKey();

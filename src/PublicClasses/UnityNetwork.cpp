@@ -40,27 +40,6 @@ void finishReLogin(const QPointer<QObject>& waiting)
         NotificationCenter::defaultCenter().removeObserver(waiting.data(), QString::fromLatin1(RE_LOGIN_NOTIFY_NAME));
 }
 
-void takeNewSession(const QJsonObject& answer)
-{
-    const QJsonValue dataValue = answer.value(QStringLiteral("data"));
-    const QJsonObject data = dataValue.isObject() ? dataValue.toObject() : QJsonObject();
-
-    UserInfoDetailModel model;
-    model.parseDataFromDataDict(data, true);
-    CoreDataManager::manager()->addIntoDataSource(model);
-
-    UserDefaults& defaults = UserDefaults::standard();
-    defaults.setObject(model.user_id(), QString::fromLatin1(APP_LOGIN_USER_CURRENT_LOGIN_ID));
-    defaults.setObject(QStringLiteral("1"), Unity::loginMarkerKey());
-
-    AppDelegate* app = AppDelegate::getInstance();
-    app->setCurrentLoginID(model.user_id());
-    const QJsonValue token = answer.value(QStringLiteral("token"));
-    app->setToken(token.isString() ? token.toString() : token.isDouble() ? TextValue::describe(token) : QString());
-    app->setIsHaveAdminister(TextValue::intValue(model.user_userType()) == 1);
-    app->setIsFamilyManager(TextValue::intValue(TextValue::describe(data, QStringLiteral("familystatus"))) == 2);
-}
-
 } // namespace
 
 void Unity::reLoginTheApp(QObject* waiting, std::shared_ptr<void> holder)
@@ -86,7 +65,8 @@ void Unity::reLoginTheApp(QObject* waiting, std::shared_ptr<void> holder)
                 refuseReLogin();
                 return;
             }
-            takeNewSession(answer);
+            takeTheLoginSession(answer);
+            UserDefaults::standard().setObject(QStringLiteral("1"), Unity::loginMarkerKey());
             finishReLogin(waiter);
         },
         [waiter, holder](RequestTask*, const RequestError&) {
@@ -94,6 +74,25 @@ void Unity::reLoginTheApp(QObject* waiting, std::shared_ptr<void> holder)
             // The waiting requests try once more and report their own outcome.
             finishReLogin(waiter);
         });
+}
+
+UserInfoDetailModel Unity::takeTheLoginSession(const QJsonObject& answer)
+{
+    const QJsonValue dataValue = answer.value(QStringLiteral("data"));
+    const QJsonObject data = dataValue.isObject() ? dataValue.toObject() : QJsonObject();
+
+    UserInfoDetailModel model;
+    model.parseDataFromDataDict(data, true);
+    CoreDataManager::manager()->addIntoDataSource(model);
+    UserDefaults::standard().setObject(model.user_id(), QString::fromLatin1(APP_LOGIN_USER_CURRENT_LOGIN_ID));
+
+    AppDelegate* app = AppDelegate::getInstance();
+    app->setCurrentLoginID(model.user_id());
+    const QJsonValue token = answer.value(QStringLiteral("token"));
+    app->setToken(token.isString() ? token.toString() : token.isDouble() ? TextValue::describe(token) : QString());
+    app->setIsHaveAdminister(TextValue::intValue(model.user_userType()) == 1);
+    app->setIsFamilyManager(TextValue::intValue(TextValue::describe(data, QStringLiteral("familystatus"))) == 2);
+    return model;
 }
 
 QString Unity::loginMarkerKey()

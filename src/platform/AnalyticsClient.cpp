@@ -1,5 +1,8 @@
 #include "AnalyticsClient.h"
 
+#include "NotificationCenter.h"
+#include "PlatformClock.h"
+
 #include <QDebug>
 
 AnalyticsClient& AnalyticsClient::shared()
@@ -8,9 +11,12 @@ AnalyticsClient& AnalyticsClient::shared()
     return client;
 }
 
-void AnalyticsClient::start(const QString& appKey, const QString& appVersion)
+void AnalyticsClient::start(const QString& appKey, const QString& appVersion, int reportPolicy,
+                            const QString& channelId)
 {
+    Q_UNUSED(channelId);
     m_started = true;
+    m_reportPolicy = reportPolicy;
     m_appVersion = appVersion;
     // The app key identifies the app to the service; it is not shown.
     qInfo().noquote() << "analytics started, version" << appVersion << (appKey.isEmpty() ? "(no app key)" : "");
@@ -26,4 +32,12 @@ void AnalyticsClient::endLogPageView(const QString& pageName)
 {
     m_events << QStringLiteral("end:") + pageName;
     qInfo().noquote() << "analytics page end:" << pageName;
+}
+
+void AnalyticsClient::updateOnlineConfig()
+{
+    PlatformClock::instance().callAfter(0, nullptr, [] {
+        NotificationCenter::defaultCenter().postNotificationName(
+            QString::fromLatin1(kOnlineConfigDidFinishNotification));
+    });
 }

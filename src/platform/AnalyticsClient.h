@@ -9,7 +9,17 @@ class AnalyticsClient {
 public:
     static AnalyticsClient& shared();
 
-    void start(const QString& appKey, const QString& appVersion);
+    // Posted (no object, user info of the configuration) when the online
+    // configuration has been fetched.
+    static constexpr const char* kOnlineConfigDidFinishNotification = "AnalyticsOnlineConfigDidFinish";
+
+    // reportPolicy 0 sends at each start; an empty channel is the default one.
+    void start(const QString& appKey, const QString& appVersion, int reportPolicy = 0,
+               const QString& channelId = QString());
+    int reportPolicy() const { return m_reportPolicy; }
+    // Fetches the online configuration; nothing to fetch here, so the
+    // notification comes on the next turn of the event loop, empty.
+    void updateOnlineConfig();
     bool isStarted() const { return m_started; }
     QString appVersion() const { return m_appVersion; }
 
@@ -23,5 +33,6 @@ public:
 private:
     bool m_started = false;
     QString m_appVersion;
+    int m_reportPolicy = 0;
     QStringList m_events;
 };

@@ -17,6 +17,18 @@ void ImageView::setImage(const QPixmap& image)
     update();
 }
 
+void ImageView::setHighlightedImage(const QPixmap& image)
+{
+    m_highlightedImage = image;
+    update();
+}
+
+void ImageView::setHighlighted(bool highlighted)
+{
+    m_highlighted = highlighted;
+    update();
+}
+
 void ImageView::setRotation(qreal radians)
 {
     m_rotation = radians;
@@ -25,15 +37,16 @@ void ImageView::setRotation(qreal radians)
 
 void ImageView::paintEvent(QPaintEvent*)
 {
-    if (m_image.isNull())
+    const QPixmap& shown = m_highlighted && !m_highlightedImage.isNull() ? m_highlightedImage : m_image;
+    if (shown.isNull())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QSize size = m_image.size().scaled(this->size(), Qt::KeepAspectRatio);
+    const QSize size = shown.size().scaled(this->size(), Qt::KeepAspectRatio);
     painter.translate(width() / 2.0, height() / 2.0);
     painter.rotate(qRadiansToDegrees(m_rotation));
-    painter.drawPixmap(QRectF(-size.width() / 2.0, -size.height() / 2.0, size.width(), size.height()), m_image,
-                       m_image.rect());
+    painter.drawPixmap(QRectF(-size.width() / 2.0, -size.height() / 2.0, size.width(), size.height()), shown,
+                       shown.rect());
 }
 
 namespace ImageResources {

@@ -12,6 +12,12 @@ public:
     QPixmap image() const { return m_image; }
     void setImage(const QPixmap& image);
 
+    // Shown instead of the image while highlighted (when there is one).
+    QPixmap highlightedImage() const { return m_highlightedImage; }
+    void setHighlightedImage(const QPixmap& image);
+    bool isHighlighted() const { return m_highlighted; }
+    void setHighlighted(bool highlighted);
+
     qreal rotation() const { return m_rotation; }
     void setRotation(qreal radians);
 
@@ -20,6 +26,8 @@ protected:
 
 private:
     QPixmap m_image;
+    QPixmap m_highlightedImage;
+    bool m_highlighted = false;
     qreal m_rotation = 0;
 };
 

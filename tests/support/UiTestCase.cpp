@@ -74,9 +74,14 @@ void UiTestCase::tapWindowAt(QPoint at) const
 
 QString UiTestCase::saveScreenshot(const QString& name) const
 {
+    return saveScreenshotOf(m_window.get(), name);
+}
+
+QString UiTestCase::saveScreenshotOf(QWidget* window, const QString& name)
+{
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
     QDir().mkpath(folder);
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
-    m_window->grab().save(path);
+    window->grab().save(path);
     return path;
 }

@@ -36,6 +36,11 @@ protected:
     // Saves a picture of the window under the build folder; returns its path.
     QString saveScreenshot(const QString& name) const;
 
+public:
+    static QString saveScreenshotOf(QWidget* window, const QString& name);
+
+protected:
+
 private:
     std::unique_ptr<PhoneWindow> m_window;
 };

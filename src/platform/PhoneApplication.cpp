@@ -1,0 +1,94 @@
+#include "PhoneApplication.h"
+
+#include <QDebug>
+#include <QEvent>
+#include <QWidget>
+
+PhoneApplication& PhoneApplication::shared()
+{
+    static PhoneApplication application;
+    return application;
+}
+
+void PhoneApplication::registerUserNotificationSettings(int types)
+{
+    m_types = types;
+}
+
+void PhoneApplication::registerForRemoteNotifications()
+{
+    // No push service on this machine: the registration is only noted.
+    m_remote = true;
+}
+
+void PhoneApplication::watchWindow(QWidget* window)
+{
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = window;
+    if (window)
+        window->installEventFilter(this);
+}
+
+bool PhoneApplication::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window) {
+        switch (event->type()) {
+        case QEvent::Hide:
+            enterBackground();
+            break;
+        case QEvent::WindowStateChange:
+            if (m_window->isMinimized())
+                enterBackground();
+            else
+                becomeActive();
+            break;
+        case QEvent::Show:
+        case QEvent::WindowActivate:
+            becomeActive();
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void PhoneApplication::enterBackground()
+{
+    if (m_background)
+        return;
+    m_background = true;
+    m_active = false;
+    if (m_delegate) {
+        m_delegate->applicationWillResignActive();
+        m_delegate->applicationDidEnterBackground();
+    }
+}
+
+void PhoneApplication::becomeActive()
+{
+    // Several window events announce one return; the app hears it once.
+    if (m_active)
+        return;
+    const bool wasBackground = m_background;
+    m_background = false;
+    m_active = true;
+    if (!m_delegate)
+        return;
+    if (wasBackground)
+        m_delegate->applicationWillEnterForeground();
+    m_delegate->applicationDidBecomeActive();
+}
+
+void PhoneApplication::reset()
+{
+    watchWindow(nullptr);
+    m_badge = 0;
+    m_statusBarStyle = StatusBarStyle::Default;
+    m_types = 0;
+    m_remote = false;
+    m_background = false;
+    m_active = false;
+    m_delegate = nullptr;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+
+// The receiver of the application's life-cycle events.
+class ApplicationLifeCycleDelegate {
+public:
+    virtual ~ApplicationLifeCycleDelegate() = default;
+    virtual void applicationWillResignActive() {}
+    virtual void applicationDidEnterBackground() {}
+    virtual void applicationWillEnterForeground() {}
+    virtual void applicationDidBecomeActive() {}
+};
+
+// What the app asks of the phone's application object: the icon badge, the
+// status-bar style, the registration for notifications, and the two life-cycle
+// events that matter. A window that is hidden or minimised is "in the
+// background"; shown and active again, "active". Tests raise the events
+// directly with enterBackground() and becomeActive().
+class PhoneApplication : public QObject {
+    Q_OBJECT
+public:
+    enum NotificationType { Badge = 1, Sound = 2, Alert = 4 };
+    enum class StatusBarStyle { Default, LightContent };
+
+    static PhoneApplication& shared();
+
+    int applicationIconBadgeNumber() const { return m_badge; }
+    void setApplicationIconBadgeNumber(int number) { m_badge = number; }
+
+    StatusBarStyle statusBarStyle() const { return m_statusBarStyle; }
+    void setStatusBarStyle(StatusBarStyle style) { m_statusBarStyle = style; }
+
+    // The types the user allowed (mask); remote registration follows.
+    void registerUserNotificationSettings(int types);
+    int registeredNotificationTypes() const { return m_types; }
+    void registerForRemoteNotifications();
+    bool isRegisteredForRemoteNotifications() const { return m_remote; }
+
+    // Events go to this delegate (the app delegate), mapped from the window.
+    void setLifeCycleDelegate(ApplicationLifeCycleDelegate* delegate) { m_delegate = delegate; }
+    ApplicationLifeCycleDelegate* lifeCycleDelegate() const { return m_delegate; }
+    void watchWindow(QWidget* window);
+
+    bool isInBackground() const { return m_background; }
+    bool isActive() const { return m_active; }
+    void enterBackground();
+    void becomeActive();
+
+    // Back to the state of a fresh process (tests).
+    void reset();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    PhoneApplication() = default;
+
+    int m_badge = 0;
+    StatusBarStyle m_statusBarStyle = StatusBarStyle::Default;
+    int m_types = 0;
+    bool m_remote = false;
+    bool m_background = false;
+    bool m_active = false;
+    ApplicationLifeCycleDelegate* m_delegate = nullptr;
+    QPointer<QWidget> m_window;
+};

@@ -1,0 +1,31 @@
+#include "PushClient.h"
+
+#include <QDebug>
+
+PushClient& PushClient::shared()
+{
+    static PushClient client;
+    return client;
+}
+
+void PushClient::startSdk(const QString& appId, const QString& appKey, const QString& appSecret)
+{
+    Q_UNUSED(appKey);
+    Q_UNUSED(appSecret);
+    m_appId = appId;
+    m_running = true;
+    ++m_starts;
+    qInfo() << "push client started";
+}
+
+void PushClient::enterBackground()
+{
+    m_running = false;
+    ++m_backgrounds;
+    qInfo() << "push client in the background";
+}
+
+QString PushClient::clientId() const
+{
+    return m_appId.isEmpty() ? QString() : QStringLiteral("localclient0000000000000000000000");
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "DelegatePointer.h"
+
+#include <QPoint>
+#include <QSize>
+#include <QWidget>
+
+class ScrollView;
+
+class ScrollViewDelegate {
+public:
+    virtual ~ScrollViewDelegate() = default;
+    virtual void scrollViewWillBeginDragging(ScrollView* scrollView) { Q_UNUSED(scrollView); }
+    virtual void scrollViewDidEndDecelerating(ScrollView* scrollView) { Q_UNUSED(scrollView); }
+};
+
+// A view that shows a window onto a larger content view, dragged with the
+// mouse (or a finger). With paging on it settles on whole pages of its own
+// width and tells its delegate once it has come to rest.
+class ScrollView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr qint64 kSettleMs = 250;
+    // A drag this far (of the width) turns the page.
+    static constexpr qreal kPageTurnFraction = 0.2;
+
+    explicit ScrollView(QWidget* parent = nullptr);
+
+    // Add subviews to this; it is moved, never resized by the scroll view.
+    QWidget* contentView() const { return m_content; }
+    QSize contentSize() const { return m_contentSize; }
+    void setContentSize(const QSize& size);
+    QPoint contentOffset() const { return m_offset; }
+    void setContentOffset(const QPoint& offset, bool animated = false);
+
+    bool isPagingEnabled() const { return m_paging; }
+    void setPagingEnabled(bool enabled) { m_paging = enabled; }
+    bool bounces() const { return m_bounces; }
+    void setBounces(bool bounces) { m_bounces = bounces; }
+    bool showsHorizontalScrollIndicator() const { return m_horizontalIndicator; }
+    void setShowsHorizontalScrollIndicator(bool shows) { m_horizontalIndicator = shows; }
+
+    void setDelegate(ScrollViewDelegate* delegate) { m_delegate = delegate; }
+
+    // A person's horizontal drag by dx points (negative: towards the next
+    // page), released at once; the view settles as after a real drag.
+    void dragBy(int dx);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QPoint clamped(QPoint offset) const;
+    void applyOffset(const QPoint& offset);
+    void beginDrag();
+    void endDrag();
+
+    QWidget* m_content = nullptr;
+    QSize m_contentSize;
+    QPoint m_offset;
+    bool m_paging = false;
+    bool m_bounces = true;
+    bool m_horizontalIndicator = true;
+    DelegatePointer<ScrollViewDelegate> m_delegate;
+    bool m_dragging = false;
+    QPoint m_pressPos;
+    QPoint m_pressOffset;
+};

@@ -1,0 +1,140 @@
+#include "LaunchTestCase.h"
+
+#include "UiTestCase.h"
+
+#include "Account/LoginMainView.h"
+#include "Account/LoginViewController.h"
+#include "PublicClasses/AllControlViewController.h"
+#include "PublicClasses/AppDelegate.h"
+#include "PublicClasses/PublicConstants.h"
+#include "platform/AlertView.h"
+#include "platform/AppInfo.h"
+#include "platform/NavigationController.h"
+#include "platform/PhoneApplication.h"
+#include "platform/PhoneWindow.h"
+#include "platform/PlatformClock.h"
+#include "platform/PushClient.h"
+#include "platform/UserDefaults.h"
+#include "platform/ViewController.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+void LaunchTestCase::SetUp()
+{
+    BackendTestCase::SetUp();
+    PhoneApplication::shared().reset();
+    PushClient::shared().resetCounts();
+    useManualClock();
+    PlatformClock::instance().setAnimationsInstant(true);
+}
+
+void LaunchTestCase::TearDown()
+{
+    PhoneApplication::shared().reset();
+    BackendTestCase::TearDown();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    PlatformClock::instance().setAnimationsInstant(false);
+}
+
+QString LaunchTestCase::defaultsValue(const char* key)
+{
+    return UserDefaults::standard().stringForKey(QString::fromLatin1(key));
+}
+
+void LaunchTestCase::setDefault(const char* key, const QString& value)
+{
+    UserDefaults::standard().setObject(value, QString::fromLatin1(key));
+}
+
+void LaunchTestCase::launch()
+{
+    appDelegate()->application(nullptr, {});
+    QCoreApplication::processEvents();
+}
+
+PhoneWindow* LaunchTestCase::window() const
+{
+    return appDelegate()->window();
+}
+
+QList<ViewController*> LaunchTestCase::rootStack() const
+{
+    NavigationController* root = window() ? window()->rootViewController() : nullptr;
+    return root ? root->viewControllers() : QList<ViewController*>();
+}
+
+LoginViewController* LaunchTestCase::loginScreen() const
+{
+    const QList<ViewController*> stack = rootStack();
+    return stack.isEmpty() ? nullptr : qobject_cast<LoginViewController*>(stack.first());
+}
+
+AllControlViewController* LaunchTestCase::mainScreen() const
+{
+    const QList<ViewController*> stack = rootStack();
+    return stack.isEmpty() ? nullptr : qobject_cast<AllControlViewController*>(stack.first());
+}
+
+void LaunchTestCase::rememberLogin(const QString& loginId)
+{
+    UserDefaults::standard().setObject(QStringLiteral("1"), loginMarkerKey());
+    setDefault(APP_LOGIN_USER_CURRENT_LOGIN_ID, loginId);
+    setDefault(USER_FIRST_USING_APP, QStringLiteral("1"));
+}
+
+void LaunchTestCase::logIn(const QString& tel, const QString& password)
+{
+    LoginViewController* login = loginScreen();
+    ASSERT_NE(login, nullptr);
+    LoginMainView* form = login->getMainView();
+    form->telTextField->clear();
+    QTest::keyClicks(form->telTextField, tel);
+    form->passwordField->clear();
+    QTest::keyClicks(form->passwordField, password);
+    QTest::mouseClick(form->loginBtn, Qt::LeftButton);
+    advance(LoginMainView::kLoginDelayMs);
+}
+
+QJsonObject LaunchTestCase::loginAnswer(const QString& token, const QString& userId, const QString& name,
+                                        int userType, int familyStatus)
+{
+    return {
+        {QStringLiteral("status"), 0},
+        {QStringLiteral("token"), token},
+        {QStringLiteral("data"),
+         QJsonObject{{QStringLiteral("id"), userId},
+                     {QStringLiteral("username"), name},
+                     {QStringLiteral("usertype"), userType},
+                     {QStringLiteral("familystatus"), familyStatus}}},
+    };
+}
+
+void LaunchTestCase::advance(qint64 ms)
+{
+    PlatformClock::instance().advance(ms);
+    QCoreApplication::processEvents();
+}
+
+QStringList LaunchTestCase::alertMessages()
+{
+    QStringList messages;
+    for (AlertView* alert : AlertView::visibleAlerts())
+        messages.append(alert->message());
+    return messages;
+}
+
+void LaunchTestCase::dismissAlerts()
+{
+    for (AlertView* alert : AlertView::visibleAlerts())
+        alert->clickButtonAtIndex(0);
+    QCoreApplication::processEvents();
+}
+
+QString LaunchTestCase::saveScreenshot(const QString& name) const
+{
+    return UiTestCase::saveScreenshotOf(window(), name);
+}

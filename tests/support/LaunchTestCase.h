@@ -1,0 +1,49 @@
+#pragma once
+
+#include "BackendTestCase.h"
+#include "PublicClasses/AppDelegate.h"
+#include "PublicClasses/Unity.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+class AllControlViewController;
+class LoginViewController;
+class PhoneWindow;
+class ViewController;
+
+// The app launched for real (window, root, guide) against the stub backend,
+// offscreen, with manual time and instant animations.
+class LaunchTestCase : public BackendTestCase {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    static QString loginMarkerKey() { return Unity::loginMarkerKey(); }
+    static QString defaultsValue(const char* key);
+    static void setDefault(const char* key, const QString& value);
+
+    // The start-up as the process entry runs it.
+    void launch();
+    PhoneWindow* window() const;
+    QList<ViewController*> rootStack() const;
+    LoginViewController* loginScreen() const;
+    AllControlViewController* mainScreen() const;
+
+    // A stored login under the running version, as a remembered start finds it.
+    void rememberLogin(const QString& loginId);
+
+    // Types into the login form and taps login; the form's delay passes.
+    void logIn(const QString& tel, const QString& password);
+    // {"status": 0, "token": token, "data": the account}.
+    static QJsonObject loginAnswer(const QString& token, const QString& userId = QStringLiteral("1024"),
+                                   const QString& name = QStringLiteral("张三"), int userType = 0,
+                                   int familyStatus = 2);
+
+    static void advance(qint64 ms);
+    static QStringList alertMessages();
+    // Closes every open alert (its first button).
+    static void dismissAlerts();
+    QString saveScreenshot(const QString& name) const;
+};
