@@ -329,6 +329,9 @@ RequestTask* RequestManager::start(const QString& method, const QUrl& url, const
         }
     };
     auto* task = new RequestTask(method, url, std::move(finish));
+    // Owned by the access manager, so a task still pending (or deleted
+    // later) when the application ends goes away with it.
+    task->setParent(network());
 
     QNetworkRequest request(url);
     // A null value would drop the header; an unset token still goes out empty.

@@ -5,6 +5,7 @@
 #include "PublicClasses/RequestManager.h"
 
 #include <QCoreApplication>
+#include <QTest>
 
 StubBackendScope::StubBackendScope()
     : m_backend(std::make_unique<StubBackend>())
@@ -16,6 +17,9 @@ StubBackendScope::StubBackendScope()
 StubBackendScope::~StubBackendScope()
 {
     m_backend.reset();
+    // Let the network thread see the closed connections before the process
+    // can end; Qt leaves an aborted request's objects behind otherwise.
+    QTest::qWait(50);
     // Finished requests delete themselves now, not in the next test.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     BackendSettings::setBaseURL(QString());

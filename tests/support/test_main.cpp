@@ -18,5 +18,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     AppFonts::install();
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Objects whose deletion was deferred by the last test go now, not never.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return result;
 }
