@@ -76,6 +76,7 @@ void BM_ChunkAfterTraffic(benchmark::State& state)
 BENCHMARK(BM_ChunkAfterTraffic)
     ->ArgsProduct({benchmark::CreateRange(64, 4 << 20, 4), {0, 1}})
     ->ArgNames({"traffic", "first_held"})
+    ->Iterations(2000) // filling the buffer, untimed, costs far more than the chunk
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
