@@ -3,6 +3,7 @@
 #include "PublicConstants.h"
 #include "platform/AppPaths.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
 #include <QSqlDatabase>
@@ -49,8 +50,16 @@ QString errorText(const QSqlError& error)
 CoreDataManager* CoreDataManager::manager()
 {
     auto& instance = sharedInstance();
-    if (!instance)
+    if (!instance) {
         instance = std::make_unique<CoreDataManager>();
+        // Closed with the application, while Qt's database registry still
+        // exists (a static instance would outlive it and crash at exit).
+        static const bool closesWithApplication = [] {
+            qAddPostRoutine(&CoreDataManager::resetManager);
+            return true;
+        }();
+        Q_UNUSED(closesWithApplication);
+    }
     return instance.get();
 }
 
