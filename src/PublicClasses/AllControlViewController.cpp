@@ -13,7 +13,6 @@
 #include "PublicConstants.h"
 #include "ReplyEnvelope.h"
 #include "RequestManager.h"
-#include "SaveFileManager.h"
 #include "Unity.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/Animation.h"
@@ -35,11 +34,6 @@
 namespace {
 
 const QString kPageName = QStringLiteral("AllControlViewController");
-
-QString selectionFileName(const QString& loginId)
-{
-    return QString::fromLatin1(USER_SELECT_LOW_USERS_PATH) + loginId;
-}
 
 } // namespace
 
@@ -563,8 +557,7 @@ void AllControlViewController::cleanTheCancelAccount(const QString& userId)
     alert->setTag(kBackToHomeAlertTag);
     alert->show();
     app->selectedUserIdArr().removeAll(userId);
-    SaveFileManager::writeDictToLocalDocumentPath({{app->currentLoginID(), app->selectedUserIdArr()}},
-                                                  selectionFileName(app->currentLoginID()));
+    AppDelegate::storeHomeSelection(app->currentLoginID(), app->selectedUserIdArr());
     app->setCurrentID(app->currentLoginID());
     if (homeMainV) {
         homeMainV->setRealCurrentPage(0);

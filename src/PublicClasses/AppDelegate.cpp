@@ -98,10 +98,21 @@ void AppDelegate::setAllControlViewController(AllControlViewController* controll
     m_allControlViewController = controller;
 }
 
+namespace {
+QString homeSelectionFileName(const QString& loginId)
+{
+    return QString::fromLatin1(USER_SELECT_LOW_USERS_PATH) + loginId;
+}
+} // namespace
+
+void AppDelegate::storeHomeSelection(const QString& loginId, const QStringList& userIds)
+{
+    SaveFileManager::writeDictToLocalDocumentPath({{loginId, userIds}}, homeSelectionFileName(loginId));
+}
+
 QStringList AppDelegate::storedHomeSelection(const QString& loginId)
 {
-    const auto dict =
-        SaveFileManager::getDataDictionaryFromDocumentPath(QString::fromLatin1(USER_SELECT_LOW_USERS_PATH) + loginId);
+    const auto dict = SaveFileManager::getDataDictionaryFromDocumentPath(homeSelectionFileName(loginId));
     if (!dict || !dict->contains(loginId))
         return {};
     const QVariant entry = dict->value(loginId);

@@ -40,6 +40,8 @@ public:
     // USER_SELECT_LOW_USERS_PATH + login id, the list under the login id);
     // empty when the file, the entry or its list is missing or malformed.
     static QStringList storedHomeSelection(const QString& loginId);
+    // Writes the whole file: {login id: the list}.
+    static void storeHomeSelection(const QString& loginId, const QStringList& userIds);
 
     // The launch: analytics, the wipe after an update, notification and
     // share-kit registration, the window and its root (the main screen for a

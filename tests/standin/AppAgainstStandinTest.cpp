@@ -1,6 +1,6 @@
 #include "support/LaunchTestCase.h"
 
-#include "StandinBackend.h"
+#include "StandinFixture.h"
 
 #include "Account/LoginViewController.h"
 #include "PublicClasses/AllControlViewController.h"
@@ -11,7 +11,6 @@
 #include "PublicClasses/PublicConstants.h"
 #include "PublicClasses/SetingMainView.h"
 #include "platform/AlertView.h"
-#include "platform/PlatformClock.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -23,17 +22,13 @@ protected:
     void SetUp() override
     {
         LaunchTestCase::SetUp();
-        StandinBackend::Options options;
-        options.clock = [] { return PlatformClock::instance().now(); };
-        m_standin = std::make_unique<StandinBackend>(options);
-        ASSERT_EQ(m_standin->setupError(), QString());
         ProfileUpdate profile;
         profile.userName = QStringLiteral("演示用户");
         profile.birthDate = QDate(1990, 1, 20);
         profile.gender = 2;
         profile.height = 163;
-        m_demoId = m_standin->seedAccount(QStringLiteral("13800000000"), "demo123456", profile);
-        ASSERT_NE(m_standin->listenLocal(0), 0);
+        m_standin = startDemoStandin(profile, &m_demoId);
+        ASSERT_NE(m_standin, nullptr);
         BackendSettings::setBaseURL(m_standin->baseURL());
         setDefault(USER_FIRST_USING_APP, QStringLiteral("1"));
         setDefault(USER_FIRST_USING_APP_MASK, QStringLiteral("12"));
@@ -52,12 +47,12 @@ protected:
 TEST_F(AppAgainstStandin, theDemoAccountLogsInAndOutThroughTheScreens)
 {
     ASSERT_NE(loginScreen(), nullptr);
-    logIn(QStringLiteral("13800000000"), QStringLiteral("wrong-password"));
+    logIn(QString::fromLatin1(kDemoPhone), QStringLiteral("wrong-password"));
     ASSERT_TRUE(QTest::qWaitFor([] { return !alertMessages().isEmpty(); }, 5000));
     EXPECT_EQ(mainScreen(), nullptr);
     dismissAlerts();
 
-    logIn(QStringLiteral("13800000000"), QStringLiteral("demo123456"));
+    logIn(QString::fromLatin1(kDemoPhone), QString::fromLatin1(kDemoPassword));
     ASSERT_TRUE(QTest::qWaitFor([this] { return mainScreen() != nullptr; }, 5000)) << alertMessages().join(u'|').toStdString();
     const QString id = QString::number(m_demoId);
     EXPECT_EQ(appDelegate()->currentLoginID(), id);

@@ -13,23 +13,36 @@
 #include <QRegularExpression>
 #include <QTest>
 
+std::unique_ptr<StandinBackend> startDemoStandin(const ProfileUpdate& profile, qint64* demoId,
+                                                 StandinBackend::Options options)
+{
+    options.clock = [] { return PlatformClock::instance().now(); };
+    auto backend = std::make_unique<StandinBackend>(options);
+    if (!backend->setupError().isEmpty()) {
+        ADD_FAILURE() << backend->setupError().toStdString();
+        return nullptr;
+    }
+    *demoId = backend->seedAccount(QString::fromLatin1(kDemoPhone), kDemoPassword, profile);
+    if (*demoId == 0 || backend->listenLocal(0) == 0) {
+        ADD_FAILURE() << "the stand-in did not seed its demo account or listen";
+        return nullptr;
+    }
+    return backend;
+}
+
 void StandinFixture::SetUp()
 {
     UiTestCase::SetUp();
     StandinBackend::Options options;
     options.tokenLifetimeSeconds = kTokenLifetimeSeconds;
-    options.clock = [] { return PlatformClock::instance().now(); };
     options.console = [this](const QString& line) { m_console.append(line); };
-    m_backend = std::make_unique<StandinBackend>(options);
-    ASSERT_EQ(m_backend->setupError(), QString());
     ProfileUpdate profile;
     profile.userName = QStringLiteral("演示用户");
     profile.birthDate = QDate(1990, 1, 20);
     profile.gender = 1;
     profile.height = 175;
-    m_demoId = m_backend->seedAccount(QString::fromLatin1(kPhone), kPassword, profile);
-    ASSERT_NE(m_demoId, 0);
-    ASSERT_NE(m_backend->listenLocal(0), 0);
+    m_backend = startDemoStandin(profile, &m_demoId, options);
+    ASSERT_NE(m_backend, nullptr);
     BackendSettings::setBaseURL(m_backend->baseURL());
     BackendSettings::setRsaPublicKeyPath(DevKeys::publicKeyPath());
 }

@@ -10,14 +10,23 @@
 
 #include <memory>
 
+inline constexpr char kDemoPhone[] = "13800000000";
+inline constexpr char kDemoPassword[] = "demo123456";
+
+// A stand-in backend in this process on a free port, on the platform clock,
+// with the demo account (kDemoPhone / kDemoPassword, this profile) seeded;
+// the account's id comes back in demoId.
+std::unique_ptr<StandinBackend> startDemoStandin(const ProfileUpdate& profile, qint64* demoId,
+                                                 StandinBackend::Options options = {});
+
 // A stand-in backend in this process on a port of its own, with the app's
 // client pointed at it (base URL and the development public key) and the
 // demo account seeded, on the phone window. Its clock is the platform clock
 // in manual mode, so a test moves sessions towards expiry with advance().
 class StandinFixture : public UiTestCase {
 protected:
-    static constexpr char kPhone[] = "13800000000";
-    static constexpr char kPassword[] = "demo123456";
+    static constexpr const char* kPhone = kDemoPhone;
+    static constexpr const char* kPassword = kDemoPassword;
     static constexpr qint64 kTokenLifetimeSeconds = 3600;
 
     void SetUp() override;
