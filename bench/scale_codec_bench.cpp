@@ -2,7 +2,7 @@
 // that at best separate two Bluetooth LE notifications.
 
 #include "PublicClasses/Bluetooth/BLEModel.h"
-#include "PublicClasses/CoreDataManager.h"
+#include "PublicClasses/Store/CoreDataManager.h"
 #include "platform/AppPaths.h"
 #include "platform/BleCentral.h"
 #include "platform/SimulatedBle.h"

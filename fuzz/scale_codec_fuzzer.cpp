@@ -9,9 +9,9 @@
 // for a chunk without a value.
 
 #include "PublicClasses/Bluetooth/BLEModel.h"
-#include "PublicClasses/CoreDataManager.h"
-#include "PublicClasses/PublicConstants.h"
-#include "PublicClasses/Unity.h"
+#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/Store/CoreDataManager.h"
+#include "PublicClasses/Widgets/Unity.h"
 #include "platform/AppPaths.h"
 #include "platform/BleCentral.h"
 #include "platform/NotificationCenter.h"

@@ -1,4 +1,5 @@
-#include "PublicClasses/AppDelegate.h"
+#include "App/AppStartup.h"
+#include "PublicClasses/State/AppDelegate.h"
 #include "platform/AppFonts.h"
 #include "platform/DeviceScreen.h"
 
@@ -31,6 +32,7 @@ int main(int argc, char* argv[])
 
     AppFonts::install();
     AppDelegate delegate;
+    AppStartup startup(&delegate);
     delegate.application(&app, {});
 
     if (parser.isSet(quitAfter))

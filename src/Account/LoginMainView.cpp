@@ -1,6 +1,6 @@
-#include "LoginMainView.h"
+#include "Account/LoginMainView.h"
 
-#include "PublicClasses/Unity.h"
+#include "PublicClasses/Widgets/Unity.h"
 #include "platform/Animation.h"
 #include "platform/DeviceScreen.h"
 #include "platform/GestureRecognizer.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PublicClasses/MyBaseMainView.h"
+#include "PublicClasses/Widgets/MyBaseMainView.h"
 #include "platform/DelegatePointer.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LoginMainView.h"
-#include "PublicClasses/MyCustomNavBar.h"
+#include "Account/LoginMainView.h"
+#include "PublicClasses/Widgets/MyCustomNavBar.h"
 #include "platform/ViewController.h"
 
 class RequestTask;

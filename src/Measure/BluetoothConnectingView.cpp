@@ -1,6 +1,6 @@
-#include "BluetoothConnectingView.h"
+#include "Measure/BluetoothConnectingView.h"
 
-#include "PublicClasses/Unity.h"
+#include "PublicClasses/Widgets/Unity.h"
 #include "platform/ViewStyle.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "HomeMainView.h"
+#include "Measure/HomeMainView.h"
 
-#include "PublicClasses/MyCustomNavBar.h"
-#include "PublicClasses/Unity.h"
+#include "PublicClasses/Widgets/MyCustomNavBar.h"
+#include "PublicClasses/Widgets/Unity.h"
 #include "platform/ImageView.h"
 #include "platform/ViewStyle.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PublicClasses/UserInfoDetailModel.h"
+#include "PublicClasses/Records/UserInfoDetailModel.h"
 #include "platform/DelegatePointer.h"
 
 #include <QList>

@@ -1,4 +1,4 @@
-#include "GeTuiHelper.h"
+#include "Social/GeTuiHelper.h"
 
 #include "platform/PushClient.h"
 #include "platform/ServiceKeys.h"

@@ -1,8 +1,8 @@
-#include "AlertView.h"
+#include "platform/AlertView.h"
 
-#include "DeviceScreen.h"
-#include "PhoneWindow.h"
-#include "ViewTags.h"
+#include "platform/DeviceScreen.h"
+#include "platform/PhoneWindow.h"
+#include "platform/ViewTags.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

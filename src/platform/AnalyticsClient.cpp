@@ -1,7 +1,7 @@
-#include "AnalyticsClient.h"
+#include "platform/AnalyticsClient.h"
 
-#include "NotificationCenter.h"
-#include "PlatformClock.h"
+#include "platform/NotificationCenter.h"
+#include "platform/PlatformClock.h"
 
 #include <QDebug>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PlatformClock.h"
+#include "platform/PlatformClock.h"
 
 #include <QByteArray>
 #include <QEasingCurve>

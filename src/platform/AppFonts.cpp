@@ -1,4 +1,4 @@
-#include "AppFonts.h"
+#include "platform/AppFonts.h"
 
 #include <QFont>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "AppInfo.h"
+#include "platform/AppInfo.h"
 
 #ifndef BODYSCALE_APP_VERSION
 #error "BODYSCALE_APP_VERSION must be set by the build"

@@ -1,7 +1,7 @@
-#include "BleCentral.h"
+#include "platform/BleCentral.h"
 
-#include "QtBleCentral.h"
-#include "SimulatedBle.h"
+#include "platform/QtBleCentral.h"
+#include "platform/SimulatedBle.h"
 
 BleCharacteristic::BleCharacteristic(const QBluetoothUuid& uuid, BleService* service)
     : QObject(service)

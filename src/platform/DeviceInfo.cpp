@@ -1,4 +1,4 @@
-#include "DeviceInfo.h"
+#include "platform/DeviceInfo.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "DeviceScreen.h"
+#include "platform/DeviceScreen.h"
 
 #include <QtGlobal>
 

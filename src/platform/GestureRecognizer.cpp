@@ -1,4 +1,4 @@
-#include "GestureRecognizer.h"
+#include "platform/GestureRecognizer.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "ImageLoader.h"
+#include "platform/ImageLoader.h"
 
-#include "AppPaths.h"
-#include "ImageView.h"
+#include "platform/AppPaths.h"
+#include "platform/ImageView.h"
 
 #include <QCoreApplication>
 #include <QDebug>

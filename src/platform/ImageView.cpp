@@ -1,4 +1,4 @@
-#include "ImageView.h"
+#include "platform/ImageView.h"
 
 #include <QDebug>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "Keychain.h"
+#include "platform/Keychain.h"
 
-#include "AppPaths.h"
+#include "platform/AppPaths.h"
 
 #include <QDebug>
 #include <QFile>

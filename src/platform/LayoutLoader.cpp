@@ -1,4 +1,4 @@
-#include "LayoutLoader.h"
+#include "platform/LayoutLoader.h"
 
 #include <QDebug>
 #include <QHash>

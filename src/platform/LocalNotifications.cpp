@@ -1,6 +1,6 @@
-#include "LocalNotifications.h"
+#include "platform/LocalNotifications.h"
 
-#include "AppPaths.h"
+#include "platform/AppPaths.h"
 
 #include <QDebug>
 #include <QDir>

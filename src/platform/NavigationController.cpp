@@ -1,7 +1,7 @@
-#include "NavigationController.h"
+#include "platform/NavigationController.h"
 
-#include "Animation.h"
-#include "ViewController.h"
+#include "platform/Animation.h"
+#include "platform/ViewController.h"
 
 #include <QEasingCurve>
 

@@ -1,4 +1,4 @@
-#include "PhoneApplication.h"
+#include "platform/PhoneApplication.h"
 
 #include <QDebug>
 #include <QEvent>

@@ -1,8 +1,8 @@
-#include "PhoneWindow.h"
+#include "platform/PhoneWindow.h"
 
-#include "DeviceScreen.h"
-#include "NavigationController.h"
-#include "ViewController.h"
+#include "platform/DeviceScreen.h"
+#include "platform/NavigationController.h"
+#include "platform/ViewController.h"
 
 #include <QKeySequence>
 #include <QShortcut>

@@ -1,4 +1,4 @@
-#include "PickerView.h"
+#include "platform/PickerView.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>

@@ -1,10 +1,10 @@
-#include "ProgressHud.h"
+#include "platform/ProgressHud.h"
 
-#include "Animation.h"
-#include "DeviceScreen.h"
-#include "ImageView.h"
-#include "PhoneWindow.h"
-#include "ViewStyle.h"
+#include "platform/Animation.h"
+#include "platform/DeviceScreen.h"
+#include "platform/ImageView.h"
+#include "platform/PhoneWindow.h"
+#include "platform/ViewStyle.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

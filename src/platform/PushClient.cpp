@@ -1,4 +1,4 @@
-#include "PushClient.h"
+#include "platform/PushClient.h"
 
 #include <QDebug>
 

@@ -1,6 +1,6 @@
-#include "QtBleCentral.h"
+#include "platform/QtBleCentral.h"
 
-#include "PlatformClock.h"
+#include "platform/PlatformClock.h"
 
 #include <QLowEnergyDescriptor>
 

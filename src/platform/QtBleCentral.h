@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BleCentral.h"
+#include "platform/BleCentral.h"
 
 #include <QBluetoothDeviceDiscoveryAgent>
 #include <QBluetoothDeviceInfo>

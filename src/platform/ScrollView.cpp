@@ -1,6 +1,6 @@
-#include "ScrollView.h"
+#include "platform/ScrollView.h"
 
-#include "Animation.h"
+#include "platform/Animation.h"
 
 #include <QMouseEvent>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DelegatePointer.h"
+#include "platform/DelegatePointer.h"
 
 #include <QPoint>
 #include <QSize>

@@ -1,4 +1,4 @@
-#include "ServiceKeys.h"
+#include "platform/ServiceKeys.h"
 
 #if !defined(BODYSCALE_ANALYTICS_APP_KEY) || !defined(BODYSCALE_PUSH_APP_ID) || !defined(BODYSCALE_PUSH_APP_KEY) \
     || !defined(BODYSCALE_PUSH_APP_SECRET) || !defined(BODYSCALE_WEIBO_APP_KEY) || !defined(BODYSCALE_WECHAT_APP_ID)

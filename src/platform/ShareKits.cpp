@@ -1,4 +1,4 @@
-#include "ShareKits.h"
+#include "platform/ShareKits.h"
 
 #include <QDebug>
 

@@ -1,6 +1,5 @@
-#include "SimulatedBle.h"
+#include "platform/SimulatedBle.h"
 
-#include "SimulatedScale.h"
 
 #include <QCoreApplication>
 
@@ -138,14 +137,28 @@ void SimulatedPeripheral::write(int key, const QByteArray& bytes, BlePeripheral:
 
 // --- The air -----------------------------------------------------------------
 
+namespace {
+std::function<void(SimulatedRadio&)>& radioPopulator()
+{
+    static std::function<void(SimulatedRadio&)> populator;
+    return populator;
+}
+} // namespace
+
 SimulatedRadio& SimulatedRadio::instance()
 {
     static QPointer<SimulatedRadio> radio;
     if (radio.isNull()) {
         radio = new SimulatedRadio(QCoreApplication::instance());
-        radio->addPeripheral(new SimulatedScale);
+        if (radioPopulator())
+            radioPopulator()(*radio);
     }
     return *radio;
+}
+
+void SimulatedRadio::setPopulator(std::function<void(SimulatedRadio&)> populator)
+{
+    radioPopulator() = std::move(populator);
 }
 
 SimulatedRadio::SimulatedRadio(QObject* parent)

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "BleCentral.h"
-#include "PlatformClock.h"
+#include "platform/BleCentral.h"
+#include "platform/PlatformClock.h"
 
 #include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QSet>
 
+#include <functional>
 #include <vector>
 
 // The simulated air: one phone radio (its power state) and the peripherals
@@ -115,8 +116,10 @@ private:
 class SimulatedRadio : public QObject {
     Q_OBJECT
 public:
-    // Made on first use, powered on, with one simulated scale in range.
+    // Made on first use, powered on, with what the populator (when one is
+    // set) puts in range; the app sets one that adds its simulated scale.
     static SimulatedRadio& instance();
+    static void setPopulator(std::function<void(SimulatedRadio&)> populator);
 
     BlePowerState powerState() const { return m_powerState; }
     // Going off ends every link; centrals learn it from their state update.

@@ -1,4 +1,4 @@
-#include "TextValue.h"
+#include "platform/TextValue.h"
 
 #include <QJsonArray>
 #include <QLocale>

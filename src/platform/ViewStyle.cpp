@@ -1,6 +1,6 @@
-#include "ViewStyle.h"
+#include "platform/ViewStyle.h"
 
-#include "Animation.h"
+#include "platform/Animation.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>

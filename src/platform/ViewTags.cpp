@@ -1,4 +1,4 @@
-#include "ViewTags.h"
+#include "platform/ViewTags.h"
 
 #include <QVariant>
 #include <QWidget>

@@ -1,5 +1,5 @@
+#include "PublicClasses/Bluetooth/SimulatedScale.h"
 #include "platform/BleCentral.h"
-#include "platform/SimulatedScale.h"
 #include "support/ScaleLinkTestCase.h"
 
 #include <memory>

@@ -3,13 +3,13 @@
 #include "StandinFixture.h"
 
 #include "Account/LoginViewController.h"
-#include "PublicClasses/AllControlViewController.h"
-#include "PublicClasses/AppDelegate.h"
-#include "PublicClasses/BackendSettings.h"
-#include "PublicClasses/CoreDataManager.h"
-#include "PublicClasses/MyCustomTabBar.h"
-#include "PublicClasses/PublicConstants.h"
-#include "PublicClasses/SetingMainView.h"
+#include "PublicClasses/Backend/BackendSettings.h"
+#include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/Screens/SetingMainView.h"
+#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/Store/CoreDataManager.h"
+#include "PublicClasses/Widgets/MyCustomTabBar.h"
 #include "platform/AlertView.h"
 
 #include <QPushButton>

@@ -2,8 +2,8 @@
 // the stand-in goes on answering.
 #include "StandinFixture.h"
 
-#include "PublicClasses/AppDelegate.h"
-#include "PublicClasses/ReplyEnvelope.h"
+#include "PublicClasses/Backend/ReplyEnvelope.h"
+#include "PublicClasses/State/AppDelegate.h"
 
 #include <QJsonDocument>
 #include <QNetworkAccessManager>

@@ -1,7 +1,8 @@
 #include "AppTestCase.h"
 
-#include "PublicClasses/AppDelegate.h"
-#include "PublicClasses/CoreDataManager.h"
+#include "App/AppStartup.h"
+#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/Store/CoreDataManager.h"
 #include "platform/AppPaths.h"
 #include "platform/PlatformClock.h"
 
@@ -15,11 +16,13 @@ void AppTestCase::SetUp()
     AppPaths::setDataRoot(m_root->path());
     CoreDataManager::resetManager();
     m_delegate = std::make_unique<AppDelegate>();
+    m_startup = std::make_unique<AppStartup>(m_delegate.get());
 }
 
 void AppTestCase::TearDown()
 {
     CoreDataManager::resetManager();
+    m_startup.reset();
     m_delegate.reset();
     PlatformClock::instance().setManual(false);
 }

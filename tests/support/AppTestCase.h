@@ -8,6 +8,7 @@
 #include <memory>
 
 class AppDelegate;
+class AppStartup;
 
 // Base fixture: every test gets a fresh data root (Documents, user defaults,
 // keychain), a fresh store connection and a fresh app-wide state.
@@ -21,6 +22,8 @@ protected:
     QString dataRoot() const;
     QString documentsFile(const QString& name) const;
     AppDelegate* appDelegate() const { return m_delegate.get(); }
+    // The composition root over it, as the app makes it.
+    AppStartup* appStartup() const { return m_startup.get(); }
 
     // Time stands still until the test advances it.
     void useManualClock();
@@ -28,4 +31,5 @@ protected:
 private:
     std::unique_ptr<QTemporaryDir> m_root;
     std::unique_ptr<AppDelegate> m_delegate;
+    std::unique_ptr<AppStartup> m_startup;
 };

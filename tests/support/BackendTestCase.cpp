@@ -1,8 +1,8 @@
 #include "BackendTestCase.h"
 
 #include "DevKeys.h"
-#include "PublicClasses/BackendSettings.h"
-#include "PublicClasses/RequestManager.h"
+#include "PublicClasses/Backend/BackendSettings.h"
+#include "PublicClasses/Backend/RequestManager.h"
 
 #include <QCoreApplication>
 #include <QTest>

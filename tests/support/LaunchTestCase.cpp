@@ -4,9 +4,9 @@
 
 #include "Account/LoginMainView.h"
 #include "Account/LoginViewController.h"
-#include "PublicClasses/AllControlViewController.h"
-#include "PublicClasses/AppDelegate.h"
-#include "PublicClasses/PublicConstants.h"
+#include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/PublicConstants.h"
 #include "platform/AlertView.h"
 #include "platform/AppInfo.h"
 #include "platform/NavigationController.h"

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "BackendTestCase.h"
-#include "PublicClasses/AppDelegate.h"
-#include "PublicClasses/Unity.h"
+#include "UiTestCase.h"
+#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/Widgets/Unity.h"
 
 #include <QJsonObject>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "ScaleLinkTestCase.h"
 
 #include "PublicClasses/Bluetooth/BLElib.h"
-#include "PublicClasses/PublicConstants.h"
+#include "PublicClasses/State/PublicConstants.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PlatformClock.h"
 

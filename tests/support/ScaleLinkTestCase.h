@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AppTestCase.h"
-#include "platform/SimulatedScale.h"
+#include "PublicClasses/Bluetooth/SimulatedScale.h"
 
 #include <QByteArray>
 #include <QList>

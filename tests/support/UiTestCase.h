@@ -3,6 +3,7 @@
 #include "AppTestCase.h"
 #include "platform/PhoneWindow.h"
 
+#include <QObject>
 #include <QPoint>
 #include <QString>
 
@@ -11,6 +12,20 @@
 class NavigationController;
 class QWidget;
 class ViewController;
+
+// A control found as a person finds it, by its name: the descendant of root
+// (or root itself) named so and of type T; null when there is none.
+template <typename T = QWidget>
+T* child(const QObject* root, const QString& name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name) {
+        if (auto* self = qobject_cast<T*>(const_cast<QObject*>(root)))
+            return self;
+    }
+    return root->findChild<T*>(name);
+}
 
 // A fixture with the phone window on screen (offscreen platform), a root
 // navigation, manual time and instant animations unless a test asks for them.

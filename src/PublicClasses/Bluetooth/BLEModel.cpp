@@ -1,9 +1,9 @@
-#include "BLEModel.h"
+#include "PublicClasses/Bluetooth/BLEModel.h"
 
-#include "PublicClasses/AppDelegate.h"
-#include "PublicClasses/CoreDataManager.h"
-#include "PublicClasses/PublicConstants.h"
-#include "PublicClasses/Unity.h"
+#include "PublicClasses/Bluetooth/ScaleFrame.h"
+#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/Store/CoreDataManager.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PlatformClock.h"
 #include "platform/TextValue.h"
@@ -26,7 +26,7 @@ constexpr int kFrameTailBytes = 31; // a measurement frame's length
 // Eight hex digits of a little-endian float, formatted "%f".
 QString floatText(const QString& digits)
 {
-    const float value = Unity::getFloatFromData(BLEModel::ddMsg(Unity::getDataFromString(digits)));
+    const float value = ScaleFrame::getFloatFromData(BLEModel::ddMsg(ScaleFrame::getDataFromString(digits)));
     return QString::asprintf("%f", double(value));
 }
 } // namespace
@@ -306,5 +306,5 @@ QByteArray BLEModel::floatToData(float value)
 
 float BLEModel::getFloat(const QByteArray& data)
 {
-    return Unity::getFloatFromData(data);
+    return ScaleFrame::getFloatFromData(data);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BLElib.h"
-#include "PublicClasses/UserInfoDetailModel.h"
+#include "PublicClasses/Bluetooth/BLElib.h"
+#include "PublicClasses/Records/UserInfoDetailModel.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,4 +1,4 @@
-#include "BLElib.h"
+#include "PublicClasses/Bluetooth/BLElib.h"
 
 #include <QThread>
 

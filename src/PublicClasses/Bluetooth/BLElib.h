@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BLElibDelegate.h"
+#include "PublicClasses/Bluetooth/BLElibDelegate.h"
 #include "platform/BleCentral.h"
 
 #include <QObject>

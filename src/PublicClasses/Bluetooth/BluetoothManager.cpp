@@ -1,4 +1,4 @@
-#include "BluetoothManager.h"
+#include "PublicClasses/Bluetooth/BluetoothManager.h"
 
 BluetoothManager::BluetoothManager(QObject* parent)
     : QObject(parent)

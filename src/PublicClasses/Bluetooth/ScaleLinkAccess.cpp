@@ -1,4 +1,4 @@
-#include "ScaleLinkAccess.h"
+#include "PublicClasses/Bluetooth/ScaleLinkAccess.h"
 
 // The scale link's manager does not carry its frame protocol and transport
 // yet: until it does, no scale is ever linked, so there is nothing to drop

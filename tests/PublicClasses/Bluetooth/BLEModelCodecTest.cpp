@@ -1,5 +1,5 @@
 #include "PublicClasses/Bluetooth/BLEModel.h"
-#include "PublicClasses/Unity.h"
+#include "PublicClasses/Widgets/Unity.h"
 #include "support/ScaleLinkTestCase.h"
 
 #include <vector>

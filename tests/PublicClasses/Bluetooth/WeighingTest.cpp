@@ -1,6 +1,6 @@
-#include "PublicClasses/AppDelegate.h"
 #include "PublicClasses/Bluetooth/BLEModel.h"
-#include "PublicClasses/CoreDataManager.h"
+#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/Store/CoreDataManager.h"
 #include "platform/PlatformClock.h"
 #include "support/ScaleLinkTestCase.h"
 

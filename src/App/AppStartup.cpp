@@ -1,0 +1,342 @@
+#include "App/AppStartup.h"
+
+#include "Account/LoginViewController.h"
+#include "Measure/MeasureMainPages.h"
+#include "PublicClasses/Backend/RequestOverlay.h"
+#include "PublicClasses/Bluetooth/SimulatedScale.h"
+#include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/Screens/GuideMainView.h"
+#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/LoginSession.h"
+#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/Store/CoreDataManager.h"
+#include "PublicClasses/Widgets/Unity.h"
+#include "Social/GeTuiHelper.h"
+#include "platform/AnalyticsClient.h"
+#include "platform/AppInfo.h"
+#include "platform/AppPaths.h"
+#include "platform/DeviceScreen.h"
+#include "platform/ImageView.h"
+#include "platform/NavigationController.h"
+#include "platform/PhoneWindow.h"
+#include "platform/ServiceKeys.h"
+#include "platform/ShareKits.h"
+#include "platform/SimulatedBle.h"
+#include "platform/TextValue.h"
+#include "platform/UserDefaults.h"
+#include "platform/ViewStyle.h"
+#include "platform/ViewTags.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+
+AppStartup::AppStartup(AppDelegate* app)
+    : m_app(app)
+{
+    wireTheLayers();
+    m_app->setNavigator(this);
+}
+
+AppStartup::~AppStartup()
+{
+    if (m_app && m_app->navigator() == this)
+        m_app->setNavigator(nullptr);
+}
+
+void AppStartup::wireTheLayers()
+{
+    // A request's loading view is the widgets' one.
+    RequestOverlay::setOperations([](QWidget* view, const QString& title) { Unity::addLoadingView(view, title); },
+                                  [](QWidget* view) { Unity::removeLoadingView(view); });
+    // The backend refused the stored credentials: the session ends, and no
+    // waiting request's overlay stays over the login screen.
+    LoginSession::setRefusalHandler([] {
+        if (AllControlViewController* main = AppDelegate::getInstance()->allControlViewController())
+            main->convertToTheLogin();
+        Unity::removeLoadingView(PhoneWindow::keyWindow());
+    });
+    // The main screen's pages other than settings belong to the measuring screens.
+    AllControlViewController::setPages(std::make_shared<MeasureMainPages>());
+    // The simulated air holds the simulated scale.
+    SimulatedRadio::setPopulator([](SimulatedRadio& radio) { radio.addPeripheral(new SimulatedScale); });
+}
+
+void AppStartup::applicationDidBecomeActive()
+{
+    GeTuiHelper::helper().initGETUI();
+    if (AllControlViewController* main = m_app->allControlViewController())
+        main->refreshTheScaleHint();
+}
+
+namespace {
+
+struct GuidePage {
+    const char* headline;
+    const char* firstLine;
+    const char* secondLine; // null: hidden
+    const char* picture;
+};
+
+constexpr GuidePage kGuidePagesContent[AppStartup::kGuidePages] = {
+    {"更专业", "你的每一项数据", "我们精雕细琢", "pic_ios_更专业.jpg"},
+    {"更懂你", "你的每一次改变", "我们用心纪念", "pic_ios_更懂你.jpg"},
+    {"更健康", "80%营养+20%运动=真正健康", nullptr, "pic_ios_更健康.jpg"},
+    {"更亲近", "与你一起", "为家人保驾护航", "pic_ios_更贴近.jpg"},
+};
+
+} // namespace
+
+bool AppStartup::application(QApplication* application, const QVariantMap& didFinishLaunchingWithOptions)
+{
+    Q_UNUSED(application);
+    Q_UNUSED(didFinishLaunchingWithOptions);
+    umengTrack();
+    checkFirstUsingApp();
+
+    // The settings are granted at once here, and the remote registration
+    // follows them as it does once the system reports them.
+    PhoneApplication& phone = PhoneApplication::shared();
+    phone.registerUserNotificationSettings(PhoneApplication::Alert | PhoneApplication::Badge
+                                           | PhoneApplication::Sound);
+    phone.registerForRemoteNotifications();
+    if (phone.applicationIconBadgeNumber() > 0)
+        phone.setApplicationIconBadgeNumber(0);
+
+    WeiboKit::shared().enableDebugMode(true);
+    WeiboKit::shared().registerApp(ServiceKeys::weiboAppKey());
+    WeChatKit::shared().registerApp(ServiceKeys::weChatAppId(), QStringLiteral("悦衡"));
+
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.addObserver(m_app.data(), QString::fromLatin1(WXShareToFriend), &AppDelegate::sendContentToFriend);
+    center.addObserver(m_app.data(), QString::fromLatin1(WXShareToFriendCircle), &AppDelegate::sendContentToFriendCircle);
+
+    auto* window = new PhoneWindow;
+    window->setWindowTitle(QStringLiteral("BodyScale"));
+    m_app->setWindow(window);
+    phone.setStatusBarStyle(PhoneApplication::StatusBarStyle::LightContent);
+    phone.setLifeCycleDelegate(m_app.data());
+    window->makeKeyAndVisible();
+
+    if (UserDefaults::standard().stringForKey(LoginSession::loginMarkerKey()) == QLatin1String("1")) {
+        auto* main = new AllControlViewController;
+        m_rootNav = newRootNavigation(main);
+        m_app->setAllControlViewController(main);
+        restoreTheSession();
+    } else {
+        m_rootNav = newRootNavigation(new LoginViewController);
+    }
+
+    if (UserDefaults::standard().stringForKey(QString::fromLatin1(USER_FIRST_USING_APP)).isEmpty())
+        showGuide(m_rootNav);
+
+    setRootNavigation(m_rootNav);
+    // From now on a hidden or minimised window is the background; the app
+    // is active as the launch ends.
+    phone.watchWindow(window);
+    phone.becomeActive();
+    return true;
+}
+
+void AppStartup::restoreTheSession()
+{
+    const QString loginId = UserDefaults::standard().stringForKey(QString::fromLatin1(APP_LOGIN_USER_CURRENT_LOGIN_ID));
+    m_app->setCurrentLoginID(loginId);
+    m_app->setCurrentID(loginId);
+    m_app->setToken(QStringLiteral("0"));
+    const QStringList selection = AppDelegate::storedHomeSelection(loginId);
+    m_app->setSelectedUserIdArr(selection);
+    // The main screen empties the family list as it loads.
+    m_app->setFamilyUserIdArr(selection);
+    const auto profile = CoreDataManager::manager()->queryUserDetailModel(loginId);
+    if (profile && TextValue::intValue(profile->user_userType()) == 1)
+        m_app->setIsHaveAdminister(true);
+}
+
+void AppStartup::umengTrack()
+{
+    AnalyticsClient& analytics = AnalyticsClient::shared();
+    analytics.start(ServiceKeys::analyticsAppKey(), AppInfo::shortVersionString(), 0, QString());
+    analytics.updateOnlineConfig();
+    NotificationCenter::defaultCenter().addObserver(
+        this, QString::fromLatin1(AnalyticsClient::kOnlineConfigDidFinishNotification), &AppStartup::onlineConfigCallBack);
+}
+
+void AppStartup::onlineConfigCallBack(const Notification& note)
+{
+    qInfo().noquote() << QStringLiteral("online config has fininshed and note = %1")
+                             .arg(QVariant(note.userInfo).toString().isEmpty()
+                                      ? QStringLiteral("{}")
+                                      : QVariant(note.userInfo).toString());
+}
+
+void AppStartup::checkFirstUsingApp()
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    if (!defaults.stringForKey(LoginSession::loginMarkerKey()).isEmpty())
+        return;
+    for (const QString& key : defaults.allKeys()) {
+        if (key.contains(QLatin1String(APP_LOGIN_SUCESS_SVAE_MSG))) {
+            defaults.removeObjectForKey(key);
+            defaults.synchronize();
+        }
+    }
+    // The store's file goes too: let go of it first so the next use opens a new one.
+    CoreDataManager::resetManager();
+    const QDir documents(AppPaths::documentsPath());
+    const QFileInfoList items = documents.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& item : items) {
+        qInfo().noquote() << QStringLiteral("filename = %1").arg(item.fileName());
+        const bool removed = item.isDir() && !item.isSymLink() ? QDir(item.filePath()).removeRecursively()
+                                                               : QFile::remove(item.filePath());
+        if (removed)
+            qInfo().noquote() << QStringLiteral("成功！");
+    }
+}
+
+void AppStartup::showGuide(NavigationController* navigation)
+{
+    const int width = DeviceScreen::width();
+    const int height = DeviceScreen::height();
+    auto* scroll = new ScrollView(navigation);
+    scroll->setObjectName(QStringLiteral("guideScrollView"));
+    scroll->setGeometry(0, 0, width, height);
+    scroll->setContentSize(QSize(kGuidePages * width, height - 20));
+    scroll->setDelegate(this);
+    scroll->setPagingEnabled(true);
+    scroll->setBounces(false);
+    scroll->setShowsHorizontalScrollIndicator(false);
+    PhoneApplication::shared().setStatusBarStyle(PhoneApplication::StatusBarStyle::Default);
+
+    for (int i = 0; i < kGuidePages; ++i) {
+        const GuidePage& content = kGuidePagesContent[i];
+        auto* page = MyBaseMainView::create<GuideMainView>(scroll->contentView());
+        page->setGeometry(i * width, 0, width, height);
+        page->getMyImageView()->setImage(ImageResources::named(QString::fromUtf8(content.picture)));
+        page->getTopLabel()->setText(QString::fromUtf8(content.headline));
+        page->getBottomLabel()->setText(QString::fromUtf8(content.firstLine));
+        if (content.secondLine)
+            page->getBottomLabel1()->setText(QString::fromUtf8(content.secondLine));
+        else
+            page->getBottomLabel1()->hide();
+        QPushButton* start = page->getBottomBtn();
+        if (i < kGuidePages - 1) {
+            start->hide();
+        } else {
+            start->show();
+            connect(start, &QPushButton::clicked, this, &AppStartup::firstLoginGotoStart);
+        }
+        page->show();
+    }
+    m_guideScrollView = scroll;
+    scroll->show();
+    scroll->raise();
+
+    // 12 high rather than 10, so the 12-point dots are not clipped.
+    auto* dots = new QWidget(navigation);
+    dots->setObjectName(QStringLiteral("guideDots"));
+    ViewTags::setTag(dots, kGuideTag);
+    dots->setGeometry((width - 80) / 2, height - 52 - 12, 80, 12);
+    for (int i = 0; i < kGuidePages; ++i) {
+        auto* dot = new ImageView(dots);
+        ViewTags::setTag(dot, kFirstGuideDotTag + i);
+        dot->setGeometry(20 * i, 0, 12, 12);
+        dot->setImage(ImageResources::named(QStringLiteral("pic_启动页_分页2")));
+        dot->setHighlightedImage(ImageResources::named(QStringLiteral("pic_启动页_分页1")));
+        dot->setHighlighted(i == 0);
+    }
+    dots->show();
+    dots->raise();
+}
+
+void AppStartup::scrollViewDidEndDecelerating(ScrollView* scrollView)
+{
+    const int width = DeviceScreen::width();
+    const int page = scrollView->contentOffset().x() / width;
+    QWidget* dots = scrollView->parentWidget() ? ViewTags::viewWithTag(scrollView->parentWidget(), kGuideTag) : nullptr;
+    if (!dots)
+        return;
+    for (int i = 0; i < kGuidePages; ++i) {
+        if (auto* dot = qobject_cast<ImageView*>(ViewTags::viewWithTag(dots, kFirstGuideDotTag + i)))
+            dot->setHighlighted(i == page);
+    }
+}
+
+void AppStartup::firstLoginGotoStart()
+{
+    if (PhoneWindow* key = PhoneWindow::keyWindow()) {
+        QPalette pal = key->palette();
+        pal.setColor(QPalette::Window, Qt::white);
+        key->setPalette(pal);
+    }
+    QPointer<ScrollView> guide = m_guideScrollView;
+    QPointer<NavigationController> nav = m_rootNav;
+    QPointer<QWidget> dots = nav ? ViewTags::viewWithTag(nav, kGuideTag) : nullptr;
+    if (guide) {
+        // Only once, whatever taps come during the fade.
+        guide->setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (dots) {
+            ViewTags::setTag(dots, 0);
+            dots->hide();
+        }
+        ViewStyle::animateAlpha(guide, 0.0, 500, [guide, dots, nav] {
+            if (guide) {
+                guide->hide();
+                guide->deleteLater();
+            }
+            if (dots)
+                dots->deleteLater();
+            if (!nav)
+                return;
+            ViewStyle::setAlpha(nav, 0.5);
+            ViewStyle::animateAlpha(nav, 1.0, 300);
+            const QList<ViewController*> stack = nav->viewControllers();
+            if (!stack.isEmpty()) {
+                if (auto* login = qobject_cast<LoginViewController*>(stack.first()))
+                    login->beginAnimations();
+            }
+        });
+    }
+    PhoneApplication& phone = PhoneApplication::shared();
+    phone.setStatusBarStyle(UserDefaults::standard().stringForKey(LoginSession::loginMarkerKey()) == QLatin1String("1")
+                                ? PhoneApplication::StatusBarStyle::LightContent
+                                : PhoneApplication::StatusBarStyle::Default);
+    m_guideScrollView = nullptr;
+    UserDefaults::standard().setObject(QStringLiteral("1"), QString::fromLatin1(USER_FIRST_USING_APP));
+}
+
+// --- Roots of the window ----------------------------------------------------------
+
+NavigationController* AppStartup::newRootNavigation(ViewController* root)
+{
+    auto* navigation = new NavigationController(root);
+    navigation->setNavigationBarHidden(true);
+    navigation->resize(DeviceScreen::size());
+    return navigation;
+}
+
+void AppStartup::setRootNavigation(NavigationController* navigation)
+{
+    PhoneWindow* target = m_app->window() ? m_app->window() : PhoneWindow::keyWindow();
+    if (!target) {
+        delete navigation;
+        return;
+    }
+    target->setRootViewController(navigation);
+}
+
+void AppStartup::showLoginScreen()
+{
+    setRootNavigation(newRootNavigation(new LoginViewController));
+}
+
+void AppStartup::showMainScreen()
+{
+    auto* main = new AllControlViewController;
+    m_app->setAllControlViewController(main);
+    setRootNavigation(newRootNavigation(main));
+}
+

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "PublicClasses/Screens/MainScreenPages.h"
+
+// The main screen's home, health-assessment and shaping-plan pages, made by
+// the measuring screens.
+class MeasureMainPages : public MainScreenPages {
+public:
+    std::unique_ptr<MainScreenHomePage> makeHomePage(AllControlViewController* host) override;
+    QWidget* makeAssessmentPage(AllControlViewController* host, QWidget* container) override;
+    QWidget* makePlanPage(AllControlViewController* host, QWidget* container) override;
+};

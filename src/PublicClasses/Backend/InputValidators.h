@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// What the account forms accept before anything goes to the backend.
+class InputValidators {
+public:
+    InputValidators() = delete;
+
+    // 11 UTF-16 units, the first "1".
+    static bool telNumberIsRightType(const QString& text);
+    // 6 to 16 letters, marks, decimal digits, connector punctuation or ASCII
+    // punctuation other than the space.
+    static bool passwordIsRightType(const QString& text);
+    // 1 to 20 ASCII letters or digits, "_" or CJK ideographs U+4E00-U+9FA5.
+    static bool userNameIsRightType(const QString& text);
+};

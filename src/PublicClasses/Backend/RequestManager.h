@@ -1,0 +1,140 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <functional>
+
+class PlatformTimer;
+class QHttpMultiPart;
+class QNetworkReply;
+class QNetworkRequest;
+
+// Why a request failed. The description is safe to log: it names the method
+// and the path only, never the query (a GET may carry a password), the body
+// or the headers.
+struct RequestError {
+    enum class Kind {
+        Transport,               // no answer: refused, dropped, no route, TLS refused
+        TimedOut,                // no progress within the time-out
+        HttpStatus,              // an answer outside 200-299
+        UnacceptableContentType, // not application/json, text/json or text/javascript
+        NotJson,                 // the body is not one JSON object
+    };
+    Kind kind = Kind::Transport;
+    int httpStatus = 0; // 0 when no answer came
+    QString description;
+};
+
+// One request on its way: what the success and failure actions are given.
+// It goes away after its actions have run; callers do not hold on to it.
+class RequestTask : public QObject {
+    Q_OBJECT
+public:
+    const QString& method() const { return m_method; }
+    // The URL without its query.
+    QString urlWithoutQuery() const;
+    int httpStatus() const { return m_httpStatus; }
+    QByteArray responseHeader(const QByteArray& name) const;
+    // "GET /User/GetById", for log lines.
+    QString description() const;
+
+private:
+    friend class RequestManager;
+    using Finish = std::function<void(RequestTask*, const QByteArray& body, const RequestError* error)>;
+
+    RequestTask(const QString& method, const QUrl& url, Finish finish);
+    void attach(QNetworkReply* reply);
+    void restartTimeout();
+    void timeOut();
+    void finished();
+
+    QString m_method;
+    QUrl m_url;
+    Finish m_finish;
+    QNetworkReply* m_reply = nullptr;
+    PlatformTimer* m_timeout = nullptr;
+    int m_httpStatus = 0;
+    bool m_timedOut = false;
+    bool m_done = false;
+};
+
+// The request layer: every GET and POST of the app's data calls goes out
+// here with the headers `version`, `ut` and `userid` read at the moment of
+// the call. Answers arrive on the main thread. TLS certificates are checked
+// by the system's ordinary trust evaluation; nothing is retried.
+class RequestManager {
+public:
+    RequestManager() = delete;
+
+    // Text or number values; sent in key order.
+    using Parameters = QVariantMap;
+    // Fields in the order given; a name may repeat.
+    using Fields = QList<QPair<QString, QString>>;
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
+
+    using Success = std::function<void(RequestTask* request, const QJsonObject& answer)>;
+    using Failure = std::function<void(RequestTask* request, const RequestError& error)>;
+    // The body of a 2xx answer of a form or multipart post, as it came.
+    using Completion = std::function<void(RequestTask* request, const QByteArray& body)>;
+
+    struct FilePart {
+        QString name;
+        QString fileName;
+        QByteArray contentType;
+        QByteArray data;
+    };
+
+    // The answer must be 2xx, of a JSON content type and one JSON object;
+    // anything else goes to failure.
+    static RequestTask* GET(const QString& url, const Parameters& parameters, Success success, Failure failure);
+    static RequestTask* POST(const QString& url, const Parameters& parameters, Success success, Failure failure);
+
+    // A form-encoded POST outside the layer: the caller's fields (repeated
+    // names kept) and the caller's headers instead of the layer's.
+    static RequestTask* formPOST(const QString& url, const Fields& fields, const Headers& headers,
+                                 Completion completion, Failure failure);
+    // A multipart form POST without any header of the app's own.
+    static RequestTask* multipartPOST(const QString& url, const Fields& fields, const QList<FilePart>& files,
+                                      Completion completion, Failure failure);
+
+    // Who the requests speak for: the token, the logged-in account and the
+    // user being viewed. The app-wide state hands in its reading; without
+    // one all three are empty.
+    struct SessionIdentity {
+        QString token;
+        QString loginId;
+        QString viewedUserId;
+    };
+    static void setSessionProvider(std::function<SessionIdentity()> provider);
+
+    // The layer's three headers, as of now: `version`, `ut` (the token) and
+    // `userid` (the logged-in account); empty texts when unset.
+    static Headers sessionHeaders();
+    // The headers the app's own form posts set: `ut` (the token), `userid`
+    // (the viewed user, not the account) and `version`.
+    static Headers viewedUserHeaders();
+
+    // UTF-8, every key and value percent-escaped except A-Z a-z 0-9 - . _ ~,
+    // pairs joined by "&".
+    static QByteArray formEncoded(const Fields& fields);
+    static Fields fieldsOf(const Parameters& parameters);
+
+    // The time a request may go without progress before it fails; 60 s.
+    static constexpr qint64 kDefaultTimeoutMs = 60000;
+    static qint64 timeoutMs();
+    static void setTimeoutMs(qint64 ms);
+
+private:
+    static RequestTask* sendJson(const QString& method, const QString& url, const Parameters& parameters,
+                                 Success success, Failure failure);
+    static RequestTask* start(const QString& method, const QUrl& url, const Headers& headers,
+                              const QByteArray& contentType, const QByteArray& body, QHttpMultiPart* multipart,
+                              Completion completion, Failure failure);
+};

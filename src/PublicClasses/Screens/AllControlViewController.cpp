@@ -1,0 +1,667 @@
+#include "PublicClasses/Screens/AllControlViewController.h"
+
+#include "PublicClasses/Backend/BackendPaths.h"
+#include "PublicClasses/Backend/NetworkURLManager.h"
+#include "PublicClasses/Backend/ReplyEnvelope.h"
+#include "PublicClasses/Backend/RequestManager.h"
+#include "PublicClasses/Bluetooth/BluetoothManager.h"
+#include "PublicClasses/Bluetooth/ScaleLinkAccess.h"
+#include "PublicClasses/Screens/NoNetConnectViewController.h"
+#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/Store/CoreDataManager.h"
+#include "PublicClasses/Widgets/MyCustomNavBar.h"
+#include "PublicClasses/Widgets/Unity.h"
+#include "platform/AnalyticsClient.h"
+#include "platform/Animation.h"
+#include "platform/AppInfo.h"
+#include "platform/ImageView.h"
+#include "platform/LocalNotifications.h"
+#include "platform/NavigationController.h"
+#include "platform/PhoneWindow.h"
+#include "platform/PlatformClock.h"
+#include "platform/TextValue.h"
+#include "platform/UserDefaults.h"
+#include "platform/ViewStyle.h"
+#include "platform/ViewTags.h"
+
+#include <QDebug>
+#include <QJsonArray>
+#include <QPushButton>
+
+namespace {
+
+const QString kPageName = QStringLiteral("AllControlViewController");
+
+std::shared_ptr<MainScreenPages>& pageFactory()
+{
+    static std::shared_ptr<MainScreenPages> pages;
+    return pages;
+}
+
+} // namespace
+
+void AllControlViewController::setPages(std::shared_ptr<MainScreenPages> pages)
+{
+    pageFactory() = std::move(pages);
+}
+
+AllControlViewController::AllControlViewController(QWidget* parent)
+    : ViewController(parent)
+{
+    setObjectName(kPageName);
+}
+
+AllControlViewController::~AllControlViewController()
+{
+    PlatformClock::instance().cancelCalls(this);
+}
+
+BluetoothManager* AllControlViewController::getBluetoothManager() const
+{
+    return bluetoothManager.data();
+}
+
+// --- Building the screen ------------------------------------------------------
+
+void AllControlViewController::viewDidLoad()
+{
+    ViewController::viewDidLoad();
+    showInstructionsView();
+
+    AppDelegate* app = AppDelegate::getInstance();
+    app->familyUserIdArr().clear();
+    needRefreshTheSettingView = 0;
+
+    const int tabBarHeight = int(Unity::getTabBarHeight());
+    tabBar = new MyCustomTabBar(this);
+    tabBar->setDelegate(this);
+    ViewStyle::pin(tabBar, [tabBarHeight](const QRect& r) {
+        return QRect(0, r.height() - tabBarHeight, r.width(), tabBarHeight);
+    });
+
+    const auto pageArea = [tabBarHeight](const QRect& r) {
+        return QRect(0, 0, r.width(), r.height() - tabBarHeight);
+    };
+    homePage = pageFactory() ? pageFactory()->makeHomePage(this) : nullptr;
+    homeMainV = homePage ? homePage->view() : new QWidget(this);
+    homeMainV->setObjectName(QStringLiteral("homeMainV"));
+    ViewStyle::pin(homeMainV, pageArea);
+
+    if (homePage) {
+        if (auto stored = CoreDataManager::manager()->queryUserDetailModel(app->currentID()))
+            homePage->personDetailInfoArr().append(*stored);
+    }
+
+    bodyThinPlanBgView = makePageContainer(QStringLiteral("塑形方案"));
+    bodyThinPlanBgView->setObjectName(QStringLiteral("bodyThinPlanBgView"));
+    bodyThinPlanMainV = makePageContent(bodyThinPlanBgView, [this](QWidget* container) {
+        return pageFactory() ? pageFactory()->makePlanPage(this, container) : nullptr;
+    });
+    if (QWidget* bar = ViewTags::viewWithTag(bodyThinPlanBgView, MyCustomNavBar::kTag)) {
+        auto* shareBtn = new QPushButton(bar);
+        shareBtn->setObjectName(QStringLiteral("shareBtn"));
+        shareBtn->setFlat(true);
+        shareBtn->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
+        ViewStyle::pin(shareBtn, [](const QRect& r) { return QRect(r.width() - 50, r.height() - 5 - 35, 50, 35); });
+        connect(shareBtn, &QPushButton::clicked, this, &AllControlViewController::presentPrintAndShareView);
+        auto* sharePicture = new ImageView(bar);
+        sharePicture->setImage(ImageResources::named(QStringLiteral("pic_Home_share.png")));
+        sharePicture->setAttribute(Qt::WA_TransparentForMouseEvents);
+        ViewStyle::pin(sharePicture, [](const QRect& r) { return QRect(r.width() - 10 - 27, r.height() - 10 - 27, 27, 27); });
+        shareBtn->raise();
+    }
+    bodyThinPlanBgView->hide();
+
+    tabBar->raise();
+
+    PlatformClock::instance().callAfter(kInitBlueToothDelayMs, this, [this] { initBlueTooth(); });
+    getFamilyDataUseLoading();
+
+    showTheCoachControls();
+
+    NotificationCenter::defaultCenter().addObserver(this, QString::fromLatin1(REFRESH_HOME_SCROLLVIEW),
+                                                    &AllControlViewController::test);
+
+    typePrint = 0;
+    m_canScale = 1;
+    soundType = 0;
+}
+
+void AllControlViewController::showTheCoachControls()
+{
+    if (!homePage)
+        return;
+    const bool coach = Unity::getIsHaveAdminister();
+    homePage->getAddUserBtn()->setVisible(coach);
+    homePage->waistLinesImagV()->setVisible(coach);
+}
+
+QWidget* AllControlViewController::makePageContent(QWidget* container, const std::function<QWidget*(QWidget*)>& make)
+{
+    QWidget* content = make(container);
+    if (!content)
+        content = new QWidget(container);
+    pinBelowBar(content);
+    content->show();
+    return content;
+}
+
+void AllControlViewController::pinBelowBar(QWidget* content)
+{
+    ViewStyle::pin(content, [](const QRect& r) {
+        return QRect(0, MyCustomNavBar::kHeight, r.width(), r.height() - MyCustomNavBar::kHeight);
+    });
+}
+
+QWidget* AllControlViewController::makePageContainer(const QString& title)
+{
+    const int tabBarHeight = int(Unity::getTabBarHeight());
+    auto* container = new QWidget(this);
+    ViewStyle::setBackgroundColor(container, QColor(248, 248, 248));
+    ViewStyle::pin(container, [tabBarHeight](const QRect& r) {
+        return QRect(0, 0, r.width(), r.height() - tabBarHeight);
+    });
+    Unity::addNavigationBarInView(container, title, true);
+    container->show();
+    if (tabBar)
+        tabBar->raise();
+    return container;
+}
+
+// --- Appearing and disappearing ------------------------------------------------
+
+void AllControlViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    AnalyticsClient::shared().beginLogPageView(kPageName);
+    if (needRefreshTheHomeView != 0) {
+        if (homePage)
+            homePage->refeshTheScrollViewShow();
+        needRefreshTheHomeView = 0;
+        refreshTheBodyAssessmentView();
+    }
+    if (needRefreshTheSettingView != 0) {
+        refreshTheSettingView();
+        newRefreshRemindSettingView();
+    }
+    ScaleLinkAccess::setGuestMode(false);
+}
+
+void AllControlViewController::viewDidAppear(bool animated)
+{
+    ViewController::viewDidAppear(animated);
+    refreshTheScaleHint();
+    cleanNotificationObservers();
+    if (AllControlViewController* main = AppDelegate::getInstance()->allControlViewController())
+        main->setCanScale(1);
+    observeScaleNotifications();
+    if (m_isGotoTheUserManagerController != 0)
+        fetchTheClientList();
+}
+
+void AllControlViewController::viewWillDisappear(bool animated)
+{
+    ViewController::viewWillDisappear(animated);
+    AnalyticsClient::shared().endLogPageView(kPageName);
+    if (homePage) {
+        homePage->stopPlayMusicImageViews();
+        homePage->stopSound();
+    }
+}
+
+void AllControlViewController::viewDidDisappear(bool animated)
+{
+    ViewController::viewDidDisappear(animated);
+    m_canScale = 0;
+    cleanNotificationObservers();
+}
+
+void AllControlViewController::refreshTheScaleHint()
+{
+    if (homePage)
+        homePage->refreshTheScaleHint(ScaleLinkAccess::isScaleLinked());
+}
+
+// The coach's client list, fetched once after a coach has been activated.
+void AllControlViewController::fetchTheClientList()
+{
+    Unity::addLoadingView(this, QStringLiteral("正在加载，请稍候..."));
+    AppDelegate* app = AppDelegate::getInstance();
+    const RequestManager::Parameters parameters{{QStringLiteral("userid"), app->currentID()},
+                                                {QStringLiteral("ut"), app->token()}};
+    QPointer<AllControlViewController> self(this);
+    auto hold = keepAlive();
+    RequestManager::GET(
+        NetworkURLManager::getCoachGetAllUsersURL().toString(), parameters,
+        [self, hold](RequestTask*, const QJsonObject& answer) {
+            if (!self)
+                return;
+            Unity::removeLoadingView(self);
+            const int status = ReplyEnvelope::status(answer);
+            if (status == ReplyEnvelope::kTokenExpired) {
+                NotificationCenter::defaultCenter().addObserver(
+                    self.data(), QString::fromLatin1(RE_LOGIN_NOTIFY_NAME),
+                    [self](const Notification&) {
+                        if (self)
+                            self->viewDidAppear(false);
+                    });
+                Unity::reLoginTheApp(self.data(), hold);
+                return;
+            }
+            self->m_isGotoTheUserManagerController = 0;
+            if (Unity::networkIsError(answer, self))
+                return;
+            QList<UserInfoDetailModel> users;
+            for (const QJsonValue& value : answer.value(QStringLiteral("data")).toArray()) {
+                if (!value.isObject())
+                    continue;
+                UserInfoDetailModel model;
+                model.parseDataFromDataDict(value.toObject());
+                CoreDataManager::manager()->addIntoDataSource(model);
+                users.append(model);
+            }
+            self->needRefreshTheHomeView = 1;
+            self->openTheClientList(users);
+        },
+        [self, hold](RequestTask*, const RequestError&) {
+            if (!self)
+                return;
+            Unity::removeLoadingView(self);
+            self->m_isGotoTheUserManagerController = 0;
+        });
+}
+
+// --- Tab pages ----------------------------------------------------------------
+
+void AllControlViewController::showPageWithoutScale(QWidget* page)
+{
+    showPage(page);
+    m_canScale = 0;
+    cleanNotificationObservers();
+}
+
+void AllControlViewController::showPage(QWidget* page)
+{
+    for (QWidget* each : {static_cast<QWidget*>(homeMainV), bodyAssessmentBgView, bodyThinPlanBgView, setBgView}) {
+        if (each)
+            each->setVisible(each == page);
+    }
+    if (tabBar)
+        tabBar->raise();
+}
+
+void AllControlViewController::firstItemSelected(QObject*)
+{
+    if (!ScaleLinkAccess::isScaleLinked())
+        ljsbsb(nullptr);
+    if (homeMainV->isVisible())
+        return;
+    cleanNotificationObservers();
+    observeScaleNotifications();
+    m_canScale = 1;
+    refreshTheScaleHint();
+    ScaleLinkAccess::setGuestMode(false);
+    showPage(homeMainV);
+    if (homePage)
+        homePage->refeshTheScrollViewShow();
+    showTheCoachControls();
+    typePrint = 0;
+    if (!AppDelegate::getInstance()->isHaveAdminister())
+        reloadFamily();
+}
+
+void AllControlViewController::secondItemSelected(QObject*)
+{
+    if (bodyAssessmentBgView && bodyAssessmentBgView->isVisible())
+        return;
+    if (!bodyAssessmentBgView) {
+        bodyAssessmentBgView = makePageContainer(QStringLiteral("健康评估"));
+        bodyAssessmentBgView->setObjectName(QStringLiteral("bodyAssessmentBgView"));
+        bodyAssessmentMainV = makePageContent(bodyAssessmentBgView, [this](QWidget* container) {
+            return pageFactory() ? pageFactory()->makeAssessmentPage(this, container) : nullptr;
+        });
+    }
+    showPageWithoutScale(bodyAssessmentBgView);
+    typePrint = 1;
+    refreshTheBodyAssessmentView();
+}
+
+void AllControlViewController::thirdItemSelected(QObject*)
+{
+    if (bodyThinPlanBgView->isVisible())
+        return;
+    showPageWithoutScale(bodyThinPlanBgView);
+    typePrint = 2;
+    refeshTheThinData();
+}
+
+void AllControlViewController::fourItemSelected(QObject*)
+{
+    if (setBgView && setBgView->isVisible())
+        return;
+    if (!setBgView) {
+        setBgView = makePageContainer(QStringLiteral("设置"));
+        setBgView->setObjectName(QStringLiteral("setBgView"));
+        setingMainV = new SetingMainView(setBgView);
+        setingMainV->setObjectName(QStringLiteral("setingMainV"));
+        setingMainV->setDelegate(this);
+        makePageContent(setBgView, [this](QWidget*) { return setingMainV; });
+    }
+    showPageWithoutScale(setBgView);
+    refreshTheSettingView();
+}
+
+// --- First-use overlay --------------------------------------------------------
+
+void AllControlViewController::showInstructionsView()
+{
+    if (!UserDefaults::standard().stringForKey(QString::fromLatin1(USER_FIRST_USING_APP_MASK)).isEmpty())
+        return;
+    PhoneWindow* window = PhoneWindow::keyWindow();
+    if (!window || ViewTags::viewWithTag(window, kInstructionsTag))
+        return;
+    auto* mask = new QWidget(window);
+    mask->setObjectName(QStringLiteral("instructionsView"));
+    ViewTags::setTag(mask, kInstructionsTag);
+    ViewStyle::setBackgroundColor(mask, QColor(0, 0, 0, 204));
+    ViewStyle::pinToEdges(mask);
+
+    // The voice switch sits at the right end of the home view's top bar.
+    auto* music = new ImageView(mask);
+    music->setImage(ImageResources::named(QStringLiteral("mask_playmusic")));
+    const int musicCentreX = window->width() - 44 + 15;
+    music->setGeometry(musicCentreX - 90, 42 - 30, 120, 100);
+
+    const int height = window->height();
+    auto* bottom = new ImageView(mask);
+    bottom->setImage(ImageResources::named(QStringLiteral("mask_bottom")));
+    const QRect bottomFrame(10, height - int(Unity::getTabBarHeight()) - 150 - 5, 300, 150);
+    bottom->setGeometry(bottomFrame);
+
+    auto* known = new QPushButton(mask);
+    known->setObjectName(QStringLiteral("instructionsKnownBtn"));
+    known->setFlat(true);
+    known->setIcon(QIcon(ImageResources::named(QStringLiteral("mask_kown"))));
+    known->setIconSize(QSize(146, 59));
+    known->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
+    const QRect knownFrame((window->width() - 146) / 2, bottomFrame.top() - 59 - 20, 146, 59);
+    known->setGeometry(knownFrame);
+    connect(known, &QPushButton::clicked, this, &AllControlViewController::closeInstructionsView);
+
+    const AnimationSpec moveBottom{
+        .keyPath = "transform.translation.y", .from = 200, .to = 0, .durationMs = 300, .curve = QEasingCurve::InQuad};
+    for (const auto& [view, rest] : {std::pair<QWidget*, QRect>{bottom, bottomFrame}, {known, knownFrame}}) {
+        QPointer<QWidget> target(view);
+        Animation::play(view, moveBottom, [target, frame = rest](qreal dy) {
+            if (target)
+                target->move(frame.x(), frame.y() + int(dy));
+        });
+    }
+    mask->show();
+    mask->raise();
+}
+
+void AllControlViewController::closeInstructionsView()
+{
+    if (PhoneWindow* window = PhoneWindow::keyWindow()) {
+        if (QWidget* mask = ViewTags::viewWithTag(window, kInstructionsTag)) {
+            ViewTags::setTag(mask, 0);
+            QPointer<QWidget> gone(mask);
+            ViewStyle::animateAlpha(mask, 0.0, 500, [gone] {
+                if (gone)
+                    gone->deleteLater();
+            });
+        }
+    }
+    UserDefaults::standard().setObject(QStringLiteral("12"), QString::fromLatin1(USER_FIRST_USING_APP_MASK));
+}
+
+// --- No-network view ------------------------------------------------------------
+
+void AllControlViewController::showNoNetWorkViewSuperView(QWidget* view)
+{
+    if (!view || ViewTags::viewWithTag(view, NoNetworkView::kTag))
+        return;
+    auto* netErrorView = MyBaseMainView::create<NoNetworkView>(view);
+    netErrorView->addActions();
+    ViewTags::setTag(netErrorView, NoNetworkView::kTag);
+    netErrorView->setDelegate(this);
+    ViewStyle::pinToEdges(netErrorView);
+    netErrorView->show();
+}
+
+void AllControlViewController::reloadContent_NoNetworkView(QObject*)
+{
+    isShowThinDataFaild = true;
+    refeshTheThinData();
+}
+
+void AllControlViewController::moveToDetailNetWrok_NoNetworkView(QObject*)
+{
+    if (NavigationController* navigation = navigationController())
+        navigation->pushViewController(new NoNetConnectViewController, true);
+}
+
+// --- Health assessment and settings entries --------------------------------------
+
+void AllControlViewController::goToTheDetailUserViewController(QObject*)
+{
+    getTwoItemsUserTestData(false);
+}
+
+void AllControlViewController::itemsViewsClicked(QWidget*)
+{
+}
+
+void AllControlViewController::gotoTheTestChart(QObject*)
+{
+    gotoTheMoreMeasureHistory(nullptr);
+}
+
+void AllControlViewController::changeTheUserInfo(QObject*)
+{
+    if (AppDelegate::getInstance()->currentLoginID() == QLatin1String("(null)")) {
+        Unity::showSystemAlertWithMessage(QStringLiteral("程序数据异常！请退出程序再试！"), this);
+        return;
+    }
+    isSelfChangeInfo = true;
+    getTwoItemsUserTestData(true);
+}
+
+// --- Ending the session ----------------------------------------------------------
+
+void AllControlViewController::logoutTheAccount(QObject*)
+{
+    // "是" is the first button: the handler below logs out on index 0.
+    auto* alert = new AlertView(QStringLiteral("提示"), QStringLiteral("确认退出当前账号？"), this,
+                                QStringLiteral("是"), {QStringLiteral("否")});
+    alert->show();
+}
+
+void AllControlViewController::alertView(AlertView* alertView, int clickedButtonAtIndex)
+{
+    if (clickedButtonAtIndex != 0)
+        return;
+    if (alertView && alertView->tag() == kBackToHomeAlertTag) {
+        if (tabBar)
+            tabBar->firstItemBtnClicked(nullptr);
+        return;
+    }
+    logoutThroughServer();
+}
+
+void AllControlViewController::logoutThroughServer()
+{
+    Unity::addLoadingView(this, QStringLiteral("正在退出，请稍候..."));
+    QPointer<AllControlViewController> self(this);
+    auto hold = keepAlive();
+    RequestManager::POST(
+        BackendPath::urlString(BackendPath::User_Logout), {},
+        [self, hold](RequestTask*, const QJsonObject& answer) {
+            if (!self)
+                return;
+            Unity::removeLoadingView(self);
+            const int status = ReplyEnvelope::status(answer);
+            if (status == ReplyEnvelope::kSuccess) {
+                self->backToLogin();
+            } else if (status == ReplyEnvelope::kTokenExpired) {
+                NotificationCenter::defaultCenter().addObserver(self.data(), QString::fromLatin1(RE_LOGIN_NOTIFY_NAME),
+                                                                &AllControlViewController::logoutThroughServer);
+                Unity::reLoginTheApp(self.data(), hold);
+            } else {
+                Unity::networkIsError(answer, self);
+            }
+        },
+        [self, hold](RequestTask*, const RequestError&) {
+            if (!self)
+                return;
+            Unity::removeLoadingView(self);
+            Unity::showTheErrorWhenNetworkConnetFailed();
+        });
+}
+
+void AllControlViewController::endTheSession()
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    defaults.setObject(QStringLiteral("0"), Unity::loginMarkerKey());
+    defaults.setObject(QStringLiteral("0"), QString::fromLatin1(APP_LOGIN_USER_CURRENT_LOGIN_ID));
+    LocalNotifications::cancelAllLocalNotifications();
+    AppDelegate* app = AppDelegate::getInstance();
+    NotificationCenter::defaultCenter().removeObserver(this, QString::fromLatin1(REFRESH_HOME_SCROLLVIEW));
+    NotificationCenter::defaultCenter().removeObserver(app->allControlViewController());
+    NotificationCenter::defaultCenter().removeObserver(this);
+    ScaleLinkAccess::dropScaleLink();
+    app->selectedUserIdArr().clear();
+    // Nothing of the ended session may stay over the login screen: the
+    // first-use overlay and loading views live on the window, not on a screen.
+    if (PhoneWindow* window = PhoneWindow::keyWindow()) {
+        if (QWidget* mask = ViewTags::viewWithTag(window, kInstructionsTag)) {
+            ViewTags::setTag(mask, 0);
+            mask->hide();
+            mask->deleteLater();
+        }
+        Unity::removeLoadingView(window);
+    }
+}
+
+void AllControlViewController::showNewLoginScreen()
+{
+    AppDelegate::getInstance()->showLoginScreen();
+}
+
+void AllControlViewController::convertToTheLogin()
+{
+    endTheSession();
+    showNewLoginScreen();
+}
+
+void AllControlViewController::backToLogin()
+{
+    endTheSession();
+    PhoneWindow* window = AppDelegate::getInstance()->window();
+    NavigationController* root = window ? window->rootViewController() : nullptr;
+    const QList<ViewController*> stack = root ? root->viewControllers() : QList<ViewController*>();
+    if (!stack.isEmpty() && stack.first() != this) {
+        // Registration pushed this screen over its login screen: go back to it.
+        root->popToRootViewControllerAnimated(true);
+        return;
+    }
+    showNewLoginScreen();
+}
+
+void AllControlViewController::cleanTheCancelAccount(const QString& userId)
+{
+    AppDelegate* app = AppDelegate::getInstance();
+    const auto stored = CoreDataManager::manager()->queryUserDetailModel(userId);
+    if (userId == app->currentLoginID()) {
+        backToLogin();
+        return;
+    }
+    const QString name = stored ? stored->user_name() : QStringLiteral("(null)");
+    auto* alert = new AlertView(QStringLiteral("提示"), QStringLiteral("账户：%1 已经注销！").arg(name), this,
+                                QStringLiteral("确认"));
+    alert->setTag(kBackToHomeAlertTag);
+    alert->show();
+    app->selectedUserIdArr().removeAll(userId);
+    AppDelegate::storeHomeSelection(app->currentLoginID(), app->selectedUserIdArr());
+    app->setCurrentID(app->currentLoginID());
+    if (homePage) {
+        homePage->setRealCurrentPage(0);
+        homePage->refeshTheScrollViewShow();
+    }
+}
+
+// --- Scale link ------------------------------------------------------------------
+
+void AllControlViewController::observeScaleNotifications()
+{
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.addObserver(this, QString::fromLatin1(BLUETOOTHMANAGER_LJSBCGBLUETOOTHMANAGER_LJSBCG),
+                       &AllControlViewController::ljsbcg);
+    center.addObserver(this, QString::fromLatin1(BLUETOOTHMANAGER_LJSBSBBLUETOOTHMANAGER_LJSBSB),
+                       [this](const Notification& notification) { ljsbsb(&notification); });
+    center.addObserver(this, QString::fromLatin1(BLUETOOTHMANAGER_JSSBSJBLUETOOTHMANAGER_JSSBSJ),
+                       &AllControlViewController::jssbsj);
+    center.addObserver(this, QString::fromLatin1(CANCLESEARCHBLUETOOTH),
+                       &AllControlViewController::cancleSearchConnectBlueTooth);
+}
+
+void AllControlViewController::cleanNotificationObservers()
+{
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    for (const char* name : {BLUETOOTHMANAGER_LJSBCGBLUETOOTHMANAGER_LJSBCG, BLUETOOTHMANAGER_LJSBSBBLUETOOTHMANAGER_LJSBSB,
+                             BLUETOOTHMANAGER_JSSBSJBLUETOOTHMANAGER_JSSBSJ, CANCLESEARCHBLUETOOTH})
+        center.removeObserver(this, QString::fromLatin1(name));
+}
+
+void AllControlViewController::initBlueTooth()
+{
+    if (bluetoothManager)
+        return;
+    bluetoothManager = new BluetoothManager(this);
+    AppDelegate::getInstance()->setBlueManager(bluetoothManager);
+}
+
+// The link's displays and the measurement belong to the home page.
+void AllControlViewController::cancleSearchConnectBlueTooth()
+{
+    if (homePage)
+        homePage->cancleSearchConnectBlueTooth();
+}
+
+void AllControlViewController::ljsbcg(const Notification& notification)
+{
+    if (homePage)
+        homePage->ljsbcg(notification);
+}
+
+void AllControlViewController::ljsbsb(const Notification* notification)
+{
+    if (homePage)
+        homePage->ljsbsb(notification);
+}
+
+void AllControlViewController::jssbsj(const Notification& notification)
+{
+    if (homePage)
+        homePage->jssbsj(notification);
+}
+
+// --- Work of the pages that comes with their own screens --------------------------
+
+void AllControlViewController::getFamilyDataUseLoading() {}
+void AllControlViewController::reloadFamily() {}
+void AllControlViewController::refreshTheBodyAssessmentView() {}
+void AllControlViewController::refeshTheThinData() {}
+void AllControlViewController::refreshTheSettingView() {}
+void AllControlViewController::newRefreshRemindSettingView() {}
+void AllControlViewController::presentPrintAndShareView() {}
+void AllControlViewController::getTwoItemsUserTestData(bool) {}
+void AllControlViewController::gotoTheMoreMeasureHistory(QObject*) {}
+void AllControlViewController::test(const Notification&) {}
+
+void AllControlViewController::openTheClientList(const QList<UserInfoDetailModel>& users)
+{
+    qInfo().noquote() << QStringLiteral("the client list (%1 clients) opens with the coach workspace").arg(users.size());
+}

@@ -1,0 +1,181 @@
+#pragma once
+
+#include "PublicClasses/Records/UserBodyTestInfoModel.h"
+#include "PublicClasses/Records/UserInfoDetailModel.h"
+#include "PublicClasses/Screens/MainScreenPages.h"
+#include "PublicClasses/Screens/SetingMainView.h"
+#include "PublicClasses/Widgets/MyCustomTabBar.h"
+#include "PublicClasses/Widgets/NoNetworkView.h"
+#include "platform/AlertView.h"
+#include "platform/NotificationCenter.h"
+#include "platform/ViewController.h"
+
+#include <QList>
+#include <QPointer>
+#include <QVariantList>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class BluetoothManager;
+
+// The main screen after a login: one controller with four pages swapped
+// inside its own view by the bottom tab bar (home and measuring, health
+// assessment, shaping plan, settings). It is the root of the root
+// navigation; every other screen is pushed over it. One per login. It hosts
+// the pages and forwards to them; the pages other than settings come from
+// the factory the composition root hands in (setPages).
+class AllControlViewController : public ViewController,
+                                 public NoNetworkViewDelegate,
+                                 public MyCustomTabBarDelegate,
+                                 public SetingMainViewDelegate,
+                                 public AlertViewDelegate {
+    Q_OBJECT
+public:
+    // Who makes the home, assessment and plan pages; without a factory they
+    // stay empty.
+    static void setPages(std::shared_ptr<MainScreenPages> pages);
+
+    static constexpr qint64 kInstructionsTag = 88;
+    // Alerts whose "确认" returns to the home page.
+    static constexpr qint64 kBackToHomeAlertTag = 34567;
+    static constexpr qint64 kInitBlueToothDelayMs = 1000;
+
+    explicit AllControlViewController(QWidget* parent = nullptr);
+    ~AllControlViewController() override;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+
+    // Tab pages.
+    void firstItemSelected(QObject* sender) override;
+    void secondItemSelected(QObject* sender) override;
+    void thirdItemSelected(QObject* sender) override;
+    void fourItemSelected(QObject* sender) override;
+
+    // The first-use overlay on the key window, shown until it is closed once.
+    void showInstructionsView();
+    void closeInstructionsView();
+
+    // The no-network view over a page (once per view).
+    void showNoNetWorkViewSuperView(QWidget* view);
+    void reloadContent_NoNetworkView(QObject* sender) override;
+    void moveToDetailNetWrok_NoNetworkView(QObject* sender) override;
+
+    // Health assessment page (its view's actions, forwarded by its page).
+    void goToTheDetailUserViewController(QObject* sender);
+    void itemsViewsClicked(QWidget* sender);
+    void gotoTheTestChart(QObject* sender);
+
+    // Settings page.
+    void logoutTheAccount(QObject* sender) override;
+    void changeTheUserInfo(QObject* sender) override;
+
+    // Ending the session.
+    void logoutThroughServer();
+    // Ends the local session without the backend and always shows a new
+    // login screen (a broken session, a refused silent re-login).
+    void convertToTheLogin();
+    // The same end, back to an existing login screen when this screen was
+    // pushed over one.
+    void backToLogin();
+    // The viewed user's account no longer exists (backend error 1002).
+    void cleanTheCancelAccount(const QString& userId);
+    void alertView(AlertView* alertView, int clickedButtonAtIndex) override;
+
+    // The scale hint in the home view: hidden while a scale is linked, the
+    // shake prompt otherwise.
+    void refreshTheScaleHint();
+
+    // Accessors.
+    // The home page; null until the screen is loaded or without a factory.
+    MainScreenHomePage* getHomePage() const { return homePage.get(); }
+    BluetoothManager* getBluetoothManager() const;
+    void setNeedRefreshTheHomeView(qint32 value) { needRefreshTheHomeView = value; }
+    qint32 canScale() const { return m_canScale; }
+    void setCanScale(qint32 value) { m_canScale = value; }
+    QString vistorMeasureID() const { return m_vistorMeasureID; }
+    void setVistorMeasureID(const QString& value) { m_vistorMeasureID = value; }
+    qint32 isGotoTheUserManagerController() const { return m_isGotoTheUserManagerController; }
+    void setIsGotoTheUserManagerController(qint32 value) { m_isGotoTheUserManagerController = value; }
+    bool isFirstUsing() const { return m_isFirstUsing; }
+    void setIsFirstUsing(bool value) { m_isFirstUsing = value; }
+    quint64 getTypePrint() const { return typePrint; }
+    MyCustomTabBar* getTabBar() const { return tabBar; }
+    QWidget* getBodyAssessmentBgView() const { return bodyAssessmentBgView; }
+    QWidget* getBodyThinPlanBgView() const { return bodyThinPlanBgView; }
+    QWidget* getSetBgView() const { return setBgView; }
+    SetingMainView* getSetingMainView() const { return setingMainV; }
+
+    // Scale link (the link's own work comes with the measuring page).
+    void initBlueTooth();
+    void cancleSearchConnectBlueTooth();
+    void ljsbcg(const Notification& notification);
+    void ljsbsb(const Notification* notification);
+    void jssbsj(const Notification& notification);
+    // Stops observing the scale link's four notifications.
+    void cleanNotificationObservers();
+
+    // Work of the pages that their own screens fill in; the skeleton calls
+    // them at the right moments already.
+    void getFamilyDataUseLoading();
+    void reloadFamily();
+    void refreshTheBodyAssessmentView();
+    void refeshTheThinData();
+    void refreshTheSettingView();
+    void newRefreshRemindSettingView();
+    void presentPrintAndShareView();
+    void getTwoItemsUserTestData(bool isLoginUser);
+    void gotoTheMoreMeasureHistory(QObject* sender);
+    void test(const Notification& notification);
+    void openTheClientList(const QList<UserInfoDetailModel>& users);
+
+private:
+    // Shows one page container and hides the others.
+    void showPage(QWidget* page);
+    // The same for a page other than home: the scale may not answer there.
+    void showPageWithoutScale(QWidget* page);
+    static void pinBelowBar(QWidget* content);
+    // The content made for a page container (an empty one when none is
+    // made), pinned below its bar.
+    static QWidget* makePageContent(QWidget* container, const std::function<QWidget*(QWidget*)>& make);
+    // The home page's add-user button and girth picture are the coach's.
+    void showTheCoachControls();
+    // A page container below the top and above the tab bar with a bar titled so.
+    QWidget* makePageContainer(const QString& title);
+    void observeScaleNotifications();
+    void fetchTheClientList();
+    // The shared first six steps of every end of session.
+    void endTheSession();
+    void showNewLoginScreen();
+
+    quint64 typePrint = 0;
+    MyCustomTabBar* tabBar = nullptr;
+    std::unique_ptr<MainScreenHomePage> homePage;
+    QWidget* homeMainV = nullptr;
+    SetingMainView* setingMainV = nullptr;
+    QWidget* setBgView = nullptr;
+    QWidget* bodyThinPlanMainV = nullptr;
+    QWidget* bodyThinPlanBgView = nullptr;
+    QWidget* bodyAssessmentMainV = nullptr;
+    QWidget* bodyAssessmentBgView = nullptr;
+    QPointer<BluetoothManager> bluetoothManager;
+    qint32 needRefreshTheHomeView = 0;
+    std::array<qint32, 1000> weekSelected{};
+    qint32 needRefreshTheSettingView = 0;
+    bool isSelfChangeInfo = false;
+    QVariantList tempScaleArr;
+    QString selectedTestID;
+    UserBodyTestInfoModel errorTestModel;
+    quint64 soundType = 0;
+    bool isMenstruation = false;
+    bool isShowThinDataFaild = false;
+    bool m_isFirstUsing = false;
+    qint32 m_isGotoTheUserManagerController = 0;
+    qint32 m_canScale = 0;
+    QString m_vistorMeasureID;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "PublicClasses/Records/UserInfoDetailModel.h"
+
+#include <QList>
+
+#include <memory>
+
+class AllControlViewController;
+class Notification;
+class QPushButton;
+class QWidget;
+
+// The home page (home and measuring) as the main screen sees it. The
+// measuring screens make it; the main screen hosts it and tells it what
+// happened, so the main screen needs none of their classes.
+class MainScreenHomePage {
+public:
+    virtual ~MainScreenHomePage() = default;
+
+    // The page itself, a child of the main screen's view.
+    virtual QWidget* view() const = 0;
+    virtual QPushButton* getAddUserBtn() const = 0;
+    virtual QWidget* waistLinesImagV() const = 0;
+    // Where the first-use overlay points at the voice switch.
+    virtual QWidget* getMusicImageView() const = 0;
+    virtual QList<UserInfoDetailModel>& personDetailInfoArr() = 0;
+    virtual void refeshTheScrollViewShow() = 0;
+    virtual void setRealCurrentPage(int page) = 0;
+    virtual void stopPlayMusicImageViews() = 0;
+    // The scale hint in the hint area: hidden while a scale is linked, the
+    // shake prompt otherwise.
+    virtual void refreshTheScaleHint(bool scaleLinked) = 0;
+    // The weighing sounds stop (the main screen is left).
+    virtual void stopSound() = 0;
+
+    // The scale link's notifications while the home page may weigh.
+    virtual void ljsbcg(const Notification& notification) = 0;
+    virtual void ljsbsb(const Notification* notification) = 0;
+    virtual void jssbsj(const Notification& notification) = 0;
+    virtual void cancleSearchConnectBlueTooth() = 0;
+};
+
+// Makes the main screen's pages that other screens own (home, health
+// assessment, shaping plan). The composition root hands one in.
+class MainScreenPages {
+public:
+    virtual ~MainScreenPages() = default;
+
+    virtual std::unique_ptr<MainScreenHomePage> makeHomePage(AllControlViewController* host) = 0;
+    // The content below the page's bar, inside the given container.
+    virtual QWidget* makeAssessmentPage(AllControlViewController* host, QWidget* container) = 0;
+    virtual QWidget* makePlanPage(AllControlViewController* host, QWidget* container) = 0;
+};

@@ -1,0 +1,162 @@
+#include "PublicClasses/State/AppDelegate.h"
+
+#include "PublicClasses/Backend/RequestManager.h"
+#include "PublicClasses/Bluetooth/BluetoothManager.h"
+#include "PublicClasses/Bluetooth/ScaleLinkAccess.h"
+#include "PublicClasses/State/AppNavigator.h"
+#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/Store/SaveFileManager.h"
+#include "platform/PhoneWindow.h"
+#include "platform/PushClient.h"
+#include "platform/UserDefaults.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+AppDelegate*& current()
+{
+    static AppDelegate* delegate = nullptr;
+    return delegate;
+}
+} // namespace
+
+AppDelegate::AppDelegate()
+{
+    current() = this;
+    // Requests speak for whoever the app-wide state says is logged in.
+    RequestManager::setSessionProvider([] {
+        const AppDelegate* app = AppDelegate::getInstance();
+        return RequestManager::SessionIdentity{app->token(), app->currentLoginID(), app->currentID()};
+    });
+}
+
+AppDelegate::~AppDelegate()
+{
+    PhoneApplication& phone = PhoneApplication::shared();
+    if (phone.lifeCycleDelegate() == this)
+        phone.setLifeCycleDelegate(nullptr);
+    if (current() == this)
+        current() = nullptr;
+    delete m_window.data();
+}
+
+AppDelegate* AppDelegate::getInstance()
+{
+    if (!current()) {
+        // Lives as long as the application object.
+        auto* delegate = new AppDelegate;
+        delegate->setParent(QCoreApplication::instance());
+    }
+    return current();
+}
+
+PhoneWindow* AppDelegate::window() const
+{
+    return m_window.data();
+}
+
+void AppDelegate::setWindow(PhoneWindow* window)
+{
+    if (m_window && m_window != window)
+        delete m_window.data();
+    m_window = window;
+}
+
+BluetoothManager* AppDelegate::blueManager() const
+{
+    return m_blueManager.data();
+}
+
+void AppDelegate::setBlueManager(BluetoothManager* manager)
+{
+    m_blueManager = manager;
+}
+
+void AppDelegate::setAllControlViewController(ViewController* controller)
+{
+    m_allControlViewController = controller;
+}
+
+namespace {
+QString homeSelectionFileName(const QString& loginId)
+{
+    return QString::fromLatin1(USER_SELECT_LOW_USERS_PATH) + loginId;
+}
+} // namespace
+
+void AppDelegate::storeHomeSelection(const QString& loginId, const QStringList& userIds)
+{
+    SaveFileManager::writeDictToLocalDocumentPath({{loginId, userIds}}, homeSelectionFileName(loginId));
+}
+
+QStringList AppDelegate::storedHomeSelection(const QString& loginId)
+{
+    const auto dict = SaveFileManager::getDataDictionaryFromDocumentPath(homeSelectionFileName(loginId));
+    if (!dict || !dict->contains(loginId))
+        return {};
+    const QVariant entry = dict->value(loginId);
+    if (entry.typeId() != QMetaType::QVariantList && entry.typeId() != QMetaType::QStringList) {
+        qWarning() << "the home selection file holds no list; starting with an empty selection";
+        return {};
+    }
+    return entry.toStringList();
+}
+
+// --- Life cycle --------------------------------------------------------------------
+
+void AppDelegate::applicationDidEnterBackground()
+{
+    ScaleLinkAccess::dropScaleLink();
+    PushClient::shared().enterBackground();
+}
+
+void AppDelegate::applicationDidBecomeActive()
+{
+    PhoneApplication& phone = PhoneApplication::shared();
+    if (phone.applicationIconBadgeNumber() > 0)
+        phone.setApplicationIconBadgeNumber(0);
+    if (m_navigator)
+        m_navigator->applicationDidBecomeActive();
+}
+
+// --- What the composition root decides ----------------------------------------------
+
+void AppDelegate::setNavigator(AppNavigator* navigator)
+{
+    m_navigator = navigator;
+}
+
+bool AppDelegate::application(QApplication* application, const QVariantMap& didFinishLaunchingWithOptions)
+{
+    return m_navigator && m_navigator->application(application, didFinishLaunchingWithOptions);
+}
+
+void AppDelegate::showLoginScreen()
+{
+    if (m_navigator)
+        m_navigator->showLoginScreen();
+}
+
+void AppDelegate::showMainScreen()
+{
+    if (m_navigator)
+        m_navigator->showMainScreen();
+}
+
+// --- Sharing -----------------------------------------------------------------------
+
+void AppDelegate::sendContentToFriend()
+{
+    qInfo() << "a WeChat share to a friend was asked for; sending comes with sharing";
+}
+
+void AppDelegate::sendContentToFriendCircle()
+{
+    qInfo() << "a WeChat share to the timeline was asked for; sending comes with sharing";
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QVariantMap>
+
+class QApplication;
+
+// What only the composition root decides: the launch, which screen becomes
+// the window's root, and what the screens above this layer do when the app
+// becomes active. The app-wide state forwards its calls here.
+class AppNavigator {
+public:
+    virtual ~AppNavigator() = default;
+
+    virtual bool application(QApplication* application, const QVariantMap& didFinishLaunchingWithOptions) = 0;
+    virtual void showLoginScreen() = 0;
+    virtual void showMainScreen() = 0;
+    virtual void applicationDidBecomeActive() {}
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+// The app's colours, fonts and bar sizes.
+class Theme {
+public:
+    Theme() = delete;
+
+    static QColor getMainStyleColor();
+    static QColor getGreenColor();
+    static QColor getBackStyleColor();
+    static QColor getTabBarSelectedBgColor();
+    static QColor getTabBarNormalBgColor();
+    static QFont getCurrentFont(qreal size);
+    static QFont getBoldFont(qreal size);
+    static float getTabBarHeight();
+    // Red when the text is not six hexadecimal digits.
+    static QColor colorWithHexString(const QString& text);
+};

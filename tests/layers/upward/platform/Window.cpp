@@ -1,0 +1,1 @@
+#include "PublicClasses/Screens/MainScreen.h"
