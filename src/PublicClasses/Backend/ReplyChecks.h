@@ -18,6 +18,11 @@ public:
     static bool networkIsError(const QJsonObject& answer, QWidget* controller = nullptr);
     static void showTheErrorAlertWhenServerError(const QJsonObject& answer);
     static void showTheErrorWhenNetworkConnetFailed();
+    template <typename Unused>
+    static void showTheErrorWhenNetworkConnetFailed(const Unused&)
+    {
+        showTheErrorWhenNetworkConnetFailed();
+    }
     // An alert with `data` when it is a text.
     static void showTheSuccessMessageWhenNetworkSuccess(const QJsonObject& answer);
 };
