@@ -1,0 +1,41 @@
+#pragma once
+
+// The backend paths the app calls that this stand-in does not answer yet
+// (404). A test walks every path the app knows and expects each to be
+// either answered here or listed here, and each listed one to be a 404: a
+// feature that adds a route takes it off this list.
+inline constexpr const char* kNotYetServedPaths[] = {
+    "/User/DeleteCoach",
+    "/Coach/UpdateRemark",
+    "/CoachGroup/Get",
+    "/CoachGroup/Add",
+    "/CoachGroup/Delete",
+    "/CoachGroup/UpdateCoachGroupName",
+    "/CoachGroup/UpdateSort",
+    "/CoachGroup/ChangeCoachGroup",
+    "/CoachGroup/DeleteUserMapping",
+    "/MeasureRecord/GetItemCaption",
+    "/MeasureRecord/GetHistoryRecord",
+    "/Message/GetPager",
+    "/Message/UpdateConfirmStatus",
+    "/Message/DeleteById",
+    "/FeedBack/Add",
+    "/html/help.html",
+    "/User/UpdateById",
+    "/Image/Upload",
+    "/FillRecord/UpdateRecordStatus",
+    "/measurerecord/threndchartNew",
+    "/MeasureRecord/ShareChart",
+    "/fillrecord/add",
+    "/fillrecord/FillTrendChartNew",
+    "/user/checkcoach",
+    "/coach/addcustomer",
+    "/Visitor/UserDataCalculateNew",
+    "/Visitor/BodyEstimate",
+    "/Visitor/SaveVisitorInfo",
+    "/FamilyNew/InviteMember",
+    "/FamilyNew/JoinFamily",
+    "/FamilyNew/QuitFamily",
+    "/FamilyNew/EliminateMember",
+    "/Share/Invoke",
+};
