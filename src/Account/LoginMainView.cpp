@@ -54,10 +54,12 @@ const bool kLoginLayout = LayoutLoader::registerLayout(QStringLiteral("LoginMain
     auto* content = new QWidget(owner);
 
     form->bgView = new QWidget(content);
+    form->bgView->setObjectName(QStringLiteral("bgView"));
     ViewStyle::setBackgroundColor(form->bgView, Qt::white);
     ViewStyle::pinToEdges(form->bgView);
 
     form->topImageView = new ImageView(content);
+    form->topImageView->setObjectName(QStringLiteral("topImageView"));
     form->topImageView->setImage(ImageResources::named(QStringLiteral("pic_login_top")));
     form->placeView(form->topImageView, [](const QRect&) { return QRect(100, 10, 120, 108); });
 
@@ -101,6 +103,7 @@ const bool kLoginLayout = LayoutLoader::registerLayout(QStringLiteral("LoginMain
     form->placeView(form->registerBtn, [](const QRect&) { return QRect(30, 342, 260, 42); });
 
     form->bottomImageView = new ImageView(content);
+    form->bottomImageView->setObjectName(QStringLiteral("bottomImageView"));
     form->bottomImageView->setImage(ImageResources::named(QStringLiteral("pic_login_bottom")));
     form->placeView(form->bottomImageView, [](const QRect& r) { return QRect(0, r.height() - 60, r.width(), 60); });
     return content;
@@ -230,8 +233,7 @@ void LoginMainView::deleteTelClicked()
     m_lastTel.clear();
     m_lastPassword.clear();
     hiddenTheDeleteBtn();
-    if (LoginMainViewDelegate* target = m_delegate.get())
-        target->deleteTelNumBtnClicked(nullptr);
+    m_delegate.call(&LoginMainViewDelegate::deleteTelNumBtnClicked, nullptr);
 }
 
 void LoginMainView::loginClicked()
@@ -244,8 +246,7 @@ void LoginMainView::loginClicked()
             return;
         self->telNumber = self->telTextField->text();
         self->password = self->passwordField->text();
-        if (LoginMainViewDelegate* target = self->m_delegate.get())
-            target->beginLogin(nullptr);
+        self->m_delegate.call(&LoginMainViewDelegate::beginLogin, nullptr);
         if (self)
             self->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     });
@@ -253,14 +254,12 @@ void LoginMainView::loginClicked()
 
 void LoginMainView::registerClicked()
 {
-    if (LoginMainViewDelegate* target = m_delegate.get())
-        target->gotoRegister(nullptr);
+    m_delegate.call(&LoginMainViewDelegate::gotoRegister, nullptr);
 }
 
 void LoginMainView::forgetPasswordClicked()
 {
-    if (LoginMainViewDelegate* target = m_delegate.get())
-        target->forgetPasswordBtnClcked(nullptr);
+    m_delegate.call(&LoginMainViewDelegate::forgetPasswordBtnClcked, nullptr);
 }
 
 void LoginMainView::selectIsMemoriseThePassword()

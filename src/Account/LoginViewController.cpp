@@ -49,6 +49,7 @@ void LoginViewController::viewDidLoad()
 {
     ViewController::viewDidLoad();
     mainView = MyBaseMainView::create<LoginMainView>(this);
+    mainView->setObjectName(QStringLiteral("mainView"));
     mainView->setDelegate(this);
     QPointer<LoginMainView> form(mainView);
     ViewStyle::pin(mainView, [form](const QRect& r) {

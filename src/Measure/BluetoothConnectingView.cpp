@@ -9,6 +9,7 @@ BluetoothConnectingView::BluetoothConnectingView(QWidget* parent)
     : QWidget(parent)
     , m_label(new QLabel(this))
 {
+    m_label->setObjectName(QStringLiteral("titleLabel"));
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setFont(Unity::getCurrentFont(15));
     m_label->setStyleSheet(QStringLiteral("color: #75b826;"));

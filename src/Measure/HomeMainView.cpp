@@ -24,17 +24,15 @@ HomeMainView::HomeMainView(QWidget* parent)
     ViewStyle::pin(title, [](const QRect& r) { return QRect(60, 20, r.width() - 120, 44); });
 
     m_musicImageView = new QWidget(top);
-    m_musicImageView->setObjectName(QStringLiteral("musicImageView"));
+    m_musicImageView->setObjectName(QStringLiteral("playMudictImageView"));
     ViewStyle::pin(m_musicImageView, [](const QRect& r) { return QRect(r.width() - 44, 27, 30, 30); });
 
     m_addUserBtn = new QPushButton(top);
     m_addUserBtn->setObjectName(QStringLiteral("addUserBtn"));
     m_addUserBtn->setFlat(true);
     ViewStyle::pin(m_addUserBtn, [](const QRect&) { return QRect(10, 27, 30, 30); });
-    connect(m_addUserBtn, &QPushButton::clicked, this, [this] {
-        if (HomeMainViewDelegate* target = delegate())
-            target->addUser(nullptr);
-    });
+    connect(m_addUserBtn, &QPushButton::clicked, this,
+            [this] { m_delegate.call(&HomeMainViewDelegate::addUser, nullptr); });
 
     waistLinesImagV = new ImageView(this);
     waistLinesImagV->setObjectName(QStringLiteral("waistLinesImagV"));

@@ -47,7 +47,15 @@ protected:
         launch();
         ASSERT_NE(loginScreen(), nullptr);
     }
-    LoginMainView* form() const { return loginScreen()->getMainView(); }
+    LoginMainView* form() const { return child<LoginMainView>(loginScreen(), QStringLiteral("mainView")); }
+    // A control of the form, found by its name.
+    template <typename T = QWidget>
+    T* outlet(const char* name) const
+    {
+        return child<T>(loginScreen(), QLatin1String(name));
+    }
+    QLineEdit* telTextField() const { return outlet<QLineEdit>("telTextField"); }
+    QLineEdit* passwordField() const { return outlet<QLineEdit>("passwordField"); }
     bool waitForAnswer()
     {
         return QTest::qWaitFor([&] {
@@ -62,12 +70,12 @@ protected:
 TEST_F(Login, aFreshScreenHasTheSwitchOnAndEmptyFields)
 {
     EXPECT_TRUE(form()->isMemoriseThePassWord);
-    EXPECT_TRUE(form()->telTextField->text().isEmpty());
-    EXPECT_TRUE(form()->passwordField->text().isEmpty());
-    EXPECT_EQ(form()->passwordField->echoMode(), QLineEdit::Password);
-    EXPECT_FALSE(form()->deleteBtn->isVisible());
-    EXPECT_TRUE(form()->loginBtn->isVisible());
-    EXPECT_TRUE(form()->bottomImageView->geometry().bottom() > 400);
+    EXPECT_TRUE(telTextField()->text().isEmpty());
+    EXPECT_TRUE(passwordField()->text().isEmpty());
+    EXPECT_EQ(passwordField()->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(outlet("deleteBtn")->isVisible());
+    EXPECT_TRUE(outlet("loginBtn")->isVisible());
+    EXPECT_TRUE(outlet("bottomImageView")->geometry().bottom() > 400);
     saveScreenshot(QStringLiteral("login"));
 }
 
@@ -97,21 +105,21 @@ TEST_F(Login, validationStopsBadInputBeforeAnythingIsWrittenOrSent)
 
 TEST_F(Login, theFieldsRefuseAChangeBeyondTheirLengthWhole)
 {
-    QTest::keyClicks(form()->telTextField, QStringLiteral("138000000001"));
-    EXPECT_EQ(form()->telTextField->text(), kPhone);
-    EXPECT_TRUE(form()->deleteBtn->isVisible());
-    QTest::keyClicks(form()->passwordField, QStringLiteral("12345678901234567"));
-    EXPECT_EQ(form()->passwordField->text(), QStringLiteral("1234567890123456"));
+    QTest::keyClicks(telTextField(), QStringLiteral("138000000001"));
+    EXPECT_EQ(telTextField()->text(), kPhone);
+    EXPECT_TRUE(outlet("deleteBtn")->isVisible());
+    QTest::keyClicks(passwordField(), QStringLiteral("12345678901234567"));
+    EXPECT_EQ(passwordField()->text(), QStringLiteral("1234567890123456"));
     // A paste that would overflow is refused whole.
-    form()->passwordField->clear();
-    QTest::keyClicks(form()->passwordField, QStringLiteral("abc"));
-    form()->passwordField->insert(QStringLiteral("12345678901234"));
-    EXPECT_EQ(form()->passwordField->text(), QStringLiteral("abc"));
+    passwordField()->clear();
+    QTest::keyClicks(passwordField(), QStringLiteral("abc"));
+    passwordField()->insert(QStringLiteral("12345678901234"));
+    EXPECT_EQ(passwordField()->text(), QStringLiteral("abc"));
     // Clearing the phone hides the clear button.
-    QTest::mouseClick(form()->deleteBtn, Qt::LeftButton);
-    EXPECT_TRUE(form()->telTextField->text().isEmpty());
-    EXPECT_TRUE(form()->passwordField->text().isEmpty());
-    EXPECT_FALSE(form()->deleteBtn->isVisible());
+    QTest::mouseClick(outlet("deleteBtn"), Qt::LeftButton);
+    EXPECT_TRUE(telTextField()->text().isEmpty());
+    EXPECT_TRUE(passwordField()->text().isEmpty());
+    EXPECT_FALSE(outlet("deleteBtn")->isVisible());
 }
 
 TEST_F(Login, aSuccessfulLoginSendsTheEncryptedPasswordWritesTheSessionAndOpensTheMainScreen)
@@ -155,7 +163,7 @@ TEST_F(Login, withTheSwitchOffTheNextStartShowsTheLoginScreenWithThePhoneFilledI
 {
     backend().on(kLoginPath, StubReply::json(loginAnswer(QStringLiteral("tok-1"), QStringLiteral("1024"),
                                                          QStringLiteral("张三"), 0, 0)));
-    QTest::mouseClick(form()->rememberBtn, Qt::LeftButton);
+    QTest::mouseClick(outlet("rememberBtn"), Qt::LeftButton);
     EXPECT_FALSE(form()->isMemoriseThePassWord);
     logIn(kPhone, QStringLiteral("abc123"));
     ASSERT_TRUE(waitForAnswer());
@@ -167,8 +175,8 @@ TEST_F(Login, withTheSwitchOffTheNextStartShowsTheLoginScreenWithThePhoneFilledI
 
     appDelegate()->showLoginScreen();
     EXPECT_FALSE(form()->isMemoriseThePassWord);
-    EXPECT_EQ(form()->telTextField->text(), kPhone);
-    EXPECT_TRUE(form()->passwordField->text().isEmpty());
+    EXPECT_EQ(telTextField()->text(), kPhone);
+    EXPECT_TRUE(passwordField()->text().isEmpty());
 }
 
 TEST_F(Login, everyStatusButZeroIsAFailureThatStoresNothing)
@@ -195,7 +203,7 @@ TEST_F(Login, everyStatusButZeroIsAFailureThatStoresNothing)
         EXPECT_EQ(alertMessages(), QStringList{c.message});
         dismissAlerts();
         EXPECT_NE(loginScreen(), nullptr);
-        EXPECT_TRUE(form()->passwordField->text().isEmpty());
+        EXPECT_TRUE(passwordField()->text().isEmpty());
         EXPECT_TRUE(defaultsValue(APP_LOGIN_USER_CURRENT_LOGIN_ID).isNull());
         EXPECT_TRUE(UserDefaults::standard().stringForKey(loginMarkerKey()).isNull());
         EXPECT_TRUE(Keychain::item(QString::fromLatin1(USER_LOGIN_PASSWORD)).isNull());
@@ -223,7 +231,7 @@ TEST_F(Login, aTransportFailureKeepsThePasswordAndSaysSo)
     logIn(kPhone, QStringLiteral("abc123"));
     ASSERT_TRUE(waitForAnswer());
     EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("网络请求失败，请检查您的网络设置！")});
-    EXPECT_EQ(form()->passwordField->text(), QStringLiteral("abc123"));
+    EXPECT_EQ(passwordField()->text(), QStringLiteral("abc123"));
 }
 
 TEST_F(Login, withoutAReadableKeyNothingIsSent)
@@ -254,16 +262,16 @@ protected:
 TEST_F(LoginOnAShortScreen, editingLiftsTheFormUntilTheKeyboardCloses)
 {
     EXPECT_EQ(window()->height(), DeviceScreen::kShortHeight);
-    form()->passwordField->setFocus();
+    passwordField()->setFocus();
     advance(300);
     EXPECT_EQ(form()->y(), LoginMainView::kFormTopWhileEditing);
     saveScreenshot(QStringLiteral("login_short_screen_editing"));
     // The return key of the phone field only closes the keyboard.
-    form()->telTextField->setFocus();
-    QTest::keyClick(form()->telTextField, Qt::Key_Return);
+    telTextField()->setFocus();
+    QTest::keyClick(telTextField(), Qt::Key_Return);
     advance(300);
     EXPECT_EQ(form()->y(), LoginMainView::kFormTop);
-    EXPECT_FALSE(form()->telTextField->hasFocus());
+    EXPECT_FALSE(telTextField()->hasFocus());
     EXPECT_EQ(backend().requests().size(), 0);
     saveScreenshot(QStringLiteral("login_short_screen"));
 }

@@ -1,6 +1,5 @@
 #include "support/LaunchTestCase.h"
 
-#include "Account/LoginMainView.h"
 #include "App/AppStartup.h"
 #include "Account/LoginViewController.h"
 #include "Measure/BluetoothConnectingView.h"
@@ -55,10 +54,10 @@ UserInfoDetailModel profile(const QString& id, const QString& name, const QStrin
 
 class StartUp : public LaunchTestCase {
 protected:
+    ScrollView* guide() const { return child<ScrollView>(window(), QStringLiteral("guideScrollView")); }
     QList<GuideMainView*> guidePages() const
     {
-        ScrollView* guide = appStartup()->guideScrollView();
-        return guide ? guide->contentView()->findChildren<GuideMainView*>(QString(), Qt::FindDirectChildrenOnly)
+        return guide() ? guide()->contentView()->findChildren<GuideMainView*>(QString(), Qt::FindDirectChildrenOnly)
                      : QList<GuideMainView*>();
     }
     QList<bool> dotsHighlighted() const
@@ -101,19 +100,19 @@ TEST_F(StartUp, firstLaunchWipesThenShowsTheGuideOverTheLoginScreenUntilItsStart
     const QStringList headlines{QStringLiteral("更专业"), QStringLiteral("更懂你"), QStringLiteral("更健康"),
                                 QStringLiteral("更亲近")};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(pages[i]->getTopLabel()->text(), headlines[i]);
-        EXPECT_FALSE(pages[i]->getMyImageView()->image().isNull()) << i;
-        EXPECT_EQ(pages[i]->getBottomBtn()->isVisible(), i == 3) << i;
+        EXPECT_EQ(child<QLabel>(pages[i], QStringLiteral("topLabel"))->text(), headlines[i]);
+        EXPECT_FALSE(child<ImageView>(pages[i], QStringLiteral("myImageView"))->image().isNull()) << i;
+        EXPECT_EQ(child<QPushButton>(pages[i], QStringLiteral("bottomBtn"))->isVisible(), i == 3) << i;
         EXPECT_EQ(pages[i]->x(), i * 320);
     }
-    EXPECT_EQ(pages[2]->getBottomLabel()->text(), QStringLiteral("80%营养+20%运动=真正健康"));
-    EXPECT_FALSE(pages[2]->getBottomLabel1()->isVisible());
-    EXPECT_EQ(pages[3]->getBottomLabel1()->text(), QStringLiteral("为家人保驾护航"));
+    EXPECT_EQ(child<QLabel>(pages[2], QStringLiteral("bottomLabel"))->text(), QStringLiteral("80%营养+20%运动=真正健康"));
+    EXPECT_FALSE(child<QLabel>(pages[2], QStringLiteral("bottomLabel1"))->isVisible());
+    EXPECT_EQ(child<QLabel>(pages[3], QStringLiteral("bottomLabel1"))->text(), QStringLiteral("为家人保驾护航"));
     EXPECT_EQ(dotsHighlighted(), (QList<bool>{true, false, false, false}));
     saveScreenshot(QStringLiteral("startup_guide_page1"));
 
     // Swiping twice to the third page: only dot 2 is lit.
-    ScrollView* guide = appStartup()->guideScrollView();
+    ScrollView* guide = this->guide();
     guide->dragBy(-200);
     guide->dragBy(-200);
     EXPECT_EQ(guide->contentOffset().x(), 640);
@@ -124,12 +123,12 @@ TEST_F(StartUp, firstLaunchWipesThenShowsTheGuideOverTheLoginScreenUntilItsStart
     guide->dragBy(-200);
     saveScreenshot(QStringLiteral("startup_guide_page4"));
 
-    QTest::mouseClick(pages[3]->getBottomBtn(), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(pages[3], QStringLiteral("bottomBtn")), Qt::LeftButton);
     advance(1000);
     EXPECT_EQ(appStartup()->guideScrollView(), nullptr);
     EXPECT_EQ(ViewTags::viewWithTag(window(), AppStartup::kGuideTag), nullptr);
     EXPECT_EQ(defaultsValue(USER_FIRST_USING_APP), QStringLiteral("1"));
-    EXPECT_TRUE(loginScreen()->getMainView()->loginBtn->isVisible());
+    EXPECT_TRUE(child<QPushButton>(loginScreen(), QStringLiteral("loginBtn"))->isVisible());
     EXPECT_EQ(PhoneApplication::shared().statusBarStyle(), PhoneApplication::StatusBarStyle::Default);
     saveScreenshot(QStringLiteral("startup_login"));
 }
@@ -147,7 +146,7 @@ TEST_F(StartUp, anUpdateWhileLoggedInWipesAndShowsTheLoginScreenWithoutTheGuide)
     EXPECT_TRUE(documentsEntries().isEmpty());
     EXPECT_TRUE(UserDefaults::standard().stringForKey(QString::fromLatin1(APP_LOGIN_SUCESS_SVAE_MSG) + "1.9").isNull());
     EXPECT_NE(loginScreen(), nullptr);
-    EXPECT_EQ(appStartup()->guideScrollView(), nullptr);
+    EXPECT_EQ(guide(), nullptr);
     // The store opens afresh after the wipe.
     EXPECT_FALSE(CoreDataManager::manager()->queryUserDetailModel(QStringLiteral("1024")).has_value());
     CoreDataManager::manager()->addIntoDataSource(profile(QStringLiteral("5"), QStringLiteral("李四"), "0"));
@@ -182,7 +181,7 @@ TEST_F(StartUp, aRememberedLoginOpensTheMainScreenAtOnceWithTheRestoredSession)
         EXPECT_TRUE(appDelegate()->familyUserIdArr().isEmpty());
         EXPECT_EQ(appDelegate()->isHaveAdminister(), c.coach);
         EXPECT_FALSE(appDelegate()->isFamilyManager());
-        EXPECT_EQ(appStartup()->guideScrollView(), nullptr);
+        EXPECT_EQ(guide(), nullptr);
         // No wipe: the files are still there.
         EXPECT_TRUE(QFile::exists(documentsFile(QStringLiteral("USER_SELECT_LOW_USERS_PATH1024"))));
         EXPECT_EQ(child<QPushButton>(mainScreen(), QStringLiteral("addUserBtn"))->isVisible(), c.coach);

@@ -90,12 +90,14 @@ void LaunchTestCase::logIn(const QString& tel, const QString& password)
 {
     LoginViewController* login = loginScreen();
     ASSERT_NE(login, nullptr);
-    LoginMainView* form = login->getMainView();
-    form->telTextField->clear();
-    QTest::keyClicks(form->telTextField, tel);
-    form->passwordField->clear();
-    QTest::keyClicks(form->passwordField, password);
-    QTest::mouseClick(form->loginBtn, Qt::LeftButton);
+    auto* telTextField = child<QLineEdit>(login, QStringLiteral("telTextField"));
+    auto* passwordField = child<QLineEdit>(login, QStringLiteral("passwordField"));
+    ASSERT_TRUE(telTextField && passwordField);
+    telTextField->clear();
+    QTest::keyClicks(telTextField, tel);
+    passwordField->clear();
+    QTest::keyClicks(passwordField, password);
+    QTest::mouseClick(child<QPushButton>(login, QStringLiteral("loginBtn")), Qt::LeftButton);
     advance(LoginMainView::kLoginDelayMs);
 }
 

@@ -75,6 +75,7 @@ void AllControlViewController::viewDidLoad()
 
     const int tabBarHeight = int(Unity::getTabBarHeight());
     tabBar = new MyCustomTabBar(this);
+    tabBar->setObjectName(QStringLiteral("tabBar"));
     tabBar->setDelegate(this);
     ViewStyle::pin(tabBar, [tabBarHeight](const QRect& r) {
         return QRect(0, r.height() - tabBarHeight, r.width(), tabBarHeight);

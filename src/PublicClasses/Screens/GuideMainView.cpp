@@ -10,9 +10,10 @@
 
 namespace {
 
-QLabel* guideLabel(QWidget* parent, const QFont& font, const char* color)
+QLabel* guideLabel(QWidget* parent, const QFont& font, const char* color, const char* name)
 {
     auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
     label->setAlignment(Qt::AlignCenter);
     label->setFont(font);
     label->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(color)));
@@ -28,23 +29,24 @@ const bool kGuideLayout = LayoutLoader::registerLayout(QStringLiteral("GuideMain
     const auto pictureBottom = [](const QRect& r) { return 24 + r.height() / 2; };
 
     page->myImageView = new ImageView(content);
+    page->myImageView->setObjectName(QStringLiteral("myImageView"));
     ViewStyle::pin(page->myImageView, [](const QRect& r) { return QRect(30, 24, r.width() - 60, r.height() / 2); });
 
-    page->topLabel = guideLabel(content, Unity::getBoldFont(28), "#75b826");
+    page->topLabel = guideLabel(content, Unity::getBoldFont(28), "#75b826", "topLabel");
     ViewStyle::pin(page->topLabel, [pictureBottom](const QRect& r) {
         return QRect(0, pictureBottom(r) + 12, r.width(), 36);
     });
-    page->bottomLabel = guideLabel(content, Unity::getCurrentFont(16), "#6b6b6b");
+    page->bottomLabel = guideLabel(content, Unity::getCurrentFont(16), "#6b6b6b", "bottomLabel");
     ViewStyle::pin(page->bottomLabel, [pictureBottom](const QRect& r) {
         return QRect(0, pictureBottom(r) + 54, r.width(), 22);
     });
-    page->bottomLabel1 = guideLabel(content, Unity::getCurrentFont(16), "#6b6b6b");
+    page->bottomLabel1 = guideLabel(content, Unity::getCurrentFont(16), "#6b6b6b", "bottomLabel1");
     ViewStyle::pin(page->bottomLabel1, [pictureBottom](const QRect& r) {
         return QRect(0, pictureBottom(r) + 76, r.width(), 22);
     });
 
     page->bottomBtn = new QPushButton(QStringLiteral("立即体验"), content);
-    page->bottomBtn->setObjectName(QStringLiteral("guideStartBtn"));
+    page->bottomBtn->setObjectName(QStringLiteral("bottomBtn"));
     page->bottomBtn->setFont(Unity::getCurrentFont(17));
     page->bottomBtn->setStyleSheet(QStringLiteral(
         "QPushButton { color: #75b826; background: white; border: 1px solid #75b826; border-radius: 19px; }"));

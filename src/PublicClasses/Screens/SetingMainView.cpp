@@ -19,6 +19,5 @@ SetingMainView::SetingMainView(QWidget* parent)
 
 void SetingMainView::logoutBtnClicked()
 {
-    if (SetingMainViewDelegate* target = m_delegate.get())
-        target->logoutTheAccount(nullptr);
+    m_delegate.call(&SetingMainViewDelegate::logoutTheAccount, nullptr);
 }

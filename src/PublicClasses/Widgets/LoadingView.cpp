@@ -18,10 +18,12 @@ const bool kLayoutRegistered = LayoutLoader::registerLayout(QStringLiteral("Load
     auto* column = new QVBoxLayout(content);
     column->setAlignment(Qt::AlignCenter);
     view->circleImageV = new ImageView(content);
+    view->circleImageV->setObjectName(QStringLiteral("circleImageV"));
     view->circleImageV->setFixedSize(40, 40);
     view->circleImageV->setImage(ImageResources::named(QStringLiteral("loading_circle")));
     column->addWidget(view->circleImageV, 0, Qt::AlignHCenter);
     view->loadingLabel = new QLabel(content);
+    view->loadingLabel->setObjectName(QStringLiteral("loadingLabel"));
     view->loadingLabel->setAlignment(Qt::AlignCenter);
     view->loadingLabel->setWordWrap(true);
     view->loadingLabel->setStyleSheet(QStringLiteral("color: #3d3d3d; font-size: 14px;"));

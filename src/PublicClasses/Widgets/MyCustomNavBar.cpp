@@ -88,6 +88,5 @@ MyCustomNavBarDelegate* MyCustomNavBar::delegate() const
 
 void MyCustomNavBar::leftBtnClick()
 {
-    if (MyCustomNavBarDelegate* target = delegate())
-        target->leftBtnClicked(nullptr);
+    m_delegate.call(&MyCustomNavBarDelegate::leftBtnClicked, nullptr);
 }

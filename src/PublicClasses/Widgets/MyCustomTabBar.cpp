@@ -21,12 +21,13 @@ void setItemBackground(QPushButton* button, const QColor& color)
 struct Item {
     const char* caption;
     const char* icon;
+    const char* iconName;
 };
 constexpr Item kItemsOf[kItems] = {
-    {"首页", "tab_home"},
-    {"健康评估", "tab_assessment"},
-    {"塑形方案", "tab_plan"},
-    {"设置", "tab_setting"},
+    {"首页", "tab_home", "firstImageV"},
+    {"健康评估", "tab_assessment", "secondImageV"},
+    {"塑形方案", "tab_plan", "thirdImageV"},
+    {"设置", "tab_setting", "fourImageV"},
 };
 
 const bool kTabBarLayout = LayoutLoader::registerLayout(QStringLiteral("MyCustomTabBar-3.5"), [](QWidget* owner) {
@@ -45,6 +46,7 @@ const bool kTabBarLayout = LayoutLoader::registerLayout(QStringLiteral("MyCustom
             return QRect(left, 0, r.width() * (i + 1) / kItems - left, r.height());
         });
         auto* icon = new ImageView(button);
+        icon->setObjectName(QLatin1String(kItemsOf[i].iconName));
         icon->setImage(ImageResources::named(QStringLiteral("%1_normal").arg(QLatin1String(kItemsOf[i].icon))));
         icon->setHighlightedImage(
             ImageResources::named(QStringLiteral("%1_press").arg(QLatin1String(kItemsOf[i].icon))));
@@ -103,15 +105,12 @@ void MyCustomTabBar::select(int index)
         if (icons[i])
             icons[i]->setHighlighted(i == index);
     }
-    MyCustomTabBarDelegate* target = delegate();
-    if (!target)
-        return;
-    switch (index) {
-    case 0: target->firstItemSelected(nullptr); break;
-    case 1: target->secondItemSelected(nullptr); break;
-    case 2: target->thirdItemSelected(nullptr); break;
-    default: target->fourItemSelected(nullptr); break;
-    }
+    using Selected = void (MyCustomTabBarDelegate::*)(QObject*);
+    constexpr Selected kSelected[kItems] = {&MyCustomTabBarDelegate::firstItemSelected,
+                                            &MyCustomTabBarDelegate::secondItemSelected,
+                                            &MyCustomTabBarDelegate::thirdItemSelected,
+                                            &MyCustomTabBarDelegate::fourItemSelected};
+    m_delegate.call(kSelected[index], nullptr);
 }
 
 void MyCustomTabBar::firstItemBtnClicked(QObject*)

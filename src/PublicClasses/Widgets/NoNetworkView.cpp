@@ -10,9 +10,10 @@
 
 namespace {
 
-QLabel* centredLabel(const QString& text, int pixelSize, QWidget* parent)
+QLabel* centredLabel(const QString& text, int pixelSize, QWidget* parent, const char* name)
 {
     auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     label->setStyleSheet(QStringLiteral("color: #979797; font-size: %1px;").arg(pixelSize));
@@ -24,12 +25,13 @@ const bool kNoNetworkLayout = LayoutLoader::registerLayout(QStringLiteral("NoNet
     auto* content = new QWidget(owner);
     auto* column = new QVBoxLayout(content);
     column->setAlignment(Qt::AlignCenter);
-    view->netTitleLabel = centredLabel(QStringLiteral("网络请求失败"), 18, content);
+    view->netTitleLabel = centredLabel(QStringLiteral("网络请求失败"), 18, content, "netTitleLabel");
     column->addWidget(view->netTitleLabel);
     view->noNetWorkView = new QWidget(content);
+    view->noNetWorkView->setObjectName(QStringLiteral("noNetWorkView"));
     auto* area = new QVBoxLayout(view->noNetWorkView);
-    view->topLabel = centredLabel(QStringLiteral("请检查您的网络"), 14, view->noNetWorkView);
-    view->bottomLabel = centredLabel(QStringLiteral("点击查看如何连接网络"), 14, view->noNetWorkView);
+    view->topLabel = centredLabel(QStringLiteral("请检查您的网络"), 14, view->noNetWorkView, "topLabel");
+    view->bottomLabel = centredLabel(QStringLiteral("点击查看如何连接网络"), 14, view->noNetWorkView, "bottomLabel");
     area->addWidget(view->topLabel);
     area->addWidget(view->bottomLabel);
     column->addWidget(view->noNetWorkView);
@@ -101,21 +103,14 @@ void NoNetworkView::setDelegate(NoNetworkViewDelegate* delegate)
     m_delegate = delegate;
 }
 
-NoNetworkViewDelegate* NoNetworkView::delegate() const
-{
-    return m_delegate.get();
-}
-
 void NoNetworkView::reloadBtnClicked()
 {
-    if (NoNetworkViewDelegate* target = delegate())
-        target->reloadContent_NoNetworkView(nullptr);
+    m_delegate.call(&NoNetworkViewDelegate::reloadContent_NoNetworkView, nullptr);
 }
 
 void NoNetworkView::gotoDetailClicked()
 {
-    if (NoNetworkViewDelegate* target = delegate())
-        target->moveToDetailNetWrok_NoNetworkView(nullptr);
+    m_delegate.call(&NoNetworkViewDelegate::moveToDetailNetWrok_NoNetworkView, nullptr);
 }
 
 NoNetConnectMainView::NoNetConnectMainView(QWidget* parent)

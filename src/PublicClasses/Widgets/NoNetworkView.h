@@ -40,8 +40,6 @@ protected:
     explicit NoNetworkView(QWidget* parent = nullptr);
 
 private:
-    NoNetworkViewDelegate* delegate() const;
-
     DelegatePointer<NoNetworkViewDelegate> m_delegate;
 };
 

@@ -25,6 +25,7 @@ const bool kLayoutRegistered = LayoutLoader::registerLayout(QStringLiteral("Show
     panel->cancelButton->setObjectName(QStringLiteral("cancleBtn"));
     panel->cancelButton->setFlat(true);
     panel->titleLabel = new QLabel(content);
+    panel->titleLabel->setObjectName(QStringLiteral("titleLabel"));
     panel->titleLabel->setAlignment(Qt::AlignCenter);
     panel->titleLabel->setFont(Unity::getCurrentFont(16));
     panel->confirmButton = new QPushButton(QStringLiteral("确定"), content);
@@ -78,12 +79,10 @@ void ShowSelectPickerView::setDelegate(ShowSelectPickerViewDelegate* delegate)
 
 void ShowSelectPickerView::confirmBtn()
 {
-    if (ShowSelectPickerViewDelegate* target = delegate())
-        target->confirmBtnClicked(nullptr);
+    m_delegate.call(&ShowSelectPickerViewDelegate::confirmBtnClicked, nullptr);
 }
 
 void ShowSelectPickerView::cancleBtn()
 {
-    if (ShowSelectPickerViewDelegate* target = delegate())
-        target->cancleBtnClicked(nullptr);
+    m_delegate.call(&ShowSelectPickerViewDelegate::cancleBtnClicked, nullptr);
 }

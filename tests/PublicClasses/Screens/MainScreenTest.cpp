@@ -90,7 +90,10 @@ protected:
         ASSERT_NE(mainScreen(), nullptr);
     }
 
-    void clickTab(int index) { QTest::mouseClick(mainScreen()->getTabBar()->itemButton(index), Qt::LeftButton); }
+    void clickTab(int index)
+    {
+        QTest::mouseClick(child<MyCustomTabBar>(mainScreen(), QStringLiteral("tabBar"))->itemButton(index), Qt::LeftButton);
+    }
 
     QWidget* instructions() const { return ViewTags::viewWithTag(window(), AllControlViewController::kInstructionsTag); }
 
@@ -111,7 +114,7 @@ protected:
     void confirmLogout()
     {
         clickTab(3);
-        QTest::mouseClick(mainScreen()->getSetingMainView()->logoutBtn, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(mainScreen(), QStringLiteral("logoutBtn")), Qt::LeftButton);
         ASSERT_EQ(alertMessages(), QStringList{QStringLiteral("确认退出当前账号？")});
         EXPECT_EQ(AlertView::lastAlert()->buttonTitles(), (QStringList{QStringLiteral("是"), QStringLiteral("否")}));
         AlertView::lastAlert()->clickButtonAtIndex(0);
@@ -126,7 +129,7 @@ TEST_F(MainScreen, tabsSwapThePagesAndSetWhetherTheScaleMayAnswerAndWhatPrints)
     EXPECT_TRUE(home->isVisible());
     EXPECT_EQ(main->canScale(), 1);
     EXPECT_EQ(scaleObservations(main), 4);
-    EXPECT_TRUE(main->getTabBar()->firstImageV->isHighlighted());
+    EXPECT_TRUE(child<ImageView>(main, QStringLiteral("firstImageV"))->isHighlighted());
     saveScreenshot(QStringLiteral("main_home"));
 
     struct Step {
@@ -140,16 +143,17 @@ TEST_F(MainScreen, tabsSwapThePagesAndSetWhetherTheScaleMayAnswerAndWhatPrints)
     for (const Step& step : steps) {
         SCOPED_TRACE(step.tab);
         clickTab(step.tab);
-        QWidget* pages[] = {home, main->getBodyAssessmentBgView(), main->getBodyThinPlanBgView(), main->getSetBgView()};
-        for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(pages[i] && pages[i]->isVisible(), i == step.tab) << i;
+        const char* pages[] = {"homeMainV", "bodyAssessmentBgView", "bodyThinPlanBgView", "setBgView"};
+        for (int i = 0; i < 4; ++i) {
+            QWidget* page = child(main, QLatin1String(pages[i]));
+            EXPECT_EQ(page && page->isVisible(), i == step.tab) << i;
+        }
         EXPECT_EQ(main->canScale(), step.canScale);
         EXPECT_EQ(main->getTypePrint(), step.typePrint);
         EXPECT_EQ(scaleObservations(main), step.observations);
-        ImageView* icons[] = {main->getTabBar()->firstImageV, main->getTabBar()->secondImageV,
-                              main->getTabBar()->thirdImageV, main->getTabBar()->fourImageV};
+        const char* icons[] = {"firstImageV", "secondImageV", "thirdImageV", "fourImageV"};
         for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(icons[i]->isHighlighted(), i == step.tab);
+            EXPECT_EQ(child<ImageView>(main, QLatin1String(icons[i]))->isHighlighted(), i == step.tab);
         if (step.tab == 3)
             saveScreenshot(QStringLiteral("main_settings"));
     }
@@ -182,7 +186,7 @@ TEST_F(MainScreen, theFirstUseOverlayShowsOnceEverAlsoAfterLogoutAndLogin)
     QWidget* overlay = instructions();
     ASSERT_NE(overlay, nullptr);
     saveScreenshot(QStringLiteral("main_first_use"));
-    QTest::mouseClick(overlay->findChild<QPushButton*>(QStringLiteral("instructionsKnownBtn")), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(overlay, QStringLiteral("instructionsKnownBtn")), Qt::LeftButton);
     advance(600);
     EXPECT_EQ(instructions(), nullptr);
     EXPECT_EQ(defaultsValue(USER_FIRST_USING_APP_MASK), QStringLiteral("12"));
@@ -198,10 +202,11 @@ TEST_F(MainScreen, theNoNetworkViewLiesOnceOverAPage)
 {
     launchMain();
     AllControlViewController* main = mainScreen();
-    main->showNoNetWorkViewSuperView(main->getBodyThinPlanBgView());
-    main->showNoNetWorkViewSuperView(main->getBodyThinPlanBgView());
-    EXPECT_EQ(main->getBodyThinPlanBgView()->findChildren<NoNetworkView*>().size(), 1);
-    main->getBodyThinPlanBgView()->findChild<NoNetworkView*>()->gotoDetailClicked();
+    QWidget* plan = child(main, QStringLiteral("bodyThinPlanBgView"));
+    main->showNoNetWorkViewSuperView(plan);
+    main->showNoNetWorkViewSuperView(plan);
+    EXPECT_EQ(plan->findChildren<NoNetworkView*>().size(), 1);
+    plan->findChild<NoNetworkView*>()->gotoDetailClicked();
     EXPECT_EQ(rootStack().size(), 2);
 }
 
@@ -221,14 +226,14 @@ TEST_F(MainScreen, logoutThroughTheBackendEndsTheSessionAndShowsANewLoginScreen)
     SaveFileManager::writeDictToLocalDocumentPath({{QStringLiteral("isRememberPassword"), QStringLiteral("1")}},
                                                   QStringLiteral("isRememberPassword"));
     appDelegate()->showLoginScreen();
-    EXPECT_EQ(loginScreen()->getMainView()->telTextField->text(), kPhone);
+    EXPECT_EQ(child<QLineEdit>(loginScreen(), QStringLiteral("telTextField"))->text(), kPhone);
 }
 
 TEST_F(MainScreen, answeringNoToTheLogoutQuestionChangesNothing)
 {
     launchMain();
     clickTab(3);
-    QTest::mouseClick(mainScreen()->getSetingMainView()->logoutBtn, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(mainScreen(), QStringLiteral("logoutBtn")), Qt::LeftButton);
     AlertView::lastAlert()->clickButtonAtIndex(1);
     QTest::qWait(100);
     EXPECT_EQ(backend().countTo(kLogoutPath), 0);

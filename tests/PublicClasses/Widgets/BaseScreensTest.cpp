@@ -60,15 +60,16 @@ TEST_F(BaseScreens, aScreenInThePatternHasItsBarMainViewAndButtons)
     MyCustomNavBar* bar = barOf(screen);
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->geometry(), QRect(0, 0, 320, 64));
-    EXPECT_EQ(bar->getTitleLabel()->text(), QStringLiteral("样例"));
-    EXPECT_TRUE(bar->leftBtn->isVisible());
+    auto* title = child<QLabel>(bar, QStringLiteral("titleLabel"));
+    EXPECT_EQ(title->text(), QStringLiteral("样例"));
+    EXPECT_TRUE(child(bar, QStringLiteral("leftBtn"))->isVisible());
     EXPECT_EQ(screen->mainView->geometry(), QRect(0, 64, 320, 568 - 64));
-    EXPECT_EQ(bar->getTitleLabel()->font().family(), QStringLiteral("Helvetica"));
+    EXPECT_EQ(title->font().family(), QStringLiteral("Helvetica"));
 
-    QTest::mouseClick(bar->findChild<QPushButton*>(QStringLiteral("rightBtn")), Qt::LeftButton);
+    QTest::mouseClick(child(bar, QStringLiteral("rightBtn")), Qt::LeftButton);
     EXPECT_EQ(screen->rightTaps, 1);
 
-    QTest::mouseClick(bar->leftBtn, Qt::LeftButton);
+    QTest::mouseClick(child(bar, QStringLiteral("leftBtn")), Qt::LeftButton);
     EXPECT_EQ(nav->viewControllers().size(), 1);
 }
 
@@ -98,13 +99,13 @@ TEST_F(BaseScreens, backIsHiddenCountsOnlyBeforeTheTitle)
     auto* before = new SampleScreen;
     before->hideBack = true;
     nav->pushViewController(before, false);
-    EXPECT_FALSE(barOf(before)->leftBtn->isVisible());
+    EXPECT_FALSE(child(barOf(before), QStringLiteral("leftBtn"))->isVisible());
     EXPECT_FALSE(ViewTags::viewWithTag(barOf(before), MyCustomNavBar::kBackArrowTag)->isVisible());
 
     auto* after = new SampleScreen;
     after->hideBackAfterTitle = true;
     nav->pushViewController(after, false);
-    EXPECT_TRUE(barOf(after)->leftBtn->isVisible());
+    EXPECT_TRUE(child(barOf(after), QStringLiteral("leftBtn"))->isVisible());
 }
 
 TEST_F(BaseScreens, pagesAreLoggedUnderTheBarTitleInAlternation)
@@ -175,12 +176,13 @@ TEST_F(BaseScreens, noNetworkViewRoutesItsActionsAndExplainsTheNetwork)
     NetDelegate delegate;
     placeholder->setDelegate(&delegate);
 
-    QTest::mouseClick(placeholder->reloadBtn, Qt::LeftButton);
+    auto* reloadBtn = child<QPushButton>(placeholder, QStringLiteral("reloadBtn"));
+    QTest::mouseClick(reloadBtn, Qt::LeftButton);
     EXPECT_EQ(delegate.reloads, 0); // no action until addActions
     placeholder->addActions();
-    EXPECT_EQ(placeholder->reloadBtn->text(), QStringLiteral("重新加载"));
-    QTest::mouseClick(placeholder->reloadBtn, Qt::LeftButton);
-    tap(placeholder->noNetWorkView);
+    EXPECT_EQ(reloadBtn->text(), QStringLiteral("重新加载"));
+    QTest::mouseClick(reloadBtn, Qt::LeftButton);
+    tap(child(placeholder, QStringLiteral("noNetWorkView")));
     EXPECT_EQ(delegate.reloads, 1);
     EXPECT_EQ(delegate.details, 1);
 

@@ -28,8 +28,8 @@ int loadingViewsIn(QWidget* view)
 
 QString loadingText(QWidget* view)
 {
-    auto* loading = qobject_cast<LoadingView*>(ViewTags::viewWithTag(view, LoadingView::kTag));
-    return loading ? loading->loadingLabel->text() : QString();
+    QWidget* loading = ViewTags::viewWithTag(view, LoadingView::kTag);
+    return loading ? child<QLabel>(loading, QStringLiteral("loadingLabel"))->text() : QString();
 }
 
 } // namespace

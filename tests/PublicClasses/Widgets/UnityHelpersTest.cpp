@@ -172,7 +172,7 @@ TEST_F(UnityUi, pickerPanelReportsItsButtonsAndTheWheelsTheirRows)
     panel->setGeometry(0, 365, 320, 203);
     panel->setTitleLable(QStringLiteral("目标体重"));
     panel->setDelegate(&wheels);
-    PickerView* picker = panel->myPickerView();
+    auto* picker = child<PickerView>(panel, QStringLiteral("myPickerView"));
     picker->setDataSource(&wheels);
     picker->setDelegate(&wheels);
     picker->reloadAllComponents();
@@ -185,8 +185,8 @@ TEST_F(UnityUi, pickerPanelReportsItsButtonsAndTheWheelsTheirRows)
     picker->pickRow(5, 1);
     EXPECT_EQ(wheels.picked, QStringList{QStringLiteral("1/5")});
 
-    QTest::mouseClick(panel->confirmButton, Qt::LeftButton);
-    QTest::mouseClick(panel->cancelButton, Qt::LeftButton);
+    QTest::mouseClick(child(panel, QStringLiteral("confirmBtn")), Qt::LeftButton);
+    QTest::mouseClick(child(panel, QStringLiteral("cancleBtn")), Qt::LeftButton);
     EXPECT_EQ(wheels.confirms, 1);
     EXPECT_EQ(wheels.cancels, 1);
 }
