@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <memory>
+
 std::unique_ptr<StandinBackend> startDemoStandin(const ProfileUpdate& profile, qint64* demoId,
                                                  StandinBackend::Options options)
 {
@@ -69,20 +71,26 @@ QString StandinFixture::lastSmsCode() const
 
 QJsonObject StandinFixture::call(bool isGet, const char* path, const QVariantMap& parameters)
 {
-    bool done = false;
-    QJsonObject answer;
-    const QString url = BackendSettings::baseURL() + QLatin1String(path);
-    auto success = [&](RequestTask*, const QJsonObject& json) {
-        answer = json;
-        done = true;
+    // Shared with the callbacks: an answer that comes after the wait gave up
+    // must not write into this returned frame.
+    struct Outcome {
+        bool done = false;
+        QJsonObject answer;
     };
-    auto failure = [&](RequestTask*, const RequestError&) { done = true; };
+    auto outcome = std::make_shared<Outcome>();
+    const QString url = BackendSettings::baseURL() + QLatin1String(path);
+    auto success = [outcome](RequestTask*, const QJsonObject& json) {
+        outcome->answer = json;
+        outcome->done = true;
+    };
+    auto failure = [outcome](RequestTask*, const RequestError&) { outcome->done = true; };
     if (isGet)
         RequestManager::GET(url, parameters, success, failure);
     else
         RequestManager::POST(url, parameters, success, failure);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 10000)) << path;
-    return answer;
+    // Generous: password digests run slowly under the sanitizers on a busy machine.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return outcome->done; }, 30000)) << path;
+    return outcome->answer;
 }
 
 QJsonObject StandinFixture::get(const char* path, const QVariantMap& parameters)
