@@ -34,8 +34,9 @@ private:
 #endif
 };
 
-// QNetworkDiskCache makes its folders and files with the umask's mode and
-// offers no other; its calls that create them run under an owner-only one.
+// QNetworkDiskCache makes its folders (and, in some Qt versions, its files)
+// with the umask's mode and offers no other; its calls that create them run
+// under an owner-only one.
 class PrivateDiskCache : public QNetworkDiskCache {
 public:
     using QNetworkDiskCache::QNetworkDiskCache;
