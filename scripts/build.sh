@@ -10,7 +10,7 @@ mkdir -p "$build_dir"
 log="$build_dir/configure.log"
 if ! cmake -S "$root" -B "$build_dir" -G Ninja "$@" >"$log"; then
   cat "$log" >&2
-  echo "Configuring $build_dir failed: see the messages above (the progress is also in $log)." >&2
+  echo "Configuring $build_dir failed: the error is at the top, CMake's progress up to it below it (also in $log)." >&2
   exit 1
 fi
 cmake --build "$build_dir" --parallel "$(nproc)"

@@ -39,14 +39,15 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   mkdir -p "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
 fi
-# Warnings, and what a person needs; not the chatter of the stand-in kits
-# (analytics, push, share) nor debug lines. The stand-in backend prints its
-# SMS codes itself, outside these rules.
-export QT_LOGGING_RULES="${QT_LOGGING_RULES:-bodyscale.*.debug=false;bodyscale.kits.info=false}"
+# Warnings, and what a person needs: not the debug and info lines of the
+# app's areas (the stand-in kits' chatter among them). The stand-in backend
+# prints its SMS codes itself, outside these rules. An exported
+# QT_LOGGING_RULES replaces them (for example "bodyscale.*=true").
+export QT_LOGGING_RULES="${QT_LOGGING_RULES:-bodyscale.*.debug=false;bodyscale.*.info=false}"
 
 if [ -n "$demo_account" ]; then
   echo
+  echo "Stand-in backend at $backend (its SMS codes appear here; closing the app stops it)."
   echo "$demo_account"
-  echo "(Stand-in backend at $backend; SMS codes appear here. Closing the app stops it.)"
 fi
 "$build_dir/src/BodyScale" "${app_args[@]}"
