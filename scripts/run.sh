@@ -5,6 +5,7 @@
 # another backend instead of starting the stand-in.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build_dir="$root/build/app"
 
 backend="${BODYSCALE_BACKEND_BASE_URL:-}"
 app_args=()
@@ -17,17 +18,36 @@ while [ $# -gt 0 ]; do
 done
 
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh" "$root/build/app" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBODYSCALE_BUILD_TESTS=OFF
+"$root/scripts/build.sh" "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBODYSCALE_BUILD_TESTS=OFF
 
+demo_account=""
 if [ -z "$backend" ]; then
   port="${BODYSCALE_STANDIN_PORT:-8090}"
-  "$root/scripts/standin-backend.sh" --background --port "$port"
-  trap 'kill "$(cat "$root/build/app/standin/standin.pid")" 2>/dev/null || true' EXIT
+  "$root/scripts/standin-backend.sh" --background --no-build --port "$port"
+  trap 'kill "$(cat "$build_dir/standin/standin.pid")" 2>/dev/null || true' EXIT
   backend="http://127.0.0.1:$port"
+  demo_account="$(cat "$build_dir/standin/demo-account.txt")"
 fi
 export BODYSCALE_BACKEND_BASE_URL="$backend"
 export BODYSCALE_BLUETOOTH="${BODYSCALE_BLUETOOTH:-simulated}"
 
 # Local runs keep their data in the build folder, never in a real profile.
-export BODYSCALE_DATA_ROOT="${BODYSCALE_DATA_ROOT:-$root/build/app/data}"
-"$root/build/app/src/BodyScale" "${app_args[@]}"
+export BODYSCALE_DATA_ROOT="${BODYSCALE_DATA_ROOT:-$build_dir/data}"
+# Outside a desktop session there is no runtime folder; Qt wants a private one.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR="$build_dir/runtime"
+  mkdir -p "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+fi
+# Warnings, and what a person needs: not the debug and info lines of the
+# app's areas (the stand-in kits' chatter among them). The stand-in backend
+# prints its SMS codes itself, outside these rules. An exported
+# QT_LOGGING_RULES replaces them (for example "bodyscale.*=true").
+export QT_LOGGING_RULES="${QT_LOGGING_RULES:-bodyscale.*.debug=false;bodyscale.*.info=false}"
+
+if [ -n "$demo_account" ]; then
+  echo
+  echo "Stand-in backend at $backend (its SMS codes appear here; closing the app stops it)."
+  echo "$demo_account"
+fi
+"$build_dir/src/BodyScale" "${app_args[@]}"

@@ -5,11 +5,15 @@
 # build/app/standin/standin.sqlite; SMS verification codes appear on its
 # console.
 #
-#   scripts/standin-backend.sh [--background] [--port N] [standin-backend options...]
+#   scripts/standin-backend.sh [--background] [--no-build] [--port N] [standin-backend options...]
 #
 # --background starts it, waits until it listens and returns, leaving its
-# process id in build/app/standin/standin.pid. The port is 8090 unless
-# --port (or BODYSCALE_STANDIN_PORT) says otherwise; --help lists the rest.
+# process id in build/app/standin/standin.pid and its demo-account line in
+# build/app/standin/demo-account.txt (not on the console, so that the caller
+# can show it where a person sees it); its other lines still reach the
+# console. --no-build skips the build (the caller has just built). The port
+# is 8090 unless --port (or BODYSCALE_STANDIN_PORT) says otherwise; --help
+# lists the rest.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="$root/build/app"
@@ -17,10 +21,12 @@ data_dir="$build_dir/standin"
 port="${BODYSCALE_STANDIN_PORT:-8090}"
 
 background=0
+build=1
 args=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --background) background=1 ;;
+    --no-build) build=0 ;;
     --port) port="$2"; shift ;;
     --port=*) port="${1#--port=}" ;;
     *) args+=("$1") ;;
@@ -28,9 +34,13 @@ while [ $# -gt 0 ]; do
   shift
 done
 
-"$root/scripts/setup.sh"
-"$root/scripts/build.sh" "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBODYSCALE_BUILD_TESTS=OFF
+if [ "$build" -eq 1 ]; then
+  "$root/scripts/setup.sh"
+  "$root/scripts/build.sh" "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBODYSCALE_BUILD_TESTS=OFF
+fi
+# Its accounts are the user's alone.
 mkdir -p "$data_dir"
+chmod 700 "$data_dir"
 
 command=("$build_dir/tools/standin-backend/standin-backend" --demo --port "$port"
          --database "$data_dir/standin.sqlite" "${args[@]}")
@@ -38,11 +48,20 @@ if [ "$background" -eq 0 ]; then
   exec "${command[@]}"
 fi
 
-"${command[@]}" &
+demo_file="$data_dir/demo-account.txt"
+rm -f "$demo_file"
+"${command[@]}" > >(
+  while IFS= read -r line; do
+    case "$line" in
+      "Demo account:"*) printf '%s\n' "$line" > "$demo_file.part" && mv "$demo_file.part" "$demo_file" ;;
+      *) printf '%s\n' "$line" ;;
+    esac
+  done
+) &
 pid=$!
 echo "$pid" > "$data_dir/standin.pid"
 for _ in $(seq 1 150); do
-  if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+  if [ -s "$demo_file" ] && (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
     exit 0
   fi
   if ! kill -0 "$pid" 2>/dev/null; then

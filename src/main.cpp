@@ -1,7 +1,9 @@
 #include "App/AppStartup.h"
+#include "PublicClasses/Backend/BackendSettings.h"
 #include "PublicClasses/State/AppDelegate.h"
 #include "platform/AppFonts.h"
 #include "platform/DeviceScreen.h"
+#include "platform/LogCategories.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -26,8 +28,13 @@ int main(int argc, char* argv[])
     parser.process(app);
 
     if (parser.isSet(screenHeight) && !DeviceScreen::setHeight(parser.value(screenHeight).toInt())) {
-        qCritical("--screen-height takes 568 or 480");
+        qCCritical(lcApp, "--screen-height takes 568 or 480");
         return 2;
+    }
+    // Passwords and session tokens travel to the backend: never in the clear.
+    if (const QString problem = BackendSettings::baseURLProblem(); !problem.isEmpty()) {
+        qCCritical(lcApp).noquote() << problem;
+        return 1;
     }
 
     AppFonts::install();

@@ -15,13 +15,13 @@
 #include "platform/GestureRecognizer.h"
 #include "platform/ImageView.h"
 #include "platform/Keychain.h"
+#include "platform/LogCategories.h"
 #include "platform/NavigationController.h"
 #include "platform/PhoneApplication.h"
 #include "platform/TextValue.h"
 #include "platform/UserDefaults.h"
 #include "platform/ViewStyle.h"
 
-#include <QDebug>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -147,19 +147,19 @@ void LoginViewController::leftBtnClicked(QObject*)
 
 void LoginViewController::openRegistration()
 {
-    qInfo() << "registration opens here once its screens exist";
+    qCInfo(lcUi) << "registration opens here once its screens exist";
 }
 
 void LoginViewController::openPasswordReset()
 {
-    qInfo() << "password reset opens here once its screen exists";
+    qCInfo(lcUi) << "password reset opens here once its screen exists";
 }
 
 void LoginViewController::openRegistrationStepTwo(const QString& telNumber, const QString& passwordNum)
 {
     Q_UNUSED(telNumber);
     Q_UNUSED(passwordNum);
-    qInfo() << "the account has no name yet; registration step 2 opens here once it exists";
+    qCInfo(lcUi) << "the account has no name yet; registration step 2 opens here once it exists";
 }
 
 void LoginViewController::beginLogin(QObject*)
@@ -223,7 +223,7 @@ void LoginViewController::loginAnswered(const QJsonObject& answer, const QString
     const QString userId = model.user_id();
     if (!data.isObject() || userId.isEmpty() || userId == QLatin1String("(null)")
         || userId == QLatin1String("<null>")) {
-        qWarning() << "a login answer without an account record";
+        qCWarning(lcUi) << "a login answer without an account record";
         Unity::showSystemAlertWithMessage(QStringLiteral("数据请求错误！请稍候再试！"), this);
         return;
     }

@@ -17,6 +17,7 @@
 #include "platform/AppPaths.h"
 #include "platform/DeviceScreen.h"
 #include "platform/ImageView.h"
+#include "platform/LogCategories.h"
 #include "platform/NavigationController.h"
 #include "platform/PhoneWindow.h"
 #include "platform/ServiceKeys.h"
@@ -28,7 +29,6 @@
 #include "platform/ViewTags.h"
 
 #include <QApplication>
-#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -167,7 +167,7 @@ void AppStartup::umengTrack()
 
 void AppStartup::onlineConfigCallBack(const Notification& note)
 {
-    qInfo().noquote() << QStringLiteral("online config has fininshed and note = %1")
+    qCInfo(lcApp).noquote() << QStringLiteral("online config has fininshed and note = %1")
                              .arg(QVariant(note.userInfo).toString().isEmpty()
                                       ? QStringLiteral("{}")
                                       : QVariant(note.userInfo).toString());
@@ -189,11 +189,11 @@ void AppStartup::checkFirstUsingApp()
     const QDir documents(AppPaths::documentsPath());
     const QFileInfoList items = documents.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& item : items) {
-        qInfo().noquote() << QStringLiteral("filename = %1").arg(item.fileName());
+        qCInfo(lcApp).noquote() << QStringLiteral("filename = %1").arg(item.fileName());
         const bool removed = item.isDir() && !item.isSymLink() ? QDir(item.filePath()).removeRecursively()
                                                                : QFile::remove(item.filePath());
         if (removed)
-            qInfo().noquote() << QStringLiteral("成功！");
+            qCInfo(lcApp).noquote() << QStringLiteral("成功！");
     }
 }
 

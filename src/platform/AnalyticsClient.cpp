@@ -1,9 +1,8 @@
 #include "platform/AnalyticsClient.h"
 
+#include "platform/LogCategories.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PlatformClock.h"
-
-#include <QDebug>
 
 AnalyticsClient& AnalyticsClient::shared()
 {
@@ -19,19 +18,19 @@ void AnalyticsClient::start(const QString& appKey, const QString& appVersion, in
     m_reportPolicy = reportPolicy;
     m_appVersion = appVersion;
     // The app key identifies the app to the service; it is not shown.
-    qInfo().noquote() << "analytics started, version" << appVersion << (appKey.isEmpty() ? "(no app key)" : "");
+    qCInfo(lcKits).noquote() << "analytics started, version" << appVersion << (appKey.isEmpty() ? "(no app key)" : "");
 }
 
 void AnalyticsClient::beginLogPageView(const QString& pageName)
 {
     m_events << QStringLiteral("begin:") + pageName;
-    qInfo().noquote() << "analytics page begin:" << pageName;
+    qCInfo(lcKits).noquote() << "analytics page begin:" << pageName;
 }
 
 void AnalyticsClient::endLogPageView(const QString& pageName)
 {
     m_events << QStringLiteral("end:") + pageName;
-    qInfo().noquote() << "analytics page end:" << pageName;
+    qCInfo(lcKits).noquote() << "analytics page end:" << pageName;
 }
 
 void AnalyticsClient::updateOnlineConfig()

@@ -1,6 +1,9 @@
 #include "platform/AppPaths.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -10,10 +13,12 @@ QString& overriddenRoot()
     return root;
 }
 
-QString ensured(const QString& path)
+void makePrivateFolder(const QString& path)
 {
-    QDir().mkpath(path);
-    return path;
+    // Made owner-only, never first with the umask's mode and tightened after.
+    if (!QFileInfo::exists(path))
+        QDir().mkdir(path, AppPaths::kPrivateFolder);
+    QFile::setPermissions(path, AppPaths::kPrivateFolder);
 }
 } // namespace
 
@@ -32,21 +37,51 @@ void AppPaths::setDataRoot(const QString& path)
     overriddenRoot() = path.isEmpty() ? QString() : QDir(path).absolutePath();
 }
 
+QString AppPaths::privateFolder(const QString& relativePath)
+{
+    QString path = dataRoot();
+    // The folders above the root are the user's own business.
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    makePrivateFolder(path);
+    for (const QString& part : relativePath.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        path += QLatin1Char('/') + part;
+        makePrivateFolder(path);
+    }
+    return path;
+}
+
+bool AppPaths::ensurePrivateFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists()) // NewOnly: a file made meanwhile by someone else is left to the line below
+        file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kPrivateFile);
+    return file.setPermissions(kPrivateFile);
+}
+
+bool AppPaths::writePrivateFile(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QSaveFile file(path);
+    // The rename at commit keeps the temporary file's mode.
+    const bool written = file.open(QIODevice::WriteOnly) && file.setPermissions(kPrivateFile)
+        && file.write(bytes) == bytes.size() && file.commit();
+    if (!written && error)
+        *error = file.errorString();
+    return written;
+}
+
 QString AppPaths::documentsPath()
 {
-    return ensured(dataRoot() + QStringLiteral("/Documents"));
+    return privateFolder(QStringLiteral("Documents"));
 }
 
 QString AppPaths::userDefaultsFile()
 {
-    return ensured(dataRoot() + QStringLiteral("/Preferences")) + QStringLiteral("/UserDefaults.ini");
+    return privateFolder(QStringLiteral("Preferences")) + QStringLiteral("/UserDefaults.ini");
 }
 
 QString AppPaths::keychainPath()
 {
-    const QString path = ensured(dataRoot() + QStringLiteral("/Keychain"));
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return path;
+    return privateFolder(QStringLiteral("Keychain"));
 }
 
 bool AppPaths::isPlainFileName(const QString& name)

@@ -1,5 +1,6 @@
 #include "platform/BleCentral.h"
 
+#include "platform/LogCategories.h"
 #include "platform/QtBleCentral.h"
 #include "platform/SimulatedBle.h"
 
@@ -67,7 +68,7 @@ BleCentral::Kind BleCentral::configuredKind()
     if (value == "simulated")
         return Kind::Simulated;
     if (!value.isEmpty() && value != "real")
-        qWarning().noquote() << QStringLiteral("%1=%2 is not known; using the real radio (real or simulated)")
+        qCWarning(lcBle).noquote() << QStringLiteral("%1=%2 is not known; using the real radio (real or simulated)")
                                     .arg(QLatin1String(kKindVariable), QString::fromLatin1(value));
     return Kind::Real;
 }
@@ -105,7 +106,7 @@ void BleCentral::setPowerState(BlePowerState state)
 void BleCentral::scanForPeripherals()
 {
     if (m_state != BlePowerState::PoweredOn) {
-        qWarning("Bluetooth central: scan asked while the radio is not on");
+        qCWarning(lcBle, "Bluetooth central: scan asked while the radio is not on");
         return;
     }
     m_scanning = true;
@@ -122,7 +123,7 @@ bool BleCentral::isOwn(BlePeripheral* peripheral) const
 {
     if (peripheral && peripheral->parent() == this)
         return true;
-    qWarning("Bluetooth central: not one of this central's peripherals");
+    qCWarning(lcBle, "Bluetooth central: not one of this central's peripherals");
     return false;
 }
 
@@ -131,7 +132,7 @@ void BleCentral::connectPeripheral(BlePeripheral* peripheral)
     if (!isOwn(peripheral))
         return;
     if (m_state != BlePowerState::PoweredOn) {
-        qWarning("Bluetooth central: connect asked while the radio is not on");
+        qCWarning(lcBle, "Bluetooth central: connect asked while the radio is not on");
         return;
     }
     connectOwnPeripheral(peripheral);

@@ -20,8 +20,12 @@ public:
     bool hasCachedImage(const QUrl& url) const { return m_memory.contains(url); }
 
 private:
+    static constexpr const char* kCacheFolder = "/Caches/images";
+
     explicit ImageLoader(QObject* parent);
+    void followDataRoot();
 
     QNetworkAccessManager* m_network;
     QCache<QUrl, QPixmap> m_memory;
+    QString m_cacheFolder;
 };

@@ -1,6 +1,7 @@
 #include "platform/ImageView.h"
 
-#include <QDebug>
+#include "platform/LogCategories.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -72,7 +73,7 @@ QPixmap named(const QString& name)
 {
     const QString path = pathOf(name);
     if (path.isEmpty()) {
-        qWarning().noquote() << "no image named" << name;
+        qCWarning(lcPlatform).noquote() << "no image named" << name;
         return QPixmap();
     }
     return QPixmap(path);

@@ -1,8 +1,8 @@
 #include "platform/Keychain.h"
 
 #include "platform/AppPaths.h"
+#include "platform/LogCategories.h"
 
-#include <QDebug>
 #include <QFile>
 #include <QSaveFile>
 
@@ -17,19 +17,19 @@ bool Keychain::setItem(const QString& name, const QString& secret)
 {
     const QString path = itemPath(name);
     if (path.isEmpty()) {
-        qWarning().noquote() << "keychain: invalid item name";
+        qCWarning(lcPlatform).noquote() << "keychain: invalid item name";
         return false;
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        qWarning().noquote() << "keychain: cannot write item" << name;
+        qCWarning(lcPlatform).noquote() << "keychain: cannot write item" << name;
         return false;
     }
     // Owner-only before a byte is written; the rename keeps the mode.
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     file.write(secret.toUtf8());
     if (!file.commit()) {
-        qWarning().noquote() << "keychain: cannot save item" << name;
+        qCWarning(lcPlatform).noquote() << "keychain: cannot save item" << name;
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "platform/LayoutLoader.h"
 
-#include <QDebug>
+#include "platform/LogCategories.h"
+
 #include <QHash>
 #include <QWidget>
 
@@ -29,7 +30,7 @@ QWidget* load(const QString& name, QWidget* owner)
 {
     const auto it = registry().constFind(name);
     if (it == registry().constEnd()) {
-        qWarning().noquote() << "no layout named" << name;
+        qCWarning(lcPlatform).noquote() << "no layout named" << name;
         return nullptr;
     }
     QWidget* content = (*it)(owner);

@@ -1,14 +1,12 @@
 #include "platform/LocalNotifications.h"
 
 #include "platform/AppPaths.h"
+#include "platform/LogCategories.h"
 
-#include <QDebug>
-#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace {
 
@@ -19,7 +17,7 @@ QList<LocalNotification> load()
         return {};
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
     if (!document.isArray()) {
-        qWarning() << "the local notification schedule is unreadable; starting empty";
+        qCWarning(lcPlatform) << "the local notification schedule is unreadable; starting empty";
         return {};
     }
     QList<LocalNotification> list;
@@ -46,18 +44,15 @@ void save(const QList<LocalNotification>& list)
             {QStringLiteral("userInfo"), QJsonObject::fromVariantMap(notification.userInfo)},
         });
     }
-    QSaveFile file(LocalNotifications::storePath());
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(array).toJson()) < 0 || !file.commit())
-        qWarning() << "the local notification schedule could not be saved";
+    if (!AppPaths::writePrivateFile(LocalNotifications::storePath(), QJsonDocument(array).toJson()))
+        qCWarning(lcPlatform) << "the local notification schedule could not be saved";
 }
 
 } // namespace
 
 QString LocalNotifications::storePath()
 {
-    const QString folder = AppPaths::dataRoot() + QStringLiteral("/LocalNotifications");
-    QDir().mkpath(folder);
-    return folder + QStringLiteral("/schedule.json");
+    return AppPaths::privateFolder(QStringLiteral("LocalNotifications")) + QStringLiteral("/schedule.json");
 }
 
 void LocalNotifications::scheduleLocalNotification(const LocalNotification& notification)

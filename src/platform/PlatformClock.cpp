@@ -1,5 +1,7 @@
 #include "platform/PlatformClock.h"
 
+#include "platform/LogCategories.h"
+
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -99,7 +101,7 @@ void PlatformClock::setManual(bool manual, const QDateTime& start)
 void PlatformClock::advance(qint64 ms)
 {
     if (!m_manual) {
-        qWarning("PlatformClock::advance needs manual mode");
+        qCWarning(lcPlatform, "PlatformClock::advance needs manual mode");
         return;
     }
     const qint64 until = m_manualElapsed + std::max<qint64>(0, ms);

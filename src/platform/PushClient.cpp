@@ -1,6 +1,6 @@
 #include "platform/PushClient.h"
 
-#include <QDebug>
+#include "platform/LogCategories.h"
 
 PushClient& PushClient::shared()
 {
@@ -15,14 +15,14 @@ void PushClient::startSdk(const QString& appId, const QString& appKey, const QSt
     m_appId = appId;
     m_running = true;
     ++m_starts;
-    qInfo() << "push client started";
+    qCInfo(lcKits) << "push client started";
 }
 
 void PushClient::enterBackground()
 {
     m_running = false;
     ++m_backgrounds;
-    qInfo() << "push client in the background";
+    qCInfo(lcKits) << "push client in the background";
 }
 
 QString PushClient::clientId() const

@@ -1,5 +1,6 @@
 #include "platform/QtBleCentral.h"
 
+#include "platform/LogCategories.h"
 #include "platform/PlatformClock.h"
 
 #include <QLowEnergyDescriptor>
@@ -70,7 +71,7 @@ void QtBleCentral::radioWentOff()
 void QtBleCentral::discoveryFailed(QBluetoothDeviceDiscoveryAgent::Error error)
 {
     setScanning(false);
-    qWarning().noquote() << QStringLiteral("Bluetooth discovery failed: %1").arg(m_agent->errorString());
+    qCWarning(lcBle).noquote() << QStringLiteral("Bluetooth discovery failed: %1").arg(m_agent->errorString());
     BlePowerState state = this->state();
     switch (error) {
     case QBluetoothDeviceDiscoveryAgent::PoweredOffError:
@@ -175,7 +176,7 @@ void QtBlePeripheral::connectLink()
         const bool down = m_controller->state() == QLowEnergyController::UnconnectedState;
         const State was = state();
         if (!down && was == State::Connected) {
-            qWarning().noquote() << QStringLiteral("Bluetooth link error: %1").arg(error);
+            qCWarning(lcBle).noquote() << QStringLiteral("Bluetooth link error: %1").arg(error);
             return;
         }
         setState(State::Disconnected);
@@ -217,7 +218,7 @@ void QtBlePeripheral::radioOff()
 void QtBlePeripheral::discoverServices()
 {
     if (!m_controller || state() != State::Connected) {
-        qWarning("Bluetooth peripheral: service discovery without a link");
+        qCWarning(lcBle, "Bluetooth peripheral: service discovery without a link");
         return;
     }
     m_controller->discoverServices();
@@ -226,7 +227,7 @@ void QtBlePeripheral::discoverServices()
 void QtBlePeripheral::discoverCharacteristics(BleService* service)
 {
     if (!m_controller || state() != State::Connected || !services().contains(service)) {
-        qWarning("Bluetooth peripheral: characteristic discovery without a link");
+        qCWarning(lcBle, "Bluetooth peripheral: characteristic discovery without a link");
         return;
     }
     QLowEnergyService* remote = m_remote.value(service);
@@ -273,7 +274,7 @@ void QtBlePeripheral::discoverCharacteristics(BleService* service)
                     }
                 });
         connect(remote, &QLowEnergyService::errorOccurred, this, [remote](QLowEnergyService::ServiceError error) {
-            qWarning().noquote() << QStringLiteral("Bluetooth service %1 error %2")
+            qCWarning(lcBle).noquote() << QStringLiteral("Bluetooth service %1 error %2")
                                         .arg(remote->serviceUuid().toString())
                                         .arg(int(error));
         });

@@ -1,6 +1,6 @@
 #include "platform/ShareKits.h"
 
-#include <QDebug>
+#include "platform/LogCategories.h"
 
 WeChatKit& WeChatKit::shared()
 {
@@ -12,7 +12,7 @@ void WeChatKit::registerApp(const QString& appId, const QString& appDescription)
 {
     m_appId = appId;
     m_description = appDescription;
-    qInfo().noquote() << "WeChat kit registered:" << appDescription;
+    qCInfo(lcKits).noquote() << "WeChat kit registered:" << appDescription;
 }
 
 WeiboKit& WeiboKit::shared()
@@ -24,5 +24,5 @@ WeiboKit& WeiboKit::shared()
 void WeiboKit::registerApp(const QString& appKey)
 {
     m_appKey = appKey;
-    qInfo() << "Weibo kit registered";
+    qCInfo(lcKits) << "Weibo kit registered";
 }

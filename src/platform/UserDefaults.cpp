@@ -15,6 +15,8 @@ QSettings& UserDefaults::settings()
     if (!m_settings || m_settings->fileName() != file) {
         if (m_settings)
             m_settings->sync();
+        // QSettings keeps the mode of the file it finds; a new one would get the umask's.
+        AppPaths::ensurePrivateFile(file);
         m_settings = std::make_unique<QSettings>(file, QSettings::IniFormat);
     }
     return *m_settings;

@@ -8,6 +8,13 @@ LogCapture*& current()
     static LogCapture* capture = nullptr;
     return capture;
 }
+
+// The filter that was in place before the outermost capture.
+QLoggingCategory::CategoryFilter& outerFilter()
+{
+    static QLoggingCategory::CategoryFilter filter = nullptr;
+    return filter;
+}
 } // namespace
 
 LogCapture::LogCapture()
@@ -15,12 +22,26 @@ LogCapture::LogCapture()
 {
     current() = this;
     m_previous = qInstallMessageHandler(&LogCapture::handler);
+    if (!m_outer)
+        outerFilter() = QLoggingCategory::installFilter(&LogCapture::enableAppCategories);
 }
 
 LogCapture::~LogCapture()
 {
     qInstallMessageHandler(m_previous);
     current() = m_outer;
+    if (!m_outer)
+        QLoggingCategory::installFilter(outerFilter());
+}
+
+void LogCapture::enableAppCategories(QLoggingCategory* category)
+{
+    if (outerFilter())
+        outerFilter()(category);
+    if (qstrncmp(category->categoryName(), "bodyscale.", 10) == 0) {
+        for (QtMsgType type : {QtDebugMsg, QtInfoMsg, QtWarningMsg, QtCriticalMsg})
+            category->setEnabled(type, true);
+    }
 }
 
 bool LogCapture::contains(const QString& text) const

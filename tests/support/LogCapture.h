@@ -2,9 +2,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <QLoggingCategory>
 #include <QtMessageHandler>
 
-// Collects every Qt log line written while it lives (and still passes them on).
+// Collects every Qt log line written while it lives (and still passes them
+// on): the message only, without its category. The app's categories log at
+// every level meanwhile, whatever QT_LOGGING_RULES says.
 class LogCapture {
 public:
     LogCapture();
@@ -21,6 +24,7 @@ public:
 
 private:
     static void handler(QtMsgType type, const QMessageLogContext& context, const QString& message);
+    static void enableAppCategories(QLoggingCategory* category);
 
     QStringList m_lines;
     QtMessageHandler m_previous = nullptr;

@@ -1,8 +1,8 @@
 #include "PublicClasses/Backend/BackendCipher.h"
 
 #include "PublicClasses/Backend/BackendSettings.h"
+#include "platform/LogCategories.h"
 
-#include <QDebug>
 #include <QFile>
 
 #include <openssl/err.h>
@@ -29,7 +29,7 @@ std::unique_ptr<EVP_PKEY, KeyFree> readPublicKey()
 {
     QFile file(BackendSettings::rsaPublicKeyPath());
     if (!file.open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << QStringLiteral("open key file error: %1").arg(file.errorString());
+        qCWarning(lcBackend).noquote() << QStringLiteral("open key file error: %1").arg(file.errorString());
         return nullptr;
     }
     const QByteArray pem = file.readAll();

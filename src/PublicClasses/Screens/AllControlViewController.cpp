@@ -17,6 +17,7 @@
 #include "platform/AppInfo.h"
 #include "platform/ImageView.h"
 #include "platform/LocalNotifications.h"
+#include "platform/LogCategories.h"
 #include "platform/NavigationController.h"
 #include "platform/PhoneWindow.h"
 #include "platform/PlatformClock.h"
@@ -25,7 +26,6 @@
 #include "platform/ViewStyle.h"
 #include "platform/ViewTags.h"
 
-#include <QDebug>
 #include <QJsonArray>
 #include <QPushButton>
 
@@ -664,5 +664,5 @@ void AllControlViewController::test(const Notification&) {}
 
 void AllControlViewController::openTheClientList(const QList<UserInfoDetailModel>& users)
 {
-    qInfo().noquote() << QStringLiteral("the client list (%1 clients) opens with the coach workspace").arg(users.size());
+    qCInfo(lcUi).noquote() << QStringLiteral("the client list (%1 clients) opens with the coach workspace").arg(users.size());
 }

@@ -6,13 +6,13 @@
 #include "PublicClasses/State/AppNavigator.h"
 #include "PublicClasses/State/PublicConstants.h"
 #include "PublicClasses/Store/SaveFileManager.h"
+#include "platform/LogCategories.h"
 #include "platform/PhoneWindow.h"
 #include "platform/PushClient.h"
 #include "platform/UserDefaults.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -102,7 +102,7 @@ QStringList AppDelegate::storedHomeSelection(const QString& loginId)
         return {};
     const QVariant entry = dict->value(loginId);
     if (entry.typeId() != QMetaType::QVariantList && entry.typeId() != QMetaType::QStringList) {
-        qWarning() << "the home selection file holds no list; starting with an empty selection";
+        qCWarning(lcApp) << "the home selection file holds no list; starting with an empty selection";
         return {};
     }
     return entry.toStringList();
@@ -153,10 +153,10 @@ void AppDelegate::showMainScreen()
 
 void AppDelegate::sendContentToFriend()
 {
-    qInfo() << "a WeChat share to a friend was asked for; sending comes with sharing";
+    qCInfo(lcApp) << "a WeChat share to a friend was asked for; sending comes with sharing";
 }
 
 void AppDelegate::sendContentToFriendCircle()
 {
-    qInfo() << "a WeChat share to the timeline was asked for; sending comes with sharing";
+    qCInfo(lcApp) << "a WeChat share to the timeline was asked for; sending comes with sharing";
 }

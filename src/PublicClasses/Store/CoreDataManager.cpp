@@ -2,9 +2,9 @@
 
 #include "PublicClasses/State/PublicConstants.h"
 #include "platform/AppPaths.h"
+#include "platform/LogCategories.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -129,6 +129,9 @@ bool CoreDataManager::openAndCheck(QString* error)
 {
     closeConnection();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    // SQLite makes a new file with the umask's mode, and its journal and WAL
+    // files with the mode of the database file: made owner-only first, all are.
+    AppPaths::ensurePrivateFile(storePath());
     db.setDatabaseName(storePath());
     if (!db.open()) {
         *error = errorText(db.lastError());
@@ -176,13 +179,13 @@ bool CoreDataManager::ensureOpen()
     m_openAttempted = true;
 
     const QString path = storePath();
-    qInfo().noquote() << QStringLiteral("storeUrl = %1").arg(path);
+    qCInfo(lcStore).noquote() << QStringLiteral("storeUrl = %1").arg(path);
     QString error;
     if (openAndCheck(&error)) {
         m_haveStore = true;
         return true;
     }
-    qWarning().noquote() << QStringLiteral("store error = %1, %2").arg(error, path);
+    qCWarning(lcStore).noquote() << QStringLiteral("store error = %1, %2").arg(error, path);
 
     // The local data is disposable and the backend holds the truth: rather
     // than store nothing for ever, move the damaged file aside and start anew.
@@ -192,14 +195,14 @@ bool CoreDataManager::ensureOpen()
     if (QFile::rename(path, aside)) {
         for (const char* suffix : {"-journal", "-wal", "-shm"})
             QFile::remove(path + QLatin1String(suffix));
-        qWarning().noquote() << QStringLiteral("damaged store moved to %1; starting a new one").arg(aside);
+        qCWarning(lcStore).noquote() << QStringLiteral("damaged store moved to %1; starting a new one").arg(aside);
         if (openAndCheck(&error)) {
             m_haveStore = true;
             return true;
         }
-        qWarning().noquote() << QStringLiteral("store error = %1, %2").arg(error, path);
+        qCWarning(lcStore).noquote() << QStringLiteral("store error = %1, %2").arg(error, path);
     } else {
-        qWarning().noquote() << QStringLiteral("cannot move the damaged store to %1").arg(aside);
+        qCWarning(lcStore).noquote() << QStringLiteral("cannot move the damaged store to %1").arg(aside);
     }
     closeConnection();
     return false;
@@ -209,14 +212,14 @@ template <typename Record>
 std::optional<Record> CoreDataManager::queryRecord(const Entity& entity, const QString& userId)
 {
     if (!ensureOpen()) {
-        qWarning().noquote() << QStringLiteral("Error:%1").arg(QStringLiteral("the store is not open"));
+        qCWarning(lcStore).noquote() << QStringLiteral("Error:%1").arg(QStringLiteral("the store is not open"));
         return std::nullopt;
     }
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
                         .arg(entity.copied.join(QStringLiteral(", ")), QLatin1String(entity.name)))) {
-        qWarning().noquote() << QStringLiteral("Error:%1").arg(errorText(query.lastError()));
+        qCWarning(lcStore).noquote() << QStringLiteral("Error:%1").arg(errorText(query.lastError()));
         return std::nullopt;
     }
     const int idColumn = int(entity.copied.indexOf(QStringLiteral("user_id")));
@@ -236,7 +239,7 @@ std::optional<Record> CoreDataManager::queryRecord(const Entity& entity, const Q
         }
         found = record;
     }
-    qInfo().noquote() << QStringLiteral("The count of entry: %1").arg(count);
+    qCInfo(lcStore).noquote() << QStringLiteral("The count of entry: %1").arg(count);
     return found;
 }
 
@@ -255,14 +258,14 @@ void CoreDataManager::updateRecords(const Entity& entity, const std::optional<Re
         query.addBindValue(boundText(newData.*(findRecordField<Record>(column)->member)));
     query.addBindValue(boundText(stored->user_id()));
     if (!query.exec())
-        qWarning().noquote() << QStringLiteral("Error:%1").arg(errorText(query.lastError()));
+        qCWarning(lcStore).noquote() << QStringLiteral("Error:%1").arg(errorText(query.lastError()));
 }
 
 template <typename Record>
 bool CoreDataManager::insertRecord(const Entity& entity, const Record& model, const char* successLog)
 {
     if (!ensureOpen()) {
-        qWarning().noquote() << QStringLiteral("Error:%1").arg(QStringLiteral("the store is not open"));
+        qCWarning(lcStore).noquote() << QStringLiteral("Error:%1").arg(QStringLiteral("the store is not open"));
         return false;
     }
     QStringList columns = entity.copied;
@@ -279,24 +282,24 @@ bool CoreDataManager::insertRecord(const Entity& entity, const Record& model, co
     if (isProfile)
         query.addBindValue(QStringLiteral("0"));
     if (!query.exec()) {
-        qWarning().noquote() << QStringLiteral("Error:%1").arg(errorText(query.lastError()));
+        qCWarning(lcStore).noquote() << QStringLiteral("Error:%1").arg(errorText(query.lastError()));
         return false;
     }
-    qInfo().noquote() << successLog;
+    qCInfo(lcStore).noquote() << successLog;
     return true;
 }
 
 void CoreDataManager::deleteRecords(const Entity& entity, const QString& userId)
 {
     if (!ensureOpen()) {
-        qWarning().noquote() << QStringLiteral("Error:%1,%2").arg(QStringLiteral("the store is not open"), storePath());
+        qCWarning(lcStore).noquote() << QStringLiteral("Error:%1,%2").arg(QStringLiteral("the store is not open"), storePath());
         return;
     }
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
     query.prepare(QStringLiteral("DELETE FROM %1 WHERE user_id IS ?").arg(QLatin1String(entity.name)));
     query.addBindValue(boundText(userId));
     if (!query.exec())
-        qWarning().noquote() << QStringLiteral("Error:%1,%2").arg(errorText(query.lastError()), query.lastError().nativeErrorCode());
+        qCWarning(lcStore).noquote() << QStringLiteral("Error:%1,%2").arg(errorText(query.lastError()), query.lastError().nativeErrorCode());
 }
 
 void CoreDataManager::addIntoDataSource(const UserInfoDetailModel& model)

@@ -1,10 +1,9 @@
 #include "PublicClasses/Store/SaveFileManager.h"
 
 #include "platform/AppPaths.h"
+#include "platform/LogCategories.h"
 
-#include <QDebug>
 #include <QFile>
-#include <QSaveFile>
 
 #include <plist/plist.h>
 
@@ -136,7 +135,7 @@ QString SaveFileManager::getFileDocumentPath(const QString& name)
 void SaveFileManager::writeDictToLocalDocumentPath(const QVariantMap& dict, const QString& name)
 {
     if (!AppPaths::isPlainFileName(name)) {
-        qWarning().noquote() << "plist not written: bad file name" << name;
+        qCWarning(lcStore).noquote() << "plist not written: bad file name" << name;
         return;
     }
     PlistPtr root(toNode(dict));
@@ -146,9 +145,9 @@ void SaveFileManager::writeDictToLocalDocumentPath(const QVariantMap& dict, cons
     const QByteArray bytes(xml, qsizetype(length));
     free(xml);
 
-    QSaveFile file(getFileDocumentPath(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        qWarning().noquote() << "plist not written:" << name << file.errorString();
+    QString error;
+    if (!AppPaths::writePrivateFile(getFileDocumentPath(name), bytes, &error))
+        qCWarning(lcStore).noquote() << "plist not written:" << name << error;
 }
 
 std::optional<QVariantMap> SaveFileManager::getDataDictionaryFromDocumentPath(const QString& name)
@@ -165,7 +164,7 @@ std::optional<QVariantMap> SaveFileManager::getDataDictionaryFromDocumentPath(co
     plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &parsed);
     PlistPtr root(parsed);
     if (!parsed || plist_get_node_type(parsed) != PLIST_DICT) {
-        qWarning().noquote() << "not a property-list dictionary:" << name;
+        qCWarning(lcStore).noquote() << "not a property-list dictionary:" << name;
         return std::nullopt;
     }
     return fromNode(parsed).toMap();

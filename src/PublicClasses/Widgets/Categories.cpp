@@ -1,8 +1,8 @@
 #include "PublicClasses/Widgets/Categories.h"
 
 #include "platform/ImageView.h"
+#include "platform/LogCategories.h"
 
-#include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -64,7 +64,7 @@ QJsonValue dictionaryWithJsonString(const QString& text)
     // Wrapped so that a lone value parses as well as an object.
     const QJsonDocument doc = QJsonDocument::fromJson("[" + text.toUtf8() + "]", &error);
     if (error.error != QJsonParseError::NoError || doc.array().size() != 1) {
-        qWarning().noquote() << QStringLiteral("json解析失败：%1").arg(error.errorString());
+        qCWarning(lcUi).noquote() << QStringLiteral("json解析失败：%1").arg(error.errorString());
         return QJsonValue(QJsonValue::Undefined);
     }
     return doc.array().at(0);

@@ -3,11 +3,11 @@
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/GestureRecognizer.h"
+#include "platform/LogCategories.h"
 #include "platform/NavigationController.h"
 #include "platform/ViewStyle.h"
 #include "platform/ViewTags.h"
 
-#include <QDebug>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -40,7 +40,7 @@ void MyBaseViewController::viewDidAppear(bool animated)
     const QString name = pageName();
     if (!name.isEmpty()) {
         AnalyticsClient::shared().beginLogPageView(name);
-        qInfo().noquote() << QStringLiteral("进入 title = %1").arg(name);
+        qCInfo(lcUi).noquote() << QStringLiteral("进入 title = %1").arg(name);
     }
     if (m_isRightGesture)
         addRightGesture();
@@ -52,7 +52,7 @@ void MyBaseViewController::viewWillDisappear(bool animated)
     const QString name = pageName();
     if (!name.isEmpty()) {
         AnalyticsClient::shared().endLogPageView(name);
-        qInfo().noquote() << QStringLiteral("离开 title = %1").arg(name);
+        qCInfo(lcUi).noquote() << QStringLiteral("离开 title = %1").arg(name);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "StandinStore.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QSqlError>
@@ -82,12 +83,26 @@ StoredRecord recordFrom(const QSqlQuery& query)
     return record;
 }
 
+// The accounts' data is its user's alone, whatever the umask: SQLite makes a
+// new file with the umask's mode, and its journal and WAL files with the
+// database file's, so the file is made owner-only before SQLite opens it.
+void makeOwnerOnly(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.exists())
+        file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 } // namespace
 
 StandinStore::StandinStore(const QString& path)
     : m_connection(QStringLiteral("standin-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    makeOwnerOnly(path);
     m_db.setDatabaseName(path.isEmpty() ? QStringLiteral(":memory:") : path);
     if (!m_db.open()) {
         m_error = m_db.lastError().text();
