@@ -13,6 +13,16 @@
 #include <QRegularExpression>
 #include <QTest>
 
+ProfileUpdate demoProfile()
+{
+    ProfileUpdate profile;
+    profile.userName = QStringLiteral("演示用户");
+    profile.birthDate = QDate(1990, 1, 20);
+    profile.gender = 1;
+    profile.height = 175;
+    return profile;
+}
+
 std::unique_ptr<StandinBackend> startDemoStandin(const ProfileUpdate& profile, qint64* demoId,
                                                  StandinBackend::Options options)
 {
@@ -36,12 +46,7 @@ void StandinFixture::SetUp()
     StandinBackend::Options options;
     options.tokenLifetimeSeconds = kTokenLifetimeSeconds;
     options.console = [this](const QString& line) { m_console.append(line); };
-    ProfileUpdate profile;
-    profile.userName = QStringLiteral("演示用户");
-    profile.birthDate = QDate(1990, 1, 20);
-    profile.gender = 1;
-    profile.height = 175;
-    m_backend = startDemoStandin(profile, &m_demoId, options);
+    m_backend = startDemoStandin(demoProfile(), &m_demoId, options);
     ASSERT_NE(m_backend, nullptr);
     BackendSettings::setBaseURL(m_backend->baseURL());
     BackendSettings::setRsaPublicKeyPath(DevKeys::publicKeyPath());

@@ -13,6 +13,9 @@
 inline constexpr char kDemoPhone[] = "13800000000";
 inline constexpr char kDemoPassword[] = "demo123456";
 
+// The demo account's profile where a test does not need another.
+ProfileUpdate demoProfile();
+
 // A stand-in backend in this process on a free port, on the platform clock,
 // with the demo account (kDemoPhone / kDemoPassword, this profile) seeded;
 // the account's id comes back in demoId.

@@ -2,7 +2,6 @@
 
 #include <QPointer>
 #include <QSocketNotifier>
-#include <QTcpServer>
 #include <QUrl>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -26,6 +26,11 @@ constexpr qsizetype kChunkLineBytes = 1024;
 // connection before the client has read the answer.
 constexpr int kLingerMs = 2000;
 constexpr int kRetryAcceptMs = 200;
+constexpr int kBacklog = 128;
+// Descriptors held back for the time the process runs out of them anyway.
+constexpr int kSpareDescriptors = 8;
+// Descriptors kept free beside the connections the limit allows.
+constexpr int kHeadroom = 16;
 
 const char* reasonPhrase(int status)
 {
@@ -38,7 +43,6 @@ const char* reasonPhrase(int status)
     case 413: return "Content Too Large";
     case 414: return "URI Too Long";
     case 431: return "Request Header Fields Too Large";
-    case 500: return "Internal Server Error";
     case 501: return "Not Implemented";
     case 503: return "Service Unavailable";
     default: return "Unknown";
@@ -150,6 +154,22 @@ int parseHead(const QByteArray& head, const HttpLimits& limits, HttpRequest* req
     if (framing->contentLength > limits.maxBodyBytes)
         return 413;
     return 0;
+}
+
+// Connections the descriptor limit leaves room for, beside what is open
+// now and some room for the store, the console and the like.
+int connectionsTheLimitAllows()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return std::numeric_limits<int>::max();
+    // The lowest free descriptor: about as many are in use.
+    const int probe = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (probe < 0)
+        return 1;
+    ::close(probe);
+    const rlim_t room = limit.rlim_cur > rlim_t(probe + kHeadroom) ? limit.rlim_cur - rlim_t(probe + kHeadroom) : 1;
+    return int(std::min<rlim_t>(room, rlim_t(std::numeric_limits<int>::max())));
 }
 
 } // namespace
@@ -468,40 +488,16 @@ private:
     bool m_peerClosed = false;
 };
 
-namespace {
-
-// Hands each accepted descriptor over, never wrapped in a QTcpSocket.
-class Listener : public QTcpServer {
-public:
-    Listener(std::function<void(qintptr)> accepted, QObject* parent)
-        : QTcpServer(parent)
-        , m_accepted(std::move(accepted))
-    {
-    }
-
-protected:
-    void incomingConnection(qintptr descriptor) override { m_accepted(descriptor); }
-
-private:
-    std::function<void(qintptr)> m_accepted;
-};
-
-} // namespace
-
 HttpServer::HttpServer(const HttpLimits& limits, Callbacks callbacks, QObject* parent)
     : QObject(parent)
     , m_limits(limits)
     , m_callbacks(std::move(callbacks))
+    , m_cap(limits.maxConnections)
 {
-    m_listener = new Listener([this](qintptr descriptor) { accept(descriptor); }, this);
-    // QTcpServer stops accepting after any failed accept, for good: here it
-    // starts again, as soon as a descriptor is free or after a while.
-    connect(m_listener, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError error) {
-        acceptFailed(error == QAbstractSocket::SocketResourceError);
-    });
     m_retryAccept.setSingleShot(true);
     m_retryAccept.setInterval(kRetryAcceptMs);
-    connect(&m_retryAccept, &QTimer::timeout, m_listener, &QTcpServer::resumeAccepting);
+    connect(&m_retryAccept, &QTimer::timeout, this, [this] { m_acceptor->setEnabled(true); });
+    reserveDescriptors();
 }
 
 HttpServer::~HttpServer()
@@ -510,22 +506,78 @@ HttpServer::~HttpServer()
     const QObjectList children = this->children();
     for (QObject* child : children)
         delete dynamic_cast<HttpConnection*>(child);
+    m_acceptor.reset();
+    if (m_listening >= 0)
+        ::close(m_listening);
+    for (const int fd : std::as_const(m_spare))
+        ::close(fd);
 }
 
-quint16 HttpServer::listen(const QHostAddress& address, quint16 port)
+quint16 HttpServer::listenLocal(quint16 port)
 {
-    return m_listener->listen(address, port) ? m_listener->serverPort() : 0;
-}
-
-void HttpServer::accept(qintptr descriptor)
-{
-    const int fd = int(descriptor);
-    if (m_outOfDescriptors) {
-        m_outOfDescriptors = false;
-        m_callbacks.note(QStringLiteral("accepting connections again"));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    const int on = 1;
+    socklen_t length = sizeof address;
+    if (fd < 0 || ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0
+        || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, kBacklog) != 0
+        || ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return 0;
     }
-    if (m_open >= m_limits.maxConnections) {
-        if (!m_atCap) {
+    m_listening = fd;
+    m_cap = m_limits.maxConnections = std::min(m_limits.maxConnections, connectionsTheLimitAllows());
+    m_acceptor = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    connect(m_acceptor.get(), &QSocketNotifier::activated, this, [this] { acceptPending(); });
+    return ntohs(address.sin_port);
+}
+
+bool HttpServer::reserveDescriptors()
+{
+    while (m_spare.size() < kSpareDescriptors) {
+        const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        m_spare.append(fd);
+    }
+    return true;
+}
+
+void HttpServer::acceptPending()
+{
+    for (;;) {
+        const int fd = ::accept4(m_listening, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd >= 0) {
+            accept(fd);
+        } else if (errno == EMFILE || errno == ENFILE) {
+            if (m_spare.isEmpty()) {
+                // Nothing left to give up: again when a connection closes,
+                // or after a while.
+                m_acceptor->setEnabled(false);
+                m_retryAccept.start();
+                return;
+            }
+            outOfDescriptors();
+        } else if (errno != EINTR && errno != ECONNABORTED) {
+            // Nothing pending, or a failure to try again after a while
+            // (memory, buffers) rather than at once.
+            if (errno != EAGAIN && errno != EWOULDBLOCK) {
+                m_acceptor->setEnabled(false);
+                m_retryAccept.start();
+            }
+            return;
+        }
+    }
+}
+
+void HttpServer::accept(int fd)
+{
+    if (m_open >= m_cap) {
+        if (!m_atCap && m_cap == m_limits.maxConnections) {
             m_atCap = true;
             m_callbacks.note(QStringLiteral("%1 connections open: refusing new ones").arg(m_open));
         }
@@ -534,28 +586,27 @@ void HttpServer::accept(qintptr descriptor)
         ::close(fd);
         return;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     const int on = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     ++m_open;
     new HttpConnection(fd, m_limits, m_callbacks, [this] { connectionClosed(); }, this);
 }
 
-void HttpServer::acceptFailed(bool outOfDescriptors)
+// Out of descriptors, the reserve is given up: the process keeps some to
+// work with, and new clients are accepted only to be refused at once, not
+// left waiting in the backlog. Once connections close and the reserve is
+// whole again, the cap is back.
+void HttpServer::outOfDescriptors()
 {
-    m_listener->pauseAccepting();
-    if (!outOfDescriptors) {
-        // A connection gone before it was accepted, and the like.
-        QTimer::singleShot(0, m_listener, &QTcpServer::resumeAccepting);
-        return;
-    }
-    if (!m_outOfDescriptors) {
-        m_outOfDescriptors = true;
+    for (const int fd : std::as_const(m_spare))
+        ::close(fd);
+    m_spare.clear();
+    if (m_cap == m_limits.maxConnections) {
         m_callbacks.note(QStringLiteral("out of file descriptors with %1 connections open: "
-                                        "accepting again when one is free")
+                                        "refusing new ones until some close")
                              .arg(m_open));
     }
-    m_retryAccept.start();
+    m_cap = m_open;
 }
 
 void HttpServer::connectionClosed()
@@ -563,8 +614,12 @@ void HttpServer::connectionClosed()
     --m_open;
     if (m_open < m_limits.maxConnections)
         m_atCap = false;
-    if (m_outOfDescriptors) {
+    if (m_cap < m_limits.maxConnections && reserveDescriptors()) {
+        m_cap = m_limits.maxConnections;
+        m_callbacks.note(QStringLiteral("accepting connections again"));
+    }
+    if (m_retryAccept.isActive()) {
         m_retryAccept.stop();
-        m_listener->resumeAccepting();
+        m_acceptor->setEnabled(true);
     }
 }

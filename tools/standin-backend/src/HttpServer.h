@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHostAddress>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -9,12 +8,13 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
-class QTcpServer;
+class QSocketNotifier;
 
 // What one client may take of the server.
 struct HttpLimits {
-    int maxConnections = 512;
+    int maxConnections = 512; // fewer when the descriptor limit leaves less room
     qint64 maxBodyBytes = 64 * 1024;
     qsizetype maxHeadBytes = 16 * 1024;  // request line and headers
     qsizetype maxTargetBytes = 8 * 1024; // path and query
@@ -41,11 +41,13 @@ struct HttpResponse {
 };
 
 // A small HTTP/1.1 server on the thread's event loop, on non-blocking
-// sockets of its own: Qt's sockets close both ways when the peer half-closes,
-// and would keep reading a body the server has already refused. It sheds
-// load instead of failing: a cap on open connections, deadlines for idle and
-// slow clients, limits checked before a body is read, and accepting resumed
-// by itself after the process ran out of file descriptors.
+// sockets of its own: Qt's close both ways when the peer half-closes, and
+// its server stops accepting for good after a failed accept (or spins, when
+// it takes the failure for a passing one). This one sheds load instead: a
+// cap on open connections, deadlines for idle and slow clients, limits
+// checked before a body is read, and, should the process run out of file
+// descriptors all the same, new clients refused at once until connections
+// close.
 class HttpServer : public QObject {
 public:
     // Answers one request, once, on this thread; does nothing once the
@@ -64,19 +66,25 @@ public:
     HttpServer(const HttpLimits& limits, Callbacks callbacks, QObject* parent = nullptr);
     ~HttpServer() override;
 
-    // The port it listens on, 0 on failure.
-    quint16 listen(const QHostAddress& address, quint16 port);
+    // Listens on 127.0.0.1; port 0 picks a free one. The port, 0 on failure.
+    quint16 listenLocal(quint16 port);
 
 private:
-    void accept(qintptr descriptor);
-    void acceptFailed(bool outOfDescriptors);
+    void acceptPending();
+    void accept(int descriptor);
+    void outOfDescriptors();
     void connectionClosed();
+    // Tops up the reserve of descriptors; true when it is whole.
+    bool reserveDescriptors();
 
     HttpLimits m_limits;
     Callbacks m_callbacks;
-    QTcpServer* m_listener = nullptr;
+    int m_listening = -1;
+    std::unique_ptr<QSocketNotifier> m_acceptor;
     QTimer m_retryAccept;
+    QList<int> m_spare;
     int m_open = 0;
-    bool m_outOfDescriptors = false;
+    // The cap in force: lowered to what is open when descriptors run out.
+    int m_cap = 0;
     bool m_atCap = false;
 };

@@ -97,7 +97,7 @@ QString StandinBackend::setupError() const
 
 quint16 StandinBackend::listenLocal(quint16 port)
 {
-    m_port = m_http->listen(QHostAddress::LocalHost, port);
+    m_port = m_http->listenLocal(port);
     return m_port;
 }
 
