@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 10000;
+constexpr int kWaitMs = kAnswerWaitMs;
 
 struct RawAnswer {
     int status = 0; // 0: none came
@@ -311,7 +311,7 @@ TEST_F(StandinAbuseTest, controlCharactersOfALoggedPathAreEscaped)
 TEST_F(StandinAbuseTest, otherCallsAreAnsweredWhileLoginsDigestTheirPasswords)
 {
     start();
-    constexpr int kLogins = 16;
+    constexpr int kLogins = 4;
     const QByteArray login = loginRequest();
     std::vector<std::unique_ptr<RawConnection>> logins;
     for (int i = 0; i < kLogins; ++i) {

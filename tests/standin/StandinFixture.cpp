@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <memory>
+
 ProfileUpdate demoProfile()
 {
     ProfileUpdate profile;
@@ -74,20 +76,24 @@ QString StandinFixture::lastSmsCode() const
 
 QJsonObject StandinFixture::call(bool isGet, const char* path, const QVariantMap& parameters)
 {
-    bool done = false;
-    QJsonObject answer;
-    const QString url = BackendSettings::baseURL() + QLatin1String(path);
-    auto success = [&](RequestTask*, const QJsonObject& json) {
-        answer = json;
-        done = true;
+    // Shared with the callbacks, which may come after a wait that gave up.
+    struct Outcome {
+        bool done = false;
+        QJsonObject answer;
     };
-    auto failure = [&](RequestTask*, const RequestError&) { done = true; };
+    const auto outcome = std::make_shared<Outcome>();
+    const QString url = BackendSettings::baseURL() + QLatin1String(path);
+    auto success = [outcome](RequestTask*, const QJsonObject& json) {
+        outcome->answer = json;
+        outcome->done = true;
+    };
+    auto failure = [outcome](RequestTask*, const RequestError&) { outcome->done = true; };
     if (isGet)
         RequestManager::GET(url, parameters, success, failure);
     else
         RequestManager::POST(url, parameters, success, failure);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 10000)) << path;
-    return answer;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return outcome->done; }, kAnswerWaitMs)) << path;
+    return outcome->answer;
 }
 
 QJsonObject StandinFixture::get(const char* path, const QVariantMap& parameters)
