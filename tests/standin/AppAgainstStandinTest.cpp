@@ -48,12 +48,12 @@ TEST_F(AppAgainstStandin, theDemoAccountLogsInAndOutThroughTheScreens)
 {
     ASSERT_NE(loginScreen(), nullptr);
     logIn(QString::fromLatin1(kDemoPhone), QStringLiteral("wrong-password"));
-    ASSERT_TRUE(QTest::qWaitFor([] { return !alertMessages().isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !alertMessages().isEmpty(); }, kAnswerWaitMs));
     EXPECT_EQ(mainScreen(), nullptr);
     dismissAlerts();
 
     logIn(QString::fromLatin1(kDemoPhone), QString::fromLatin1(kDemoPassword));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return mainScreen() != nullptr; }, 5000)) << alertMessages().join(u'|').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return mainScreen() != nullptr; }, kAnswerWaitMs)) << alertMessages().join(u'|').toStdString();
     const QString id = QString::number(m_demoId);
     EXPECT_EQ(appDelegate()->currentLoginID(), id);
     EXPECT_FALSE(appDelegate()->token().isEmpty());
@@ -66,6 +66,6 @@ TEST_F(AppAgainstStandin, theDemoAccountLogsInAndOutThroughTheScreens)
     QTest::mouseClick(mainScreen()->getSetingMainView()->logoutBtn, Qt::LeftButton);
     ASSERT_NE(AlertView::lastAlert(), nullptr);
     AlertView::lastAlert()->clickButtonAtIndex(0);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return loginScreen() != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return loginScreen() != nullptr; }, kAnswerWaitMs));
     EXPECT_EQ(defaultsValue(APP_LOGIN_USER_CURRENT_LOGIN_ID), QStringLiteral("0"));
 }

@@ -80,7 +80,7 @@ protected:
                 },
                 [&](RequestTask*, const RequestError&) { heard = true; }, QStringLiteral("正在加载，请稍候..."));
         }
-        EXPECT_TRUE(QTest::qWaitFor([&] { return helper.expired(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return helper.expired(); }, kAnswerWaitMs));
         return heard;
     }
 

@@ -2,11 +2,11 @@
 
 #include "support/DevKeys.h"
 
-#include "PublicClasses/Backend/BackendSettings.h"
-#include "PublicClasses/Backend/ReplyEnvelope.h"
-#include "PublicClasses/Backend/RequestManager.h"
-#include "PublicClasses/State/AppDelegate.h"
-#include "PublicClasses/Widgets/Unity.h"
+#include "PublicClasses/AppDelegate.h"
+#include "PublicClasses/BackendSettings.h"
+#include "PublicClasses/ReplyEnvelope.h"
+#include "PublicClasses/RequestManager.h"
+#include "PublicClasses/Unity.h"
 #include "platform/PlatformClock.h"
 
 #include <QCoreApplication>
@@ -14,6 +14,16 @@
 #include <QTest>
 
 #include <memory>
+
+ProfileUpdate demoProfile()
+{
+    ProfileUpdate profile;
+    profile.userName = QStringLiteral("演示用户");
+    profile.birthDate = QDate(1990, 1, 20);
+    profile.gender = 1;
+    profile.height = 175;
+    return profile;
+}
 
 std::unique_ptr<StandinBackend> startDemoStandin(const ProfileUpdate& profile, qint64* demoId,
                                                  StandinBackend::Options options)
@@ -38,12 +48,7 @@ void StandinFixture::SetUp()
     StandinBackend::Options options;
     options.tokenLifetimeSeconds = kTokenLifetimeSeconds;
     options.console = [this](const QString& line) { m_console.append(line); };
-    ProfileUpdate profile;
-    profile.userName = QStringLiteral("演示用户");
-    profile.birthDate = QDate(1990, 1, 20);
-    profile.gender = 1;
-    profile.height = 175;
-    m_backend = startDemoStandin(profile, &m_demoId, options);
+    m_backend = startDemoStandin(demoProfile(), &m_demoId, options);
     ASSERT_NE(m_backend, nullptr);
     BackendSettings::setBaseURL(m_backend->baseURL());
     BackendSettings::setRsaPublicKeyPath(DevKeys::publicKeyPath());
@@ -71,13 +76,12 @@ QString StandinFixture::lastSmsCode() const
 
 QJsonObject StandinFixture::call(bool isGet, const char* path, const QVariantMap& parameters)
 {
-    // Shared with the callbacks: an answer that comes after the wait gave up
-    // must not write into this returned frame.
+    // Shared with the callbacks, which may come after a wait that gave up.
     struct Outcome {
         bool done = false;
         QJsonObject answer;
     };
-    auto outcome = std::make_shared<Outcome>();
+    const auto outcome = std::make_shared<Outcome>();
     const QString url = BackendSettings::baseURL() + QLatin1String(path);
     auto success = [outcome](RequestTask*, const QJsonObject& json) {
         outcome->answer = json;
@@ -88,8 +92,7 @@ QJsonObject StandinFixture::call(bool isGet, const char* path, const QVariantMap
         RequestManager::GET(url, parameters, success, failure);
     else
         RequestManager::POST(url, parameters, success, failure);
-    // Generous: password digests run slowly under the sanitizers on a busy machine.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return outcome->done; }, 30000)) << path;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return outcome->done; }, kAnswerWaitMs)) << path;
     return outcome->answer;
 }
 

@@ -11,7 +11,13 @@
 #include <memory>
 
 inline constexpr char kDemoPhone[] = "13800000000";
+// How long a test waits for an answer: a login's password digest alone takes
+// over a second under the sanitizers, and more on a busy machine.
+inline constexpr int kAnswerWaitMs = 30000;
 inline constexpr char kDemoPassword[] = "demo123456";
+
+// The demo account's profile where a test does not need another.
+ProfileUpdate demoProfile();
 
 // A stand-in backend in this process on a free port, on the platform clock,
 // with the demo account (kDemoPhone / kDemoPassword, this profile) seeded;

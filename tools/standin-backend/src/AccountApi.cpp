@@ -17,6 +17,18 @@ ApiReply fail(int error, const QString& message)
     return {200, Envelope::failure(error, message)};
 }
 
+// An answer that `work` must run before, off the server's thread.
+template <typename Result>
+ApiReply after(std::function<Result()> work, std::function<ApiReply(const Result&)> then)
+{
+    ApiReply reply;
+    reply.slow = [work = std::move(work), then = std::move(then)] {
+        Result result = work();
+        return std::function<ApiReply()>([result = std::move(result), then] { return then(result); });
+    };
+    return reply;
+}
+
 } // namespace
 
 // A new password: a form that opens, of 6 to 64 bytes as the app sends it.
@@ -34,15 +46,40 @@ bool StandinApi::storePassword(qint64 userId, const QByteArray& password)
     return !digest.isEmpty() && m_store.setPasswordHash(userId, digest);
 }
 
+ApiReply StandinApi::whenChecked(const std::optional<QByteArray>& password, const QByteArray& digest,
+                                 std::function<ApiReply(bool matches)> then)
+{
+    return after<bool>([password, digest] { return password && PasswordHash::matches(*password, digest); },
+                       std::move(then));
+}
+
+ApiReply StandinApi::whenStored(qint64 userId, const QByteArray& password, const QString& failure,
+                                std::function<ApiReply()> then)
+{
+    return after<QByteArray>([password] { return PasswordHash::make(password); },
+                             [this, userId, failure, then = std::move(then)](const QByteArray& digest) {
+                                 if (digest.isEmpty() || !m_store.setPasswordHash(userId, digest))
+                                     return fail(ErrorCode::StoreFailed, failure);
+                                 return then();
+                             });
+}
+
 ApiReply StandinApi::login(const ApiCall& call)
 {
     const QString phone = call.text(QStringLiteral("phone"));
     const std::optional<QByteArray> pwd = password(call, QStringLiteral("pwd"));
     const std::optional<Account> account = m_store.accountByPhone(phone);
     // One answer for an unknown phone and a wrong password.
-    if (!pwd || !account || !PasswordHash::matches(*pwd, account->passwordHash))
-        return fail(ErrorCode::WrongLogin, QStringLiteral("手机号或密码错误！"));
-    return {200, loginAnswer(*account, call.now)};
+    const ApiReply refused = fail(ErrorCode::WrongLogin, QStringLiteral("手机号或密码错误！"));
+    if (!pwd || !account)
+        return refused;
+    return whenChecked(pwd, account->passwordHash, [this, refused, account = *account, now = call.now](bool matches) {
+        // The account may have gone, or changed its password, meanwhile.
+        const std::optional<Account> current = m_store.accountById(account.id);
+        if (!matches || !current || current->passwordHash != account.passwordHash)
+            return refused;
+        return ApiReply{200, loginAnswer(*current, now)};
+    });
 }
 
 ApiReply StandinApi::logout(const ApiCall& call)
@@ -79,9 +116,10 @@ ApiReply StandinApi::checkVerifyCode(const ApiCall& call)
     if (!m_store.takeCode(number, CodePurpose::Register, code, call.now))
         return fail(ErrorCode::WrongCode, QStringLiteral("验证码错误或已过期！"));
     const qint64 id = account ? account->id : m_store.createAccount(number, kNoPasswordYet);
-    if (id == 0 || !storePassword(id, *pwd))
-        return fail(ErrorCode::StoreFailed, QStringLiteral("注册失败，请稍候再试！"));
-    return ok(QStringLiteral("验证成功"));
+    const QString failure = QStringLiteral("注册失败，请稍候再试！");
+    if (id == 0)
+        return fail(ErrorCode::StoreFailed, failure);
+    return whenStored(id, *pwd, failure, [] { return ok(QStringLiteral("验证成功")); });
 }
 
 // Registration step 2: the profile of a verified phone; answers like a login.
@@ -126,11 +164,11 @@ ApiReply StandinApi::forgotPassword(const ApiCall& call)
         return fail(ErrorCode::PhoneNotRegistered, QStringLiteral("该手机号尚未注册！"));
     if (!m_store.takeCode(number, CodePurpose::ResetPassword, code, call.now))
         return fail(ErrorCode::WrongCode, QStringLiteral("验证码错误或已过期！"));
-    if (!storePassword(account->id, *pwd))
-        return fail(ErrorCode::StoreFailed, QStringLiteral("修改失败，请稍候再试！"));
-    // Every session ends: whoever had the old password is out.
-    m_store.endSessionsOf(account->id);
-    return ok(QStringLiteral("修改密码成功"));
+    return whenStored(account->id, *pwd, QStringLiteral("修改失败，请稍候再试！"), [this, id = account->id] {
+        // Every session ends: whoever had the old password is out.
+        m_store.endSessionsOf(id);
+        return ok(QStringLiteral("修改密码成功"));
+    });
 }
 
 ApiReply StandinApi::changePassword(const ApiCall& call)
@@ -140,15 +178,17 @@ ApiReply StandinApi::changePassword(const ApiCall& call)
         return *refused;
     const std::optional<QByteArray> oldPwd = password(call, QStringLiteral("Oldpwd"));
     const std::optional<QByteArray> newPwd = newPassword(call, QStringLiteral("pwd"));
-    if (!oldPwd || !PasswordHash::matches(*oldPwd, account.passwordHash))
-        return fail(ErrorCode::WrongOldPassword, QStringLiteral("原密码错误！"));
-    if (!newPwd)
-        return fail(ErrorCode::WrongPasswordForm, QStringLiteral("密码格式错误！"));
-    if (!storePassword(account.id, *newPwd))
-        return fail(ErrorCode::StoreFailed, QStringLiteral("修改失败，请稍候再试！"));
-    // Other sessions of the account end; this one goes on.
-    m_store.endSessionsOf(account.id, call.token);
-    return ok(QStringLiteral("密码修改成功"));
+    return whenChecked(oldPwd, account.passwordHash, [this, newPwd, id = account.id, token = call.token](bool matches) {
+        if (!matches)
+            return fail(ErrorCode::WrongOldPassword, QStringLiteral("原密码错误！"));
+        if (!newPwd)
+            return fail(ErrorCode::WrongPasswordForm, QStringLiteral("密码格式错误！"));
+        return whenStored(id, *newPwd, QStringLiteral("修改失败，请稍候再试！"), [this, id, token] {
+            // Other sessions of the account end; this one goes on.
+            m_store.endSessionsOf(id, token);
+            return ok(QStringLiteral("密码修改成功"));
+        });
+    });
 }
 
 ApiReply StandinApi::sendUnregisterCode(const ApiCall& call)

@@ -65,8 +65,19 @@ struct ApiCall {
 };
 
 struct ApiReply {
+    ApiReply() = default;
+    ApiReply(int status, QJsonObject json)
+        : httpStatus(status)
+        , body(std::move(json))
+    {
+    }
+
     int httpStatus = 200;
     QJsonObject body;
+    // Set when the answer needs a password digest first (tens of
+    // milliseconds): it runs off the server's thread, touching nothing but
+    // what it captured, and gives back the step that makes the answer there.
+    std::function<std::function<ApiReply()>()> slow;
 };
 
 // The common envelope: `status` 0 success, 1 failure, 3 token not accepted.
@@ -141,6 +152,13 @@ private:
     // The same, when it is acceptable as a new password.
     std::optional<QByteArray> newPassword(const ApiCall& call, const QString& name);
     bool storePassword(qint64 userId, const QByteArray& password);
+    // The same two off the server's thread (a digest takes tens of
+    // milliseconds), going on with `then` there: whether a password matches
+    // a stored digest; and a new password stored, else the failure message.
+    ApiReply whenChecked(const std::optional<QByteArray>& password, const QByteArray& digest,
+                         std::function<ApiReply(bool matches)> then);
+    ApiReply whenStored(qint64 userId, const QByteArray& password, const QString& failure,
+                        std::function<ApiReply()> then);
     // The `phone` parameter as a mainland mobile number.
     QString phone(const ApiCall& call, const QString& name) const;
     void sendCode(const QString& phone, CodePurpose purpose, const QDateTime& now);

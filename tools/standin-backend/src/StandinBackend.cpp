@@ -1,16 +1,10 @@
 #include "StandinBackend.h"
 
 #include "PasswordCipher.h"
-#include "StandinApi.h"
 
-#include <QHttpServerRequest>
-#include <QHttpServerResponder>
 #include <QJsonDocument>
-#include <QMetaEnum>
 #include <QTextStream>
 #include <QUrlQuery>
-
-#include <cstdio>
 
 namespace {
 
@@ -28,25 +22,37 @@ Pairs formPairs(const QByteArray& encoded)
     return pairs;
 }
 
-QByteArray headerValue(const QHttpServerRequest& request, const QByteArray& name)
+// A request's method and path as a console line may show them: a decoded
+// path can hold a newline (a forged log line) or a terminal escape.
+QString printable(const QString& text)
 {
-    for (const auto& [key, value] : request.headers()) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        const ushort code = c.unicode();
+        const QChar::Category category = c.category();
+        if (c == QLatin1Char('\\')) {
+            shown += QStringLiteral("\\\\");
+        } else if (category == QChar::Other_Control || category == QChar::Other_Format
+                   || category == QChar::Separator_Line || category == QChar::Separator_Paragraph) {
+            shown += code < 0x100 ? QStringLiteral("\\x%1").arg(code, 2, 16, QLatin1Char('0'))
+                                  : QStringLiteral("\\u%1").arg(code, 4, 16, QLatin1Char('0'));
+        } else {
+            shown += c;
+        }
     }
-    return QByteArray();
+    return shown;
 }
 
-QByteArray methodName(QHttpServerRequest::Method method)
+ApiReply failure(int httpStatus, const QString& message)
 {
-    const char* name = QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(int(method));
-    return QByteArray(name ? name : "UNKNOWN").toUpper();
+    return {httpStatus, Envelope::failure(httpStatus, message)};
 }
 
 } // namespace
 
 StandinBackend::StandinBackend(Options options, QObject* parent)
-    : QAbstractHttpServer(parent)
+    : QObject(parent)
     , m_options(std::move(options))
 {
     if (!m_options.clock)
@@ -63,9 +69,22 @@ StandinBackend::StandinBackend(Options options, QObject* parent)
     settings.hotline = m_options.hotline;
     settings.console = m_options.console;
     m_api = std::make_unique<StandinApi>(*m_store, *m_cipher, settings);
+    HttpServer::Callbacks callbacks;
+    callbacks.handle = [this](const HttpRequest& request, HttpServer::Respond respond) {
+        handle(request, std::move(respond));
+    };
+    callbacks.refuse = [this](const HttpRequest& request, int status) { return refuse(request, status); };
+    callbacks.note = m_options.console;
+    m_http = std::make_unique<HttpServer>(m_options.http, std::move(callbacks));
 }
 
-StandinBackend::~StandinBackend() = default;
+StandinBackend::~StandinBackend()
+{
+    m_http.reset();
+    // A digest still running refers to the cipher; what it would have
+    // answered goes with this object's posted events.
+    m_digests.waitForDone();
+}
 
 QString StandinBackend::setupError() const
 {
@@ -78,7 +97,7 @@ QString StandinBackend::setupError() const
 
 quint16 StandinBackend::listenLocal(quint16 port)
 {
-    m_port = listen(QHostAddress::LocalHost, port);
+    m_port = m_http->listenLocal(port);
     return m_port;
 }
 
@@ -92,55 +111,80 @@ qint64 StandinBackend::seedAccount(const QString& phone, const QByteArray& passw
     return m_api->seedAccount(phone, password, profile);
 }
 
-void StandinBackend::reply(const QHttpServerRequest& request, QTcpSocket* socket, int httpStatus,
-                           const QJsonObject& body)
+void StandinBackend::handle(const HttpRequest& request, HttpServer::Respond respond)
 {
-    makeResponder(request, socket).write(QJsonDocument(body), QHttpServerResponder::StatusCode(httpStatus));
+    const QString what = printable(QString::fromLatin1(request.method) + QLatin1Char(' ') + request.path);
+    const StandinApi::Route* route = m_api->route(request.path);
+    if (!route)
+        return finish(failure(404, QStringLiteral("没有这个接口")), what, std::move(respond));
+    if (route->method != request.method)
+        return finish(failure(405, QStringLiteral("请求方法错误")), what, std::move(respond));
+
+    ApiCall call;
+    call.method = request.method;
+    call.path = request.path;
+    call.now = m_options.clock();
+    call.params = formPairs(request.query);
+    if (request.method == "POST"
+        && request.header("Content-Type").toLower().startsWith("application/x-www-form-urlencoded"))
+        call.params += formPairs(request.body);
+    call.token = QString::fromUtf8(request.header("ut"));
+    if (call.token.isEmpty())
+        call.token = call.optionalText(QStringLiteral("ut"));
+    finish(inTransaction([&] { return m_api->dispatch(*route, call); }), what, std::move(respond));
 }
 
-void StandinBackend::log(const QString& line) const
+HttpResponse StandinBackend::refuse(const HttpRequest& request, int status)
 {
-    m_options.console(line);
+    static const QHash<int, QString> messages = {
+        {400, QStringLiteral("请求格式错误")},       {408, QStringLiteral("请求超时")},
+        {413, QStringLiteral("请求内容过大")},       {414, QStringLiteral("请求地址过长")},
+        {431, QStringLiteral("请求头过大")},         {501, QStringLiteral("不支持的传输编码")},
+        {503, QStringLiteral("服务器繁忙，请稍候再试")},
+    };
+    const QString what = request.method.isEmpty()
+        ? QStringLiteral("-")
+        : printable(QString::fromLatin1(request.method) + QLatin1Char(' ') + request.path);
+    return logged(what, failure(status, messages.value(status, QStringLiteral("请求错误"))));
 }
 
-bool StandinBackend::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
+ApiReply StandinBackend::inTransaction(const std::function<ApiReply()>& step)
 {
-    const QByteArray method = methodName(request.method());
-    const QString path = request.url().path();
-    const QString what = QString::fromLatin1(method) + QLatin1Char(' ') + path;
-
+    const ApiReply busy{200, Envelope::failure(ErrorCode::StoreFailed, QStringLiteral("服务器繁忙，请稍候再试！"))};
+    if (!m_store->begin())
+        return busy;
     ApiReply answer;
-    const StandinApi::Route* route = m_api->route(path);
-    if (!route) {
-        answer = {404, Envelope::failure(404, QStringLiteral("没有这个接口"))};
-    } else if (route->method != method) {
-        answer = {405, Envelope::failure(405, QStringLiteral("请求方法错误"))};
-    } else if (request.body().size() > m_options.maxBodyBytes) {
-        answer = {413, Envelope::failure(413, QStringLiteral("请求内容过大"))};
-    } else {
-        ApiCall call;
-        call.method = method;
-        call.path = path;
-        call.now = m_options.clock();
-        call.params = formPairs(request.url().query(QUrl::FullyEncoded).toUtf8());
-        if (method == "POST"
-            && headerValue(request, "Content-Type").toLower().startsWith("application/x-www-form-urlencoded"))
-            call.params += formPairs(request.body());
-        call.token = QString::fromUtf8(headerValue(request, "ut"));
-        if (call.token.isEmpty())
-            call.token = call.optionalText(QStringLiteral("ut"));
-        answer = m_api->dispatch(*route, call);
+    try {
+        answer = step();
+    } catch (...) {
+        m_store->rollback();
+        throw;
     }
-    log(QStringLiteral("%1 -> %2 status %3 error %4")
-            .arg(what)
-            .arg(answer.httpStatus)
-            .arg(answer.body.value(QStringLiteral("status")).toInt())
-            .arg(answer.body.value(QStringLiteral("error")).toInt()));
-    reply(request, socket, answer.httpStatus, answer.body);
-    return true;
+    // Nothing is answered as done before it is committed.
+    return m_store->commit() ? answer : busy;
 }
 
-void StandinBackend::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
+void StandinBackend::finish(ApiReply answer, const QString& what, HttpServer::Respond respond)
 {
-    reply(request, socket, 404, Envelope::failure(404, QStringLiteral("没有这个接口")));
+    if (!answer.slow) {
+        respond(logged(what, answer));
+        return;
+    }
+    m_digests.start([this, slow = std::move(answer.slow), what, respond = std::move(respond)] {
+        std::function<ApiReply()> then = slow();
+        QMetaObject::invokeMethod(
+            this, [this, then = std::move(then), what, respond] { finish(inTransaction(then), what, respond); },
+            Qt::QueuedConnection);
+    });
+}
+
+HttpResponse StandinBackend::logged(const QString& what, const ApiReply& answer)
+{
+    m_options.console(QStringLiteral("%1 -> %2 status %3 error %4")
+                          .arg(what)
+                          .arg(answer.httpStatus)
+                          .arg(answer.body.value(QStringLiteral("status")).toInt())
+                          .arg(answer.body.value(QStringLiteral("error")).toInt()));
+    return {answer.httpStatus, QByteArrayLiteral("application/json"),
+            QJsonDocument(answer.body).toJson(QJsonDocument::Compact)};
 }

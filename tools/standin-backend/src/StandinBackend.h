@@ -1,25 +1,26 @@
 #pragma once
 
+#include "HttpServer.h"
+#include "StandinApi.h"
 #include "StandinStore.h"
 
-#include <QAbstractHttpServer>
 #include <QByteArray>
 #include <QDateTime>
 #include <QJsonObject>
 #include <QString>
+#include <QThreadPool>
 
 #include <functional>
 #include <memory>
 
 class PasswordCipher;
-class StandinApi;
 
 // How a stand-in backend runs.
 struct StandinBackendOptions {
     QString databasePath; // empty: in memory
     QString privateKeyPath = QStringLiteral(STANDIN_DEV_PRIVATE_KEY);
     qint64 tokenLifetimeSeconds = 7200;
-    qint64 maxBodyBytes = 64 * 1024;
+    HttpLimits http;
     QString hotline = QStringLiteral("4000000000");
     // The time of sessions, codes and records; the real time when unset.
     std::function<QDateTime()> clock;
@@ -29,10 +30,10 @@ struct StandinBackendOptions {
 
 // The stand-in backend: an HTTP server on 127.0.0.1 that answers the app's
 // backend calls from its own SQLite data. One log line per call names the
-// method, path and outcome; queries, bodies and headers (passwords, tokens)
-// never reach the console.
-class StandinBackend : public QAbstractHttpServer {
-    Q_OBJECT
+// method, path (control characters escaped) and outcome; queries, bodies and
+// headers (passwords, tokens) never reach the console. Everything runs on
+// the thread that made it, but for password digests.
+class StandinBackend : public QObject {
 public:
     using Options = StandinBackendOptions;
 
@@ -50,17 +51,20 @@ public:
     // A complete account, for demos and tests; its id, 0 on failure.
     qint64 seedAccount(const QString& phone, const QByteArray& password, const ProfileUpdate& profile);
 
-protected:
-    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
-    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
-
 private:
-    void log(const QString& line) const;
-    static void reply(const QHttpServerRequest& request, QTcpSocket* socket, int httpStatus, const QJsonObject& body);
+    void handle(const HttpRequest& request, HttpServer::Respond respond);
+    HttpResponse refuse(const HttpRequest& request, int status);
+    // Runs a step of a call in one transaction.
+    ApiReply inTransaction(const std::function<ApiReply()>& step);
+    // Answers, once the slow steps of the answer have run.
+    void finish(ApiReply answer, const QString& what, HttpServer::Respond respond);
+    HttpResponse logged(const QString& what, const ApiReply& answer);
 
     Options m_options;
     std::unique_ptr<StandinStore> m_store;
     std::unique_ptr<PasswordCipher> m_cipher;
     std::unique_ptr<StandinApi> m_api;
+    QThreadPool m_digests;
+    std::unique_ptr<HttpServer> m_http;
     quint16 m_port = 0;
 };

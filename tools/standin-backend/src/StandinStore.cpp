@@ -109,6 +109,10 @@ StandinStore::StandinStore(const QString& path)
         return;
     }
     m_open = exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    if (!path.isEmpty()) {
+        m_open = m_open && exec(QStringLiteral("PRAGMA journal_mode = WAL"))
+            && exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    }
     for (const char* statement : kSchema)
         m_open = m_open && exec(QString::fromLatin1(statement));
 }
@@ -212,9 +216,32 @@ bool StandinStore::setPushClientId(qint64 id, const QString& clientId)
     return query.exec() && query.numRowsAffected() == 1;
 }
 
+bool StandinStore::begin()
+{
+    if (m_db.transaction())
+        return true;
+    m_error = m_db.lastError().text();
+    return false;
+}
+
+bool StandinStore::commit()
+{
+    if (m_db.commit())
+        return true;
+    m_error = m_db.lastError().text();
+    rollback();
+    return false;
+}
+
+void StandinStore::rollback()
+{
+    m_db.rollback();
+}
+
 bool StandinStore::deleteAccount(qint64 id)
 {
-    if (!m_db.transaction())
+    // A savepoint: all or nothing, inside the call's transaction or alone.
+    if (!exec(QStringLiteral("SAVEPOINT delete_account")))
         return false;
     bool ok = true;
     for (const char* sql : {"DELETE FROM records WHERE user_id = ?", "DELETE FROM sessions WHERE user_id = ?",
@@ -224,7 +251,9 @@ bool StandinStore::deleteAccount(qint64 id)
         query.addBindValue(id);
         ok = ok && query.exec();
     }
-    return ok ? m_db.commit() : (m_db.rollback(), false);
+    if (!ok)
+        exec(QStringLiteral("ROLLBACK TO delete_account"));
+    return exec(QStringLiteral("RELEASE delete_account")) && ok;
 }
 
 QString StandinStore::openSession(qint64 userId, const QDateTime& expires)

@@ -53,6 +53,8 @@ enum class CodePurpose { Register = 1, ResetPassword = 2, Unregister = 3 };
 
 // The stand-in's data in SQLite: a file, or memory when no path is given.
 // Every statement binds its values; nothing from a request becomes SQL.
+// A file is in WAL mode with synchronous=NORMAL: a commit survives a crash
+// of the process without a disk sync of its own.
 class StandinStore {
 public:
     // An empty path keeps everything in memory.
@@ -63,6 +65,12 @@ public:
 
     bool isOpen() const { return m_open; }
     QString lastError() const { return m_error; }
+
+    // All the changes of one call in one transaction. A failed commit
+    // rolls back.
+    bool begin();
+    bool commit();
+    void rollback();
 
     std::optional<Account> accountByPhone(const QString& phone);
     std::optional<Account> accountById(qint64 id);

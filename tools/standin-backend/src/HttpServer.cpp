@@ -1,0 +1,625 @@
+#include "HttpServer.h"
+
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QUrl>
+
+#include <algorithm>
+#include <cerrno>
+#include <limits>
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr qsizetype kReadBytes = 64 * 1024;
+// Room for the method and version around a target of the longest length.
+constexpr qsizetype kRequestLineSlack = 32;
+constexpr qsizetype kChunkLineBytes = 1024;
+// After an answer that ends the connection, what the client still sends is
+// read and dropped for a while, so that closing does not reset the
+// connection before the client has read the answer.
+constexpr int kLingerMs = 2000;
+constexpr int kRetryAcceptMs = 200;
+constexpr int kBacklog = 128;
+// Descriptors held back for the time the process runs out of them anyway.
+constexpr int kSpareDescriptors = 8;
+// Descriptors kept free beside the connections the limit allows.
+constexpr int kHeadroom = 16;
+
+const char* reasonPhrase(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 400: return "Bad Request";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 408: return "Request Timeout";
+    case 413: return "Content Too Large";
+    case 414: return "URI Too Long";
+    case 431: return "Request Header Fields Too Large";
+    case 501: return "Not Implemented";
+    case 503: return "Service Unavailable";
+    default: return "Unknown";
+    }
+}
+
+QByteArray serialize(const HttpResponse& response, bool close)
+{
+    QByteArray bytes = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
+    if (!response.contentType.isEmpty())
+        bytes += "Content-Type: " + response.contentType + "\r\n";
+    bytes += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    if (close)
+        bytes += "Connection: close\r\n";
+    return bytes + "\r\n" + response.body;
+}
+
+bool isToken(const QByteArray& text)
+{
+    static const QByteArray extra = "!#$%&'*+-.^_`|~";
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || extra.contains(c);
+    });
+}
+
+bool hasControl(const QByteArray& text, bool allowTab)
+{
+    return std::any_of(text.begin(), text.end(), [allowTab](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return (u < 0x20 && !(allowTab && c == '\t')) || u == 0x7f;
+    });
+}
+
+bool isDigits(const QByteArray& text, int base)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [base](char c) {
+        return (c >= '0' && c <= '9') || (base == 16 && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
+    });
+}
+
+// How the body of a request is framed, and whether its connection ends.
+struct Framing {
+    qint64 contentLength = 0;
+    bool chunked = false;
+    bool close = false;
+};
+
+// The request line and headers (without the blank line that ends them):
+// 0 when well formed, else the status that refuses them. Framing must be
+// unambiguous: one Content-Length of digits, or chunked alone.
+int parseHead(const QByteArray& head, const HttpLimits& limits, HttpRequest* request, Framing* framing)
+{
+    QList<QByteArray> lines = head.split('\n');
+    // Every line but the last still ends in CR; a CR or LF left anywhere
+    // else is a control character, which fails the checks below.
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        if (!lines[i].endsWith('\r'))
+            return 400;
+        lines[i].chop(1);
+    }
+
+    const QList<QByteArray> parts = lines[0].split(' ');
+    if (parts.size() != 3)
+        return 400;
+    request->method = parts[0];
+    request->target = parts[1];
+    if (request->target.size() > limits.maxTargetBytes)
+        return 414;
+    const QByteArray& version = parts[2];
+    if (!isToken(request->method) || !request->target.startsWith('/') || hasControl(request->target, false)
+        || (version != "HTTP/1.1" && version != "HTTP/1.0"))
+        return 400;
+    framing->close = version == "HTTP/1.0";
+    // A host of our own, so that a target such as "//x/y" stays a path.
+    const QUrl url = QUrl::fromEncoded("http://standin" + request->target);
+    request->path = url.path();
+    request->query = url.query(QUrl::FullyEncoded).toUtf8();
+
+    int lengths = 0;
+    int encodings = 0;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray& line = lines[i];
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0)
+            return 400;
+        const QByteArray name = line.left(colon);
+        const QByteArray value = line.mid(colon + 1).trimmed();
+        if (!isToken(name) || hasControl(value, true))
+            return 400;
+        request->headers.append({name, value});
+        const QByteArray key = name.toLower();
+        if (key == "content-length") {
+            ++lengths;
+            if (!isDigits(value, 10))
+                return 400;
+            framing->contentLength = value.size() > 18 ? std::numeric_limits<qint64>::max() : value.toLongLong();
+        } else if (key == "transfer-encoding") {
+            ++encodings;
+            if (value.toLower() != "chunked")
+                return 501;
+            framing->chunked = true;
+        } else if (key == "connection") {
+            for (const QByteArray& option : value.split(','))
+                framing->close = framing->close || option.trimmed().toLower() == "close";
+        }
+    }
+    if (lengths > 1 || encodings > 1 || (lengths && encodings))
+        return 400;
+    if (framing->contentLength > limits.maxBodyBytes)
+        return 413;
+    return 0;
+}
+
+// Connections the descriptor limit leaves room for, beside what is open
+// now and some room for the store, the console and the like.
+int connectionsTheLimitAllows()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return std::numeric_limits<int>::max();
+    // The lowest free descriptor: about as many are in use.
+    const int probe = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (probe < 0)
+        return 1;
+    ::close(probe);
+    const rlim_t room = limit.rlim_cur > rlim_t(probe + kHeadroom) ? limit.rlim_cur - rlim_t(probe + kHeadroom) : 1;
+    return int(std::min<rlim_t>(room, rlim_t(std::numeric_limits<int>::max())));
+}
+
+} // namespace
+
+QByteArray HttpRequest::header(const QByteArray& name) const
+{
+    for (const auto& [key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return QByteArray();
+}
+
+// One client connection: reads a request, hands it over, writes its answer,
+// and only then reads the next one, so that a client never has more than
+// one request's worth of memory here.
+class HttpConnection : public QObject {
+public:
+    HttpConnection(int descriptor, const HttpLimits& limits, const HttpServer::Callbacks& callbacks,
+                   std::function<void()> closed, QObject* parent)
+        : QObject(parent)
+        , m_fd(descriptor)
+        , m_limits(limits)
+        , m_callbacks(callbacks)
+        , m_closed(std::move(closed))
+        , m_reader(descriptor, QSocketNotifier::Read)
+        , m_writer(descriptor, QSocketNotifier::Write)
+    {
+        m_writer.setEnabled(false);
+        m_timer.setSingleShot(true);
+        connect(&m_reader, &QSocketNotifier::activated, this, [this] { readable(); });
+        connect(&m_writer, &QSocketNotifier::activated, this, [this] { flush(); });
+        connect(&m_timer, &QTimer::timeout, this, [this] { timedOut(); });
+        m_timer.start(m_limits.idleTimeoutMs);
+    }
+
+    ~HttpConnection() override
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+private:
+    enum class Phase { Idle, Head, Body, Chunks, Handling, Writing, Closing };
+    enum class Chunk { Size, Data, DataEnd, Trailer };
+
+    void readable()
+    {
+        char buffer[kReadBytes];
+        const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
+        if (n < 0) {
+            if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+                drop();
+            return;
+        }
+        if (n == 0) {
+            // The client has sent all it will. Its complete requests are
+            // still answered (reading is off while one is in hand); a part
+            // of one never will be.
+            m_peerClosed = true;
+            m_reader.setEnabled(false);
+            if (m_phase != Phase::Handling && m_phase != Phase::Writing)
+                drop();
+            return;
+        }
+        if (m_phase == Phase::Closing)
+            return;
+        m_in.append(buffer, n);
+        process();
+    }
+
+    void process()
+    {
+        for (;;) {
+            switch (m_phase) {
+            case Phase::Idle:
+                // Blank lines before a request are allowed.
+                while (m_in.startsWith("\r\n"))
+                    m_in.remove(0, 2);
+                if (m_in.isEmpty())
+                    return;
+                m_phase = Phase::Head;
+                m_request = HttpRequest();
+                m_timer.start(m_limits.requestTimeoutMs);
+                break;
+            case Phase::Head:
+                if (!readHead())
+                    return;
+                break;
+            case Phase::Body:
+                if (m_in.size() < m_contentLength)
+                    return;
+                m_request.body = m_in.left(m_contentLength);
+                m_in.remove(0, m_contentLength);
+                dispatch();
+                return;
+            case Phase::Chunks:
+                readChunks();
+                return;
+            default:
+                return;
+            }
+        }
+    }
+
+    // True when the head was read and the body is next.
+    bool readHead()
+    {
+        const qsizetype end = m_in.indexOf("\r\n\r\n");
+        const qsizetype lineEnd = m_in.indexOf("\r\n");
+        if ((lineEnd < 0 ? m_in.size() : lineEnd) > m_limits.maxTargetBytes + kRequestLineSlack) {
+            refuse(414);
+            return false;
+        }
+        if ((end < 0 ? m_in.size() : end + 4) > m_limits.maxHeadBytes) {
+            refuse(431);
+            return false;
+        }
+        if (end < 0)
+            return false;
+        Framing framing;
+        const int status = parseHead(m_in.left(end), m_limits, &m_request, &framing);
+        m_in.remove(0, end + 4);
+        if (status != 0) {
+            refuse(status);
+            return false;
+        }
+        m_close = framing.close;
+        if (framing.chunked) {
+            m_phase = Phase::Chunks;
+            m_chunk = Chunk::Size;
+            m_trailerBytes = 0;
+        } else if (framing.contentLength > 0) {
+            m_phase = Phase::Body;
+            m_contentLength = framing.contentLength;
+        } else {
+            dispatch();
+            return false;
+        }
+        return true;
+    }
+
+    void readChunks()
+    {
+        for (;;) {
+            switch (m_chunk) {
+            case Chunk::Size: {
+                const qsizetype eol = m_in.indexOf("\r\n");
+                if (eol < 0) {
+                    if (m_in.size() > kChunkLineBytes)
+                        refuse(400);
+                    return;
+                }
+                QByteArray size = m_in.left(eol);
+                m_in.remove(0, eol + 2);
+                if (const qsizetype extension = size.indexOf(';'); extension >= 0)
+                    size.truncate(extension);
+                while (size.endsWith(' ') || size.endsWith('\t'))
+                    size.chop(1);
+                if (!isDigits(size, 16))
+                    return refuse(400);
+                const qint64 bytes = size.size() > 15 ? std::numeric_limits<qint64>::max() : size.toLongLong(nullptr, 16);
+                if (bytes > m_limits.maxBodyBytes - m_request.body.size())
+                    return refuse(413);
+                m_chunkLeft = bytes;
+                m_chunk = bytes == 0 ? Chunk::Trailer : Chunk::Data;
+                break;
+            }
+            case Chunk::Data: {
+                const qsizetype take = qsizetype(std::min<qint64>(m_in.size(), m_chunkLeft));
+                if (take == 0)
+                    return;
+                m_request.body.append(m_in.constData(), take);
+                m_in.remove(0, take);
+                m_chunkLeft -= take;
+                if (m_chunkLeft == 0)
+                    m_chunk = Chunk::DataEnd;
+                break;
+            }
+            case Chunk::DataEnd:
+                if (m_in.size() < 2)
+                    return;
+                if (!m_in.startsWith("\r\n"))
+                    return refuse(400);
+                m_in.remove(0, 2);
+                m_chunk = Chunk::Size;
+                break;
+            case Chunk::Trailer: {
+                // Trailer fields are read past, within the head's limit.
+                const qsizetype eol = m_in.indexOf("\r\n");
+                if (m_trailerBytes + (eol < 0 ? m_in.size() : eol + 2) > m_limits.maxHeadBytes)
+                    return refuse(431);
+                if (eol < 0)
+                    return;
+                m_in.remove(0, eol + 2);
+                if (eol == 0)
+                    return dispatch();
+                m_trailerBytes += eol + 2;
+                break;
+            }
+            }
+        }
+    }
+
+    void dispatch()
+    {
+        m_phase = Phase::Handling;
+        m_timer.stop();
+        m_reader.setEnabled(false);
+        QPointer<HttpConnection> self(this);
+        const quint64 serial = ++m_serial;
+        m_callbacks.handle(m_request, [self, serial](const HttpResponse& response) {
+            if (self && self->m_serial == serial && self->m_phase == Phase::Handling)
+                self->answer(response, false);
+        });
+    }
+
+    void refuse(int status)
+    {
+        answer(m_callbacks.refuse(m_request, status), true);
+    }
+
+    void answer(const HttpResponse& response, bool last)
+    {
+        m_closeAfterWrite = last || m_close || m_peerClosed;
+        m_out = serialize(response, m_closeAfterWrite);
+        m_sent = 0;
+        m_phase = Phase::Writing;
+        m_reader.setEnabled(false);
+        m_timer.start(m_limits.idleTimeoutMs);
+        flush();
+    }
+
+    void flush()
+    {
+        while (m_sent < m_out.size()) {
+            const ssize_t n = ::send(m_fd, m_out.constData() + m_sent, size_t(m_out.size() - m_sent), MSG_NOSIGNAL);
+            if (n > 0) {
+                m_sent += n;
+                m_timer.start(m_limits.idleTimeoutMs);
+            } else if (n < 0 && errno == EINTR) {
+                continue;
+            } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                m_writer.setEnabled(true);
+                return;
+            } else {
+                return drop();
+            }
+        }
+        m_writer.setEnabled(false);
+        m_out.clear();
+        if (m_closeAfterWrite || (m_peerClosed && m_in.isEmpty()))
+            return linger();
+        m_phase = Phase::Idle;
+        m_timer.start(m_limits.idleTimeoutMs);
+        m_reader.setEnabled(!m_peerClosed);
+        // A request the client sent ahead of this answer.
+        if (!m_in.isEmpty())
+            QMetaObject::invokeMethod(this, [this] { process(); }, Qt::QueuedConnection);
+    }
+
+    void linger()
+    {
+        ::shutdown(m_fd, SHUT_WR);
+        if (m_peerClosed)
+            return drop();
+        m_phase = Phase::Closing;
+        m_in.clear();
+        m_reader.setEnabled(true);
+        m_timer.start(kLingerMs);
+    }
+
+    void timedOut()
+    {
+        if (m_phase == Phase::Head || m_phase == Phase::Body || m_phase == Phase::Chunks)
+            refuse(408);
+        else
+            drop(); // idle, a client that does not read, or the end of lingering
+    }
+
+    // Closes at once; the object goes when control is back in the event loop.
+    void drop()
+    {
+        if (m_fd < 0)
+            return;
+        m_reader.setEnabled(false);
+        m_writer.setEnabled(false);
+        m_timer.stop();
+        ::close(m_fd);
+        m_fd = -1;
+        m_phase = Phase::Closing;
+        m_closed();
+        deleteLater();
+    }
+
+    int m_fd;
+    const HttpLimits& m_limits;
+    const HttpServer::Callbacks& m_callbacks;
+    std::function<void()> m_closed;
+    QSocketNotifier m_reader;
+    QSocketNotifier m_writer;
+    QTimer m_timer;
+
+    Phase m_phase = Phase::Idle;
+    QByteArray m_in;
+    QByteArray m_out;
+    qsizetype m_sent = 0;
+    HttpRequest m_request;
+    qint64 m_contentLength = 0;
+    Chunk m_chunk = Chunk::Size;
+    qint64 m_chunkLeft = 0;
+    qsizetype m_trailerBytes = 0;
+    quint64 m_serial = 0;
+    bool m_close = false;
+    bool m_closeAfterWrite = false;
+    bool m_peerClosed = false;
+};
+
+HttpServer::HttpServer(const HttpLimits& limits, Callbacks callbacks, QObject* parent)
+    : QObject(parent)
+    , m_limits(limits)
+    , m_callbacks(std::move(callbacks))
+    , m_cap(limits.maxConnections)
+{
+    m_retryAccept.setSingleShot(true);
+    m_retryAccept.setInterval(kRetryAcceptMs);
+    connect(&m_retryAccept, &QTimer::timeout, this, [this] { m_acceptor->setEnabled(true); });
+    reserveDescriptors();
+}
+
+HttpServer::~HttpServer()
+{
+    // Connections go first, while what they refer to is still here.
+    const QObjectList children = this->children();
+    for (QObject* child : children)
+        delete dynamic_cast<HttpConnection*>(child);
+    m_acceptor.reset();
+    if (m_listening >= 0)
+        ::close(m_listening);
+    for (const int fd : std::as_const(m_spare))
+        ::close(fd);
+}
+
+quint16 HttpServer::listenLocal(quint16 port)
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    const int on = 1;
+    socklen_t length = sizeof address;
+    if (fd < 0 || ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0
+        || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, kBacklog) != 0
+        || ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return 0;
+    }
+    m_listening = fd;
+    m_cap = m_limits.maxConnections = std::min(m_limits.maxConnections, connectionsTheLimitAllows());
+    m_acceptor = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    connect(m_acceptor.get(), &QSocketNotifier::activated, this, [this] { acceptPending(); });
+    return ntohs(address.sin_port);
+}
+
+bool HttpServer::reserveDescriptors()
+{
+    while (m_spare.size() < kSpareDescriptors) {
+        const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        m_spare.append(fd);
+    }
+    return true;
+}
+
+void HttpServer::acceptPending()
+{
+    for (;;) {
+        const int fd = ::accept4(m_listening, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd >= 0) {
+            accept(fd);
+        } else if (errno == EMFILE || errno == ENFILE) {
+            if (m_spare.isEmpty()) {
+                // Nothing left to give up: again when a connection closes,
+                // or after a while.
+                m_acceptor->setEnabled(false);
+                m_retryAccept.start();
+                return;
+            }
+            outOfDescriptors();
+        } else if (errno != EINTR && errno != ECONNABORTED) {
+            // Nothing pending, or a failure to try again after a while
+            // (memory, buffers) rather than at once.
+            if (errno != EAGAIN && errno != EWOULDBLOCK) {
+                m_acceptor->setEnabled(false);
+                m_retryAccept.start();
+            }
+            return;
+        }
+    }
+}
+
+void HttpServer::accept(int fd)
+{
+    if (m_open >= m_cap) {
+        if (!m_atCap && m_cap == m_limits.maxConnections) {
+            m_atCap = true;
+            m_callbacks.note(QStringLiteral("%1 connections open: refusing new ones").arg(m_open));
+        }
+        const QByteArray busy = serialize(m_callbacks.refuse(HttpRequest(), 503), true);
+        ::send(fd, busy.constData(), size_t(busy.size()), MSG_DONTWAIT | MSG_NOSIGNAL);
+        ::close(fd);
+        return;
+    }
+    const int on = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    ++m_open;
+    new HttpConnection(fd, m_limits, m_callbacks, [this] { connectionClosed(); }, this);
+}
+
+// Out of descriptors, the reserve is given up: the process keeps some to
+// work with, and new clients are accepted only to be refused at once, not
+// left waiting in the backlog. Once connections close and the reserve is
+// whole again, the cap is back.
+void HttpServer::outOfDescriptors()
+{
+    for (const int fd : std::as_const(m_spare))
+        ::close(fd);
+    m_spare.clear();
+    if (m_cap == m_limits.maxConnections) {
+        m_callbacks.note(QStringLiteral("out of file descriptors with %1 connections open: "
+                                        "refusing new ones until some close")
+                             .arg(m_open));
+    }
+    m_cap = m_open;
+}
+
+void HttpServer::connectionClosed()
+{
+    --m_open;
+    if (m_open < m_limits.maxConnections)
+        m_atCap = false;
+    if (m_cap < m_limits.maxConnections && reserveDescriptors()) {
+        m_cap = m_limits.maxConnections;
+        m_callbacks.note(QStringLiteral("accepting connections again"));
+    }
+    if (m_retryAccept.isActive()) {
+        m_retryAccept.stop();
+        m_acceptor->setEnabled(true);
+    }
+}

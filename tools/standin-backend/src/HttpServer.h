@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class QSocketNotifier;
+
+// What one client may take of the server.
+struct HttpLimits {
+    int maxConnections = 512; // fewer when the descriptor limit leaves less room
+    qint64 maxBodyBytes = 64 * 1024;
+    qsizetype maxHeadBytes = 16 * 1024;  // request line and headers
+    qsizetype maxTargetBytes = 8 * 1024; // path and query
+    int idleTimeoutMs = 30000;           // a kept-alive connection between requests, or a stalled reader
+    int requestTimeoutMs = 10000;        // from a request's first byte to its last
+};
+
+struct HttpRequest {
+    QByteArray method;
+    QByteArray target;
+    QString path;     // percent-decoded
+    QByteArray query; // percent-encoded
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+
+    // The first value of a header (the name in any letter case); null when absent.
+    QByteArray header(const QByteArray& name) const;
+};
+
+struct HttpResponse {
+    int status = 200;
+    QByteArray contentType;
+    QByteArray body;
+};
+
+// A small HTTP/1.1 server on the thread's event loop, on non-blocking
+// sockets of its own: Qt's close both ways when the peer half-closes, and
+// its server stops accepting for good after a failed accept (or spins, when
+// it takes the failure for a passing one). This one sheds load instead: a
+// cap on open connections, deadlines for idle and slow clients, limits
+// checked before a body is read, and, should the process run out of file
+// descriptors all the same, new clients refused at once until connections
+// close.
+class HttpServer : public QObject {
+public:
+    // Answers one request, once, on this thread; does nothing once the
+    // connection is gone.
+    using Respond = std::function<void(const HttpResponse&)>;
+    struct Callbacks {
+        // A complete request; it may be answered later.
+        std::function<void(const HttpRequest&, Respond)> handle;
+        // The answer to a request refused before it reached `handle` (what
+        // was read of it, possibly nothing), which ends its connection.
+        std::function<HttpResponse(const HttpRequest&, int status)> refuse;
+        // What the console should show: descriptors running out, the cap reached.
+        std::function<void(const QString&)> note;
+    };
+
+    HttpServer(const HttpLimits& limits, Callbacks callbacks, QObject* parent = nullptr);
+    ~HttpServer() override;
+
+    // Listens on 127.0.0.1; port 0 picks a free one. The port, 0 on failure.
+    quint16 listenLocal(quint16 port);
+
+private:
+    void acceptPending();
+    void accept(int descriptor);
+    void outOfDescriptors();
+    void connectionClosed();
+    // Tops up the reserve of descriptors; true when it is whole.
+    bool reserveDescriptors();
+
+    HttpLimits m_limits;
+    Callbacks m_callbacks;
+    int m_listening = -1;
+    std::unique_ptr<QSocketNotifier> m_acceptor;
+    QTimer m_retryAccept;
+    QList<int> m_spare;
+    int m_open = 0;
+    // The cap in force: lowered to what is open when descriptors run out.
+    int m_cap = 0;
+    bool m_atCap = false;
+};
