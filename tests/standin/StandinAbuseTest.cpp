@@ -6,8 +6,8 @@
 
 #include "support/DevKeys.h"
 
-#include "PublicClasses/BackendSettings.h"
-#include "PublicClasses/Unity.h"
+#include "PublicClasses/Backend/BackendSettings.h"
+#include "PublicClasses/Widgets/Unity.h"
 
 #include <QJsonDocument>
 #include <QProcess>
