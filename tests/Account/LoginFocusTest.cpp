@@ -1,9 +1,10 @@
-#include "support/LaunchTestCase.h"
+#include "support/LaunchOnBothHeights.h"
+#include "support/PictureChecks.h"
+#include "support/UiTestCase.h"
 
 #include "Account/LoginMainView.h"
 #include "Account/LoginViewController.h"
 #include "App/AppStartup.h"
-#include "support/UiTestCase.h"
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Screens/GuideMainView.h"
 #include "PublicClasses/State/PublicConstants.h"
@@ -26,32 +27,14 @@ namespace {
 
 const QString kPhone = QStringLiteral("13800000000");
 
-std::string heightName(const ::testing::TestParamInfo<int>& info)
-{
-    return "h" + std::to_string(info.param);
-}
-
 } // namespace
 
 // The login screen as a person meets it, on both screen heights: the form
 // stays where it rests until a field is tapped, and only a tap gives a field
 // the keyboard.
-class LoginFocus : public LaunchTestCase, public ::testing::WithParamInterface<int> {
+class LoginFocus : public LaunchOnBothHeights {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(DeviceScreen::setHeight(GetParam()));
-        LaunchTestCase::SetUp();
-    }
-    void TearDown() override
-    {
-        LaunchTestCase::TearDown();
-        DeviceScreen::setHeight(DeviceScreen::kTallHeight);
-    }
-
-    bool isShort() const { return GetParam() < 500; }
     LoginMainView* form() const { return loginScreen()->getMainView(); }
-    QString shot(const char* name) const { return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(GetParam()); }
 
     // The start after a login without the remember switch (or a log-out):
     // the phone number is filled in.
@@ -163,22 +146,9 @@ TEST_P(LoginFocus, theLoadingViewShowsItsTextInADarkPanelOverTheForm)
     ASSERT_NE(loading, nullptr);
     EXPECT_EQ(loading->loadingLabel->text(), QStringLiteral("正在登录，请稍候..."));
 
-    const QString path = saveScreenshot(shot("login_loading"));
-    const QImage picture(path);
-    QWidget* panel = loading->loadingLabel->parentWidget();
-    const QRect box(panel->mapTo(window(), QPoint()), panel->size());
-    const qreal scale = picture.width() / qreal(window()->width());
-    // Dark behind the text, white text on it.
-    const QColor corner = picture.pixelColor((box.topLeft() + QPoint(12, 12)) * scale);
-    EXPECT_LT(corner.lightness(), 80) << corner.name().toStdString();
-    const QRect text(loading->loadingLabel->mapTo(window(), QPoint()), loading->loadingLabel->size());
-    int light = 0;
-    for (int y = text.top(); y <= text.bottom(); ++y) {
-        for (int x = text.left(); x <= text.right(); ++x)
-            light += picture.pixelColor(QPoint(x, y) * scale).lightness() > 220 ? 1 : 0;
-    }
-    EXPECT_GT(light, 20);
+    const QImage picture(saveScreenshot(shot("login_loading")));
+    PictureChecks::expectWhiteTextOnADarkBox(picture, window(), loading->loadingLabel->parentWidget(),
+                                             loading->loadingLabel);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothHeights, LoginFocus,
-                         ::testing::Values(int(DeviceScreen::kShortHeight), int(DeviceScreen::kTallHeight)), heightName);
+INSTANTIATE_TEST_SUITE_P(BothHeights, LoginFocus, bothHeights(), heightName);

@@ -1,4 +1,4 @@
-#include "support/LaunchTestCase.h"
+#include "support/LaunchOnBothHeights.h"
 
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/State/PublicConstants.h"
@@ -9,29 +9,8 @@
 
 #include <QImage>
 
-namespace {
-
-std::string heightName(const ::testing::TestParamInfo<int>& info)
-{
-    return "h" + std::to_string(info.param);
-}
-
-} // namespace
-
 // The first main screen after installing, on both screen heights.
-class FirstUseOverlay : public LaunchTestCase, public ::testing::WithParamInterface<int> {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(DeviceScreen::setHeight(GetParam()));
-        LaunchTestCase::SetUp();
-    }
-    void TearDown() override
-    {
-        LaunchTestCase::TearDown();
-        DeviceScreen::setHeight(DeviceScreen::kTallHeight);
-    }
-};
+using FirstUseOverlay = LaunchOnBothHeights;
 
 TEST_P(FirstUseOverlay, thePlayMusicPictureCirclesTheHomePagesMusicIcon)
 {
@@ -62,8 +41,7 @@ TEST_P(FirstUseOverlay, thePlayMusicPictureCirclesTheHomePagesMusicIcon)
     EXPECT_LE((circleCentre - iconFrame.center()).manhattanLength(), 4)
         << "circle at " << circleCentre.x() << "," << circleCentre.y() << ", icon at " << iconFrame.center().x()
         << "," << iconFrame.center().y();
-    saveScreenshot(QStringLiteral("main_first_use_%1").arg(GetParam()));
+    saveScreenshot(shot("main_first_use"));
 }
 
-INSTANTIATE_TEST_SUITE_P(BothHeights, FirstUseOverlay,
-                         ::testing::Values(int(DeviceScreen::kShortHeight), int(DeviceScreen::kTallHeight)), heightName);
+INSTANTIATE_TEST_SUITE_P(BothHeights, FirstUseOverlay, bothHeights(), heightName);

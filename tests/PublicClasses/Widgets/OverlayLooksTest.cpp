@@ -1,6 +1,7 @@
 #include "PublicClasses/Widgets/LoadingFrameView.h"
 #include "platform/AlertView.h"
 #include "platform/ProgressHud.h"
+#include "support/PictureChecks.h"
 #include "support/UiTestCase.h"
 
 #include <QImage>
@@ -14,21 +15,6 @@ bool isHairline(const QColor& color)
     return color.lightness() < 225;
 }
 
-QRect inWindow(QWidget* widget, QWidget* window)
-{
-    return QRect(widget->mapTo(window, QPoint()), widget->size());
-}
-
-int lightPixels(const QImage& picture, const QRect& area, qreal scale)
-{
-    int light = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x)
-            light += picture.pixelColor(QPoint(x, y) * scale).lightness() > 220 ? 1 : 0;
-    }
-    return light;
-}
-
 } // namespace
 
 using OverlayLooks = UiTestCase;
@@ -39,9 +25,9 @@ TEST_F(OverlayLooks, aTwoButtonAlertHasAnUnbrokenLineAboveItsButtonsAndOneBetwee
                                 QStringLiteral("是"), {QStringLiteral("否")});
     alert->show();
     const QImage picture(saveScreenshot(QStringLiteral("alert_two_buttons")));
-    const qreal scale = picture.width() / qreal(window()->width());
-    const QRect left = inWindow(child<QPushButton>(alert, QStringLiteral("alertButton0")), window());
-    const QRect right = inWindow(child<QPushButton>(alert, QStringLiteral("alertButton1")), window());
+    const qreal scale = PictureChecks::scaleOf(picture, window());
+    const QRect left = PictureChecks::inWindow(child<QPushButton>(alert, QStringLiteral("alertButton0")), window());
+    const QRect right = PictureChecks::inWindow(child<QPushButton>(alert, QStringLiteral("alertButton1")), window());
     ASSERT_EQ(left.top(), right.top());
 
     // Above the buttons, across the whole box (its rounded corners aside).
@@ -61,10 +47,7 @@ TEST_F(OverlayLooks, theProgressOverlayShowsWhiteTextInADarkBox)
 {
     LoadingFrameView::showLabelLoadingview(QStringLiteral("正在连接体重秤..."));
     const QImage picture(saveScreenshot(QStringLiteral("progress_overlay")));
-    const qreal scale = picture.width() / qreal(window()->width());
     QWidget* box = child(ProgressHud::shared(), QStringLiteral("progressHudBox"));
-    const QRect frame = inWindow(box, window());
-    EXPECT_LT(picture.pixelColor((frame.topLeft() + QPoint(12, 12)) * scale).lightness(), 80);
-    EXPECT_GT(lightPixels(picture, inWindow(child<QLabel>(box, QStringLiteral("progressHudText")), window()), scale), 20);
+    PictureChecks::expectWhiteTextOnADarkBox(picture, window(), box, child<QLabel>(box, QStringLiteral("progressHudText")));
     LoadingFrameView::directlyDisappear();
 }
