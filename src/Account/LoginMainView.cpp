@@ -11,6 +11,7 @@
 #include "platform/ViewTags.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,6 +28,9 @@ QLineEdit* field(QWidget* parent, const QString& placeholder, const char* name)
     edit->setObjectName(QLatin1String(name));
     edit->setPlaceholderText(placeholder);
     edit->setFrame(false);
+    // As on a phone, a field takes the keyboard only when tapped: never at
+    // launch, nor when a guide or an alert that had focus goes away.
+    edit->setFocusPolicy(Qt::ClickFocus);
     edit->setFont(Unity::getCurrentFont(16));
     edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: #3d3d3d; }"));
     return edit;
@@ -45,6 +49,8 @@ QPushButton* flatButton(QWidget* parent, const QString& title, const char* name)
     auto* button = new QPushButton(title, parent);
     button->setObjectName(QLatin1String(name));
     button->setFlat(true);
+    // Buttons are tapped, never focused; focus is left for the fields.
+    button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
@@ -185,6 +191,15 @@ void LoginMainView::telChanged(const QString& before)
 
 bool LoginMainView::eventFilter(QObject* watched, QEvent* event)
 {
+    // The tab key still goes between the two fields once one is edited.
+    if (event->type() == QEvent::KeyPress && (watched == telTextField || watched == passwordField)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            QLineEdit* other = watched == telTextField ? passwordField : telTextField;
+            other->setFocus(key == Qt::Key_Tab ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
     if (event->type() == QEvent::FocusIn && (watched == telTextField || watched == passwordField)) {
         if (DeviceScreen::height() < 500)
             setFormTop(kFormTopWhileEditing);

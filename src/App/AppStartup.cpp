@@ -282,17 +282,21 @@ void AppStartup::firstLoginGotoStart()
             ViewTags::setTag(dots, 0);
             dots->hide();
         }
-        ViewStyle::animateAlpha(guide, 0.0, 500, [guide, dots, nav] {
-            if (guide) {
-                guide->hide();
-                guide->deleteLater();
-            }
+        // The guide fades as one still picture of itself and the screen
+        // comes back from half alpha under a white layer (the window is
+        // white now): no opacity effect repaints the moving login controls
+        // piecewise, which left stale half-transparent copies of them.
+        const QPixmap picture = guide->grab();
+        guide->hide();
+        guide->deleteLater();
+        ViewStyle::fadePicture(nav, picture, 1.0, 0.0, 500, [dots, nav] {
             if (dots)
                 dots->deleteLater();
             if (!nav)
                 return;
-            ViewStyle::setAlpha(nav, 0.5);
-            ViewStyle::animateAlpha(nav, 1.0, 300);
+            QPixmap white(nav->size());
+            white.fill(Qt::white);
+            ViewStyle::fadePicture(nav, white, 0.5, 0.0, 300);
             const QList<ViewController*> stack = nav->viewControllers();
             if (!stack.isEmpty()) {
                 if (auto* login = qobject_cast<LoginViewController*>(stack.first()))

@@ -86,13 +86,21 @@ void AlertView::build()
     // Two buttons side by side, otherwise one under the other.
     QBoxLayout* buttons = m_buttonTitles.size() == 2 ? static_cast<QBoxLayout*>(new QHBoxLayout)
                                                      : static_cast<QBoxLayout*>(new QVBoxLayout);
-    buttons->setSpacing(1);
+    // Hairlines as a phone alert draws them: one unbroken line above the
+    // buttons, and one between them (vertical when they sit side by side).
+    buttons->setSpacing(0);
+    const bool sideBySide = m_buttonTitles.size() == 2;
     for (int i = 0; i < m_buttonTitles.size(); ++i) {
         auto* button = new QPushButton(m_buttonTitles.at(i), box);
         button->setObjectName(QStringLiteral("alertButton%1").arg(i));
         button->setFlat(true);
         button->setMinimumHeight(44);
-        button->setStyleSheet(QStringLiteral("QPushButton { color: #007aff; font-size: 17px; border-top: 1px solid #d0d0d0; }"));
+        // Tapped, never focused: closing the alert hands focus to nothing.
+        button->setFocusPolicy(Qt::NoFocus);
+        QString lines = QStringLiteral("border: none; border-top: 1px solid #d0d0d0;");
+        if (sideBySide && i == 0)
+            lines += QStringLiteral(" border-right: 1px solid #d0d0d0;");
+        button->setStyleSheet(QStringLiteral("QPushButton { color: #007aff; font-size: 17px; background: transparent; %1 }").arg(lines));
         connect(button, &QPushButton::clicked, this, [this, i] { clickButtonAtIndex(i); });
         buttons->addWidget(button);
     }

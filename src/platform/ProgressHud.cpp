@@ -4,7 +4,6 @@
 #include "platform/DeviceScreen.h"
 #include "platform/ImageView.h"
 #include "platform/PhoneWindow.h"
-#include "platform/ViewStyle.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -16,6 +15,31 @@ QPointer<ProgressHud>& sharedHud()
     return hud;
 }
 } // namespace
+
+WaitingPanel WaitingPanel::make(QWidget* parent, const QString& name, int spinnerSize)
+{
+    WaitingPanel panel;
+    panel.box = new QWidget(parent);
+    panel.box->setObjectName(name);
+    panel.box->setMinimumSize(100, 100);
+    panel.box->setMaximumWidth(240);
+    auto* column = new QVBoxLayout(panel.box);
+    column->setAlignment(Qt::AlignCenter);
+    column->setContentsMargins(16, 16, 16, 14);
+    column->setSpacing(10);
+    panel.spinner = new ImageView(panel.box);
+    panel.spinner->setFixedSize(spinnerSize, spinnerSize);
+    panel.spinner->setImage(ImageResources::named(QStringLiteral("loading_circle")));
+    column->addWidget(panel.spinner, 0, Qt::AlignHCenter);
+    panel.label = new QLabel(panel.box);
+    panel.label->setAlignment(Qt::AlignCenter);
+    panel.label->setWordWrap(true);
+    panel.label->setStyleSheet(QStringLiteral("color: white; font-size: 15px;"));
+    column->addWidget(panel.label);
+    panel.box->setAttribute(Qt::WA_StyledBackground, true);
+    panel.box->setStyleSheet(QStringLiteral("#%1 { background: rgba(0, 0, 0, 75%); border-radius: 10px; }").arg(name));
+    return panel;
+}
 
 ProgressHud* ProgressHud::shared()
 {
@@ -35,24 +59,11 @@ ProgressHud::ProgressHud(QWidget* window)
     }
     auto* outer = new QVBoxLayout(this);
     outer->setAlignment(Qt::AlignCenter);
-    m_box = new QWidget(this);
-    m_box->setObjectName(QStringLiteral("progressHudBox"));
-    m_box->setMinimumSize(100, 100);
-    m_box->setMaximumWidth(240);
-    ViewStyle::setBackgroundColor(m_box, QColor(0, 0, 0, 204));
-    ViewStyle::setCornerRadius(m_box, 8);
-    auto* column = new QVBoxLayout(m_box);
-    column->setAlignment(Qt::AlignCenter);
-    m_spinner = new ImageView(m_box);
-    m_spinner->setFixedSize(37, 37);
-    m_spinner->setImage(ImageResources::named(QStringLiteral("loading_circle")));
-    column->addWidget(m_spinner, 0, Qt::AlignHCenter);
-    m_label = new QLabel(m_box);
+    const WaitingPanel panel = WaitingPanel::make(this, QStringLiteral("progressHudBox"), 37);
+    m_box = panel.box;
+    m_spinner = panel.spinner;
+    m_label = panel.label;
     m_label->setObjectName(QStringLiteral("progressHudText"));
-    m_label->setAlignment(Qt::AlignCenter);
-    m_label->setWordWrap(true);
-    m_label->setStyleSheet(QStringLiteral("color: white; font-size: 16px;"));
-    column->addWidget(m_label);
     outer->addWidget(m_box, 0, Qt::AlignCenter);
 
     QPointer<ImageView> spinner(m_spinner);

@@ -7,6 +7,17 @@
 class ImageView;
 class QLabel;
 
+// The look of every waiting overlay: a dark translucent rounded box with a
+// spinner above a white text, readable over any page.
+struct WaitingPanel {
+    QWidget* box = nullptr;
+    ImageView* spinner = nullptr;
+    QLabel* label = nullptr;
+
+    // The box is named `name` (its style sheet is scoped to it).
+    static WaitingPanel make(QWidget* parent, const QString& name, int spinnerSize);
+};
+
 // The one window-level progress overlay: a spinner with a text in a dark box.
 // In blocking mode a clear mask over the window takes every touch; otherwise
 // touches pass through to the app.

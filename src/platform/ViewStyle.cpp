@@ -4,6 +4,8 @@
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
@@ -36,6 +38,36 @@ protected:
 private:
     QPointer<QWidget> m_child;
     std::function<QRect(const QRect&)> m_geometry;
+};
+
+// A picture painted at an opacity of its own, with no effect on any widget.
+class PictureLayer : public QWidget {
+public:
+    PictureLayer(QWidget* parent, const QPixmap& picture)
+        : QWidget(parent)
+        , m_picture(picture)
+    {
+        setObjectName(QStringLiteral("fadingPicture"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    void setOpacity(qreal opacity)
+    {
+        m_opacity = opacity;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setOpacity(m_opacity);
+        painter.drawPixmap(rect(), m_picture);
+    }
+
+private:
+    QPixmap m_picture;
+    qreal m_opacity = 1.0;
 };
 
 constexpr const char* kCornerRadius = "_cornerRadius";
@@ -136,6 +168,34 @@ void animateAlpha(QWidget* view, qreal to, qint64 durationMs, std::function<void
             if (done)
                 done();
         });
+}
+
+QWidget* fadePicture(QWidget* over, const QPixmap& picture, qreal from, qreal to, qint64 durationMs,
+                     std::function<void()> done)
+{
+    if (!over)
+        return nullptr;
+    auto* layer = new PictureLayer(over, picture);
+    layer->setOpacity(from);
+    pinToEdges(layer);
+    layer->show();
+    layer->raise();
+    QPointer<PictureLayer> guard(layer);
+    Animation::start(
+        layer, durationMs,
+        [guard, from, to](qreal progress) {
+            if (guard)
+                guard->setOpacity(from + (to - from) * progress);
+        },
+        [guard, done = std::move(done)](bool) {
+            if (guard) {
+                guard->hide();
+                guard->deleteLater();
+            }
+            if (done)
+                done();
+        });
+    return layer;
 }
 
 void setBackgroundColor(QWidget* view, const QColor& color)

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QPixmap;
 class QRect;
 class QWidget;
 
@@ -25,6 +26,13 @@ void insertBelow(QWidget* view, QWidget* sibling);
 void setAlpha(QWidget* view, qreal alpha);
 qreal alpha(const QWidget* view);
 void animateAlpha(QWidget* view, qreal to, qint64 durationMs, std::function<void()> done = {});
+
+// Lays a still picture over the whole of `over` and fades it from one alpha
+// to another, then removes it. The picture takes no touches. A view with
+// children fades as one picture this way: under an opacity effect its moving
+// children are repainted piecewise and leave stale copies behind.
+QWidget* fadePicture(QWidget* over, const QPixmap& picture, qreal from, qreal to, qint64 durationMs,
+                     std::function<void()> done = {});
 
 void setBackgroundColor(QWidget* view, const QColor& color);
 void setCornerRadius(QWidget* view, qreal radius);

@@ -3,6 +3,7 @@
 #include "platform/Animation.h"
 #include "platform/ImageView.h"
 #include "platform/LayoutLoader.h"
+#include "platform/ProgressHud.h"
 #include "platform/ViewStyle.h"
 
 #include <QLabel>
@@ -13,21 +14,17 @@ namespace {
 
 const bool kLayoutRegistered = LayoutLoader::registerLayout(QStringLiteral("LoadingView"), [](QWidget* owner) {
     auto* view = static_cast<LoadingView*>(owner);
+    // The page shows through around the panel; the whole view still takes
+    // the touches.
     auto* content = new QWidget(owner);
-    ViewStyle::setBackgroundColor(content, QColor(255, 255, 255, 200));
     auto* column = new QVBoxLayout(content);
     column->setAlignment(Qt::AlignCenter);
-    view->circleImageV = new ImageView(content);
+    const WaitingPanel panel = WaitingPanel::make(content, QStringLiteral("loadingPanel"), 40);
+    view->circleImageV = panel.spinner;
     view->circleImageV->setObjectName(QStringLiteral("circleImageV"));
-    view->circleImageV->setFixedSize(40, 40);
-    view->circleImageV->setImage(ImageResources::named(QStringLiteral("loading_circle")));
-    column->addWidget(view->circleImageV, 0, Qt::AlignHCenter);
-    view->loadingLabel = new QLabel(content);
+    view->loadingLabel = panel.label;
     view->loadingLabel->setObjectName(QStringLiteral("loadingLabel"));
-    view->loadingLabel->setAlignment(Qt::AlignCenter);
-    view->loadingLabel->setWordWrap(true);
-    view->loadingLabel->setStyleSheet(QStringLiteral("color: #3d3d3d; font-size: 14px;"));
-    column->addWidget(view->loadingLabel);
+    column->addWidget(panel.box, 0, Qt::AlignCenter);
     return content;
 });
 
