@@ -2,11 +2,11 @@
 
 #include "support/DevKeys.h"
 
-#include "PublicClasses/AppDelegate.h"
-#include "PublicClasses/BackendSettings.h"
-#include "PublicClasses/ReplyEnvelope.h"
-#include "PublicClasses/RequestManager.h"
-#include "PublicClasses/Unity.h"
+#include "PublicClasses/Backend/BackendSettings.h"
+#include "PublicClasses/Backend/ReplyEnvelope.h"
+#include "PublicClasses/Backend/RequestManager.h"
+#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/Widgets/Unity.h"
 #include "platform/PlatformClock.h"
 
 #include <QCoreApplication>

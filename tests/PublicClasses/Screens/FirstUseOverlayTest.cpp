@@ -27,7 +27,7 @@ TEST_P(FirstUseOverlay, thePlayMusicPictureCirclesTheHomePagesMusicIcon)
             picture = view;
     }
     ASSERT_NE(picture, nullptr);
-    QWidget* icon = child(mainScreen(), QStringLiteral("musicImageView"));
+    QWidget* icon = child(mainScreen(), QStringLiteral("playMudictImageView"));
     ASSERT_NE(icon, nullptr);
     ASSERT_TRUE(icon->isVisible());
 
