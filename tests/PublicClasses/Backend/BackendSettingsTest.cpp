@@ -1,5 +1,7 @@
 #include "support/DevKeys.h"
 
+#include <gtest/gtest.h>
+
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Backend/BackendSettings.h"
 #include "PublicClasses/Widgets/Unity.h"
