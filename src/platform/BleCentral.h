@@ -85,6 +85,12 @@ public:
     virtual void setNotifyValue(bool enabled, BleCharacteristic* characteristic) = 0;
     virtual void writeValue(const QByteArray& data, BleCharacteristic* characteristic, WriteType type) = 0;
 
+    // The error of a subscription to a characteristic that cannot notify.
+    static QString noNotifyError()
+    {
+        return QStringLiteral("The characteristic does not support notifications.");
+    }
+
 Q_SIGNALS:
     // An error is a readable text; a null text means none.
     void servicesDiscovered(const QString& error);

@@ -6,7 +6,6 @@
 #include <QLowEnergyDescriptor>
 
 namespace {
-const QString kNoNotify = QStringLiteral("The characteristic does not support notifications.");
 const QString kNoService = QStringLiteral("The service is not on the peripheral.");
 
 // Results never arrive inside the call that asked for them.
@@ -343,7 +342,7 @@ void QtBlePeripheral::setNotifyValue(bool enabled, BleCharacteristic* characteri
         QPointer<BleCharacteristic> target = characteristic;
         later(this, [this, target] {
             if (target)
-                Q_EMIT notificationStateUpdated(target.data(), kNoNotify);
+                Q_EMIT notificationStateUpdated(target.data(), BlePeripheral::noNotifyError());
         });
         return;
     }

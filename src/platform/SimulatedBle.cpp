@@ -7,7 +7,6 @@ namespace {
 const QString kLinkLost = QStringLiteral("The connection has timed out unexpectedly.");
 const QString kPeerDisconnected = QStringLiteral("The specified device has disconnected from us.");
 const QString kConnectRefused = QStringLiteral("The connection failed.");
-const QString kNoNotify = QStringLiteral("The characteristic does not support notifications.");
 } // namespace
 
 // --- The peripheral's side ---------------------------------------------------
@@ -426,7 +425,7 @@ void SimulatedPeripheralHandle::setNotifyValue(bool enabled, BleCharacteristic* 
         const bool done = m_peer->setSubscribed(this, key, enabled);
         if (done)
             target->setNotifying(enabled);
-        Q_EMIT notificationStateUpdated(target.data(), done ? QString() : kNoNotify);
+        Q_EMIT notificationStateUpdated(target.data(), done ? QString() : BlePeripheral::noNotifyError());
     });
 }
 

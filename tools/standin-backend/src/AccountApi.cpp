@@ -7,11 +7,6 @@
 
 namespace {
 
-ApiReply ok(const QJsonValue& data = QJsonValue::Null)
-{
-    return {200, Envelope::success(data)};
-}
-
 ApiReply fail(int error, const QString& message)
 {
     return {200, Envelope::failure(error, message)};
@@ -85,7 +80,7 @@ ApiReply StandinApi::login(const ApiCall& call)
 ApiReply StandinApi::logout(const ApiCall& call)
 {
     m_store.endSession(call.token);
-    return ok(QStringLiteral("退出成功"));
+    return okReply(QStringLiteral("退出成功"));
 }
 
 ApiReply StandinApi::sendVerifyCode(const ApiCall& call)
@@ -98,7 +93,7 @@ ApiReply StandinApi::sendVerifyCode(const ApiCall& call)
     if (type == 2 && !account)
         return fail(ErrorCode::PhoneNotRegistered, QStringLiteral("该手机号尚未注册！"));
     sendCode(number, type == 1 ? CodePurpose::Register : CodePurpose::ResetPassword, call.now);
-    return ok(QStringLiteral("验证码已发送"));
+    return okReply(QStringLiteral("验证码已发送"));
 }
 
 // Registration step 1: the code and the password. The account exists from
@@ -119,7 +114,7 @@ ApiReply StandinApi::checkVerifyCode(const ApiCall& call)
     const QString failure = QStringLiteral("注册失败，请稍候再试！");
     if (id == 0)
         return fail(ErrorCode::StoreFailed, failure);
-    return whenStored(id, *pwd, failure, [] { return ok(QStringLiteral("验证成功")); });
+    return whenStored(id, *pwd, failure, [] { return okReply(QStringLiteral("验证成功")); });
 }
 
 // Registration step 2: the profile of a verified phone; answers like a login.
@@ -167,7 +162,7 @@ ApiReply StandinApi::forgotPassword(const ApiCall& call)
     return whenStored(account->id, *pwd, QStringLiteral("修改失败，请稍候再试！"), [this, id = account->id] {
         // Every session ends: whoever had the old password is out.
         m_store.endSessionsOf(id);
-        return ok(QStringLiteral("修改密码成功"));
+        return okReply(QStringLiteral("修改密码成功"));
     });
 }
 
@@ -186,7 +181,7 @@ ApiReply StandinApi::changePassword(const ApiCall& call)
         return whenStored(id, *newPwd, QStringLiteral("修改失败，请稍候再试！"), [this, id, token] {
             // Other sessions of the account end; this one goes on.
             m_store.endSessionsOf(id, token);
-            return ok(QStringLiteral("密码修改成功"));
+            return okReply(QStringLiteral("密码修改成功"));
         });
     });
 }
@@ -197,7 +192,7 @@ ApiReply StandinApi::sendUnregisterCode(const ApiCall& call)
     if (!account)
         return fail(ErrorCode::UserGone, QStringLiteral("该用户已注销！"));
     sendCode(account->phone, CodePurpose::Unregister, call.now);
-    return ok(QStringLiteral("验证码已发送"));
+    return okReply(QStringLiteral("验证码已发送"));
 }
 
 ApiReply StandinApi::unregisterUser(const ApiCall& call)
@@ -210,7 +205,7 @@ ApiReply StandinApi::unregisterUser(const ApiCall& call)
         return fail(ErrorCode::WrongCode, QStringLiteral("验证码错误或已过期！"));
     if (!m_store.deleteAccount(account->id))
         return fail(ErrorCode::StoreFailed, QStringLiteral("注销失败，请稍候再试！"));
-    return ok(QStringLiteral("注销成功"));
+    return okReply(QStringLiteral("注销成功"));
 }
 
 ApiReply StandinApi::userById(const ApiCall& call)
@@ -218,7 +213,7 @@ ApiReply StandinApi::userById(const ApiCall& call)
     Account user;
     if (auto refused = checkViewedUser(call, call.integer(QStringLiteral("Id"), 1, INT64_MAX), &user))
         return *refused;
-    return ok(userDictionary(user));
+    return okReply(userDictionary(user));
 }
 
 ApiReply StandinApi::uploadClientId(const ApiCall& call)
@@ -228,37 +223,37 @@ ApiReply StandinApi::uploadClientId(const ApiCall& call)
         throw ParameterError{QStringLiteral("clientId"), false};
     if (!m_store.setPushClientId(call.accountId, clientId))
         return fail(ErrorCode::UserGone, QStringLiteral("该用户已注销！"));
-    return ok();
+    return okReply();
 }
 
 // Coach and family links have no endpoints here yet: nobody has a coach,
 // clients or family members.
 ApiReply StandinApi::customerCoach(const ApiCall&)
 {
-    return ok();
+    return okReply();
 }
 
 ApiReply StandinApi::familyMembers(const ApiCall& call)
 {
     if (auto refused = checkViewedUser(call, call.integer(QStringLiteral("UserId"), 1, INT64_MAX), nullptr))
         return *refused;
-    return ok(QJsonArray());
+    return okReply(QJsonArray());
 }
 
 ApiReply StandinApi::coachCustomers(const ApiCall& call)
 {
     if (auto refused = checkViewedUser(call, call.integer(QStringLiteral("userid"), 1, INT64_MAX), nullptr))
         return *refused;
-    return ok(QJsonArray());
+    return okReply(QJsonArray());
 }
 
 // Messages have no endpoints here yet: none is ever unread.
 ApiReply StandinApi::hasMessage(const ApiCall&)
 {
-    return ok(0);
+    return okReply(0);
 }
 
 ApiReply StandinApi::systemVersion(const ApiCall&)
 {
-    return ok(QJsonObject{{QStringLiteral("customerhotline"), m_settings.hotline}});
+    return okReply(QJsonObject{{QStringLiteral("customerhotline"), m_settings.hotline}});
 }

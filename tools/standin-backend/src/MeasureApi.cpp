@@ -8,11 +8,6 @@
 
 namespace {
 
-ApiReply ok(const QJsonValue& data = QJsonValue::Null)
-{
-    return {200, Envelope::success(data)};
-}
-
 ApiReply fail(int error, const QJsonValue& message)
 {
     return {200, Envelope::failure(error, message)};
@@ -71,7 +66,7 @@ ApiReply StandinApi::uploadMeasurement(const ApiCall& call)
     if (result.abnormal)
         return fail(ErrorCode::Abnormal, recordAnswer(*stored));
     m_store.setWeight(user.id, result.weight);
-    return ok(recordAnswer(*stored));
+    return okReply(recordAnswer(*stored));
 }
 
 // Keeps (isValid 1) or deletes (isValid 0) records, and marks a menstrual
@@ -105,7 +100,7 @@ ApiReply StandinApi::updateRecordStatus(const ApiCall& call)
         if (const std::optional<StoredRecord> latest = m_store.latestValidRecord(call.accountId))
             m_store.setWeight(call.accountId, latest->body.value(QStringLiteral("weight")).toDouble());
     }
-    return ok(QStringLiteral("操作成功"));
+    return okReply(QStringLiteral("操作成功"));
 }
 
 ApiReply StandinApi::lastRecord(const ApiCall& call)
@@ -114,7 +109,7 @@ ApiReply StandinApi::lastRecord(const ApiCall& call)
     if (auto refused = checkViewedUser(call, call.integer(QStringLiteral("userid"), 1, INT64_MAX), &user))
         return *refused;
     const std::optional<StoredRecord> latest = m_store.latestValidRecord(user.id);
-    return ok(latest ? QJsonValue(recordAnswer(*latest)) : QJsonValue(QJsonValue::Null));
+    return okReply(latest ? QJsonValue(recordAnswer(*latest)) : QJsonValue(QJsonValue::Null));
 }
 
 ApiReply StandinApi::recordById(const ApiCall& call)
@@ -124,7 +119,7 @@ ApiReply StandinApi::recordById(const ApiCall& call)
         return fail(ErrorCode::NoSuchRecord, QStringLiteral("记录不存在！"));
     if (auto refused = checkViewedUser(call, record->userId, nullptr))
         return *refused;
-    return ok(recordAnswer(*record));
+    return okReply(recordAnswer(*record));
 }
 
 ApiReply StandinApi::recordPage(const ApiCall& call)
@@ -137,7 +132,7 @@ ApiReply StandinApi::recordPage(const ApiCall& call)
     QJsonArray items;
     for (const StoredRecord& record : m_store.validRecords(user.id, page.size, page.number, &total))
         items.append(recordAnswer(record));
-    return ok(pageAnswer(items, total, page));
+    return okReply(pageAnswer(items, total, page));
 }
 
 // Girth records have no endpoint to add them here yet: the lists are empty.
@@ -145,14 +140,14 @@ ApiReply StandinApi::girthPage(const ApiCall& call)
 {
     if (auto refused = checkViewedUser(call, call.integer(QStringLiteral("userid"), 1, INT64_MAX), nullptr))
         return *refused;
-    return ok(pageAnswer(QJsonArray(), 0, pageOf(call)));
+    return okReply(pageAnswer(QJsonArray(), 0, pageOf(call)));
 }
 
 ApiReply StandinApi::latestGirth(const ApiCall& call)
 {
     if (auto refused = checkViewedUser(call, call.integer(QStringLiteral("userid"), 1, INT64_MAX), nullptr))
         return *refused;
-    return ok(QJsonObject());
+    return okReply(QJsonObject());
 }
 
 ApiReply StandinApi::shapingProgram(const ApiCall& call)
@@ -170,7 +165,7 @@ ApiReply StandinApi::shapingProgram(const ApiCall& call)
     input.cycleWeeks = user.cycle;
     if (input.heightCm <= 0)
         return fail(ErrorCode::NoProfile, QStringLiteral("请先完善个人资料！"));
-    return ok(ShapingPlan::compute(input));
+    return okReply(ShapingPlan::compute(input));
 }
 
 ApiReply StandinApi::changeWeightSetting(const ApiCall& call)
@@ -184,5 +179,5 @@ ApiReply StandinApi::changeWeightSetting(const ApiCall& call)
     const int cycle = int(call.integer(QStringLiteral("cycle"), 0, 1000));
     if (!m_store.setGoal(user.id, initial, goal, cycle))
         return fail(ErrorCode::StoreFailed, QStringLiteral("修改失败，请稍候再试！"));
-    return ok(QStringLiteral("修改成功"));
+    return okReply(QStringLiteral("修改成功"));
 }

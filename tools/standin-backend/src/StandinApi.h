@@ -87,6 +87,12 @@ QJsonObject failure(int error, const QJsonValue& message);
 QJsonObject tokenExpired();
 } // namespace Envelope
 
+// A success answer: HTTP 200 with the envelope around the data.
+inline ApiReply okReply(const QJsonValue& data = QJsonValue::Null)
+{
+    return {200, Envelope::success(data)};
+}
+
 // The endpoints of the stand-in backend and what they answer.
 class StandinApi {
 public:
