@@ -12,7 +12,7 @@
 
 namespace {
 
-const bool kLayoutRegistered = LayoutLoader::registerLayout(QStringLiteral("LoadingView"), [](QWidget* owner) {
+const bool kLoadingViewLayout = LayoutLoader::registerLayout(QStringLiteral("LoadingView"), [](QWidget* owner) {
     auto* view = static_cast<LoadingView*>(owner);
     // The page shows through around the panel; the whole view still takes
     // the touches.
@@ -36,7 +36,7 @@ constexpr qreal kFullTurn = 6.2831855;
 LoadingView::LoadingView(QWidget* parent)
     : QWidget(parent)
 {
-    Q_UNUSED(kLayoutRegistered);
+    Q_UNUSED(kLoadingViewLayout);
     setObjectName(QStringLiteral("LoadingView"));
     // Touches on the loading view never reach the view it covers.
     setAttribute(Qt::WA_NoMousePropagation);

@@ -13,7 +13,7 @@ namespace {
 
 // Content (tag 7) holding the bar background (112), the back arrow (8), the
 // back button and the title; the status-bar strip is the top 20 points.
-const bool kLayoutRegistered = LayoutLoader::registerLayout(QStringLiteral("MyCustomNavBar"), [](QWidget* owner) {
+const bool kMyCustomNavBarLayout = LayoutLoader::registerLayout(QStringLiteral("MyCustomNavBar"), [](QWidget* owner) {
     auto* bar = static_cast<MyCustomNavBar*>(owner);
     auto* content = new QWidget(owner);
     auto* background = new QWidget(content);
@@ -45,7 +45,7 @@ const bool kLayoutRegistered = LayoutLoader::registerLayout(QStringLiteral("MyCu
 MyCustomNavBar::MyCustomNavBar(QWidget* parent)
     : QWidget(parent)
 {
-    Q_UNUSED(kLayoutRegistered);
+    Q_UNUSED(kMyCustomNavBarLayout);
     setObjectName(QStringLiteral("MyCustomNavBar"));
     if (QWidget* content = LayoutLoader::load(QStringLiteral("MyCustomNavBar"), this)) {
         ViewTags::setTag(content, kContentTag);

@@ -12,7 +12,7 @@
 
 namespace {
 
-const bool kLayoutRegistered = LayoutLoader::registerLayout(QStringLiteral("ShowSelectPickerView"), [](QWidget* owner) {
+const bool kShowSelectPickerViewLayout = LayoutLoader::registerLayout(QStringLiteral("ShowSelectPickerView"), [](QWidget* owner) {
     auto* panel = static_cast<ShowSelectPickerView*>(owner);
     auto* content = new QWidget(owner);
     ViewStyle::setBackgroundColor(content, Qt::white);
@@ -50,7 +50,7 @@ const bool kLayoutRegistered = LayoutLoader::registerLayout(QStringLiteral("Show
 ShowSelectPickerView::ShowSelectPickerView(QWidget* parent)
     : QWidget(parent)
 {
-    Q_UNUSED(kLayoutRegistered);
+    Q_UNUSED(kShowSelectPickerViewLayout);
     setObjectName(QStringLiteral("ShowSelectPickerView"));
     if (QWidget* content = LayoutLoader::load(QStringLiteral("ShowSelectPickerView"), this))
         ViewStyle::pinToEdges(content);
