@@ -51,9 +51,12 @@ void BM_ChunkDuringWeighing(benchmark::State& state)
 BENCHMARK(BM_ChunkDuringWeighing)->Arg(20)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // One 20-byte chunk of status frames arriving after `range(0)` bytes that
-// made no measurement. Without a first measurement frame held, the codec
-// keeps only the last 31 bytes; with one held (range(1) = 1) it keeps and
-// rescans everything until the second frame or the end of the link.
+// made no measurement, without or with (range(1) = 1) a first measurement
+// frame held. The scan looks only at the text positions a chunk completes
+// and keeps only the last 31 bytes, so the cost must not depend on
+// `traffic`. (Until it did, a held first frame kept and rescanned
+// everything until the second frame or the end of the link: 1.9 ms per
+// chunk after 1 MiB, 9.9 ms after 4 MiB.)
 void BM_ChunkAfterTraffic(benchmark::State& state)
 {
     BLEModel model;
@@ -63,6 +66,7 @@ void BM_ChunkAfterTraffic(benchmark::State& state)
         traffic.append(kStatusFrame);
     traffic.truncate(std::max<qsizetype>(state.range(0), firstHeld ? kFirstFrame.size() : 0));
     const QByteArray chunk = kStatusFrame.repeated(4).left(20);
+    double nextChunkSeconds = 0.0;
     for (auto _ : state) {
         model.didDisconnectPeripheral(nullptr); // empties the buffers
         model.didRecieveData(traffic);
@@ -70,8 +74,14 @@ void BM_ChunkAfterTraffic(benchmark::State& state)
         model.didRecieveData(chunk);
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        // The chunk after it, as chunks follow each other on a link (the
+        // first one meets caches that the burst of traffic has filled).
+        const auto nextStart = std::chrono::steady_clock::now();
+        model.didRecieveData(chunk);
+        nextChunkSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - nextStart).count();
     }
     state.counters["text_buffer_bytes"] = double(model.receiveDataNew().size());
+    state.counters["next_chunk_us"] = benchmark::Counter(nextChunkSeconds * 1e6, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ChunkAfterTraffic)
     ->ArgsProduct({benchmark::CreateRange(64, 4 << 20, 4), {0, 1}})

@@ -9,9 +9,9 @@
 // for a chunk without a value.
 
 #include "PublicClasses/Bluetooth/BLEModel.h"
+#include "PublicClasses/Bluetooth/ScaleFrame.h"
 #include "PublicClasses/State/PublicConstants.h"
 #include "PublicClasses/Store/CoreDataManager.h"
-#include "PublicClasses/Widgets/Unity.h"
 #include "platform/AppPaths.h"
 #include "platform/BleCentral.h"
 #include "platform/NotificationCenter.h"
@@ -40,8 +40,8 @@ struct PlainScan {
 
     static QString value(const std::string& digits)
     {
-        const QByteArray bytes = Unity::getDataFromString(QString::fromStdString(digits));
-        return QString::asprintf("%f", double(Unity::getFloatFromData(BLEModel::ddMsg(bytes))));
+        const QByteArray bytes = ScaleFrame::getDataFromString(QString::fromStdString(digits));
+        return QString::asprintf("%f", double(ScaleFrame::getFloatFromData(ScaleFrame::ddMsg(bytes))));
     }
 
     void feed(const QByteArray& chunk)
@@ -136,6 +136,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     model->didDisconnectPeripheral(nullptr);
     posted.clear();
     PlainScan plain;
+    ScaleMeasurementScan scan;
+    QStringList scanned;
     size_t fed = 0;
     size_t at = 0;
     while (at < size) {
@@ -148,9 +150,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             fed += take;
         }
         model->didRecieveData(chunk);
+        if (const auto measurement = scan.feed(chunk))
+            scanned.append(measurement->weightText() + QLatin1Char('|') + measurement->impedanceTexts(0).join(QLatin1Char(','))
+                           + QLatin1Char('|') + measurement->impedanceTexts(1).join(QLatin1Char(',')));
         plain.feed(chunk);
         if (posted != plain.records)
             fail("measurements differ from the plain reading");
+        if (scanned != plain.records)
+            fail("the scan's measurements differ from the plain reading");
         if (model->firstStr() != QString::fromStdString(plain.first))
             fail("first frame differs from the plain reading");
 
@@ -158,6 +165,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             fail("byte buffer holds more than one frame");
         if (size_t(model->receiveDataNew().size()) > fed)
             fail("text buffer holds more than was received");
+        if (model->receiveDataNew().size() > 31)
+            fail("text buffer keeps more than the last 31 bytes");
         const qsizetype first = model->firstStr().size();
         const qsizetype second = model->secondStr().size();
         if ((first != 0 && first != 50) || (second != 0 && second != 50))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PublicClasses/Bluetooth/BLElib.h"
+#include "PublicClasses/Bluetooth/ScaleFrame.h"
 #include "PublicClasses/Records/UserInfoDetailModel.h"
 
 #include <QByteArray>
@@ -12,31 +13,21 @@
 #include <functional>
 #include <optional>
 
-// The scale's frame protocol on top of the transport.
+// The scale's frame protocol on top of the transport: the receive state of
+// a link, the answers to the scale and the measurement notification. The
+// frames themselves (layout, building, checking, the measurement scan and the
+// byte helpers) are ScaleFrame's; the names the specification gives them here
+// forward to it.
 //
-// Frame, both ways:
-//   0      0x64        header
-//   1      0x95        header
-//   2      LEN         bytes of command plus payload
-//   3      CMD         0x02 profile request (scale) / profile (app, 16 bytes)
-//                      0x07 scale status, not used
-//                      0x08 half a measurement (31 bytes)
-//                      0x17 result shown by the scale (app, 9 bytes)
-//   4..    payload     LEN - 1 bytes
-//   LEN+3  check       XOR of every byte before it
-//
-// Measurement frame (CMD 0x08, LEN 0x1B): byte 4 a marker ending in hex 4
-// or 7, bytes 5-8 the weight (little-endian float, second frame only),
-// byte 9 a marker ending in hex 2, bytes 10-29 five impedances. Two such
-// frames make a measurement; it is posted as
+// A measurement (ScaleMeasurement) is posted as
 // BLUETOOTHMANAGER_JSSBSJBLUETOOTHMANAGER_JSSBSJ with user info
 // {"data": [{"weight": text}, {"ZL0x1": five texts}, {"ZL0x7": five texts}]}.
 //
 // Received chunks take two paths: the byte path assembles one frame at a
 // time, checks it and answers a profile request; the measurement scan
-// searches the hexadecimal text of everything received since the last
-// measurement. Both are reset when the link comes or goes, so nothing of an
-// interrupted weighing mixes into the next one.
+// (ScaleMeasurementScan) searches the hexadecimal text of what was received
+// since the last measurement. Both are reset when the link comes or goes, so
+// nothing of an interrupted weighing mixes into the next one.
 class BLEModel : public QObject, public BLElibDelegate {
     Q_OBJECT
 public:
@@ -46,13 +37,13 @@ public:
     BLElib* bleManager() const { return m_bleManager; }
 
     // Receive state: the frame being assembled, the bytes since the last
-    // measurement (only the last 31 while no first frame is held: earlier
-    // ones can no longer start a frame), and the 50-digit extracts of its
-    // two frames.
+    // measurement (only the last 31: every position of the text before them
+    // has been scanned whole), and the 50-digit extracts of its two frames
+    // (the second is empty between chunks: it completes the measurement).
     const QByteArray& receiveData() const { return m_receiveData; }
-    const QByteArray& receiveDataNew() const { return m_receiveDataNew; }
-    const QString& firstStr() const { return m_firstStr; }
-    const QString& secondStr() const { return m_secondStr; }
+    const QByteArray& receiveDataNew() const { return m_scan.bytes(); }
+    const QString& firstStr() const { return m_scan.firstExtract(); }
+    const QString& secondStr() const { return m_scan.secondExtract(); }
 
     // Transport events.
     void didFoundPeripheral(BlePeripheral* peripheral, const QVariantMap& advertisementData, int RSSI) override;
@@ -83,35 +74,35 @@ public:
     void setWeighedUserProvider(WeighedUserProvider provider);
     QString weighedUserID() const;
 
-    // Frames the app sends.
-    static QByteArray frame(quint8 command, const QByteArray& payload);
+    // Frames the app sends (ScaleFrame's).
+    static QByteArray frame(quint8 command, const QByteArray& payload) { return ScaleFrame::frame(command, payload); }
     // Missing profile: id, height and sex bytes 0, age from the year alone.
-    static QByteArray profileFrame(const std::optional<UserInfoDetailModel>& profile, int currentYear);
-    static QByteArray resultFrame(float value);
+    static QByteArray profileFrame(const std::optional<UserInfoDetailModel>& profile, int currentYear)
+    {
+        return ScaleFrame::profileFrame(profile, currentYear);
+    }
+    static QByteArray resultFrame(float value) { return ScaleFrame::resultFrame(value); }
 
-    // Pure byte operations.
-    static quint8 getYHResult(QByteArrayView data);
+    // Pure byte operations (ScaleFrame's).
+    static quint8 getYHResult(QByteArrayView data) { return ScaleFrame::getYHResult(data); }
     // The low 8 bits of the text's lenient integer value, as one byte.
-    static QByteArray getdata(const QString& text);
+    static QByteArray getdata(const QString& text) { return ScaleFrame::getdata(text); }
     // Left-padded with zero bytes to `number` bytes.
-    static QByteArray addDataNumber(int number, const QByteArray& data);
+    static QByteArray addDataNumber(int number, const QByteArray& data) { return ScaleFrame::addDataNumber(number, data); }
     // `end` bytes from `index` (a count, despite the name); only what lies
     // inside the data, empty when end < 1.
-    static QByteArray getData(const QByteArray& data, int index, int end);
-    static QByteArray ddMsg(const QByteArray& data);
-    static QByteArray floatToData(float value);
-    static float getFloat(const QByteArray& data);
+    static QByteArray getData(const QByteArray& data, int index, int end) { return ScaleFrame::getData(data, index, end); }
+    static QByteArray ddMsg(const QByteArray& data) { return ScaleFrame::ddMsg(data); }
+    static QByteArray floatToData(float value) { return ScaleFrame::floatToData(value); }
+    static float getFloat(const QByteArray& data) { return ScaleFrame::getFloatFromData(data); }
 
 private:
     // False when a listener of the measurement destroyed this model.
-    bool scanMeasurement();
-    bool postMeasurement();
+    bool postMeasurement(const ScaleMeasurement& measurement);
     void resetReceiveState();
 
     BLElib* m_bleManager = nullptr;
     QByteArray m_receiveData;
-    QByteArray m_receiveDataNew;
-    QString m_firstStr;
-    QString m_secondStr;
+    ScaleMeasurementScan m_scan;
     WeighedUserProvider m_weighedUser;
 };

@@ -2,15 +2,9 @@
 
 // The frame format is the codec's: one implementation builds and checks
 // frames on both ends of the simulated link.
-#include "PublicClasses/Bluetooth/BLEModel.h"
+#include "PublicClasses/Bluetooth/ScaleFrame.h"
 
 #include <algorithm>
-
-namespace {
-constexpr quint8 kProfile = 0x02;
-constexpr quint8 kMeasurement = 0x08;
-constexpr quint8 kResult = 0x17;
-} // namespace
 
 SimulatedScale::SimulatedScale(QObject* parent)
     : SimulatedScale(Config(), parent)
@@ -30,20 +24,17 @@ SimulatedScale::SimulatedScale(const Config& config, QObject* parent)
 
 QByteArray SimulatedScale::profileRequest()
 {
-    return BLEModel::frame(kProfile, QByteArray(1, '\0'));
+    return ScaleFrame::profileRequestFrame();
+}
+
+ScaleMeasurement SimulatedScale::measurement() const
+{
+    return ScaleMeasurement{m_config.weight, m_config.impedances};
 }
 
 QByteArray SimulatedScale::measurementFrame(int which) const
 {
-    const bool second = which != 0;
-    QByteArray payload;
-    payload.append(char(second ? m_config.secondMarker : m_config.firstMarker));
-    // The first frame carries no weight.
-    payload.append(BLEModel::floatToData(second ? m_config.weight : 0.0f));
-    payload.append(char(0x02));
-    for (int i = 0; i < 5; ++i)
-        payload.append(BLEModel::floatToData(m_config.impedances.at(std::size_t(i + (second ? 5 : 0)))));
-    return BLEModel::frame(kMeasurement, payload);
+    return ScaleFrame::measurementFrame(measurement(), which, which != 0 ? m_config.secondMarker : m_config.firstMarker);
 }
 
 void SimulatedScale::stepOn()
@@ -98,22 +89,22 @@ void SimulatedScale::received(const Write& write)
     m_inbox.append(write.bytes);
     for (;;) {
         // Resynchronise on the header; a bad check byte costs one byte.
-        const qsizetype start = m_inbox.indexOf(QByteArrayView("\x64\x95", 2));
+        static constexpr char kHeader[] = {char(ScaleFrame::kHeader1), char(ScaleFrame::kHeader2)};
+        const qsizetype start = m_inbox.indexOf(QByteArrayView(kHeader, 2));
         if (start < 0) {
-            m_inbox = m_inbox.endsWith('\x64') ? QByteArray(1, '\x64') : QByteArray();
+            m_inbox = m_inbox.endsWith(kHeader[0]) ? QByteArray(1, kHeader[0]) : QByteArray();
             return;
         }
         m_inbox.remove(0, start);
-        if (m_inbox.size() < 4)
+        const ScaleFrame::Check check = ScaleFrame::check(m_inbox);
+        if (check == ScaleFrame::Check::Incomplete)
             return;
-        const qsizetype length = quint8(m_inbox.at(2)) + 4;
-        if (m_inbox.size() < length)
-            return;
-        const QByteArray candidate = m_inbox.left(length);
-        if (BLEModel::getYHResult(QByteArrayView(candidate).first(length - 1)) != quint8(candidate.back())) {
+        if (check == ScaleFrame::Check::BadCheck) {
             m_inbox.remove(0, 1);
             continue;
         }
+        const qsizetype length = ScaleFrame::frameSize(m_inbox);
+        const QByteArray candidate = m_inbox.left(length);
         m_inbox.remove(0, length);
         takeFrame(candidate);
     }
@@ -122,12 +113,13 @@ void SimulatedScale::received(const Write& write)
 void SimulatedScale::takeFrame(const QByteArray& frame)
 {
     m_frames.append(frame);
-    const quint8 command = quint8(frame.at(3));
-    if (command == kProfile && frame.size() == 16 && m_phase == Phase::AwaitingProfile) {
+    const quint8 command = ScaleFrame::command(frame);
+    if (command == ScaleFrame::kProfileCommand && frame.size() == ScaleFrame::kProfileFrameSize
+        && m_phase == Phase::AwaitingProfile) {
         m_phase = Phase::Measuring;
         PlatformClock::instance().callAfter(m_config.measuringMs, this, [this] { sendMeasurement(); });
-    } else if (command == kResult && frame.size() == 9) {
-        m_shownResult = BLEModel::getFloat(BLEModel::ddMsg(frame.mid(4, 4)));
+    } else if (const std::optional<float> value = ScaleFrame::resultValue(frame)) {
+        m_shownResult = value;
         if (m_phase == Phase::AwaitingResult)
             m_phase = Phase::Idle;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PublicClasses/Bluetooth/ScaleMeasurement.h"
 #include "platform/SimulatedBle.h"
 
 #include <array>
@@ -35,7 +36,7 @@ struct SimulatedScaleConfig {
 //   profile frame received (16 bytes, CMD 0x02) -> measures, then sends the
 //   two measurement frames (CMD 0x08) in chunks of at most 20 bytes
 //   result frame received (CMD 0x17) -> shows the value; done.
-// Frames are 0x64 0x95, LEN, CMD, payload, XOR of all bytes before it.
+// Frames are ScaleFrame's: 0x64 0x95, LEN, CMD, payload, XOR of all bytes before it.
 class SimulatedScale : public SimulatedPeripheral {
     Q_OBJECT
 public:
@@ -57,7 +58,9 @@ public:
     // The last value a result frame showed.
     std::optional<float> shownResult() const { return m_shownResult; }
 
-    // The frames this scale sends.
+    // What it weighs: the weight and the ten impedances of its configuration.
+    ScaleMeasurement measurement() const;
+    // The frames this scale sends (ScaleFrame's).
     static QByteArray profileRequest();
     QByteArray measurementFrame(int which) const; // 0 first, 1 second
     // Sends bytes on the notify characteristic in chunks, chunkIntervalMs apart.

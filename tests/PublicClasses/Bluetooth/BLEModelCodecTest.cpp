@@ -155,6 +155,22 @@ TEST_F(Codec, trafficBetweenWeighingsDoesNotPileUp)
     EXPECT_EQ(listener.records, QStringList{kExampleRecord});
 }
 
+TEST_F(Codec, aFirstFrameHeldThroughLongTrafficKeepsOnlyTheLastBytesAndStillPairs)
+{
+    MeasurementListener listener;
+    model->didRecieveData(fromHex(kFirstFrame));
+    const QByteArray status = fromHex("6495020700f4");
+    for (int i = 0; i < 3000; ++i) {
+        model->didRecieveData(status);
+        ASSERT_LE(model->receiveDataNew().size(), 31);
+        ASSERT_EQ(model->firstStr().size(), 50);
+    }
+    for (const QByteArray& chunk : cut(fromHex(kSecondFrame), {20, 11}))
+        model->didRecieveData(chunk);
+    EXPECT_EQ(listener.records, QStringList{kExampleRecord});
+    EXPECT_TRUE(model->receiveDataNew().isEmpty());
+}
+
 TEST_F(Codec, bytePathKeepsAtMostOneFrameAndAnswersEachProfileRequestOnce)
 {
     struct Case {
@@ -199,67 +215,24 @@ TEST_F(Codec, bytePathKeepsAtMostOneFrameAndAnswersEachProfileRequestOnce)
     }
 }
 
-TEST_F(Codec, profileFrames)
+// The frames and byte operations themselves are ScaleFrame's (ScaleFrameTest);
+// the names the specification gives them on BLEModel and Unity forward there.
+TEST_F(Codec, specificationNamesForwardToScaleFrame)
 {
-    auto profile = [](const char* id, const char* stature, const char* gender, const char* birthday) {
-        UserInfoDetailModel model;
-        model.setUser_id(QLatin1String(id));
-        model.setUser_stature(QLatin1String(stature));
-        model.setUser_gender(QLatin1String(gender));
-        model.setUser_birthDay(birthday ? QString::fromLatin1(birthday) : QString());
-        return std::optional<UserInfoDetailModel>(model);
-    };
-    EXPECT_EQ(hex(BLEModel::profileFrame(profile("1234567", "172", "2", "1985-06-15"), 2016)),
-              hex(fromHex("64 95 0C 02 00 00 00 00 00 00 00 87 AC 01 1F CA")));
-    EXPECT_EQ(hex(BLEModel::profileFrame(profile("8", "181", "1", "1990-01-01"), 2016)),
-              hex(fromHex("64 95 0C 02 00 00 00 00 00 00 00 08 B5 00 1A 58")));
+    UserInfoDetailModel profile;
+    profile.setUser_id(QStringLiteral("1234567"));
+    profile.setUser_stature(QStringLiteral("172"));
+    profile.setUser_gender(QStringLiteral("2"));
+    profile.setUser_birthDay(QStringLiteral("1985-06-15"));
+    EXPECT_EQ(hex(BLEModel::profileFrame(profile, 2016)), hex(fromHex("64 95 0C 02 00 00 00 00 00 00 00 87 AC 01 1F CA")));
+    EXPECT_EQ(hex(BLEModel::profileFrame(std::nullopt, 2016)), hex(ScaleFrame::profileFrame(std::nullopt, 2016)));
+    EXPECT_EQ(hex(BLEModel::resultFrame(0.0f)), hex(fromHex("6495051700000000E3")));
+    EXPECT_EQ(hex(BLEModel::frame(0x02, fromHex("00"))), hex(fromHex("6495020200f1")));
 
-    // Bytes 11-14: id, height, sex, age.
-    struct Case {
-        const char* name;
-        std::optional<UserInfoDetailModel> profile;
-        const char* fields;
-    };
-    const std::vector<Case> cases{
-        {"id 256, height 300", profile("256", "300", "2", "2000"), "00 2C 01 10"},
-        {"id 0, empty birthday", profile("0", "170", "0", ""), "00 AA 00 E0"},
-        {"no birthday, odd texts", profile(" 7kg", "150.9", "(null)", nullptr), "07 96 00 E0"},
-        {"birthday without dashes", profile("1", "160", " 2", "1990"), "01 A0 01 1A"},
-        {"nothing stored", std::nullopt, "00 00 00 E0"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QByteArray frame = BLEModel::profileFrame(c.profile, 2016);
-        ASSERT_EQ(frame.size(), 16);
-        EXPECT_EQ(hex(frame.left(11)), hex(fromHex("64 95 0C 02 00 00 00 00 00 00 00")));
-        EXPECT_EQ(hex(frame.mid(11, 4)), hex(fromHex(c.fields)));
-        EXPECT_EQ(quint8(frame.at(15)), BLEModel::getYHResult(frame.left(15)));
-    }
-}
-
-TEST_F(Codec, pureByteOperations)
-{
     EXPECT_EQ(BLEModel::getYHResult(fromHex("6495020200")), 0xF1);
-    EXPECT_EQ(BLEModel::getYHResult(QByteArray()), 0x00);
-
-    const std::vector<std::pair<QString, int>> bytes{
-        {QStringLiteral("149"), 0x95}, {QStringLiteral("300"), 0x2C},  {QStringLiteral(""), 0x00},
-        {QString(), 0x00},             {QStringLiteral("  -1x"), 0xFF}, {QStringLiteral("1234567"), 0x87},
-        {QStringLiteral("abc"), 0x00}, {QStringLiteral("99999999999"), 0xFF},
-    };
-    for (const auto& [text, value] : bytes)
-        EXPECT_EQ(BLEModel::getdata(text), QByteArray(1, char(value))) << text.toStdString();
-
+    EXPECT_EQ(BLEModel::getdata(QStringLiteral("300")), QByteArray(1, char(0x2C)));
     EXPECT_EQ(hex(BLEModel::addDataNumber(8, fromHex("87"))), hex(fromHex("0000000000000087")));
-    EXPECT_EQ(hex(BLEModel::addDataNumber(2, fromHex("010203"))), hex(fromHex("010203")));
-
-    const QByteArray frame = fromHex(kSecondFrame);
-    EXPECT_EQ(hex(BLEModel::getData(frame, 5, 4)), hex(fromHex("00007a42")));
-    EXPECT_TRUE(BLEModel::getData(frame, 5, 0).isEmpty());
-    EXPECT_EQ(hex(BLEModel::getData(frame, 29, 10)), hex(fromHex("437a")));
-    EXPECT_TRUE(BLEModel::getData(frame, 31, 1).isEmpty());
-    EXPECT_TRUE(BLEModel::getData(frame, -1, 4).isEmpty());
-
+    EXPECT_EQ(hex(BLEModel::getData(fromHex(kSecondFrame), 5, 4)), hex(fromHex("00007a42")));
     EXPECT_EQ(hex(BLEModel::ddMsg(fromHex("00007a42"))), hex(fromHex("427a0000")));
     EXPECT_EQ(hex(BLEModel::floatToData(62.5f)), hex(fromHex("00007a42")));
     EXPECT_EQ(BLEModel::getFloat(fromHex("427a0000")), 62.5f);
