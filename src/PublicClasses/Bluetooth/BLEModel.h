@@ -16,7 +16,7 @@
 // The scale's frame protocol on top of the transport: the receive state of
 // a link, the answers to the scale and the measurement notification. The
 // frames themselves (layout, building, checking, the measurement scan and the
-// byte helpers) are ScaleFrame's; the names the specification gives them here
+// byte helpers) are ScaleFrame's; BLEModel's own names for them
 // forward to it.
 //
 // A measurement (ScaleMeasurement) is posted as

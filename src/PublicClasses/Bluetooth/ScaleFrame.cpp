@@ -281,8 +281,7 @@ std::optional<ScaleMeasurement> ScaleMeasurementScan::feed(QByteArrayView chunk)
         m_second = std::move(extract);
         const ScaleMeasurement measurement = ScaleFrame::measurementFromExtracts(m_first, m_second);
         // Whatever followed in this chunk goes with it: after a measurement
-        // the specification's reading stores nothing more from the text it
-        // was found in.
+        // the scan stores nothing more from the text it was found in.
         reset();
         return measurement;
     }

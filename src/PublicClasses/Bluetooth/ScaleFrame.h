@@ -11,7 +11,7 @@
 #include <optional>
 
 // The scale's frames and the byte helpers they are built with: pure
-// functions, no state, no transport. BLEModel keeps the specification's
+// functions, no state, no transport. BLEModel keeps its own
 // names for them as forwarders; the simulated scale builds and checks its
 // frames here too, so both ends of a link share one implementation.
 //
@@ -121,8 +121,8 @@ public:
 };
 
 // The measurement scan: finds measurement frames in everything received
-// since the last measurement by their pattern in its hexadecimal text (the
-// specification's reading, which also takes frames whose check byte is
+// since the last measurement by their pattern in its hexadecimal text (a
+// reading by pattern, which also takes frames whose check byte is
 // wrong or that begin at an odd digit), and gives the measurement once two
 // whole frames are found.
 //
@@ -134,7 +134,7 @@ public:
 // Each chunk is scanned only at the positions it makes whole: a position
 // that was whole before was looked at when it became whole, so scanning it
 // again finds nothing new (a first frame met again is skipped by the
-// specification's reading anyway). The result is the same as rescanning
+// pattern reading anyway). The result is the same as rescanning
 // the whole text on every chunk, at a cost that depends only on the chunk.
 // For the same reason only the last 31 bytes need to be kept: every
 // position before them is whole and has been looked at.

@@ -216,8 +216,8 @@ TEST_F(Codec, bytePathKeepsAtMostOneFrameAndAnswersEachProfileRequestOnce)
 }
 
 // The frames and byte operations themselves are ScaleFrame's (ScaleFrameTest);
-// the names the specification gives them on BLEModel and Unity forward there.
-TEST_F(Codec, specificationNamesForwardToScaleFrame)
+// the names BLEModel and Unity give them forward there.
+TEST_F(Codec, theModelsNamesForwardToScaleFrame)
 {
     UserInfoDetailModel profile;
     profile.setUser_id(QStringLiteral("1234567"));

@@ -34,7 +34,7 @@ QString describe(const ScaleMeasurement& m)
         + m.impedanceTexts(1).join(QLatin1Char(','));
 }
 
-// The specification's reading of the scan: the hex text of every byte since
+// The plain reading of the scan: the hex text of every byte since
 // the last measurement, rescanned whole on every chunk.
 class PlainScan {
 public:
