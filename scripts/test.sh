@@ -6,7 +6,10 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="${BODYSCALE_TEST_BUILD_DIR:-$root/build/test}"
 
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh" "$build_dir" -DCMAKE_BUILD_TYPE=Debug -DBODYSCALE_SANITIZE=ON -DBODYSCALE_BUILD_TESTS=ON
+# Line tables only (-g1): sanitizer reports keep their file:line, and a clean
+# build spends far less time writing debug information.
+"$root/scripts/build.sh" "$build_dir" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+  -DBODYSCALE_SANITIZE=ON -DBODYSCALE_BUILD_TESTS=ON
 
 export QT_QPA_PLATFORM=offscreen
 cd "$build_dir"
