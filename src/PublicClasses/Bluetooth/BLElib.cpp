@@ -1,5 +1,7 @@
 #include "PublicClasses/Bluetooth/BLElib.h"
 
+#include "platform/LogCategories.h"
+
 #include <QThread>
 
 namespace {
@@ -38,7 +40,7 @@ QString stateName(BlePowerState state)
 
 void log(const QString& text)
 {
-    qInfo().noquote() << text;
+    qCInfo(lcBle).noquote() << text;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "PublicClasses/Bluetooth/ScaleFrame.h"
 
+#include "platform/LogCategories.h"
 #include "platform/TextValue.h"
 
 #include <QtEndian>
@@ -183,7 +184,7 @@ QByteArray ScaleFrame::floatToData(float value)
 QByteArray ScaleFrame::getDataFromString(const QString& string)
 {
     if (string.size() % 2 != 0) {
-        qWarning("hexadecimal text of odd length");
+        qCWarning(lcBle, "hexadecimal text of odd length");
         return QByteArray();
     }
     QByteArray bytes;
@@ -192,7 +193,7 @@ QByteArray ScaleFrame::getDataFromString(const QString& string)
         const int high = hexDigit(string.at(i).unicode());
         const int low = hexDigit(string.at(i + 1).unicode());
         if (high < 0 || low < 0) {
-            qWarning("not a hexadecimal text");
+            qCWarning(lcBle, "not a hexadecimal text");
             return QByteArray();
         }
         bytes.append(char(high << 4 | low));
