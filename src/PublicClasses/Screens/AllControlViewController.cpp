@@ -94,11 +94,9 @@ void AllControlViewController::viewDidLoad()
             homePage->personDetailInfoArr().append(*stored);
     }
 
-    bodyThinPlanBgView = makePageContainer(QStringLiteral("塑形方案"));
-    bodyThinPlanBgView->setObjectName(QStringLiteral("bodyThinPlanBgView"));
-    bodyThinPlanMainV = makePageContent(bodyThinPlanBgView, [this](QWidget* container) {
-        return pageFactory() ? pageFactory()->makePlanPage(this, container) : nullptr;
-    });
+    bodyThinPlanBgView = makePageContainer(QStringLiteral("塑形方案"), QStringLiteral("bodyThinPlanBgView"));
+    bodyThinPlanMainV = placeBelowBar(
+        bodyThinPlanBgView, pageFactory() ? pageFactory()->makePlanPage(this, bodyThinPlanBgView) : nullptr);
     if (QWidget* bar = ViewTags::viewWithTag(bodyThinPlanBgView, MyCustomNavBar::kTag)) {
         auto* shareBtn = new QPushButton(bar);
         shareBtn->setObjectName(QStringLiteral("shareBtn"));
@@ -138,27 +136,22 @@ void AllControlViewController::showTheCoachControls()
     homePage->waistLinesImagV()->setVisible(coach);
 }
 
-QWidget* AllControlViewController::makePageContent(QWidget* container, const std::function<QWidget*(QWidget*)>& make)
+QWidget* AllControlViewController::placeBelowBar(QWidget* container, QWidget* content)
 {
-    QWidget* content = make(container);
     if (!content)
         content = new QWidget(container);
-    pinBelowBar(content);
+    ViewStyle::pin(content, [](const QRect& r) {
+        return QRect(0, MyCustomNavBar::kHeight, r.width(), r.height() - MyCustomNavBar::kHeight);
+    });
     content->show();
     return content;
 }
 
-void AllControlViewController::pinBelowBar(QWidget* content)
-{
-    ViewStyle::pin(content, [](const QRect& r) {
-        return QRect(0, MyCustomNavBar::kHeight, r.width(), r.height() - MyCustomNavBar::kHeight);
-    });
-}
-
-QWidget* AllControlViewController::makePageContainer(const QString& title)
+QWidget* AllControlViewController::makePageContainer(const QString& title, const QString& name)
 {
     const int tabBarHeight = int(Unity::getTabBarHeight());
     auto* container = new QWidget(this);
+    container->setObjectName(name);
     ViewStyle::setBackgroundColor(container, QColor(248, 248, 248));
     ViewStyle::pin(container, [tabBarHeight](const QRect& r) {
         return QRect(0, 0, r.width(), r.height() - tabBarHeight);
@@ -317,11 +310,10 @@ void AllControlViewController::secondItemSelected(QObject*)
     if (bodyAssessmentBgView && bodyAssessmentBgView->isVisible())
         return;
     if (!bodyAssessmentBgView) {
-        bodyAssessmentBgView = makePageContainer(QStringLiteral("健康评估"));
-        bodyAssessmentBgView->setObjectName(QStringLiteral("bodyAssessmentBgView"));
-        bodyAssessmentMainV = makePageContent(bodyAssessmentBgView, [this](QWidget* container) {
-            return pageFactory() ? pageFactory()->makeAssessmentPage(this, container) : nullptr;
-        });
+        bodyAssessmentBgView = makePageContainer(QStringLiteral("健康评估"), QStringLiteral("bodyAssessmentBgView"));
+        bodyAssessmentMainV = placeBelowBar(
+            bodyAssessmentBgView,
+            pageFactory() ? pageFactory()->makeAssessmentPage(this, bodyAssessmentBgView) : nullptr);
     }
     showPageWithoutScale(bodyAssessmentBgView);
     typePrint = 1;
@@ -342,12 +334,11 @@ void AllControlViewController::fourItemSelected(QObject*)
     if (setBgView && setBgView->isVisible())
         return;
     if (!setBgView) {
-        setBgView = makePageContainer(QStringLiteral("设置"));
-        setBgView->setObjectName(QStringLiteral("setBgView"));
+        setBgView = makePageContainer(QStringLiteral("设置"), QStringLiteral("setBgView"));
         setingMainV = new SetingMainView(setBgView);
         setingMainV->setObjectName(QStringLiteral("setingMainV"));
         setingMainV->setDelegate(this);
-        makePageContent(setBgView, [this](QWidget*) { return setingMainV; });
+        placeBelowBar(setBgView, setingMainV);
     }
     showPageWithoutScale(setBgView);
     refreshTheSettingView();

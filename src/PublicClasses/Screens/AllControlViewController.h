@@ -15,7 +15,6 @@
 #include <QVariantList>
 
 #include <array>
-#include <functional>
 #include <memory>
 
 class BluetoothManager;
@@ -139,14 +138,12 @@ private:
     void showPage(QWidget* page);
     // The same for a page other than home: the scale may not answer there.
     void showPageWithoutScale(QWidget* page);
-    static void pinBelowBar(QWidget* content);
-    // The content made for a page container (an empty one when none is
-    // made), pinned below its bar.
-    static QWidget* makePageContent(QWidget* container, const std::function<QWidget*(QWidget*)>& make);
+    // The page's content pinned below its bar (an empty one when there is none).
+    static QWidget* placeBelowBar(QWidget* container, QWidget* content);
     // The home page's add-user button and girth picture are the coach's.
     void showTheCoachControls();
-    // A page container below the top and above the tab bar with a bar titled so.
-    QWidget* makePageContainer(const QString& title);
+    // A page container (named so) below the top and above the tab bar, with a bar titled so.
+    QWidget* makePageContainer(const QString& title, const QString& name);
     void observeScaleNotifications();
     void fetchTheClientList();
     // The shared first six steps of every end of session.
