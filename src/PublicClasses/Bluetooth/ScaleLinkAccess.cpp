@@ -19,4 +19,9 @@ void setGuestMode(bool on)
     Q_UNUSED(on);
 }
 
+bool isGuestMode()
+{
+    return false;
+}
+
 } // namespace ScaleLinkAccess

@@ -13,5 +13,7 @@ bool isScaleLinked();
 void dropScaleLink();
 // Guest weighing on or off on the link's frame protocol.
 void setGuestMode(bool on);
+// The link weighs a guest (user "0") for the guest weighing screen.
+bool isGuestMode();
 
 } // namespace ScaleLinkAccess
