@@ -3,6 +3,8 @@
 #include "Account/LoginViewController.h"
 #include "Measure/MeasureMainPages.h"
 #include "PublicClasses/Backend/RequestOverlay.h"
+#include "PublicClasses/Bluetooth/BluetoothManager.h"
+#include "PublicClasses/Bluetooth/ScaleLinkDisplay.h"
 #include "PublicClasses/Bluetooth/SimulatedScale.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/GuideMainView.h"
@@ -10,6 +12,7 @@
 #include "PublicClasses/State/LoginSession.h"
 #include "PublicClasses/State/PublicConstants.h"
 #include "PublicClasses/Store/CoreDataManager.h"
+#include "PublicClasses/Widgets/LoadingFrameView.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "Social/GeTuiHelper.h"
 #include "platform/AnalyticsClient.h"
@@ -47,6 +50,21 @@ AppStartup::~AppStartup()
         m_app->setNavigator(nullptr);
 }
 
+namespace {
+
+// The scale link's notices are the progress overlay's, its picker green the theme's.
+class WidgetsScaleLinkDisplay : public ScaleLinkDisplay {
+public:
+    void autoDisappearTipview(const QString& text) override { LoadingFrameView::autoDisappearTipview(text); }
+    void autoDisappearBlockingview(const QString& text) override { LoadingFrameView::autoDisappearBlockingview(text); }
+    void showNoBlockingLoadingview(const QString& text) override { LoadingFrameView::showNoBlockingLoadingview(text); }
+    void showLabelLoadingview(const QString& text) override { LoadingFrameView::showLabelLoadingview(text); }
+    void directlyDisappear() override { LoadingFrameView::directlyDisappear(); }
+    QColor getGreenColor() const override { return Unity::getGreenColor(); }
+};
+
+} // namespace
+
 void AppStartup::wireTheLayers()
 {
     // A request's loading view is the widgets' one.
@@ -61,6 +79,7 @@ void AppStartup::wireTheLayers()
     });
     // The main screen's pages other than settings belong to the measuring screens.
     AllControlViewController::setPages(std::make_shared<MeasureMainPages>());
+    BluetoothManager::setDisplay(std::make_shared<WidgetsScaleLinkDisplay>());
     // The simulated air holds the simulated scale.
     SimulatedRadio::setPopulator([](SimulatedRadio& radio) { radio.addPeripheral(new SimulatedScale); });
 }

@@ -10,7 +10,8 @@
 #include <QPushButton>
 
 HomeMainPage::HomeMainPage(AllControlViewController* host)
-    : m_view(new HomeMainView(host))
+    : m_host(host)
+    , m_view(new HomeMainView(host))
 {
     m_view->setDelegate(this);
 
@@ -76,9 +77,40 @@ void HomeMainPage::refreshTheScaleHint(bool scaleLinked)
         m_hint->hide();
         return;
     }
+    showTheShakePrompt();
+}
+
+void HomeMainPage::showTheShakePrompt()
+{
+    if (!m_hint)
+        return;
     m_hint->show();
     m_hint->setViewType(2);
     m_hint->refreshTheView();
+}
+
+void HomeMainPage::ljsbcg(const Notification&)
+{
+    if (m_hint)
+        m_hint->hide();
+    if (m_soundHelper) {
+        m_soundHelper->setSound_type(1);
+        m_soundHelper->playSound();
+    }
+}
+
+void HomeMainPage::ljsbsb(const Notification*)
+{
+    if (m_host)
+        m_host->removeScaleLoading();
+    if (m_soundHelper)
+        m_soundHelper->setSound_type(0);
+    showTheShakePrompt();
+}
+
+void HomeMainPage::cancleSearchConnectBlueTooth()
+{
+    showTheShakePrompt();
 }
 
 void HomeMainPage::stopSound()

@@ -27,13 +27,21 @@ public:
     void refreshTheScaleHint(bool scaleLinked) override;
     void stopSound() override;
 
-    // The link's own displays and the measurement come with the measuring flow.
-    void ljsbcg(const Notification&) override {}
-    void ljsbsb(const Notification*) override {}
+    // Linked: the hint goes and the after-connect prompt plays.
+    void ljsbcg(const Notification& notification) override;
+    // Failed or lost: the weighing ends, the hint asks for a shake.
+    void ljsbsb(const Notification* notification) override;
+    // The measurement comes with the measuring flow.
     void jssbsj(const Notification&) override {}
-    void cancleSearchConnectBlueTooth() override {}
+    void cancleSearchConnectBlueTooth() override;
+
+    BluetoothConnectingView* hint() const { return m_hint.data(); }
+    PlaySoundHelper* soundHelper() const { return m_soundHelper.data(); }
 
 private:
+    void showTheShakePrompt();
+
+    QPointer<AllControlViewController> m_host;
     QPointer<HomeMainView> m_view;
     QPointer<BluetoothConnectingView> m_hint;
     QPointer<PlaySoundHelper> m_soundHelper;

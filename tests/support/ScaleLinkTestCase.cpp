@@ -1,6 +1,7 @@
 #include "ScaleLinkTestCase.h"
 
 #include "PublicClasses/Bluetooth/BLElib.h"
+#include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/State/PublicConstants.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PlatformClock.h"
@@ -11,10 +12,13 @@ void ScaleLinkTestCase::SetUp()
     PlatformClock::instance().setManual(true, QDateTime(QDate(2016, 6, 1), QTime(9, 0)));
     BleCentral::setConfiguredKind(BleCentral::Kind::Simulated);
     SimulatedRadio::instance().reset();
+    mainScreen = std::make_unique<WeighingScreenDouble>();
+    AppDelegate::getInstance()->setAllControlViewController(mainScreen.get());
 }
 
 void ScaleLinkTestCase::TearDown()
 {
+    mainScreen.reset();
     SimulatedRadio::instance().reset();
     BleCentral::setConfiguredKind(std::nullopt);
     AppTestCase::TearDown();

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "AppTestCase.h"
+#include "PublicClasses/Bluetooth/ScaleWeighingScreen.h"
 #include "PublicClasses/Bluetooth/SimulatedScale.h"
+#include "platform/ViewController.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QVariantMap>
 
+#include <memory>
 #include <string>
 
 struct Notification;
@@ -14,6 +17,17 @@ struct Notification;
 
 class BLElib;
 class BlePeripheral;
+
+// A screen that weighs, counting the weighings it was told of. As the main
+// screen it answers the scale while canScale is 1.
+class WeighingScreenDouble : public ViewController, public ScaleMainScreen {
+public:
+    qint32 canScale() const override { return answers; }
+    void theScaleBeginLoading() override { ++weighingsBegun; }
+
+    qint32 answers = 1;
+    int weighingsBegun = 0;
+};
 
 // Fixture for everything on the scale link: manual time (starting in
 // mid-2016, the year of the protocol's worked examples), the simulated
@@ -35,6 +49,9 @@ protected:
     // Hex text of bytes, "64 95 0c ...", for readable failures.
     static std::string hex(const QByteArray& bytes);
     static QByteArray bytes(const char* hexText);
+
+    // Stands in for the main screen (AppDelegate's), answering the scale.
+    std::unique_ptr<WeighingScreenDouble> mainScreen;
 };
 
 // The measurement records posted while it lives, each written as

@@ -1,11 +1,16 @@
 #include "PublicClasses/Bluetooth/BLEModel.h"
 
+#include "PublicClasses/Bluetooth/BluetoothManager.h"
+#include "PublicClasses/Bluetooth/ScaleLinkDisplay.h"
+#include "PublicClasses/Bluetooth/ScaleWeighingScreen.h"
 #include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/State/PublicConstants.h"
 #include "PublicClasses/Store/CoreDataManager.h"
+#include "platform/LogCategories.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PlatformClock.h"
 #include "platform/TextValue.h"
+#include "platform/ViewController.h"
 
 #include <QPointer>
 
@@ -34,32 +39,82 @@ BLEModel::~BLEModel()
     delete m_bleManager;
 }
 
+BluetoothManager* BLEModel::bluetoothManager() const
+{
+    return m_bluetoothManager.data();
+}
+
+void BLEModel::setBluetoothManager(BluetoothManager* manager)
+{
+    m_bluetoothManager = manager;
+}
+
+void BLEModel::setVistorObject(QObject* screen)
+{
+    disconnect(m_vistorGone);
+    m_vistorObject = screen;
+    // A guest screen that is gone weighs nobody: what follows is the main screen's.
+    if (screen)
+        m_vistorGone = connect(screen, &QObject::destroyed, this, [this] { m_isVistorTest = false; });
+}
+
 // --- Transport events --------------------------------------------------------
 
 void BLEModel::didFoundPeripheral(BlePeripheral* peripheral, const QVariantMap& advertisementData, int RSSI)
 {
-    Q_UNUSED(peripheral);
     Q_UNUSED(advertisementData);
     Q_UNUSED(RSSI);
+    if (!peripheral || m_bleManager->isConnected() || !m_bluetoothManager)
+        return;
+    QList<BlePeripheral*> peripherals = m_bluetoothManager->peripheralArray();
+    for (const BlePeripheral* known : peripherals) {
+        if (known && known->identifier() == peripheral->identifier())
+            return;
+    }
+    peripherals.append(peripheral);
+    m_bluetoothManager->setPeripheralArray(peripherals);
 }
 
 void BLEModel::didConnectPeripheral(BlePeripheral* peripheral)
 {
-    Q_UNUSED(peripheral);
     // A link that went with the radio sent no disconnection: start clean here too.
     resetReceiveState();
+    if (!peripheral || peripheral->name().isEmpty())
+        return;
+    const QVariantMap userInfo{{QStringLiteral("name"), peripheral->name()}};
+    if (m_bleManager->connectedService()) {
+        if (postLinkEvent(BLUETOOTHMANAGER_LJSBCGBLUETOOTHMANAGER_LJSBCG, userInfo))
+            ScaleLinkDisplay::current().directlyDisappear();
+        return;
+    }
+    QPointer<BlePeripheral> held(peripheral);
+    if (!postLinkEvent(BLUETOOTHMANAGER_LJSBSBBLUETOOTHMANAGER_LJSBSB, userInfo))
+        return;
+    ScaleLinkDisplay::current().autoDisappearTipview(QStringLiteral("连接失败，请重试！"));
+    m_bleManager->disconnectPeripheral(held.data());
 }
 
 void BLEModel::didFailToConnectPeripheral(BlePeripheral* peripheral, const QString& error)
 {
     Q_UNUSED(peripheral);
     Q_UNUSED(error);
+    ScaleLinkDisplay::current().autoDisappearTipview(QStringLiteral("连接失败"));
+    postLinkEvent(BLUETOOTHMANAGER_LJSBSBBLUETOOTHMANAGER_LJSBSB);
 }
 
 void BLEModel::didDisconnectPeripheral(BlePeripheral* peripheral)
 {
     Q_UNUSED(peripheral);
     resetReceiveState();
+    ScaleLinkDisplay::current().autoDisappearTipview(QStringLiteral("设备断开连接"));
+    postLinkEvent(BLUETOOTHMANAGER_LJSBSBBLUETOOTHMANAGER_LJSBSB);
+}
+
+bool BLEModel::postLinkEvent(const char* name, const QVariantMap& userInfo)
+{
+    QPointer<BLEModel> alive(this);
+    NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(name), QVariant(), userInfo);
+    return !alive.isNull();
 }
 
 void BLEModel::didSendData(const QByteArray& data)
@@ -144,13 +199,37 @@ QString BLEModel::weighedUserID() const
 {
     if (m_weighedUser)
         return m_weighedUser();
+    if (m_isVistorTest)
+        return QStringLiteral("0");
     return AppDelegate::getInstance()->currentID();
 }
 
+namespace {
+// The main screen when it is one that answers the scale.
+ScaleMainScreen* scaleMainScreen()
+{
+    return dynamic_cast<ScaleMainScreen*>(AppDelegate::getInstance()->allControlViewController<ViewController>());
+}
+} // namespace
+
 void BLEModel::sendUserMsg()
 {
+    // Another screen or tab in front: the request is dropped, and the scale not told.
+    ScaleMainScreen* main = scaleMainScreen();
+    if (!main || main->canScale() == 0)
+        return;
     const auto profile = CoreDataManager::manager()->queryUserDetailModel(weighedUserID());
+    // A failed send still starts the weighing display: the scale may have heard.
     m_bleManager->sendData(ScaleFrame::profileFrame(profile, PlatformClock::instance().now().date().year()));
+    if (m_isVistorTest) {
+        if (auto* guest = dynamic_cast<ScaleWeighingScreen*>(m_vistorObject.data()))
+            guest->theScaleBeginLoading();
+        else
+            qCWarning(lcBle) << "guest mode without a guest screen: nobody shows the weighing";
+        return;
+    }
+    if ((main = scaleMainScreen()))
+        main->theScaleBeginLoading();
 }
 
 void BLEModel::sendDataToScale(const QVariant& unused)

@@ -7,17 +7,27 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
 #include <functional>
 #include <optional>
 
+class BluetoothManager;
+class ScaleWeighingScreen;
+
 // The scale's frame protocol on top of the transport: the receive state of
 // a link, the answers to the scale and the measurement notification. The
 // frames themselves (layout, building, checking, the measurement scan and the
 // byte helpers) are ScaleFrame's; BLEModel's own names for them
 // forward to it.
+//
+// The session: discoveries go to the device search of the owning manager; a
+// link made, refused (no scale service), failed or lost is posted as
+// BLUETOOTHMANAGER_LJSBCG… or BLUETOOTHMANAGER_LJSBSB… with a tip; a profile
+// request is answered only while the main screen says it may (canScale), for
+// the weighed user, and the screen that weighs is told the weighing began.
 //
 // A measurement (ScaleMeasurement) is posted as
 // BLUETOOTHMANAGER_JSSBSJBLUETOOTHMANAGER_JSSBSJ with user info
@@ -35,6 +45,17 @@ public:
     ~BLEModel() override;
 
     BLElib* bleManager() const { return m_bleManager; }
+    // The owner, whose device search the discoveries feed; not owned.
+    BluetoothManager* bluetoothManager() const;
+    void setBluetoothManager(BluetoothManager* manager);
+
+    // Guest mode: the profile and stored result of user "0" go to the scale,
+    // and the guest screen (vistorObject, a ScaleWeighingScreen) is told
+    // when a weighing begins. Guest mode ends by itself when that screen goes.
+    bool isVistorTest() const { return m_isVistorTest; }
+    void setIsVistorTest(bool on) { m_isVistorTest = on; }
+    QObject* vistorObject() const { return m_vistorObject.data(); }
+    void setVistorObject(QObject* screen);
 
     // Receive state: the frame being assembled, the bytes since the last
     // measurement (only the last 31: every position of the text before them
@@ -60,7 +81,8 @@ public:
     // byte empties it.
     bool getDataSucess();
 
-    // Answers a profile request with the weighed user's stored profile.
+    // Answers a profile request with the weighed user's stored profile, when
+    // the main screen answers the scale now; then reports the weighing's start.
     void sendUserMsg();
     // Result frames: the weighed user's stored body-fat rate + 0.01, a value
     // + 0.01, or exactly 0.0. The arguments of the first and last are not used.
@@ -68,8 +90,8 @@ public:
     void sendDataToScaleValue(float value);
     void sendDataToScaleNull(const QVariant& unused = QVariant());
 
-    // Whose profile and stored result go to the scale; the viewed user
-    // (AppDelegate currentID) until the session sets its rule.
+    // Whose profile and stored result go to the scale: "0" in guest mode,
+    // else the viewed user (AppDelegate currentID). Tests may replace the rule.
     using WeighedUserProvider = std::function<QString()>;
     void setWeighedUserProvider(WeighedUserProvider provider);
     QString weighedUserID() const;
@@ -99,10 +121,16 @@ public:
 private:
     // False when a listener of the measurement destroyed this model.
     bool postMeasurement(const ScaleMeasurement& measurement);
+    // False when a listener destroyed this model.
+    bool postLinkEvent(const char* name, const QVariantMap& userInfo = QVariantMap());
     void resetReceiveState();
 
     BLElib* m_bleManager = nullptr;
     QByteArray m_receiveData;
     ScaleMeasurementScan m_scan;
     WeighedUserProvider m_weighedUser;
+    QPointer<BluetoothManager> m_bluetoothManager;
+    bool m_isVistorTest = false;
+    QPointer<QObject> m_vistorObject;
+    QMetaObject::Connection m_vistorGone;
 };

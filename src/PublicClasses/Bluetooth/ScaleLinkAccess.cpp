@@ -1,27 +1,51 @@
 #include "PublicClasses/Bluetooth/ScaleLinkAccess.h"
 
-// The scale link's manager does not carry its frame protocol and transport
-// yet: until it does, no scale is ever linked, so there is nothing to drop
-// and no guest mode to switch.
+#include "PublicClasses/Bluetooth/BLEModel.h"
+#include "PublicClasses/Bluetooth/BluetoothManager.h"
+#include "PublicClasses/State/AppDelegate.h"
+
+// The link is made a second after the main screen loads and is gone with
+// it; every way in reads a missing link as "not linked" and does nothing.
+namespace {
+
+BLEModel* linkModel()
+{
+    BluetoothManager* manager = AppDelegate::getInstance()->blueManager();
+    return manager ? manager->bleModel() : nullptr;
+}
+
+BLElib* linkTransport()
+{
+    BLEModel* model = linkModel();
+    return model ? model->bleManager() : nullptr;
+}
+
+} // namespace
+
 namespace ScaleLinkAccess {
 
 bool isScaleLinked()
 {
-    return false;
+    BLElib* transport = linkTransport();
+    return transport && transport->isConnected();
 }
 
 void dropScaleLink()
 {
+    if (BLElib* transport = linkTransport())
+        transport->disconnectPeripheral(transport->connectedPeripheral());
 }
 
 void setGuestMode(bool on)
 {
-    Q_UNUSED(on);
+    if (BLEModel* model = linkModel())
+        model->setIsVistorTest(on);
 }
 
 bool isGuestMode()
 {
-    return false;
+    BLEModel* model = linkModel();
+    return model && model->isVistorTest();
 }
 
 } // namespace ScaleLinkAccess

@@ -612,8 +612,15 @@ void AllControlViewController::initBlueTooth()
     if (bluetoothManager)
         return;
     bluetoothManager = new BluetoothManager(this);
+    bluetoothManager->setShowInBaseView(this);
     AppDelegate::getInstance()->setBlueManager(bluetoothManager);
+    cleanNotificationObservers();
+    observeScaleNotifications();
 }
+
+// The weighing overlay comes with the home page's measuring.
+void AllControlViewController::theScaleBeginLoading() {}
+void AllControlViewController::removeScaleLoading() {}
 
 // The link's displays and the measurement belong to the home page.
 void AllControlViewController::cancleSearchConnectBlueTooth()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PublicClasses/Bluetooth/ScaleWeighingScreen.h"
 #include "PublicClasses/Records/UserBodyTestInfoModel.h"
 #include "PublicClasses/Records/UserInfoDetailModel.h"
 #include "PublicClasses/Screens/MainScreenPages.h"
@@ -29,7 +30,8 @@ class AllControlViewController : public ViewController,
                                  public NoNetworkViewDelegate,
                                  public MyCustomTabBarDelegate,
                                  public SetingMainViewDelegate,
-                                 public AlertViewDelegate {
+                                 public AlertViewDelegate,
+                                 public ScaleMainScreen {
     Q_OBJECT
 public:
     // Who makes the home, assessment and plan pages; without a factory they
@@ -95,7 +97,7 @@ public:
     MainScreenHomePage* getHomePage() const { return homePage.get(); }
     BluetoothManager* getBluetoothManager() const;
     void setNeedRefreshTheHomeView(qint32 value) { needRefreshTheHomeView = value; }
-    qint32 canScale() const { return m_canScale; }
+    qint32 canScale() const override { return m_canScale; }
     void setCanScale(qint32 value) { m_canScale = value; }
     QString vistorMeasureID() const { return m_vistorMeasureID; }
     void setVistorMeasureID(const QString& value) { m_vistorMeasureID = value; }
@@ -110,7 +112,8 @@ public:
     QWidget* getSetBgView() const { return setBgView; }
     SetingMainView* getSetingMainView() const { return setingMainV; }
 
-    // Scale link (the link's own work comes with the measuring page).
+    // Scale link: made a second after the view loads; the home page shows
+    // what it reports while this screen listens.
     void initBlueTooth();
     void cancleSearchConnectBlueTooth();
     void ljsbcg(const Notification& notification);
@@ -118,6 +121,10 @@ public:
     void jssbsj(const Notification& notification);
     // Stops observing the scale link's four notifications.
     void cleanNotificationObservers();
+    // The weighing overlay: shown once the scale's profile request has been
+    // answered, ended by a measurement, a lost link or its time limit.
+    void theScaleBeginLoading() override;
+    void removeScaleLoading();
 
     // Work of the pages that their own screens fill in; the skeleton calls
     // them at the right moments already.

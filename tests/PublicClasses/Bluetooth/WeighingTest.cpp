@@ -190,3 +190,91 @@ TEST_F(Weighing, completesOnTheEventLoopToo)
     // The age byte follows today's year here.
     EXPECT_EQ(hex(scale->receivedFrames().value(0).left(14)), hex(kExampleProfileFrame.left(14)));
 }
+
+namespace {
+// A guest weighing screen as the link sees it.
+class GuestScreenDouble : public QObject, public ScaleWeighingScreen {
+public:
+    void theScaleBeginLoading() override { ++weighingsBegun; }
+    int weighingsBegun = 0;
+};
+} // namespace
+
+// Who the scale's profile request is answered for, and who is told that the
+// weighing began.
+TEST_F(Weighing, profileRequestIsAnsweredOnlyWhereTheMainScreenAllowsAndForTheWeighedUser)
+{
+    UserInfoDetailModel guestProfile;
+    guestProfile.setUser_id(QStringLiteral("0"));
+    guestProfile.setUser_stature(QStringLiteral("180"));
+    guestProfile.setUser_gender(QStringLiteral("1"));
+    guestProfile.setUser_birthDay(QStringLiteral("1990-01-01"));
+    CoreDataManager::manager()->addIntoDataSource(guestProfile);
+    const QByteArray guestFrame = BLEModel::profileFrame(guestProfile, 2016);
+    const QByteArray emptyFrame = BLEModel::profileFrame(std::nullopt, 2016);
+
+    enum class Mode { User, Guest, GuestScreenGone };
+    struct Case {
+        const char* name;
+        qint32 canScale;
+        Mode mode;
+        QString currentID;
+        QByteArray frame; // empty: not answered
+        int mainBegun;
+        int guestBegun;
+    };
+    const std::vector<Case> cases{
+        {"another tab in front", 0, Mode::User, QStringLiteral("1234567"), QByteArray(), 0, 0},
+        {"user mode", 1, Mode::User, QStringLiteral("1234567"), kExampleProfileFrame, 1, 0},
+        {"guest mode", 1, Mode::Guest, QStringLiteral("1234567"), guestFrame, 0, 1},
+        {"guest screen gone, guest mode left on", 1, Mode::GuestScreenGone, QStringLiteral("1234567"),
+         kExampleProfileFrame, 1, 0},
+        {"no stored profile", 1, Mode::User, QStringLiteral("555"), emptyFrame, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimulatedRadio::instance().reset();
+        model = std::make_unique<BLEModel>();
+        advance(0);
+        SimulatedScale* scale = addScale(quietScale());
+        ASSERT_TRUE(link(*model->bleManager(), scale));
+        mainScreen->answers = c.canScale;
+        mainScreen->weighingsBegun = 0;
+        appDelegate()->setCurrentID(c.currentID);
+        auto guest = std::make_unique<GuestScreenDouble>();
+        if (c.mode != Mode::User) {
+            model->setIsVistorTest(true);
+            model->setVistorObject(guest.get());
+        }
+        if (c.mode == Mode::GuestScreenGone) {
+            guest.reset();
+            EXPECT_FALSE(model->isVistorTest());
+        }
+
+        scale->stepOn();
+        advance(50);
+        if (c.frame.isEmpty()) {
+            EXPECT_TRUE(scale->receivedFrames().isEmpty());
+            EXPECT_EQ(scale->phase(), SimulatedScale::Phase::AwaitingProfile);
+        } else {
+            ASSERT_EQ(scale->receivedFrames().size(), 1);
+            EXPECT_EQ(hex(scale->receivedFrames().at(0)), hex(c.frame));
+        }
+        EXPECT_EQ(mainScreen->weighingsBegun, c.mainBegun);
+        if (guest) {
+            EXPECT_EQ(guest->weighingsBegun, c.guestBegun);
+        }
+    }
+}
+
+TEST_F(Weighing, withoutAMainScreenNothingIsAnsweredAndAFailedSendStillStartsTheWeighing)
+{
+    appDelegate()->setAllControlViewController(nullptr);
+    model->sendUserMsg();
+    EXPECT_EQ(mainScreen->weighingsBegun, 0);
+
+    // No link: the frame goes nowhere, yet the screen shows the weighing.
+    appDelegate()->setAllControlViewController(mainScreen.get());
+    model->sendUserMsg();
+    EXPECT_EQ(mainScreen->weighingsBegun, 1);
+}
