@@ -1,12 +1,12 @@
 #pragma once
 
+#include "Measure/BluetoothConnectingView.h"
 #include "Measure/HomeMainView.h"
+#include "Measure/PlaySoundHelper.h"
 #include "PublicClasses/Screens/MainScreenPages.h"
 
 #include <QPointer>
 
-class BluetoothConnectingView;
-class PlaySoundHelper;
 
 // The home page on the main screen: the home view, its scale hint and the
 // weighing sounds, and what the main screen tells them.

@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScroller>
 
 namespace {
 
@@ -219,7 +218,6 @@ void BluetoothManager::buildPicker()
     table->setFrameShape(QFrame::NoFrame);
     table->setGeometry(0, kPickerHeaderHeight, panelWidth, kPickerHeight - kPickerHeaderHeight);
     table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    QScroller::grabGesture(table->viewport(), QScroller::LeftMouseButtonGesture);
     table->setStyleSheet(QStringLiteral(
         "QListWidget { background: white; color: #333333; font-size: 16px; }"
         "QListWidget::item { height: 44px; padding-left: 15px; border-bottom: 1px solid #e0e0e0; }"));
