@@ -4,6 +4,16 @@
 
 namespace {
 constexpr qint64 kFrameMs = 16;
+
+// The value at a point of one repeat (0..1); an auto-reversing repeat spends
+// its first half going and its second half coming back.
+qreal animationValueInCycle(const AnimationSpec& spec, qreal cycleProgress)
+{
+    qreal progress = cycleProgress;
+    if (spec.autoreverses)
+        progress = cycleProgress < 0.5 ? cycleProgress * 2 : 2 - cycleProgress * 2;
+    return spec.from + (spec.to - spec.from) * spec.curve.valueForProgress(progress);
+}
 } // namespace
 
 Animation::Animation(QObject* owner, qint64 durationMs, Step step, Completion completion, QEasingCurve curve,
@@ -39,6 +49,16 @@ Animation* Animation::start(QObject* owner, qint64 durationMs, Step step, Comple
 Animation* Animation::play(QObject* owner, const AnimationSpec& spec, std::function<void(qreal value)> apply,
                            Completion completion)
 {
+    if (spec.autoreverses) {
+        // The curve applies to each way, so the cycle itself runs linearly.
+        return start(
+            owner, spec.durationMs * 2,
+            [apply = std::move(apply), spec](qreal progress) {
+                if (apply)
+                    apply(animationValueInCycle(spec, progress));
+            },
+            std::move(completion), QEasingCurve::Linear, spec.repeatCount);
+    }
     const qreal from = spec.from;
     const qreal to = spec.to;
     return start(
@@ -48,6 +68,16 @@ Animation* Animation::play(QObject* owner, const AnimationSpec& spec, std::funct
                 apply(from + (to - from) * progress);
         },
         std::move(completion), spec.curve, spec.repeatCount);
+}
+
+std::optional<qreal> Animation::valueAt(const AnimationSpec& spec, qint64 ms)
+{
+    const qint64 cycle = spec.durationMs * (spec.autoreverses ? 2 : 1);
+    if (ms < 0 || cycle <= 0)
+        return std::nullopt;
+    if (spec.repeatCount >= 0 && ms >= cycle * spec.repeatCount)
+        return std::nullopt;
+    return animationValueInCycle(spec, qreal(ms % cycle) / qreal(cycle));
 }
 
 void Animation::stopAll(QObject* owner)

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 // What to animate, as a description a view applies to one of its values
 // ("strokeEnd", "transform.translation.x"...).
@@ -19,6 +20,8 @@ struct AnimationSpec {
     QEasingCurve curve = QEasingCurve::Linear;
     int repeatCount = 1; // < 0: for ever
     bool removedOnCompletion = true;
+    // Each repeat runs from → to, then back through the curve reversed.
+    bool autoreverses = false;
 };
 
 // A value animation driven by the platform clock: it steps while the clock
@@ -36,6 +39,9 @@ public:
     // Plays a described animation, handing each value to apply.
     static Animation* play(QObject* owner, const AnimationSpec& spec, std::function<void(qreal value)> apply,
                            Completion completion = {});
+    // The value a described animation shows `ms` after it starts; none once
+    // it has finished. Lets one step function play parts of a group.
+    static std::optional<qreal> valueAt(const AnimationSpec& spec, qint64 ms);
     // Ends the animations of an owner at once: steps to the end, completion(false).
     static void stopAll(QObject* owner);
 

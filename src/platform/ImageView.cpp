@@ -32,6 +32,9 @@ void ImageView::setHighlighted(bool highlighted)
 
 void ImageView::setRotation(qreal radians)
 {
+    // Animations hold a value for long stretches; no repaint for those.
+    if (radians == m_rotation)
+        return;
     m_rotation = radians;
     update();
 }

@@ -1,0 +1,79 @@
+#include "platform/Animation.h"
+#include "platform/PlatformClock.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+class AnimationClock : public ::testing::Test {
+protected:
+    void SetUp() override { PlatformClock::instance().setManual(true); }
+    void TearDown() override { PlatformClock::instance().setManual(false); }
+};
+
+AnimationSpec swing(int repeats, bool autoreverses)
+{
+    AnimationSpec spec;
+    spec.from = 1;
+    spec.to = -1;
+    spec.durationMs = 100;
+    spec.repeatCount = repeats;
+    spec.autoreverses = autoreverses;
+    return spec;
+}
+
+} // namespace
+
+TEST(AnimationValueAt, followsRepeatsAndReversalsThenEnds)
+{
+    struct Case {
+        AnimationSpec spec;
+        qint64 ms;
+        std::optional<qreal> value;
+    };
+    AnimationSpec eased = swing(4, true);
+    eased.curve = QEasingCurve::InOutQuad;
+    const Case cases[] = {
+        {swing(1, false), 0, 1.0},
+        {swing(1, false), 50, 0.0},
+        {swing(1, false), 100, std::nullopt},
+        {swing(1, false), -1, std::nullopt},
+        {swing(2, false), 150, 0.0},
+        {swing(2, true), 100, -1.0},
+        {swing(2, true), 150, 0.0},
+        {swing(2, true), 200, 1.0},
+        {swing(2, true), 399, 1.0 - 2.0 * 1 / 100},
+        {swing(2, true), 400, std::nullopt},
+        {swing(-1, true), 100 * 2 * 1000 + 100, -1.0},
+        {eased, 25, 1.0 - 2.0 * 0.125},
+        {eased, 175, 1.0 - 2.0 * 0.125},
+        {eased, 800, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ms);
+        const std::optional<qreal> value = Animation::valueAt(c.spec, c.ms);
+        ASSERT_EQ(value.has_value(), c.value.has_value());
+        if (value) {
+            EXPECT_NEAR(*value, *c.value, 1e-9);
+        }
+    }
+}
+
+TEST_F(AnimationClock, anAutoReversingPlayGoesThereAndBackAndEndsWhereItBegan)
+{
+    QObject owner;
+    QList<qreal> values;
+    bool finished = false;
+    Animation::play(&owner, swing(2, true), [&values](qreal value) { values << value; },
+                    [&finished](bool done) { finished = done; });
+    PlatformClock::instance().advance(96);
+    EXPECT_NEAR(values.last(), 1.0 - 2.0 * 0.96, 1e-9);
+    PlatformClock::instance().advance(112); // 208 ms: second repeat, going again
+    EXPECT_NEAR(values.last(), 1.0 - 2.0 * 0.08, 1e-9);
+    EXPECT_FALSE(finished);
+    PlatformClock::instance().advance(400);
+    EXPECT_TRUE(finished);
+    EXPECT_DOUBLE_EQ(values.last(), 1.0);
+}
