@@ -127,3 +127,18 @@ TEST_F(DeviceSearch, bluetoothOffShowsNoOverlayAndReportsTheFailure)
     EXPECT_EQ(manager()->mainView(), nullptr);
     EXPECT_EQ(notice(), QString());
 }
+
+TEST_F(DeviceSearch, theOverlayGoesOnTheMainScreenWhenItsViewIsGone)
+{
+    auto* guestView = new QWidget(mainScreen());
+    manager()->setShowInBaseView(guestView);
+    manager()->connectCBManager();
+    EXPECT_EQ(manager()->mainView()->parentWidget(), guestView);
+    manager()->closeView();
+
+    delete guestView;
+    manager()->connectCBManager();
+    ASSERT_NE(manager()->mainView(), nullptr);
+    EXPECT_EQ(manager()->mainView()->parentWidget(), mainScreen());
+    manager()->closeView();
+}
