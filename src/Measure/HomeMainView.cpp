@@ -23,7 +23,7 @@ HomeMainView::HomeMainView(QWidget* parent)
     title->setStyleSheet(QStringLiteral("color: white;"));
     ViewStyle::pin(title, [](const QRect& r) { return QRect(60, 20, r.width() - 120, 44); });
 
-    m_musicImageView = new QWidget(top);
+    m_musicImageView = new ImageView(top);
     m_musicImageView->setObjectName(QStringLiteral("playMudictImageView"));
     ViewStyle::pin(m_musicImageView, [](const QRect& r) { return QRect(r.width() - 44, 27, 30, 30); });
 

@@ -35,7 +35,7 @@ public:
     QPushButton* getAddUserBtn() const { return m_addUserBtn; }
     ImageView* waistLinesImagV = nullptr;
     // Where the first-use overlay points at the voice switch.
-    QWidget* getMusicImageView() const { return m_musicImageView; }
+    ImageView* getMusicImageView() const { return m_musicImageView; }
 
     QList<UserInfoDetailModel> personDetailInfoArr;
 
@@ -51,7 +51,7 @@ private:
     DelegatePointer<HomeMainViewDelegate> m_delegate;
     QWidget* m_hintArea = nullptr;
     QPushButton* m_addUserBtn = nullptr;
-    QWidget* m_musicImageView = nullptr;
+    ImageView* m_musicImageView = nullptr;
     int m_pagerRebuilds = 0;
     int m_currentPage = 0;
 };

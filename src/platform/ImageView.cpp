@@ -1,6 +1,7 @@
 #include "platform/ImageView.h"
 
 #include "platform/LogCategories.h"
+#include "platform/PlatformClock.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -39,9 +40,50 @@ void ImageView::setRotation(qreal radians)
     update();
 }
 
+void ImageView::startAnimating()
+{
+    if (m_frames.isEmpty())
+        return;
+    if (!m_frameTimer) {
+        m_frameTimer = new PlatformTimer(this);
+        connect(m_frameTimer, &PlatformTimer::timeout, this, &ImageView::nextFrame);
+    }
+    m_frame = 0;
+    m_framesLeft = m_repeatCount > 0 ? m_repeatCount * int(m_frames.size()) - 1 : -1;
+    // No duration given: a thirtieth of a second per frame.
+    const qint64 cycle = m_cycleMs > 0 ? m_cycleMs : qint64(m_frames.size()) * 1000 / 30;
+    m_frameTimer->start(qMax<qint64>(1, cycle / m_frames.size()), true);
+    update();
+}
+
+void ImageView::stopAnimating()
+{
+    if (m_frameTimer)
+        m_frameTimer->stop();
+    update();
+}
+
+bool ImageView::isAnimating() const
+{
+    return m_frameTimer && m_frameTimer->isActive();
+}
+
+void ImageView::nextFrame()
+{
+    if (m_framesLeft == 0 || m_frames.isEmpty()) {
+        stopAnimating();
+        return;
+    }
+    if (m_framesLeft > 0)
+        --m_framesLeft;
+    m_frame = (m_frame + 1) % int(m_frames.size());
+    update();
+}
+
 void ImageView::paintEvent(QPaintEvent*)
 {
-    const QPixmap& shown = m_highlighted && !m_highlightedImage.isNull() ? m_highlightedImage : m_image;
+    const QPixmap& still = m_highlighted && !m_highlightedImage.isNull() ? m_highlightedImage : m_image;
+    const QPixmap& shown = isAnimating() && m_frame < m_frames.size() ? m_frames.at(m_frame) : still;
     if (shown.isNull())
         return;
     QPainter painter(this);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QPixmap>
 #include <QWidget>
+
+class PlatformTimer;
 
 // Shows an image scaled to fit (aspect kept), optionally turned about its centre.
 class ImageView : public QWidget {
@@ -21,11 +24,33 @@ public:
     qreal rotation() const { return m_rotation; }
     void setRotation(qreal radians);
 
+    // Frame animation: the frames shown in turn, one cycle per duration,
+    // repeated the given number of times (0: until stopped), on the platform
+    // clock. While it runs the frames take the place of the image.
+    void setAnimationImages(const QList<QPixmap>& frames) { m_frames = frames; }
+    const QList<QPixmap>& animationImages() const { return m_frames; }
+    void setAnimationDuration(qint64 ms) { m_cycleMs = ms; }
+    qint64 animationDuration() const { return m_cycleMs; }
+    void setAnimationRepeatCount(int count) { m_repeatCount = count; }
+    void startAnimating();
+    void stopAnimating();
+    bool isAnimating() const;
+    // The frame shown now; -1 when not animating.
+    int currentFrame() const { return isAnimating() ? m_frame : -1; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void nextFrame();
+
     QPixmap m_image;
+    QList<QPixmap> m_frames;
+    qint64 m_cycleMs = 0;
+    int m_repeatCount = 0;
+    int m_frame = 0;
+    int m_framesLeft = 0; // < 0: for ever
+    PlatformTimer* m_frameTimer = nullptr;
     QPixmap m_highlightedImage;
     bool m_highlighted = false;
     qreal m_rotation = 0;

@@ -1,4 +1,5 @@
 #include "platform/Animation.h"
+#include "platform/ImageView.h"
 #include "platform/PlatformClock.h"
 
 #include <gtest/gtest.h>
@@ -76,4 +77,41 @@ TEST_F(AnimationClock, anAutoReversingPlayGoesThereAndBackAndEndsWhereItBegan)
     PlatformClock::instance().advance(400);
     EXPECT_TRUE(finished);
     EXPECT_DOUBLE_EQ(values.last(), 1.0);
+}
+
+TEST_F(AnimationClock, imageFramesCycleUntilStoppedOrForTheirRepeats)
+{
+    ImageView view;
+    QList<QPixmap> frames;
+    for (int i = 0; i < 4; ++i) {
+        QPixmap frame(4, 4);
+        frame.fill(QColor(i * 60, 0, 0));
+        frames.append(frame);
+    }
+    view.setAnimationImages(frames);
+    view.setAnimationDuration(2000);
+
+    view.startAnimating();
+    QList<int> seen;
+    for (int step = 0; step < 9; ++step) {
+        seen.append(view.currentFrame());
+        PlatformClock::instance().advance(500);
+    }
+    EXPECT_EQ(seen, (QList<int>{0, 1, 2, 3, 0, 1, 2, 3, 0}));
+    EXPECT_TRUE(view.isAnimating());
+    view.stopAnimating();
+    EXPECT_FALSE(view.isAnimating());
+    EXPECT_EQ(view.currentFrame(), -1);
+
+    view.setAnimationRepeatCount(1);
+    view.startAnimating();
+    PlatformClock::instance().advance(1999);
+    EXPECT_TRUE(view.isAnimating());
+    PlatformClock::instance().advance(1);
+    EXPECT_FALSE(view.isAnimating());
+
+    // Nothing to show: it does not start.
+    ImageView empty;
+    empty.startAnimating();
+    EXPECT_FALSE(empty.isAnimating());
 }

@@ -24,6 +24,7 @@ class WeighingScreenDouble : public ViewController, public ScaleMainScreen {
 public:
     qint32 canScale() const override { return answers; }
     void theScaleBeginLoading() override { ++weighingsBegun; }
+    ImageView* playMudictImageView() const override { return nullptr; }
 
     qint32 answers = 1;
     int weighingsBegun = 0;

@@ -622,6 +622,11 @@ void AllControlViewController::initBlueTooth()
 void AllControlViewController::theScaleBeginLoading() {}
 void AllControlViewController::removeScaleLoading() {}
 
+ImageView* AllControlViewController::playMudictImageView() const
+{
+    return homePage ? qobject_cast<ImageView*>(homePage->getMusicImageView()) : nullptr;
+}
+
 // The link's displays and the measurement belong to the home page.
 void AllControlViewController::cancleSearchConnectBlueTooth()
 {

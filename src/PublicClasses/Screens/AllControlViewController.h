@@ -125,6 +125,8 @@ public:
     // answered, ended by a measurement, a lost link or its time limit.
     void theScaleBeginLoading() override;
     void removeScaleLoading();
+    // The home page's music icon, the gate of the voice prompts.
+    ImageView* playMudictImageView() const override;
 
     // Work of the pages that their own screens fill in; the skeleton calls
     // them at the right moments already.

@@ -196,6 +196,7 @@ namespace {
 class GuestScreenDouble : public QObject, public ScaleWeighingScreen {
 public:
     void theScaleBeginLoading() override { ++weighingsBegun; }
+    ImageView* playMudictImageView() const override { return nullptr; }
     int weighingsBegun = 0;
 };
 } // namespace
