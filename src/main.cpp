@@ -18,7 +18,7 @@ int main(int argc, char* argv[])
     QCommandLineParser parser;
     parser.addHelpOption();
     QCommandLineOption screenHeight(QStringLiteral("screen-height"),
-                                    QStringLiteral("Phone screen height in points: 568 (default) or 480."),
+                                    QStringLiteral("Phone screen height in points: 568 (default), 480, 667 or 736."),
                                     QStringLiteral("points"));
     QCommandLineOption quitAfter(QStringLiteral("quit-after"),
                                  QStringLiteral("Quit after the given milliseconds (smoke runs)."),
@@ -28,7 +28,7 @@ int main(int argc, char* argv[])
     parser.process(app);
 
     if (parser.isSet(screenHeight) && !DeviceScreen::setHeight(parser.value(screenHeight).toInt())) {
-        qCCritical(lcApp, "--screen-height takes 568 or 480");
+        qCCritical(lcApp, "--screen-height takes 480, 568, 667 or 736");
         return 2;
     }
     // Passwords and session tokens travel to the backend: never in the clear.

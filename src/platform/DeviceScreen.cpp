@@ -8,7 +8,7 @@ int& currentHeight()
     static int height = [] {
         bool ok = false;
         const int fromEnv = qEnvironmentVariableIntValue(DeviceScreen::kHeightVariable, &ok);
-        return ok && fromEnv == DeviceScreen::kShortHeight ? DeviceScreen::kShortHeight : DeviceScreen::kTallHeight;
+        return ok && DeviceScreen::widthForHeight(fromEnv) > 0 ? fromEnv : DeviceScreen::kTallHeight;
     }();
     return height;
 }
@@ -16,12 +16,13 @@ int& currentHeight()
 
 QSize DeviceScreen::size()
 {
-    return QSize(kWidth, currentHeight());
+    const int height = currentHeight();
+    return QSize(widthForHeight(height), height);
 }
 
 bool DeviceScreen::setHeight(int height)
 {
-    if (height != kShortHeight && height != kTallHeight)
+    if (widthForHeight(height) == 0)
         return false;
     currentHeight() = height;
     return true;

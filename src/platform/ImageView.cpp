@@ -2,10 +2,13 @@
 
 #include "platform/LogCategories.h"
 #include "platform/PlatformClock.h"
+#include "platform/ViewStyle.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QPainterPath>
+#include <qdrawutil.h>
 #include <QtMath>
 
 ImageView::ImageView(QWidget* parent)
@@ -80,6 +83,12 @@ void ImageView::nextFrame()
     update();
 }
 
+void ImageView::setCapInsets(const QMargins& capInsets)
+{
+    m_capInsets = capInsets;
+    update();
+}
+
 void ImageView::paintEvent(QPaintEvent*)
 {
     const QPixmap& still = m_highlighted && !m_highlightedImage.isNull() ? m_highlightedImage : m_image;
@@ -88,6 +97,18 @@ void ImageView::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (const qreal radius = ViewStyle::cornerRadius(this); radius > 0) {
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(rect()), radius, radius);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setClipPath(clip);
+    }
+    if (!m_capInsets.isNull()) {
+        // Qt's nine-patch: source margins in the image's points, the same
+        // margins kept on the view.
+        qDrawBorderPixmap(&painter, rect(), m_capInsets, shown);
+        return;
+    }
     const QSize size = shown.size().scaled(this->size(), Qt::KeepAspectRatio);
     painter.translate(width() / 2.0, height() / 2.0);
     painter.rotate(qRadiansToDegrees(m_rotation));

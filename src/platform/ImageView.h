@@ -1,12 +1,16 @@
 #pragma once
 
 #include <QList>
+#include <QMargins>
 #include <QPixmap>
 #include <QWidget>
 
 class PlatformTimer;
 
-// Shows an image scaled to fit (aspect kept), optionally turned about its centre.
+// Shows an image scaled to fit (aspect kept), optionally turned about its
+// centre; or, with cap insets, stretched over the whole view like a nine-patch:
+// the corners as they are, the edges stretched along, the middle both ways.
+// The picture is clipped to the view's corner radius (ViewStyle).
 class ImageView : public QWidget {
     Q_OBJECT
 public:
@@ -38,6 +42,11 @@ public:
     // The frame shown now; -1 when not animating.
     int currentFrame() const { return isAnimating() ? m_frame : -1; }
 
+    // The image's borders (in its points) kept unstretched; none (the
+    // default) shows the image scaled to fit.
+    QMargins capInsets() const { return m_capInsets; }
+    void setCapInsets(const QMargins& capInsets);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -54,6 +63,7 @@ private:
     QPixmap m_highlightedImage;
     bool m_highlighted = false;
     qreal m_rotation = 0;
+    QMargins m_capInsets;
 };
 
 // Images that come with the app, by the names the screens use; the extension

@@ -3,6 +3,7 @@
 #include "platform/Animation.h"
 
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPointer>
 #include <cmath>
 
@@ -100,6 +101,20 @@ void ScrollView::dragBy(int dx)
     beginDrag();
     applyOffset(clamped(m_pressOffset - QPoint(dx, 0)));
     endDrag();
+}
+
+void ScrollView::wheelEvent(QWheelEvent* event)
+{
+    // Desktop wheels scroll tall content; pages and short content stay put.
+    if (m_paging || m_contentSize.height() <= height()) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    const QPoint pixels = event->pixelDelta();
+    const int dy = !pixels.isNull() ? pixels.y() : event->angleDelta().y() / 3;
+    Animation::stopAll(this);
+    applyOffset(clamped(m_offset - QPoint(0, dy)));
+    event->accept();
 }
 
 void ScrollView::mousePressEvent(QMouseEvent* event)

@@ -16,8 +16,9 @@ public:
 };
 
 // A view that shows a window onto a larger content view, dragged with the
-// mouse (or a finger). With paging on it settles on whole pages of its own
-// width and tells its delegate once it has come to rest.
+// mouse (or a finger); content taller than the view also scrolls with the
+// wheel. With paging on it settles on whole pages of its own width and tells
+// its delegate once it has come to rest.
 class ScrollView : public QWidget {
     Q_OBJECT
 public:
@@ -40,6 +41,8 @@ public:
     void setBounces(bool bounces) { m_bounces = bounces; }
     bool showsHorizontalScrollIndicator() const { return m_horizontalIndicator; }
     void setShowsHorizontalScrollIndicator(bool shows) { m_horizontalIndicator = shows; }
+    bool showsVerticalScrollIndicator() const { return m_verticalIndicator; }
+    void setShowsVerticalScrollIndicator(bool shows) { m_verticalIndicator = shows; }
 
     void setDelegate(ScrollViewDelegate* delegate) { m_delegate = delegate; }
 
@@ -52,6 +55,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     QPoint clamped(QPoint offset) const;
@@ -65,6 +69,7 @@ private:
     bool m_paging = false;
     bool m_bounces = true;
     bool m_horizontalIndicator = true;
+    bool m_verticalIndicator = true;
     DelegatePointer<ScrollViewDelegate> m_delegate;
     bool m_dragging = false;
     QPoint m_pressPos;

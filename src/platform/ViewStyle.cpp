@@ -214,6 +214,11 @@ void setCornerRadius(QWidget* view, qreal radius)
     restyle(view);
 }
 
+qreal cornerRadius(const QWidget* view)
+{
+    return view ? view->property(kCornerRadius).toReal() : 0.0;
+}
+
 void setBorder(QWidget* view, qreal width, const QColor& color)
 {
     if (!view)

@@ -36,6 +36,8 @@ QWidget* fadePicture(QWidget* over, const QPixmap& picture, qreal from, qreal to
 
 void setBackgroundColor(QWidget* view, const QColor& color);
 void setCornerRadius(QWidget* view, qreal radius);
+// 0 when none was set. Image views clip their picture to it.
+qreal cornerRadius(const QWidget* view);
 void setBorder(QWidget* view, qreal width, const QColor& color);
 
 } // namespace ViewStyle

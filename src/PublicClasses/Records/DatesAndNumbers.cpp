@@ -80,3 +80,11 @@ QString DatesAndNumbers::decimalwithFormat(const QString& format, float floatV)
     const int decimals = dot < 0 ? 0 : int(format.size() - dot - 1);
     return roundHalfEven(double(floatV), decimals);
 }
+
+int DatesAndNumbers::getAgeFromTwoDateComponents(const QDate& birth, const QDate& today)
+{
+    int age = today.year() - birth.year();
+    if (birth.month() > today.month() || (birth.month() == today.month() && birth.day() > today.day()))
+        --age;
+    return age;
+}

@@ -2,6 +2,7 @@
 
 #include "platform/DateFormatter.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QString>
 
@@ -19,4 +20,7 @@ public:
     static QString getStringFromIntAccordingIsBigTen(int value);
     // The value by a positive number format ("0", "0.0"), rounding half to even.
     static QString decimalwithFormat(const QString& format, float floatV);
+    // Whole years from the birth day to today; on the birthday the new year
+    // counts. Only year, month and day are read.
+    static int getAgeFromTwoDateComponents(const QDate& birth, const QDate& today);
 };

@@ -2,6 +2,8 @@
 
 #include "PublicClasses/Widgets/Categories.h"
 
+#include <QApplication>
+
 QColor Theme::getMainStyleColor() { return QColor(117, 184, 38); }
 QColor Theme::getGreenColor() { return QColor(117, 184, 38); }
 QColor Theme::getBackStyleColor() { return QColor(248, 248, 248); }
@@ -19,6 +21,13 @@ QFont Theme::getBoldFont(qreal size)
 {
     QFont font(QStringLiteral("Helvetica"));
     font.setBold(true);
+    font.setPixelSize(qMax(1, qRound(size)));
+    return font;
+}
+
+QFont Theme::getSystemFont(qreal size)
+{
+    QFont font = QApplication::font();
     font.setPixelSize(qMax(1, qRound(size)));
     return font;
 }

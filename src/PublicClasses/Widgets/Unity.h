@@ -4,6 +4,7 @@
 #include "PublicClasses/Backend/InputValidators.h"
 #include "PublicClasses/Backend/ReplyChecks.h"
 #include "PublicClasses/Bluetooth/ScaleFrame.h"
+#include "PublicClasses/Records/BodyTypeTexts.h"
 #include "PublicClasses/Records/DatesAndNumbers.h"
 #include "PublicClasses/State/AppAlert.h"
 #include "PublicClasses/State/DeviceVersion.h"
@@ -14,13 +15,14 @@
 // Class-method helpers shared by every screen, under the names screens know
 // (`Unity::getMainStyleColor`, `Unity::addLoadingView`...). Each group lives
 // in the small class that owns its concern, and Unity inherits their static
-// members: theme, view helpers, dates and numbers, versions, the app's
-// alert, the scale's bytes, the session and its re-login, reply checks, the
-// password cipher and the input validators. Code below the widgets calls
-// those classes directly.
+// members: theme, view helpers, dates and numbers, the body types' texts,
+// versions, the app's alert, the scale's bytes, the session and its
+// re-login, reply checks, the password cipher and the input validators. Code
+// below the widgets calls those classes directly.
 class Unity : public Theme,
               public ViewHelpers,
               public DatesAndNumbers,
+              public BodyTypeTexts,
               public DeviceVersion,
               public AppAlert,
               public ScaleFrame,

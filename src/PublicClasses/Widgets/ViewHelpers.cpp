@@ -3,16 +3,17 @@
 #include "PublicClasses/Widgets/LoadingView.h"
 #include "PublicClasses/Widgets/MyBaseMainView.h"
 #include "PublicClasses/Widgets/MyCustomNavBar.h"
+#include "PublicClasses/Widgets/Theme.h"
 #include "platform/DeviceInfo.h"
 #include "platform/DeviceScreen.h"
 #include "platform/ImageLoader.h"
 #include "platform/ImageView.h"
 #include "platform/LayoutLoader.h"
+#include "platform/ScrollView.h"
 #include "platform/ViewController.h"
 #include "platform/ViewStyle.h"
 #include "platform/ViewTags.h"
 
-#include <QApplication>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPointer>
@@ -23,13 +24,6 @@
 namespace {
 
 constexpr qint64 kBlackBgTag = 102;
-
-QFont systemFont(qreal size)
-{
-    QFont font = QApplication::font();
-    font.setPixelSize(qMax(1, qRound(size)));
-    return font;
-}
 
 MyCustomNavBar* makeBar(QWidget* view, const QString& title, bool hiddenTheBackBtn, MyCustomNavBarDelegate* delegate)
 {
@@ -63,7 +57,7 @@ QWidget* ViewHelpers::addBlackBgView(QWidget* view, QWidget* belowSubView)
 
 qreal ViewHelpers::getLabelHeightWithWidth(qreal width, qreal defaultHeight, qreal fontSize, const QString& text)
 {
-    const QFontMetricsF metrics(systemFont(fontSize));
+    const QFontMetricsF metrics(Theme::getSystemFont(fontSize));
     const qreal height =
         text.isEmpty() ? 0 : metrics.boundingRect(QRectF(0, 0, width, 10000), Qt::TextWordWrap, text).height();
     return qMax(height, defaultHeight);
@@ -71,7 +65,7 @@ qreal ViewHelpers::getLabelHeightWithWidth(qreal width, qreal defaultHeight, qre
 
 qreal ViewHelpers::getLabelSingleLineWidth(const QString& text, float fontSize)
 {
-    return QFontMetricsF(systemFont(fontSize)).horizontalAdvance(text);
+    return QFontMetricsF(Theme::getSystemFont(fontSize)).horizontalAdvance(text);
 }
 
 QImage ViewHelpers::captureScreenShot(QWidget* view)
@@ -82,6 +76,10 @@ QImage ViewHelpers::captureScreenShot(QWidget* view)
     QSize size = view->size();
     if (auto* scroll = qobject_cast<QScrollArea*>(view); scroll && scroll->widget()) {
         source = scroll->widget();
+        size = source->size();
+    } else if (auto* phoneScroll = qobject_cast<ScrollView*>(view)) {
+        // The whole content, also what is scrolled out of sight.
+        source = phoneScroll->contentView();
         size = source->size();
     }
     QImage image;
