@@ -77,16 +77,28 @@ void HomeMainPage::refreshTheScaleHint(bool scaleLinked)
         m_hint->hide();
         return;
     }
-    showTheShakePrompt();
+    showTheScaleHint(2);
 }
 
-void HomeMainPage::showTheShakePrompt()
+void HomeMainPage::showTheScaleHint(uint viewType)
 {
     if (!m_hint)
         return;
     m_hint->show();
-    m_hint->setViewType(2);
+    m_hint->setViewType(viewType);
     m_hint->refreshTheView();
+}
+
+void HomeMainPage::setSound_type(quint64 type)
+{
+    if (m_soundHelper)
+        m_soundHelper->setSound_type(type);
+}
+
+void HomeMainPage::playSound()
+{
+    if (m_soundHelper)
+        m_soundHelper->playSound();
 }
 
 void HomeMainPage::ljsbcg(const Notification&)
@@ -105,12 +117,12 @@ void HomeMainPage::ljsbsb(const Notification*)
         m_host->removeScaleLoading();
     if (m_soundHelper)
         m_soundHelper->setSound_type(0);
-    showTheShakePrompt();
+    showTheScaleHint(2);
 }
 
 void HomeMainPage::cancleSearchConnectBlueTooth()
 {
-    showTheShakePrompt();
+    showTheScaleHint(2);
 }
 
 void HomeMainPage::stopSound()

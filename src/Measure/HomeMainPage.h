@@ -25,7 +25,11 @@ public:
     void setRealCurrentPage(int page) override;
     void stopPlayMusicImageViews() override;
     void refreshTheScaleHint(bool scaleLinked) override;
+    void setSound_type(quint64 type) override;
+    void playSound() override;
     void stopSound() override;
+    void showTheScaleHint(uint viewType) override;
+    void refeshTheHomeViewData() override {}
 
     // Linked: the hint goes and the after-connect prompt plays.
     void ljsbcg(const Notification& notification) override;
@@ -39,7 +43,6 @@ public:
     PlaySoundHelper* soundHelper() const { return m_soundHelper.data(); }
 
 private:
-    void showTheShakePrompt();
 
     QPointer<AllControlViewController> m_host;
     QPointer<HomeMainView> m_view;

@@ -620,7 +620,12 @@ void AllControlViewController::initBlueTooth()
 
 // The weighing overlay comes with the home page's measuring.
 void AllControlViewController::theScaleBeginLoading() {}
+void AllControlViewController::theScaleEndLoading() {}
 void AllControlViewController::removeScaleLoading() {}
+void AllControlViewController::motionBegan() {}
+void AllControlViewController::bleBeginConnecting(QObject*) {}
+void AllControlViewController::startPlayMusicImageViews_HomeMain_Version_2_5(QObject*) {}
+void AllControlViewController::stopPlayMusicImageViews_HomeMain_Version_2_5(QObject*) {}
 
 ImageView* AllControlViewController::playMudictImageView() const
 {
@@ -664,6 +669,19 @@ void AllControlViewController::presentPrintAndShareView() {}
 void AllControlViewController::getTwoItemsUserTestData(bool) {}
 void AllControlViewController::gotoTheMoreMeasureHistory(QObject*) {}
 void AllControlViewController::test(const Notification&) {}
+void AllControlViewController::refeshTheHomeViewData() {}
+
+// Home page actions answered by the screens of later work.
+void AllControlViewController::addUser(QObject*) {}
+void AllControlViewController::setFinalWeightNew(QObject*) {}
+void AllControlViewController::firstViewTap(QObject*) {}
+void AllControlViewController::secondViewTap(QObject*) {}
+void AllControlViewController::thirdViewTap(QObject*) {}
+void AllControlViewController::fourViewTap(QObject*) {}
+void AllControlViewController::headImageViewTap(QObject*) {}
+void AllControlViewController::gotoTheHistoryWeight(QObject*) {}
+void AllControlViewController::scrollViewEndScrolling(QObject*) {}
+void AllControlViewController::gotoTheAddNewWaistLinesData(QObject*) {}
 
 void AllControlViewController::openTheClientList(const QList<UserInfoDetailModel>& users)
 {

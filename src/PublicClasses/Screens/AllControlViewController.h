@@ -67,6 +67,20 @@ public:
     void reloadContent_NoNetworkView(QObject* sender) override;
     void moveToDetailNetWrok_NoNetworkView(QObject* sender) override;
 
+    // Home page actions (forwarded by its page) that other screens answer.
+    void addUser(QObject* sender);
+    void setFinalWeightNew(QObject* sender);
+    void firstViewTap(QObject* sender);
+    void secondViewTap(QObject* sender);
+    void thirdViewTap(QObject* sender);
+    void fourViewTap(QObject* sender);
+    void headImageViewTap(QObject* sender);
+    void gotoTheHistoryWeight(QObject* sender);
+    void scrollViewEndScrolling(QObject* sender);
+    void gotoTheAddNewWaistLinesData(QObject* sender);
+    // REFRESH_HOME_SCROLLVIEW: the home values and pager from the store.
+    void refeshTheHomeViewData();
+
     // Health assessment page (its view's actions, forwarded by its page).
     void goToTheDetailUserViewController(QObject* sender);
     void itemsViewsClicked(QWidget* sender);
@@ -124,7 +138,15 @@ public:
     // The weighing overlay: shown once the scale's profile request has been
     // answered, ended by a measurement, a lost link or its time limit.
     void theScaleBeginLoading() override;
+    // Ended by a measurement (the prompts go on), or without one.
+    void theScaleEndLoading();
     void removeScaleLoading();
+    // A shake on the home tab, or a tap on the scale hint: a device search.
+    void motionBegan() override;
+    void bleBeginConnecting(QObject* sender);
+    // The home view's music switch: the current prompt plays, or all stop.
+    void startPlayMusicImageViews_HomeMain_Version_2_5(QObject* sender);
+    void stopPlayMusicImageViews_HomeMain_Version_2_5(QObject* sender);
     // The home page's music icon, the gate of the voice prompts.
     ImageView* playMudictImageView() const override;
 

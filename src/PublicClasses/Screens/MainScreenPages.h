@@ -31,8 +31,15 @@ public:
     // The scale hint in the hint area: hidden while a scale is linked, the
     // shake prompt otherwise.
     virtual void refreshTheScaleHint(bool scaleLinked) = 0;
-    // The weighing sounds stop (the main screen is left).
+    // The weighing voice prompts: the prompt to play, playing it (only while
+    // the music icon animates) and stopping them all.
+    virtual void setSound_type(quint64 type) = 0;
+    virtual void playSound() = 0;
     virtual void stopSound() = 0;
+    // The scale hint shown with a view type (0 connecting, 2 shake prompt).
+    virtual void showTheScaleHint(uint viewType) = 0;
+    // The four values and the head image from the current user's stored data.
+    virtual void refeshTheHomeViewData() = 0;
 
     // The scale link's notifications while the home page may weigh.
     virtual void ljsbcg(const Notification& notification) = 0;
