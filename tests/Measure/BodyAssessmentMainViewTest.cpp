@@ -1,7 +1,10 @@
 #include "support/UiTestCase.h"
 
 #include "Measure/BodyAssessmentMainView.h"
+#include "PublicClasses/Bluetooth/BluetoothManager.h"
+#include "PublicClasses/Bluetooth/ScaleLinkAccess.h"
 #include "PublicClasses/Records/UserBodyTestInfoModel.h"
+#include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/DeviceScreen.h"
 #include "platform/ImageView.h"
@@ -320,6 +323,21 @@ TEST_F(AssessmentView, theStripOpensTheProfileAndItsButtonTheHistory)
     tap(strip, QPoint(strip->width() - 10, 30));
     EXPECT_EQ(detailTaps, 2);
     EXPECT_EQ(chartTaps, 1);
+}
+
+TEST_F(AssessmentView, aGuestWeighingShowsNeitherArrowNorHistory)
+{
+    BleCentral::setConfiguredKind(BleCentral::Kind::Simulated);
+    BluetoothManager link;
+    appDelegate()->setBlueManager(&link);
+    ScaleLinkAccess::setGuestMode(true);
+    BodyAssessmentMainView* guestView = makeView();
+    EXPECT_FALSE(ViewTags::viewWithTag(guestView, BodyAssessmentMainView::kArrowTag)->isVisible());
+    EXPECT_FALSE(ViewTags::viewWithTag(guestView, BodyAssessmentMainView::kHistoryButtonTag)->isVisible());
+    EXPECT_TRUE(ViewTags::viewWithTag(view(), BodyAssessmentMainView::kHistoryButtonTag)->isVisible());
+    delete guestView;
+    appDelegate()->setBlueManager(nullptr);
+    BleCentral::setConfiguredKind(std::nullopt);
 }
 
 TEST_F(AssessmentView, aNilRecordOnlyHidesTheBadge)
