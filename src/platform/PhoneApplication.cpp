@@ -54,6 +54,15 @@ bool PhoneApplication::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+void PhoneApplication::resignActive()
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    if (m_delegate)
+        m_delegate->applicationWillResignActive();
+}
+
 void PhoneApplication::enterBackground()
 {
     if (m_background)
@@ -90,5 +99,6 @@ void PhoneApplication::reset()
     m_remote = false;
     m_background = false;
     m_active = false;
+    m_idleTimerDisabled = false;
     m_delegate = nullptr;
 }

@@ -40,6 +40,10 @@ public:
     void registerForRemoteNotifications();
     bool isRegisteredForRemoteNotifications() const { return m_remote; }
 
+    // Off: the screen stays on (while a weighing shows).
+    bool isIdleTimerDisabled() const { return m_idleTimerDisabled; }
+    void setIdleTimerDisabled(bool disabled) { m_idleTimerDisabled = disabled; }
+
     // Events go to this delegate (the app delegate), mapped from the window.
     void setLifeCycleDelegate(ApplicationLifeCycleDelegate* delegate) { m_delegate = delegate; }
     ApplicationLifeCycleDelegate* lifeCycleDelegate() const { return m_delegate; }
@@ -47,6 +51,8 @@ public:
 
     bool isInBackground() const { return m_background; }
     bool isActive() const { return m_active; }
+    // Interrupted in front (a system alert) without going to the background.
+    void resignActive();
     void enterBackground();
     void becomeActive();
 
@@ -65,6 +71,7 @@ private:
     bool m_remote = false;
     bool m_background = false;
     bool m_active = false;
+    bool m_idleTimerDisabled = false;
     ApplicationLifeCycleDelegate* m_delegate = nullptr;
     QPointer<QWidget> m_window;
 };

@@ -19,6 +19,7 @@
 #include "platform/LocalNotifications.h"
 #include "platform/LogCategories.h"
 #include "platform/NavigationController.h"
+#include "platform/PhoneApplication.h"
 #include "platform/PhoneWindow.h"
 #include "platform/PlatformClock.h"
 #include "platform/TextValue.h"
@@ -618,14 +619,84 @@ void AllControlViewController::initBlueTooth()
     observeScaleNotifications();
 }
 
-// The weighing overlay comes with the home page's measuring.
-void AllControlViewController::theScaleBeginLoading() {}
-void AllControlViewController::theScaleEndLoading() {}
-void AllControlViewController::removeScaleLoading() {}
-void AllControlViewController::motionBegan() {}
-void AllControlViewController::bleBeginConnecting(QObject*) {}
-void AllControlViewController::startPlayMusicImageViews_HomeMain_Version_2_5(QObject*) {}
-void AllControlViewController::stopPlayMusicImageViews_HomeMain_Version_2_5(QObject*) {}
+// --- The weighing ----------------------------------------------------------------
+
+void AllControlViewController::theScaleBeginLoading()
+{
+    QWidget* keyWindow = PhoneWindow::keyWindow();
+    Unity::removeLoadingView(keyWindow);
+    for (const qint64 tag : {kErrorCardBackdropTag, kSuccessCardBackdropTag}) {
+        if (QWidget* card = ViewTags::viewWithTag(this, tag)) {
+            QPointer<QWidget> gone(card);
+            ViewStyle::animateAlpha(card, 0.0, 300, [gone] {
+                if (gone)
+                    gone->deleteLater();
+            });
+        }
+    }
+    PhoneApplication::shared().setIdleTimerDisabled(true);
+    Unity::addLoadingView(keyWindow, QStringLiteral("亲，请稍等，测量中..."));
+    if (homePage) {
+        homePage->setSound_type(2);
+        homePage->playSound();
+    }
+    // Only the newest weighing's limit stands: an older one must not end it.
+    PlatformClock::instance().cancel(m_scaleLoadingLimit);
+    m_scaleLoadingLimit = PlatformClock::instance().callAfter(kScaleLoadingLimitMs, this, [this] {
+        m_scaleLoadingLimit = 0;
+        removeScaleLoading();
+    });
+}
+
+void AllControlViewController::endTheScaleLoading()
+{
+    PlatformClock::instance().cancel(m_scaleLoadingLimit);
+    m_scaleLoadingLimit = 0;
+    Unity::removeLoadingView(PhoneWindow::keyWindow());
+    PhoneApplication::shared().setIdleTimerDisabled(false);
+}
+
+void AllControlViewController::theScaleEndLoading()
+{
+    // The prompts go on: the result's own prompt replaces the beep.
+    endTheScaleLoading();
+}
+
+void AllControlViewController::removeScaleLoading()
+{
+    endTheScaleLoading();
+    if (homePage)
+        homePage->stopSound();
+}
+
+void AllControlViewController::motionBegan()
+{
+    if (!homeMainV || homeMainV->isHidden())
+        return;
+    qCInfo(lcUi).noquote() << QStringLiteral("摇啊摇~~~~~~~");
+    bleBeginConnecting(nullptr);
+}
+
+void AllControlViewController::bleBeginConnecting(QObject*)
+{
+    if (!bluetoothManager || ScaleLinkAccess::isScaleLinked() || bluetoothManager->isSearchingDevice())
+        return;
+    if (homePage)
+        homePage->showTheScaleHint(0);
+    bluetoothManager->connectCBManager();
+}
+
+void AllControlViewController::startPlayMusicImageViews_HomeMain_Version_2_5(QObject*)
+{
+    if (homePage)
+        homePage->playSound();
+}
+
+void AllControlViewController::stopPlayMusicImageViews_HomeMain_Version_2_5(QObject*)
+{
+    if (homePage)
+        homePage->stopSound();
+}
 
 ImageView* AllControlViewController::playMudictImageView() const
 {

@@ -9,6 +9,7 @@
 #include "PublicClasses/Widgets/NoNetworkView.h"
 #include "platform/AlertView.h"
 #include "platform/NotificationCenter.h"
+#include "platform/PlatformClock.h"
 #include "platform/ViewController.h"
 
 #include <QList>
@@ -42,6 +43,11 @@ public:
     // Alerts whose "确认" returns to the home page.
     static constexpr qint64 kBackToHomeAlertTag = 34567;
     static constexpr qint64 kInitBlueToothDelayMs = 1000;
+    // A weighing without a measurement ends after this long.
+    static constexpr qint64 kScaleLoadingLimitMs = 60000;
+    // The result cards of the previous weighing, faded out when a new one starts.
+    static constexpr qint64 kErrorCardBackdropTag = 99278;
+    static constexpr qint64 kSuccessCardBackdropTag = 99279;
 
     explicit AllControlViewController(QWidget* parent = nullptr);
     ~AllControlViewController() override;
@@ -176,6 +182,8 @@ private:
     // A page container (named so) below the top and above the tab bar, with a bar titled so.
     QWidget* makePageContainer(const QString& title, const QString& name);
     void observeScaleNotifications();
+    // The overlay and its limit gone, the screen may sleep again.
+    void endTheScaleLoading();
     void fetchTheClientList();
     // The shared first six steps of every end of session.
     void endTheSession();
@@ -205,5 +213,6 @@ private:
     bool m_isFirstUsing = false;
     qint32 m_isGotoTheUserManagerController = 0;
     qint32 m_canScale = 0;
+    PlatformClock::CallId m_scaleLoadingLimit = 0;
     QString m_vistorMeasureID;
 };
