@@ -3,6 +3,8 @@
 #include "Measure/BodyAssessmentMainView.h"
 #include "Measure/BodyThinPlanMainView.h"
 #include "Measure/HomeMainPage.h"
+#include "Measure/SettingWeightObjectViewController.h"
+#include "Measure/ShapingPlanPage.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 
 #include <QPointer>
@@ -54,9 +56,12 @@ QWidget* MeasureMainPages::makeAssessmentPage(AllControlViewController* host, QW
     return view;
 }
 
-QWidget* MeasureMainPages::makePlanPage(AllControlViewController*, QWidget* container)
+std::unique_ptr<MainScreenPlanPage> MeasureMainPages::makePlanPage(AllControlViewController* host, QWidget* container)
 {
-    auto* view = new BodyThinPlanMainView(container);
-    view->setObjectName(QStringLiteral("bodyThinPlanMainV"));
-    return view;
+    return std::make_unique<ShapingPlanPage>(host, container);
+}
+
+ViewController* MeasureMainPages::makeSettingWeightObjectViewController()
+{
+    return new SettingWeightObjectViewController;
 }

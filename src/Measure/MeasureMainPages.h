@@ -8,5 +8,6 @@ class MeasureMainPages : public MainScreenPages {
 public:
     std::unique_ptr<MainScreenHomePage> makeHomePage(AllControlViewController* host) override;
     QWidget* makeAssessmentPage(AllControlViewController* host, QWidget* container) override;
-    QWidget* makePlanPage(AllControlViewController* host, QWidget* container) override;
+    std::unique_ptr<MainScreenPlanPage> makePlanPage(AllControlViewController* host, QWidget* container) override;
+    ViewController* makeSettingWeightObjectViewController() override;
 };

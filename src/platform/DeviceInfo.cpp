@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QVersionNumber>
 
 #include <sys/utsname.h>
 
@@ -19,6 +20,29 @@ qreal screenScale()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->devicePixelRatio() : 1.0;
+}
+
+namespace {
+QString& storedSystemVersion()
+{
+    static QString version = QStringLiteral("8.3");
+    return version;
+}
+} // namespace
+
+QString systemVersion()
+{
+    return storedSystemVersion();
+}
+
+void setSystemVersion(const QString& version)
+{
+    storedSystemVersion() = version;
+}
+
+bool systemVersionAtLeast(const QString& version)
+{
+    return QVersionNumber::fromString(storedSystemVersion()) >= QVersionNumber::fromString(version);
 }
 
 } // namespace DeviceInfo

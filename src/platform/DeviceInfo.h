@@ -7,4 +7,10 @@ namespace DeviceInfo {
 QString machine();
 // Pixels per point of the main screen (the phone's scale factor).
 qreal screenScale();
+// The phone system's version ("8.3" unless set): layouts made for older
+// systems are chosen by it.
+QString systemVersion();
+void setSystemVersion(const QString& version);
+// The system is this version or later (compared part by part, numerically).
+bool systemVersionAtLeast(const QString& version);
 } // namespace DeviceInfo

@@ -24,8 +24,7 @@ void PickerView::reloadAllComponents()
         wheel->setFrameShape(QFrame::NoFrame);
         wheel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         wheel->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        wheel->setStyleSheet(QStringLiteral("QListWidget::item { height: 36px; } "
-                                            "QListWidget::item:selected { color: black; background: #e6e6e6; }"));
+        wheel->setStyleSheet(QStringLiteral("QListWidget::item:selected { color: black; background: #e6e6e6; }"));
         connect(wheel, &QListWidget::itemClicked, this, [this, wheel](QListWidgetItem* item) {
             pickRow(wheel->row(item), int(m_wheels.indexOf(wheel)));
         });
@@ -49,9 +48,11 @@ void PickerView::fillWheel(int component)
     const QSignalBlocker blocker(wheel);
     wheel->clear();
     const int rows = m_dataSource ? qMax(0, m_dataSource->numberOfRows(this, component)) : 0;
+    const int height = m_delegate ? m_delegate->rowHeightForComponent(this, component) : 36;
     for (int row = 0; row < rows; ++row) {
         auto* item = new QListWidgetItem(m_delegate ? m_delegate->titleForRow(this, row, component) : QString());
         item->setTextAlignment(Qt::AlignCenter);
+        item->setSizeHint(QSize(0, height));
         wheel->addItem(item);
     }
     if (rows > 0)
@@ -91,4 +92,10 @@ void PickerView::pickRow(int row, int component)
 QListWidget* PickerView::wheel(int component) const
 {
     return component >= 0 && component < m_wheels.size() ? m_wheels.at(component) : nullptr;
+}
+
+int PickerView::rowHeight(int component) const
+{
+    const QListWidget* list = wheel(component);
+    return list && list->count() > 0 ? list->item(0)->sizeHint().height() : 0;
 }

@@ -17,6 +17,13 @@ class PickerViewDelegate {
 public:
     virtual ~PickerViewDelegate() = default;
     virtual QString titleForRow(PickerView* picker, int row, int component) = 0;
+    // Points; every row of a wheel is this high.
+    virtual int rowHeightForComponent(PickerView* picker, int component)
+    {
+        Q_UNUSED(picker);
+        Q_UNUSED(component);
+        return 36;
+    }
     virtual void didSelectRow(PickerView* picker, int row, int component)
     {
         Q_UNUSED(picker);
@@ -48,6 +55,8 @@ public:
     void pickRow(int row, int component);
 
     QListWidget* wheel(int component) const;
+    // The height of the wheel's rows, in points.
+    int rowHeight(int component) const;
 
 private:
     void fillWheel(int component);

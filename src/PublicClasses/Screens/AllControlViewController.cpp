@@ -47,6 +47,11 @@ void AllControlViewController::setPages(std::shared_ptr<MainScreenPages> pages)
     pageFactory() = std::move(pages);
 }
 
+MainScreenPages* AllControlViewController::pageMaker()
+{
+    return pageFactory().get();
+}
+
 AllControlViewController::AllControlViewController(QWidget* parent)
     : ViewController(parent)
 {
@@ -95,23 +100,7 @@ void AllControlViewController::viewDidLoad()
             homePage->personDetailInfoArr().append(*stored);
     }
 
-    bodyThinPlanBgView = makePageContainer(QStringLiteral("塑形方案"), QStringLiteral("bodyThinPlanBgView"));
-    bodyThinPlanMainV = placeBelowBar(
-        bodyThinPlanBgView, pageFactory() ? pageFactory()->makePlanPage(this, bodyThinPlanBgView) : nullptr);
-    if (QWidget* bar = ViewTags::viewWithTag(bodyThinPlanBgView, MyCustomNavBar::kTag)) {
-        auto* shareBtn = new QPushButton(bar);
-        shareBtn->setObjectName(QStringLiteral("shareBtn"));
-        shareBtn->setFlat(true);
-        shareBtn->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
-        ViewStyle::pin(shareBtn, [](const QRect& r) { return QRect(r.width() - 50, r.height() - 5 - 35, 50, 35); });
-        connect(shareBtn, &QPushButton::clicked, this, &AllControlViewController::presentPrintAndShareView);
-        auto* sharePicture = new ImageView(bar);
-        sharePicture->setImage(ImageResources::named(QStringLiteral("pic_Home_share.png")));
-        sharePicture->setAttribute(Qt::WA_TransparentForMouseEvents);
-        ViewStyle::pin(sharePicture, [](const QRect& r) { return QRect(r.width() - 10 - 27, r.height() - 10 - 27, 27, 27); });
-        shareBtn->raise();
-    }
-    bodyThinPlanBgView->hide();
+    buildTheBodyThinPlanView();
 
     tabBar->raise();
 
@@ -319,15 +308,6 @@ void AllControlViewController::secondItemSelected(QObject*)
     showPageWithoutScale(bodyAssessmentBgView);
     typePrint = 1;
     refreshTheBodyAssessmentView();
-}
-
-void AllControlViewController::thirdItemSelected(QObject*)
-{
-    if (bodyThinPlanBgView->isVisible())
-        return;
-    showPageWithoutScale(bodyThinPlanBgView);
-    typePrint = 2;
-    refeshTheThinData();
 }
 
 void AllControlViewController::fourItemSelected(QObject*)
@@ -733,7 +713,6 @@ void AllControlViewController::jssbsj(const Notification& notification)
 void AllControlViewController::getFamilyDataUseLoading() {}
 void AllControlViewController::reloadFamily() {}
 void AllControlViewController::refreshTheBodyAssessmentView() {}
-void AllControlViewController::refeshTheThinData() {}
 void AllControlViewController::refreshTheSettingView() {}
 void AllControlViewController::newRefreshRemindSettingView() {}
 void AllControlViewController::presentPrintAndShareView() {}
@@ -744,7 +723,6 @@ void AllControlViewController::refeshTheHomeViewData() {}
 
 // Home page actions answered by the screens of later work.
 void AllControlViewController::addUser(QObject*) {}
-void AllControlViewController::setFinalWeightNew(QObject*) {}
 void AllControlViewController::firstViewTap(QObject*) {}
 void AllControlViewController::secondViewTap(QObject*) {}
 void AllControlViewController::thirdViewTap(QObject*) {}

@@ -117,6 +117,7 @@ public:
     MainScreenHomePage* getHomePage() const { return homePage.get(); }
     BluetoothManager* getBluetoothManager() const;
     void setNeedRefreshTheHomeView(qint32 value) { needRefreshTheHomeView = value; }
+    qint32 getNeedRefreshTheHomeView() const { return needRefreshTheHomeView; }
     qint32 canScale() const override { return m_canScale; }
     void setCanScale(qint32 value) { m_canScale = value; }
     QString vistorMeasureID() const { return m_vistorMeasureID; }
@@ -166,6 +167,12 @@ public:
     void newRefreshRemindSettingView();
     void presentPrintAndShareView();
     void getTwoItemsUserTestData(bool isLoginUser);
+    // Shaping plan page: the plan's stage bar, and the weight-goal editor
+    // opened after a fresh profile fetch (from the plan page or a home tile).
+    void refreshTheBodyThinPlanView(const QJsonObject& shapingWeight);
+    void setWeightReduceObjcet(QObject* sender);
+    MainScreenPlanPage* getPlanPage() const { return planPage.get(); }
+    bool getIsShowThinDataFaild() const { return isShowThinDataFaild; }
     void gotoTheMoreMeasureHistory(QObject* sender);
     void test(const Notification& notification);
     void openTheClientList(const QList<UserInfoDetailModel>& users);
@@ -188,6 +195,14 @@ private:
     // The shared first six steps of every end of session.
     void endTheSession();
     void showNewLoginScreen();
+    // The factory handed in by setPages; null without one.
+    static MainScreenPages* pageMaker();
+    // The shaping plan page, built hidden.
+    void buildTheBodyThinPlanView();
+    // The viewed user's profile fetched and stored, then the goal editor;
+    // `retry` repeats the opener after a silent re-login.
+    void fetchTheProfileThenOpenTheEditor(void (AllControlViewController::*retry)(QObject*), bool markHome);
+    void openTheWeightEditor(bool markHome);
 
     quint64 typePrint = 0;
     MyCustomTabBar* tabBar = nullptr;
@@ -196,6 +211,7 @@ private:
     SetingMainView* setingMainV = nullptr;
     QWidget* setBgView = nullptr;
     QWidget* bodyThinPlanMainV = nullptr;
+    std::unique_ptr<MainScreenPlanPage> planPage;
     QWidget* bodyThinPlanBgView = nullptr;
     QWidget* bodyAssessmentMainV = nullptr;
     QWidget* bodyAssessmentBgView = nullptr;

@@ -2,7 +2,9 @@
 
 #include "PublicClasses/Records/UserInfoDetailModel.h"
 
+#include <QJsonObject>
 #include <QList>
+#include <QString>
 
 #include <memory>
 
@@ -10,6 +12,7 @@ class AllControlViewController;
 class Notification;
 class QPushButton;
 class QWidget;
+class ViewController;
 
 // The home page (home and measuring) as the main screen sees it. The
 // measuring screens make it; the main screen hosts it and tells it what
@@ -48,6 +51,19 @@ public:
     virtual void cancleSearchConnectBlueTooth() = 0;
 };
 
+// The shaping-plan page as the main screen sees it: the main screen asks the
+// backend for the plan and hands the page what to show.
+class MainScreenPlanPage {
+public:
+    virtual ~MainScreenPlanPage() = default;
+
+    // The content below the page's bar (bodyThinPlanMainV).
+    virtual QWidget* view() const = 0;
+    virtual void setEnergyTexts(const QString& feedIn, const QString& sportOut) = 0;
+    // Replaces the page's stage bar with one drawn from the plan's `shapingweight`.
+    virtual void refreshTheBodyThinPlanView(const QJsonObject& shapingWeight) = 0;
+};
+
 // Makes the main screen's pages that other screens own (home, health
 // assessment, shaping plan). The composition root hands one in.
 class MainScreenPages {
@@ -57,5 +73,7 @@ public:
     virtual std::unique_ptr<MainScreenHomePage> makeHomePage(AllControlViewController* host) = 0;
     // The content below the page's bar, inside the given container.
     virtual QWidget* makeAssessmentPage(AllControlViewController* host, QWidget* container) = 0;
-    virtual QWidget* makePlanPage(AllControlViewController* host, QWidget* container) = 0;
+    virtual std::unique_ptr<MainScreenPlanPage> makePlanPage(AllControlViewController* host, QWidget* container) = 0;
+    // The weight-goal editor, ready to push.
+    virtual ViewController* makeSettingWeightObjectViewController() = 0;
 };

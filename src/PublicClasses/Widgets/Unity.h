@@ -38,4 +38,9 @@ public:
     static bool getIsHaveAdminister();
     // Family members are managed by accounts that are not coaches.
     static bool getIsNeedFamilyMember();
+
+    // The lower (isLow) or upper limit of a healthy weight in kg for a height
+    // in cm: from a BMI of 22 (men, gender 1) or 21 (everyone else) from 18
+    // years on, from a growth formula below 18; 85 % and 115 % of it.
+    static float getTheBodyThinLimitValueUseStature(float stature, int gender, int age, bool isLow);
 };

@@ -1,0 +1,224 @@
+// The main screen's shaping plan page: the tab, the plan request and the
+// openers of the weight-goal editor.
+#include "PublicClasses/Screens/AllControlViewController.h"
+
+#include "PublicClasses/Backend/NetworkURLManager.h"
+#include "PublicClasses/Backend/ReplyEnvelope.h"
+#include "PublicClasses/Backend/RequestManager.h"
+#include "PublicClasses/Bluetooth/ScaleLinkAccess.h"
+#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/Store/CoreDataManager.h"
+#include "PublicClasses/Widgets/MyCustomNavBar.h"
+#include "PublicClasses/Widgets/Unity.h"
+#include "platform/ImageView.h"
+#include "platform/NavigationController.h"
+#include "platform/TextValue.h"
+#include "platform/ViewStyle.h"
+#include "platform/ViewTags.h"
+
+#include <QPushButton>
+
+#include <cmath>
+#include <limits>
+
+// Sources are compiled in batches: the helpers keep to a namespace of their own.
+namespace {
+namespace plan_tab {
+
+constexpr int kLowestIntake = 1000;
+constexpr int kHighestExpenditure = 1500;
+
+// A kcal value of the plan as a whole number, truncated toward zero; what
+// no int can hold reads as 0 or the nearest end.
+int wholeKcal(const QJsonObject& kcal, const QString& key)
+{
+    const float value = TextValue::floatValue(TextValue::describe(kcal, key));
+    if (std::isnan(value))
+        return 0;
+    if (value >= float(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (value <= float(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return int(value);
+}
+
+} // namespace plan_tab
+} // namespace
+
+void AllControlViewController::buildTheBodyThinPlanView()
+{
+    bodyThinPlanBgView = makePageContainer(QStringLiteral("塑形方案"), QStringLiteral("bodyThinPlanBgView"));
+    planPage = pageMaker() ? pageMaker()->makePlanPage(this, bodyThinPlanBgView) : nullptr;
+    bodyThinPlanMainV = placeBelowBar(bodyThinPlanBgView, planPage ? planPage->view() : nullptr);
+    if (QWidget* bar = ViewTags::viewWithTag(bodyThinPlanBgView, MyCustomNavBar::kTag)) {
+        auto* shareBtn = new QPushButton(bar);
+        shareBtn->setObjectName(QStringLiteral("shareBtn"));
+        shareBtn->setFlat(true);
+        shareBtn->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
+        ViewStyle::pin(shareBtn, [](const QRect& r) { return QRect(r.width() - 50, r.height() - 5 - 35, 50, 35); });
+        connect(shareBtn, &QPushButton::clicked, this, &AllControlViewController::presentPrintAndShareView);
+        auto* sharePicture = new ImageView(bar);
+        sharePicture->setImage(ImageResources::named(QStringLiteral("pic_Home_share.png")));
+        sharePicture->setAttribute(Qt::WA_TransparentForMouseEvents);
+        ViewStyle::pin(sharePicture, [](const QRect& r) { return QRect(r.width() - 10 - 27, r.height() - 10 - 27, 27, 27); });
+        shareBtn->raise();
+    }
+    bodyThinPlanBgView->hide();
+    if (tabBar)
+        tabBar->raise();
+}
+
+void AllControlViewController::thirdItemSelected(QObject*)
+{
+    if (bodyThinPlanBgView && bodyThinPlanBgView->isVisible())
+        return;
+    ScaleLinkAccess::setGuestMode(false);
+    if (!bodyThinPlanBgView)
+        buildTheBodyThinPlanView();
+    showPage(bodyThinPlanBgView);
+    AppDelegate* app = AppDelegate::getInstance();
+    // Without a session there is nothing to ask for; the scale stays heard.
+    if (app->currentID().isNull() || app->token().isNull())
+        return;
+    refeshTheThinData();
+    m_canScale = 0;
+    cleanNotificationObservers();
+    typePrint = 2;
+}
+
+void AllControlViewController::refeshTheThinData()
+{
+    using namespace plan_tab;
+    Unity::addLoadingView(this, QStringLiteral("加载中，请稍候..."));
+    AppDelegate* app = AppDelegate::getInstance();
+    const RequestManager::Parameters parameters{{QStringLiteral("userid"), app->currentID()},
+                                                {QStringLiteral("ut"), app->token()}};
+    QPointer<AllControlViewController> self(this);
+    auto hold = keepAlive();
+    RequestManager::GET(
+        NetworkURLManager::getBodyThinPlayDataURL().toString(), parameters,
+        [self, hold](RequestTask*, const QJsonObject& answer) {
+            if (!self)
+                return;
+            Unity::removeLoadingView(self);
+            if (QWidget* placeholder = ViewTags::viewWithTag(self->bodyThinPlanMainV, NoNetworkView::kTag)) {
+                placeholder->hide();
+                placeholder->deleteLater();
+                ViewTags::setTag(placeholder, 0);
+            }
+            const int status = ReplyEnvelope::status(answer);
+            if (status == ReplyEnvelope::kTokenExpired) {
+                NotificationCenter::defaultCenter().addObserver(self.data(), QString::fromLatin1(RE_LOGIN_NOTIFY_NAME),
+                                                                &AllControlViewController::refeshTheThinData);
+                Unity::reLoginTheApp(self.data(), hold);
+                return;
+            }
+            if (status != ReplyEnvelope::kSuccess) {
+                Unity::showTheErrorAlertWhenServerError(answer);
+                return;
+            }
+            const QJsonObject data = answer.value(QStringLiteral("data")).toObject();
+            if (data.contains(QStringLiteral("errorcode"))) {
+                if (self->planPage)
+                    self->planPage->setEnergyTexts(QStringLiteral("饮食摄入----kcal/day"),
+                                                   QStringLiteral("运动消耗---kcal/day"));
+            } else {
+                const QJsonObject kcal = data.value(QStringLiteral("shapingkcal")).toObject();
+                const int intake = wholeKcal(kcal, QStringLiteral("kcalintake"));
+                const int expenditure = wholeKcal(kcal, QStringLiteral("kcalconsume"));
+                if (self->planPage)
+                    self->planPage->setEnergyTexts(
+                        QStringLiteral("饮食摄入%1kcal/day").arg(intake < kLowestIntake ? kLowestIntake : intake),
+                        QStringLiteral("运动消耗%1kcal/day")
+                            .arg(expenditure > kHighestExpenditure ? kHighestExpenditure : expenditure));
+            }
+            self->refreshTheBodyThinPlanView(data.value(QStringLiteral("shapingweight")).toObject());
+        },
+        [self, hold](RequestTask*, const RequestError&) {
+            if (!self)
+                return;
+            Unity::removeLoadingView(self);
+            if (self->isShowThinDataFaild) {
+                Unity::showTheErrorWhenNetworkConnetFailed();
+                self->isShowThinDataFaild = false;
+            }
+            self->showNoNetWorkViewSuperView(self->bodyThinPlanMainV);
+        });
+}
+
+void AllControlViewController::refreshTheBodyThinPlanView(const QJsonObject& shapingWeight)
+{
+    if (planPage)
+        planPage->refreshTheBodyThinPlanView(shapingWeight);
+}
+
+void AllControlViewController::setWeightReduceObjcet(QObject*)
+{
+    fetchTheProfileThenOpenTheEditor(&AllControlViewController::setWeightReduceObjcet, false);
+}
+
+void AllControlViewController::setFinalWeightNew(QObject*)
+{
+    fetchTheProfileThenOpenTheEditor(&AllControlViewController::setFinalWeightNew, true);
+}
+
+void AllControlViewController::fetchTheProfileThenOpenTheEditor(void (AllControlViewController::*retry)(QObject*),
+                                                                 bool markHome)
+{
+    Unity::addLoadingView(this, QStringLiteral("加载中，请稍候..."));
+    AppDelegate* app = AppDelegate::getInstance();
+    const RequestManager::Parameters parameters{{QStringLiteral("Id"), app->currentID()},
+                                                {QStringLiteral("ut"), app->token()}};
+    QPointer<AllControlViewController> self(this);
+    auto hold = keepAlive();
+    RequestManager::GET(
+        NetworkURLManager::getUserInfoURL().toString(), parameters,
+        [self, hold, retry, markHome](RequestTask*, const QJsonObject& answer) {
+            if (!self)
+                return;
+            Unity::removeLoadingView(self);
+            AppDelegate* app = AppDelegate::getInstance();
+            if (ReplyEnvelope::error(answer) == 1002) {
+                if (AllControlViewController* main = app->allControlViewController())
+                    main->cleanTheCancelAccount(app->currentID());
+                return;
+            }
+            const int status = ReplyEnvelope::status(answer);
+            if (status == ReplyEnvelope::kTokenExpired) {
+                NotificationCenter::defaultCenter().addObserver(self.data(), QString::fromLatin1(RE_LOGIN_NOTIFY_NAME),
+                                                                [self, retry](const Notification&) {
+                                                                    if (self)
+                                                                        (self.data()->*retry)(nullptr);
+                                                                });
+                Unity::reLoginTheApp(self.data(), hold);
+                return;
+            }
+            // A profile only replaces the stored one when it is one.
+            if (status == ReplyEnvelope::kSuccess) {
+                const QJsonValue data = answer.value(QStringLiteral("data"));
+                if (data.isObject()) {
+                    UserInfoDetailModel model;
+                    model.parseDataFromDataDict(data.toObject());
+                    CoreDataManager::manager()->addIntoDataSource(model);
+                }
+            }
+            self->openTheWeightEditor(markHome);
+        },
+        [self, hold](RequestTask*, const RequestError&) {
+            if (!self)
+                return;
+            Unity::removeLoadingView(self);
+            Unity::showTheErrorWhenNetworkConnetFailed();
+        });
+}
+
+void AllControlViewController::openTheWeightEditor(bool markHome)
+{
+    if (markHome)
+        needRefreshTheHomeView = 1;
+    NavigationController* navigation = navigationController();
+    if (!navigation || !pageMaker())
+        return;
+    navigation->pushViewController(pageMaker()->makeSettingWeightObjectViewController(), true);
+}
