@@ -242,6 +242,14 @@ void StageBarView::createStageView()
                 label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             }
             place(label, labelFrame);
+            // Children are clipped to the track here: a label that would
+            // begin before the track starts at its left end instead, as
+            // wide as its text needs.
+            if (labelFrame.x() < 0) {
+                const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
+                label->setGeometry(0, int(labelFrame.y()), qMax(int(std::lround(labelFrame.right())), textWidth),
+                                   kTickLabelHeight);
+            }
         }
         if (i == 0)
             segment->setRoundedCorners(StageSegmentView::kLeftCorners, 4.5);

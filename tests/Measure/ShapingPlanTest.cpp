@@ -49,9 +49,9 @@ TEST_F(ShapingPlanTab, theEnergyTextsKeepIntakeAtLeast1000AndExpenditureAtMost15
     } cases[] = {
         {850.0, 1500.5, "饮食摄入1000kcal/day", "运动消耗1500kcal/day"},
         {1834.6, 2300, "饮食摄入1834kcal/day", "运动消耗1500kcal/day"},
+        {1e12, -5, "饮食摄入2147483647kcal/day", "运动消耗-5kcal/day"},
         {QJsonValue::Undefined, 320.7, "饮食摄入1000kcal/day", "运动消耗320kcal/day"},
         {QStringLiteral("1834.6"), QJsonValue::Undefined, "饮食摄入1834kcal/day", "运动消耗0kcal/day"},
-        {1e12, -5, "饮食摄入2147483647kcal/day", "运动消耗-5kcal/day"},
     };
     bool first = true;
     for (const auto& c : cases) {

@@ -23,6 +23,8 @@ QLabel* centredLabel(const QString& text, int pixelSize, QWidget* parent, const 
 const bool kNoNetworkLayout = LayoutLoader::registerLayout(QStringLiteral("NoNetworkView"), [](QWidget* owner) {
     auto* view = static_cast<NoNetworkView*>(owner);
     auto* content = new QWidget(owner);
+    // It lies over a page's content and hides it.
+    ViewStyle::setBackgroundColor(content, Qt::white);
     auto* column = new QVBoxLayout(content);
     column->setAlignment(Qt::AlignCenter);
     view->netTitleLabel = centredLabel(QStringLiteral("网络请求失败"), 18, content, "netTitleLabel");
