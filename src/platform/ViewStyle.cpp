@@ -228,4 +228,14 @@ void setBorder(QWidget* view, qreal width, const QColor& color)
     restyle(view);
 }
 
+qreal borderWidth(const QWidget* view)
+{
+    return view ? view->property(kBorderWidth).toReal() : 0.0;
+}
+
+QColor borderColor(const QWidget* view)
+{
+    return view ? view->property(kBorderColor).value<QColor>() : QColor();
+}
+
 } // namespace ViewStyle
