@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 // Sources are compiled in batches: the helpers keep to a namespace of their own.
 namespace {
@@ -347,13 +348,16 @@ bool HomeMainView::eventFilter(QObject* watched, QEvent* event)
 
 void HomeMainView::removeTheTiles()
 {
-    // A tap on a tile may lead to a rebuild: the old tiles leave the tree
-    // now and are deleted once that tap is over.
-    for (QWidget* tile : myUserScrollView->contentView()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    // A tap on a tile may lead to a rebuild: the old tiles are deleted once
+    // that tap is over. Untagged at once, they are no page any more.
+    for (const QPointer<PersonalInfoView>& tile : std::as_const(m_tiles)) {
+        if (!tile)
+            continue;
         tile->hide();
-        tile->setParent(nullptr);
+        ViewTags::setTag(tile, 0);
         tile->deleteLater();
     }
+    m_tiles.clear();
 }
 
 PersonalInfoView* HomeMainView::makeTile(int page, const UserInfoDetailModel& profile, int tileSide,
@@ -389,6 +393,7 @@ PersonalInfoView* HomeMainView::makeTile(int page, const UserInfoDetailModel& pr
             self->gotoTheWeightHistory();
     });
     tile->show();
+    m_tiles.append(tile);
     return tile;
 }
 
@@ -439,13 +444,14 @@ void HomeMainView::refeshTheScrollViewShow()
     const int tileSide = qMax(0, m_newBounds.height() - 20 - (DeviceScreen::height() > 600 ? 45 : 0));
     removeTheTiles();
 
+    QList<std::optional<UserBodyTestInfoModel>> results;
     for (int page = 0; page < pages; ++page) {
         const UserInfoDetailModel& profile = personDetailInfoArr.at(page);
         QString name = profile.user_name();
         if (coach && profile.user_id() != loginId && !profile.user_remarkName().isEmpty())
             name = profile.user_remarkName();
-        const auto result = store->queryUserTestDataModel(profile.user_id());
-        const float weight = result ? TextValue::floatValue(result->user_weight()) : 0;
+        results.append(store->queryUserTestDataModel(profile.user_id()));
+        const float weight = results.last() ? TextValue::floatValue(results.last()->user_weight()) : 0;
         makeTile(page, profile, tileSide, name, weight);
     }
     showThePages();
@@ -456,9 +462,9 @@ void HomeMainView::refeshTheScrollViewShow()
         return;
     }
     app->setCurrentID(personDetailInfoArr.at(m_realCurrentPage).user_id());
-    // The values belong to the user the visible tile shows, looked up after
-    // that user was made current.
-    if (const auto result = store->queryUserTestDataModel(app->currentID()))
+    // The values belong to the user the visible tile shows, the one just
+    // made current (whose result its tile was made from).
+    if (const auto& result = results.at(m_realCurrentPage))
         refreshTheViewAccordingModel(*result);
     else
         refreshTheViewInit();

@@ -7,6 +7,7 @@
 #include "platform/ScrollView.h"
 
 #include <QList>
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
@@ -160,5 +161,6 @@ private:
     int m_realCurrentPage = 0;
     uint m_typeOfView = 0;
     PageControl* m_pageControl = nullptr;
+    QList<QPointer<PersonalInfoView>> m_tiles;
     int m_pagerRebuilds = 0;
 };

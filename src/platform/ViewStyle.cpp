@@ -1,6 +1,7 @@
 #include "platform/ViewStyle.h"
 
 #include "platform/Animation.h"
+#include "platform/ImageView.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -85,11 +86,14 @@ void restyle(QWidget* view)
     const QVariant background = view->property(kBackground);
     if (background.isValid())
         rules += QStringLiteral("background-color: %1;").arg(background.value<QColor>().name(QColor::HexArgb));
+    // Image views clip their picture to the corners and draw the border over
+    // it themselves; a style sheet for that alone only costs polish time.
+    const bool drawsItsOwnFrame = qobject_cast<ImageView*>(view) != nullptr;
     const qreal radius = view->property(kCornerRadius).toReal();
-    if (radius > 0)
+    if (radius > 0 && (!drawsItsOwnFrame || background.isValid()))
         rules += QStringLiteral("border-radius: %1px;").arg(radius);
     const qreal border = view->property(kBorderWidth).toReal();
-    if (border > 0)
+    if (border > 0 && !drawsItsOwnFrame)
         rules += QStringLiteral("border: %1px solid %2;")
                      .arg(border)
                      .arg(view->property(kBorderColor).value<QColor>().name(QColor::HexArgb));
