@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -124,7 +125,12 @@ protected:
     void secondViewTap(QObject* sender) override { record("secondViewTap", sender); }
     void thirdViewTap(QObject* sender) override { record("thirdViewTap", sender); }
     void fourViewTap(QObject* sender) override { record("fourViewTap", sender); }
-    void headImageViewTap(QObject* sender) override { record("headImageViewTap", sender); }
+    void headImageViewTap(QObject* sender) override
+    {
+        record("headImageViewTap", sender);
+        if (rebuildOnHeadTap)
+            m_view->refeshTheScrollViewShow();
+    }
     void gotoTheHistoryWeight(QObject* sender) override { record("gotoTheHistoryWeight", sender); }
     void scrollViewEndScrolling(QObject* sender) override { record("scrollViewEndScrolling", sender); }
     void gotoTheAddNewWaistLinesData(QObject* sender) override { record("gotoTheAddNewWaistLinesData", sender); }
@@ -140,6 +146,7 @@ protected:
 
     QStringList calls;
     QList<QObject*> senders;
+    bool rebuildOnHeadTap = false;
 
 private:
     int m_screenHeight;
@@ -400,6 +407,22 @@ TEST_F(HomeView, everyTapReachesTheDelegate)
     for (const auto& [widget, call] : taps)
         tap(widget);
     EXPECT_TRUE(calls.isEmpty());
+}
+
+TEST_F(HomeView, aTapWhoseAnswerRebuildsThePagerLeavesTheNewTilesWorking)
+{
+    storeProfile(kMe, QStringLiteral("张三"));
+    makeView();
+    view()->refeshTheScrollViewShow();
+    rebuildOnHeadTap = true;
+
+    QPointer<PersonalInfoView> before = tile(0);
+    tap(before->getHeadImageV());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(before.isNull());
+    ASSERT_EQ(pageCount(), 1);
+    tap(tile(0)->getHeadImageV());
+    EXPECT_EQ(calls, (QStringList{"headImageViewTap", "headImageViewTap"}));
 }
 
 TEST_F(HomeView, theGuestViewShowsTheGuestsTileWithoutTheUserControls)
