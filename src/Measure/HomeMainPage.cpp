@@ -1,12 +1,17 @@
 #include "Measure/HomeMainPage.h"
 
 #include "Measure/BluetoothConnectingView.h"
+#include "Measure/BodyAssessmentMainView.h"
 #include "Measure/PlaySoundHelper.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/Store/CoreDataManager.h"
+#include "PublicClasses/Widgets/Unity.h"
 #include "platform/ImageView.h"
 #include "platform/ViewStyle.h"
 #include "platform/ViewTags.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 HomeMainPage::HomeMainPage(AllControlViewController* host)
@@ -24,6 +29,13 @@ HomeMainPage::HomeMainPage(AllControlViewController* host)
 
     m_soundHelper = new PlaySoundHelper(host);
     m_soundHelper->setUser_object(host);
+}
+
+HomeMainPage::~HomeMainPage()
+{
+    // The view outlives this page for a moment when the main screen goes.
+    if (m_view)
+        m_view->setDelegate(nullptr);
 }
 
 QWidget* HomeMainPage::view() const
@@ -129,4 +141,118 @@ void HomeMainPage::stopSound()
 {
     if (m_soundHelper)
         m_soundHelper->stopSound();
+}
+
+// --- After a profile or goal change -----------------------------------------------
+
+void HomeMainPage::refeshTheHomeViewData()
+{
+    AppDelegate* app = AppDelegate::getInstance();
+    CoreDataManager* store = CoreDataManager::manager();
+    // The assessment page exists once its tab has been opened.
+    BodyAssessmentMainView* assessment = m_host ? m_host->findChild<BodyAssessmentMainView*>() : nullptr;
+
+    if (const auto result = store->queryUserTestDataModel(app->currentID())) {
+        if (auto profile = store->queryUserDetailModel(result->user_id())) {
+            profile->setUser_weight(result->user_weight());
+            store->update(profile, *profile);
+        }
+        if (assessment) {
+            assessment->refreshTheData(&*result);
+            assessment->birthDayLabel->setText(result->user_testTime().section(QLatin1Char('T'), 0, 0));
+            assessment->statureLabel->setText(QString());
+        }
+        if (m_view)
+            m_view->refeshTheScrollViewShow();
+    }
+
+    const auto profile = store->queryUserDetailModel(app->currentID());
+    if (!profile || !assessment)
+        return;
+    assessment->nameLabel->setText(profile->user_name());
+    const QString& headImage = profile->user_headImage();
+    if (headImage.isEmpty())
+        return;
+    assessment->headImageV->setImage(ImageResources::named(QStringLiteral("pic_info_head_defualt")));
+    Unity::setHeaderImageURL(headImage, assessment->headImageV);
+}
+
+// --- The home view's actions ----------------------------------------------------------
+
+void HomeMainPage::addUser(QObject* sender)
+{
+    if (m_host)
+        m_host->addUser(sender);
+}
+
+void HomeMainPage::setFinalWeightNew(QObject* sender)
+{
+    if (m_host)
+        m_host->setFinalWeightNew(sender);
+}
+
+void HomeMainPage::firstViewTap(QObject* sender)
+{
+    if (m_host)
+        m_host->firstViewTap(sender);
+}
+
+void HomeMainPage::secondViewTap(QObject* sender)
+{
+    if (m_host)
+        m_host->secondViewTap(sender);
+}
+
+void HomeMainPage::thirdViewTap(QObject* sender)
+{
+    if (m_host)
+        m_host->thirdViewTap(sender);
+}
+
+void HomeMainPage::fourViewTap(QObject* sender)
+{
+    if (m_host)
+        m_host->fourViewTap(sender);
+}
+
+void HomeMainPage::headImageViewTap(QObject* sender)
+{
+    if (m_host)
+        m_host->headImageViewTap(sender);
+}
+
+void HomeMainPage::gotoTheHistoryWeight(QObject* sender)
+{
+    if (m_host)
+        m_host->gotoTheHistoryWeight(sender);
+}
+
+void HomeMainPage::scrollViewEndScrolling(QObject* sender)
+{
+    if (m_host)
+        m_host->scrollViewEndScrolling(sender);
+}
+
+void HomeMainPage::gotoTheAddNewWaistLinesData(QObject* sender)
+{
+    if (m_host)
+        m_host->gotoTheAddNewWaistLinesData(sender);
+}
+
+void HomeMainPage::bleBeginConnecting(QObject* sender)
+{
+    if (m_host)
+        m_host->bleBeginConnecting(sender);
+}
+
+void HomeMainPage::startPlayMusicImageViews_HomeMain_Version_2_5(QObject* sender)
+{
+    if (m_host)
+        m_host->startPlayMusicImageViews_HomeMain_Version_2_5(sender);
+}
+
+void HomeMainPage::stopPlayMusicImageViews_HomeMain_Version_2_5(QObject* sender)
+{
+    if (m_host)
+        m_host->stopPlayMusicImageViews_HomeMain_Version_2_5(sender);
 }

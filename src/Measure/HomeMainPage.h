@@ -13,6 +13,7 @@
 class HomeMainPage : public MainScreenHomePage, public HomeMainViewDelegate {
 public:
     explicit HomeMainPage(AllControlViewController* host);
+    ~HomeMainPage() override;
 
     HomeMainView* homeMainView() const { return m_view.data(); }
 
@@ -29,7 +30,10 @@ public:
     void playSound() override;
     void stopSound() override;
     void showTheScaleHint(uint viewType) override;
-    void refeshTheHomeViewData() override {}
+    // After a profile or goal change: the current user's latest result
+    // into the assessment page (when it exists) and the profile's weight,
+    // the pager rebuilt, then the assessment page's name and head image.
+    void refeshTheHomeViewData() override;
 
     // Linked: the hint goes and the after-connect prompt plays.
     void ljsbcg(const Notification& notification) override;
@@ -38,6 +42,21 @@ public:
     // The measurement comes with the measuring flow.
     void jssbsj(const Notification&) override {}
     void cancleSearchConnectBlueTooth() override;
+
+    // The home view's actions go to the main screen's members of the same name.
+    void addUser(QObject* sender) override;
+    void setFinalWeightNew(QObject* sender) override;
+    void firstViewTap(QObject* sender) override;
+    void secondViewTap(QObject* sender) override;
+    void thirdViewTap(QObject* sender) override;
+    void fourViewTap(QObject* sender) override;
+    void headImageViewTap(QObject* sender) override;
+    void gotoTheHistoryWeight(QObject* sender) override;
+    void scrollViewEndScrolling(QObject* sender) override;
+    void gotoTheAddNewWaistLinesData(QObject* sender) override;
+    void bleBeginConnecting(QObject* sender) override;
+    void startPlayMusicImageViews_HomeMain_Version_2_5(QObject* sender) override;
+    void stopPlayMusicImageViews_HomeMain_Version_2_5(QObject* sender) override;
 
     BluetoothConnectingView* hint() const { return m_hint.data(); }
     PlaySoundHelper* soundHelper() const { return m_soundHelper.data(); }

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPen>
 #include <qdrawutil.h>
 #include <QtMath>
 
@@ -93,27 +94,42 @@ void ImageView::paintEvent(QPaintEvent*)
 {
     const QPixmap& still = m_highlighted && !m_highlightedImage.isNull() ? m_highlightedImage : m_image;
     const QPixmap& shown = isAnimating() && m_frame < m_frames.size() ? m_frames.at(m_frame) : still;
-    if (shown.isNull())
+    const qreal radius = ViewStyle::cornerRadius(this);
+    const qreal border = ViewStyle::borderWidth(this);
+    if (shown.isNull() && border <= 0)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (const qreal radius = ViewStyle::cornerRadius(this); radius > 0) {
-        QPainterPath clip;
-        clip.addRoundedRect(QRectF(rect()), radius, radius);
+    if (!shown.isNull()) {
+        painter.save();
+        if (radius > 0) {
+            QPainterPath clip;
+            clip.addRoundedRect(QRectF(rect()), radius, radius);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setClipPath(clip);
+        }
+        if (!m_capInsets.isNull()) {
+            // Qt's nine-patch: source margins in the image's points, the same
+            // margins kept on the view.
+            qDrawBorderPixmap(&painter, rect(), m_capInsets, shown);
+        } else {
+            const QSize size = shown.size().scaled(this->size(), Qt::KeepAspectRatio);
+            painter.translate(width() / 2.0, height() / 2.0);
+            painter.rotate(qRadiansToDegrees(m_rotation));
+            painter.drawPixmap(QRectF(-size.width() / 2.0, -size.height() / 2.0, size.width(), size.height()), shown,
+                               shown.rect());
+        }
+        painter.restore();
+    }
+    // A border lies over the picture, inside the view's edge.
+    if (border > 0) {
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setClipPath(clip);
+        painter.setPen(QPen(ViewStyle::borderColor(this), border));
+        painter.setBrush(Qt::NoBrush);
+        const QRectF edge = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
+        const qreal inner = qMax<qreal>(0, radius - border / 2);
+        painter.drawRoundedRect(edge, inner, inner);
     }
-    if (!m_capInsets.isNull()) {
-        // Qt's nine-patch: source margins in the image's points, the same
-        // margins kept on the view.
-        qDrawBorderPixmap(&painter, rect(), m_capInsets, shown);
-        return;
-    }
-    const QSize size = shown.size().scaled(this->size(), Qt::KeepAspectRatio);
-    painter.translate(width() / 2.0, height() / 2.0);
-    painter.rotate(qRadiansToDegrees(m_rotation));
-    painter.drawPixmap(QRectF(-size.width() / 2.0, -size.height() / 2.0, size.width(), size.height()), shown,
-                       shown.rect());
 }
 
 namespace ImageResources {

@@ -17,20 +17,45 @@ ScrollView::ScrollView(QWidget* parent)
 void ScrollView::setContentSize(const QSize& size)
 {
     m_contentSize = size;
-    m_content->resize(size.expandedTo(this->size()));
+    resizeContent();
     applyOffset(clamped(m_offset));
+}
+
+void ScrollView::setOverflow(const QMargins& margins)
+{
+    m_overflow = margins;
+    resizeContent();
+    applyOffset(clamped(m_offset));
+}
+
+QSize ScrollView::boundsSize() const
+{
+    return size().shrunkBy(m_overflow).expandedTo(QSize(0, 0));
+}
+
+QRect ScrollView::bounds() const
+{
+    return QRect(m_offset, boundsSize());
+}
+
+// The content view also covers the overflow margin, so that what reaches
+// outside the bounds is not clipped by it either.
+void ScrollView::resizeContent()
+{
+    m_content->resize(m_contentSize.expandedTo(boundsSize()).grownBy(m_overflow));
 }
 
 void ScrollView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_content->resize(m_contentSize.expandedTo(size()));
+    resizeContent();
 }
 
 QPoint ScrollView::clamped(QPoint offset) const
 {
-    const int maxX = qMax(0, m_contentSize.width() - width());
-    const int maxY = qMax(0, m_contentSize.height() - height());
+    const QSize visible = boundsSize();
+    const int maxX = qMax(0, m_contentSize.width() - visible.width());
+    const int maxY = qMax(0, m_contentSize.height() - visible.height());
     return QPoint(qBound(0, offset.x(), maxX), qBound(0, offset.y(), maxY));
 }
 
@@ -69,15 +94,16 @@ void ScrollView::endDrag()
 {
     m_dragging = false;
     QPoint target = m_offset;
-    if (m_paging && width() > 0) {
-        const int page = m_pressOffset.x() / width();
+    const int pageWidth = boundsSize().width();
+    if (m_paging && pageWidth > 0) {
+        const int page = m_pressOffset.x() / pageWidth;
         const int moved = m_offset.x() - m_pressOffset.x();
         int next = page;
-        if (moved > width() * kPageTurnFraction)
+        if (moved > pageWidth * kPageTurnFraction)
             next = page + 1;
-        else if (moved < -width() * kPageTurnFraction)
+        else if (moved < -pageWidth * kPageTurnFraction)
             next = page - 1;
-        target = clamped(QPoint(next * width(), m_offset.y()));
+        target = clamped(QPoint(next * pageWidth, m_offset.y()));
     }
     QPointer<ScrollView> self(this);
     const QPoint from = m_offset;
@@ -106,7 +132,7 @@ void ScrollView::dragBy(int dx)
 void ScrollView::wheelEvent(QWheelEvent* event)
 {
     // Desktop wheels scroll tall content; pages and short content stay put.
-    if (m_paging || m_contentSize.height() <= height()) {
+    if (m_paging || m_contentSize.height() <= boundsSize().height()) {
         QWidget::wheelEvent(event);
         return;
     }
@@ -119,23 +145,40 @@ void ScrollView::wheelEvent(QWheelEvent* event)
 
 void ScrollView::mousePressEvent(QMouseEvent* event)
 {
+    // The overflow margin shows content but takes no drags.
+    if (!QRect(contentOrigin(), boundsSize()).contains(event->position().toPoint())) {
+        event->ignore();
+        return;
+    }
+    // A touch ends a settling view where it was heading.
+    Animation::stopAll(this);
+    m_pressed = true;
     m_pressPos = event->position().toPoint();
-    beginDrag();
+    m_pressOffset = m_offset;
     event->accept();
 }
 
 void ScrollView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_dragging)
+    if (!m_pressed)
         return;
     const QPoint delta = event->position().toPoint() - m_pressPos;
-    applyOffset(clamped(m_pressOffset - QPoint(delta.x(), m_contentSize.height() > height() ? delta.y() : 0)));
+    // A drag begins once the finger has moved further than a tap may.
+    if (!m_dragging) {
+        if (delta.manhattanLength() <= kDragSlop)
+            return;
+        beginDrag();
+    }
+    applyOffset(clamped(
+        m_pressOffset - QPoint(delta.x(), m_contentSize.height() > boundsSize().height() ? delta.y() : 0)));
 }
 
 void ScrollView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (!m_dragging)
+    if (!m_pressed)
         return;
     mouseMoveEvent(event);
-    endDrag();
+    m_pressed = false;
+    if (m_dragging)
+        endDrag();
 }

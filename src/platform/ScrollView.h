@@ -2,7 +2,9 @@
 
 #include "platform/DelegatePointer.h"
 
+#include <QMargins>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QWidget>
 
@@ -19,12 +21,21 @@ public:
 // mouse (or a finger); content taller than the view also scrolls with the
 // wheel. With paging on it settles on whole pages of its own width and tells
 // its delegate once it has come to rest.
+//
+// Clipping off: content may also show within an overflow margin around the
+// bounds. Qt clips every widget to its rect, so then the view's rect covers
+// the margin (give it frameFor(bounds)), and its bounds, pages and offsets
+// are the part inside. Content coordinates are those of the bounds; a child
+// of contentView() at content point p sits at p + contentOrigin().
 class ScrollView : public QWidget {
     Q_OBJECT
 public:
     static constexpr qint64 kSettleMs = 250;
     // A drag this far (of the width) turns the page.
     static constexpr qreal kPageTurnFraction = 0.2;
+    // A touch that moves no further than this (Manhattan length) is a tap,
+    // not a drag.
+    static constexpr int kDragSlop = 10;
 
     explicit ScrollView(QWidget* parent = nullptr);
 
@@ -34,6 +45,14 @@ public:
     void setContentSize(const QSize& size);
     QPoint contentOffset() const { return m_offset; }
     void setContentOffset(const QPoint& offset, bool animated = false);
+
+    // The visible part in content coordinates: (offset, the view's size
+    // without the overflow margin).
+    QRect bounds() const;
+    QMargins overflow() const { return m_overflow; }
+    void setOverflow(const QMargins& margins);
+    QRect frameFor(const QRect& boundsFrame) const { return boundsFrame.marginsAdded(m_overflow); }
+    QPoint contentOrigin() const { return QPoint(m_overflow.left(), m_overflow.top()); }
 
     bool isPagingEnabled() const { return m_paging; }
     void setPagingEnabled(bool enabled) { m_paging = enabled; }
@@ -58,6 +77,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    QSize boundsSize() const;
+    void resizeContent();
     QPoint clamped(QPoint offset) const;
     void applyOffset(const QPoint& offset);
     void beginDrag();
@@ -66,11 +87,13 @@ private:
     QWidget* m_content = nullptr;
     QSize m_contentSize;
     QPoint m_offset;
+    QMargins m_overflow;
     bool m_paging = false;
     bool m_bounces = true;
     bool m_horizontalIndicator = true;
     bool m_verticalIndicator = true;
     DelegatePointer<ScrollViewDelegate> m_delegate;
+    bool m_pressed = false;
     bool m_dragging = false;
     QPoint m_pressPos;
     QPoint m_pressOffset;

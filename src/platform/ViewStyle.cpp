@@ -1,6 +1,7 @@
 #include "platform/ViewStyle.h"
 
 #include "platform/Animation.h"
+#include "platform/ImageView.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -85,11 +86,14 @@ void restyle(QWidget* view)
     const QVariant background = view->property(kBackground);
     if (background.isValid())
         rules += QStringLiteral("background-color: %1;").arg(background.value<QColor>().name(QColor::HexArgb));
+    // Image views clip their picture to the corners and draw the border over
+    // it themselves; a style sheet for that alone only costs polish time.
+    const bool drawsItsOwnFrame = qobject_cast<ImageView*>(view) != nullptr;
     const qreal radius = view->property(kCornerRadius).toReal();
-    if (radius > 0)
+    if (radius > 0 && (!drawsItsOwnFrame || background.isValid()))
         rules += QStringLiteral("border-radius: %1px;").arg(radius);
     const qreal border = view->property(kBorderWidth).toReal();
-    if (border > 0)
+    if (border > 0 && !drawsItsOwnFrame)
         rules += QStringLiteral("border: %1px solid %2;")
                      .arg(border)
                      .arg(view->property(kBorderColor).value<QColor>().name(QColor::HexArgb));
@@ -226,6 +230,16 @@ void setBorder(QWidget* view, qreal width, const QColor& color)
     view->setProperty(kBorderWidth, width);
     view->setProperty(kBorderColor, color);
     restyle(view);
+}
+
+qreal borderWidth(const QWidget* view)
+{
+    return view ? view->property(kBorderWidth).toReal() : 0.0;
+}
+
+QColor borderColor(const QWidget* view)
+{
+    return view ? view->property(kBorderColor).value<QColor>() : QColor();
 }
 
 } // namespace ViewStyle

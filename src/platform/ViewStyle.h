@@ -39,5 +39,8 @@ void setCornerRadius(QWidget* view, qreal radius);
 // 0 when none was set. Image views clip their picture to it.
 qreal cornerRadius(const QWidget* view);
 void setBorder(QWidget* view, qreal width, const QColor& color);
+// 0 and an invalid colour when none was set. Image views draw it over their picture.
+qreal borderWidth(const QWidget* view);
+QColor borderColor(const QWidget* view);
 
 } // namespace ViewStyle

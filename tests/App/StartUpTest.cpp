@@ -184,7 +184,8 @@ TEST_F(StartUp, aRememberedLoginOpensTheMainScreenAtOnceWithTheRestoredSession)
         EXPECT_EQ(guide(), nullptr);
         // No wipe: the files are still there.
         EXPECT_TRUE(QFile::exists(documentsFile(QStringLiteral("USER_SELECT_LOW_USERS_PATH1024"))));
-        EXPECT_EQ(child<QPushButton>(mainScreen(), QStringLiteral("addUserBtn"))->isVisible(), c.coach);
+        // The coach entry is the coach's alone.
+        EXPECT_EQ(child<QPushButton>(mainScreen(), QStringLiteral("addWaistLinesBtn"))->isVisible(), c.coach);
     }
 }
 

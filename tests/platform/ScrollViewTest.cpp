@@ -1,6 +1,8 @@
+#include "platform/PlatformClock.h"
 #include "platform/ScrollView.h"
 
 #include <QCoreApplication>
+#include <QTest>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -36,4 +38,82 @@ TEST(ScrollView, tallContentScrollsWithTheWheelWithinItsBounds)
     view.setPagingEnabled(true);
     wheel(view, 1);
     EXPECT_EQ(view.contentOffset(), QPoint(0, 0));
+}
+
+namespace {
+
+class DragLog : public ScrollViewDelegate {
+public:
+    void scrollViewWillBeginDragging(ScrollView*) override { ++begun; }
+    void scrollViewDidEndDecelerating(ScrollView*) override { ++ended; }
+    int begun = 0;
+    int ended = 0;
+};
+
+void drag(ScrollView& view, QPoint from, QPoint to)
+{
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(&view, to);
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, to);
+}
+
+} // namespace
+
+TEST(ScrollView, contentShowsInTheOverflowMarginWhilePagesAndOffsetsGoByTheBounds)
+{
+    PlatformClock::instance().setAnimationsInstant(true);
+    QWidget holder;
+    holder.resize(320, 400);
+    ScrollView view(&holder);
+    view.setOverflow(QMargins(0, 20, 0, 20));
+    view.setGeometry(view.frameFor(QRect(0, 100, 320, 200)));
+    view.setPagingEnabled(true);
+    view.setContentSize(QSize(960, 200));
+    DragLog log;
+    view.setDelegate(&log);
+    holder.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&holder));
+
+    EXPECT_EQ(view.geometry(), QRect(0, 80, 320, 240));
+    EXPECT_EQ(view.bounds(), QRect(0, 0, 320, 200));
+    EXPECT_EQ(view.contentOrigin(), QPoint(0, 20));
+    // A child reaching 10 points above the content is drawn whole.
+    auto* reaching = new QWidget(view.contentView());
+    reaching->setGeometry(QRect(QPoint(100, -10) + view.contentOrigin(), QSize(40, 40)));
+    reaching->show();
+    EXPECT_EQ(reaching->visibleRegion().boundingRect(), QRect(0, 0, 40, 40));
+
+    drag(view, QPoint(200, 120), QPoint(100, 120));
+    EXPECT_EQ(view.contentOffset(), QPoint(320, 0));
+    EXPECT_EQ(view.bounds(), QRect(320, 0, 320, 200));
+    EXPECT_EQ(log.begun, 1);
+    EXPECT_EQ(log.ended, 1);
+
+    // The margin shows content but takes no drags.
+    drag(view, QPoint(200, 10), QPoint(20, 10));
+    EXPECT_EQ(view.contentOffset(), QPoint(320, 0));
+    EXPECT_EQ(log.begun, 1);
+    PlatformClock::instance().setAnimationsInstant(false);
+}
+
+TEST(ScrollView, aTapIsNoDrag)
+{
+    PlatformClock::instance().setAnimationsInstant(true);
+    ScrollView view;
+    view.resize(320, 200);
+    view.setPagingEnabled(true);
+    view.setContentSize(QSize(960, 200));
+    DragLog log;
+    view.setDelegate(&log);
+
+    drag(view, QPoint(100, 100), QPoint(100 + ScrollView::kDragSlop, 100));
+    EXPECT_EQ(log.begun, 0);
+    EXPECT_EQ(log.ended, 0);
+    EXPECT_EQ(view.contentOffset(), QPoint(0, 0));
+
+    drag(view, QPoint(100, 100), QPoint(100 - ScrollView::kDragSlop - 1, 100));
+    EXPECT_EQ(log.begun, 1);
+    EXPECT_EQ(log.ended, 1);
+    EXPECT_EQ(view.contentOffset(), QPoint(0, 0));
+    PlatformClock::instance().setAnimationsInstant(false);
 }

@@ -718,8 +718,19 @@ void AllControlViewController::newRefreshRemindSettingView() {}
 void AllControlViewController::presentPrintAndShareView() {}
 void AllControlViewController::getTwoItemsUserTestData(bool) {}
 void AllControlViewController::gotoTheMoreMeasureHistory(QObject*) {}
-void AllControlViewController::test(const Notification&) {}
-void AllControlViewController::refeshTheHomeViewData() {}
+// REFRESH_HOME_SCROLLVIEW: a profile or goal changed.
+void AllControlViewController::test(const Notification&)
+{
+    refeshTheHomeViewData();
+    if (homePage)
+        homePage->refeshTheScrollViewShow();
+}
+
+void AllControlViewController::refeshTheHomeViewData()
+{
+    if (homePage)
+        homePage->refeshTheHomeViewData();
+}
 
 // Home page actions answered by the screens of later work.
 void AllControlViewController::addUser(QObject*) {}

@@ -41,7 +41,8 @@ public:
     virtual void stopSound() = 0;
     // The scale hint shown with a view type (0 connecting, 2 shake prompt).
     virtual void showTheScaleHint(uint viewType) = 0;
-    // The four values and the head image from the current user's stored data.
+    // After a profile or goal change: the current user's stored result and
+    // profile into the pager and, once it exists, the assessment page.
     virtual void refeshTheHomeViewData() = 0;
 
     // The scale link's notifications while the home page may weigh.
