@@ -140,8 +140,9 @@ TEST_F(UserTile, theRingAndThePercentageShowTheCompletion)
         EXPECT_EQ(shownText(tagged(tile, 9966)), QStringLiteral("塑形完成率"));
         // What is drawn: orange along the covered part, green beyond it
         // (looked at away from the head, which covers the top).
-        if (c.sweepDegrees > 0)
+        if (c.sweepDegrees > 0) {
             EXPECT_TRUE(near(ringColourAt(tile, 120 + qMin<qreal>(c.sweepDegrees / 2, 75)), kProgress));
+        }
         if (c.sweepDegrees < 300) {
             const qreal beyond = c.sweepDegrees == 0 ? 195 : 120 + c.sweepDegrees + (300 - c.sweepDegrees) / 2;
             EXPECT_TRUE(near(ringColourAt(tile, beyond), kRing));
