@@ -24,6 +24,8 @@ HomeMainPage::HomeMainPage(AllControlViewController* host)
 
     m_soundHelper = new PlaySoundHelper(host);
     m_soundHelper->setUser_object(host);
+
+    m_measuringRoad = new MeasuringRoad(host, host);
 }
 
 QWidget* HomeMainPage::view() const
@@ -129,4 +131,30 @@ void HomeMainPage::stopSound()
 {
     if (m_soundHelper)
         m_soundHelper->stopSound();
+}
+
+// --- The measuring road ------------------------------------------------------------
+
+void HomeMainPage::jssbsj(const Notification& notification)
+{
+    if (m_measuringRoad)
+        m_measuringRoad->jssbsj(notification);
+}
+
+void HomeMainPage::deleteNotUnderUser(const QString& userId)
+{
+    if (m_measuringRoad)
+        m_measuringRoad->deleteNotUnderUser(userId);
+}
+
+void HomeMainPage::showScaleSuccessView()
+{
+    if (m_measuringRoad)
+        m_measuringRoad->showScaleSuccessView();
+}
+
+void HomeMainPage::showScaleErrorView()
+{
+    if (m_measuringRoad)
+        m_measuringRoad->showScaleErrorView();
 }

@@ -2,6 +2,7 @@
 
 #include "Measure/BluetoothConnectingView.h"
 #include "Measure/HomeMainView.h"
+#include "Measure/MeasuringRoad.h"
 #include "Measure/PlaySoundHelper.h"
 #include "PublicClasses/Screens/MainScreenPages.h"
 
@@ -35,9 +36,14 @@ public:
     void ljsbcg(const Notification& notification) override;
     // Failed or lost: the weighing ends, the hint asks for a shake.
     void ljsbsb(const Notification* notification) override;
-    // The measurement comes with the measuring flow.
-    void jssbsj(const Notification&) override {}
     void cancleSearchConnectBlueTooth() override;
+
+    // The measuring road's work.
+    void jssbsj(const Notification& notification) override;
+    void deleteNotUnderUser(const QString& userId) override;
+    void showScaleSuccessView() override;
+    void showScaleErrorView() override;
+    MeasuringRoad* measuringRoad() const { return m_measuringRoad.data(); }
 
     BluetoothConnectingView* hint() const { return m_hint.data(); }
     PlaySoundHelper* soundHelper() const { return m_soundHelper.data(); }
@@ -49,4 +55,5 @@ private:
     QPointer<BluetoothConnectingView> m_hint;
     QPointer<PlaySoundHelper> m_soundHelper;
     QList<UserInfoDetailModel> m_noUsers;
+    QPointer<MeasuringRoad> m_measuringRoad;
 };

@@ -9,6 +9,7 @@
 class AllControlViewController;
 class Notification;
 class QPushButton;
+class QString;
 class QWidget;
 
 // The home page (home and measuring) as the main screen sees it. The
@@ -46,6 +47,12 @@ public:
     virtual void ljsbsb(const Notification* notification) = 0;
     virtual void jssbsj(const Notification& notification) = 0;
     virtual void cancleSearchConnectBlueTooth() = 0;
+
+    // The measuring road: the clean-up for a user who is no longer a client
+    // or family member of this account, and the two result cards.
+    virtual void deleteNotUnderUser(const QString& userId) = 0;
+    virtual void showScaleSuccessView() = 0;
+    virtual void showScaleErrorView() = 0;
 };
 
 // Makes the main screen's pages that other screens own (home, health
