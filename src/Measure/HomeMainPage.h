@@ -43,7 +43,6 @@ public:
     void deleteNotUnderUser(const QString& userId) override;
     void showScaleSuccessView() override;
     void showScaleErrorView() override;
-    MeasuringRoad* measuringRoad() const { return m_measuringRoad.data(); }
 
     BluetoothConnectingView* hint() const { return m_hint.data(); }
     PlaySoundHelper* soundHelper() const { return m_soundHelper.data(); }

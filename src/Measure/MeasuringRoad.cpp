@@ -146,7 +146,6 @@ void animateBackdrop(QWidget* backdrop, const QColor& to, std::function<void()> 
 
 } // namespace measuring_road
 
-using namespace measuring_road;
 
 MeasuringRoad::MeasuringRoad(AllControlViewController* host, QObject* parent)
     : QObject(parent)
@@ -171,7 +170,7 @@ void MeasuringRoad::playPrompt(quint64 soundType)
     if (MainScreenHomePage* page = homePage()) {
         page->setSound_type(soundType);
         page->playSound();
-        page->setSound_type(kNextPrompt);
+        page->setSound_type(measuring_road::kNextPrompt);
     }
 }
 
@@ -184,9 +183,9 @@ std::optional<MeasuringRoad::Measurement> MeasuringRoad::readMeasurement(const Q
     const QVariantMap weight = data.at(0).toMap();
     const QVariantMap first = data.at(1).toMap();
     const QVariantMap second = data.at(2).toMap();
-    const std::optional<QString> weightText = measurementText(weight.value(QStringLiteral("weight")));
-    const std::optional<QStringList> firstTexts = fiveTexts(first.value(QStringLiteral("ZL0x1")));
-    const std::optional<QStringList> secondTexts = fiveTexts(second.value(QStringLiteral("ZL0x7")));
+    const std::optional<QString> weightText = measuring_road::measurementText(weight.value(QStringLiteral("weight")));
+    const std::optional<QStringList> firstTexts = measuring_road::fiveTexts(first.value(QStringLiteral("ZL0x1")));
+    const std::optional<QStringList> secondTexts = measuring_road::fiveTexts(second.value(QStringLiteral("ZL0x7")));
     if (!weightText || !firstTexts || !secondTexts)
         return std::nullopt;
     return Measurement{*weightText, *firstTexts, *secondTexts};
@@ -238,8 +237,8 @@ void MeasuringRoad::jssbsj(const Notification& notification)
         return;
     }
 
-    Unity::addLoadingView(m_host, kUploadingTitle);
-    if (isMissingUser(userId)) {
+    Unity::addLoadingView(m_host, measuring_road::kUploadingTitle);
+    if (measuring_road::isMissingUser(userId)) {
         Unity::showSystemAlertWithMessage(QStringLiteral("程序数据异常！请退出程序再试！"), m_host);
         Unity::removeLoadingView(m_host);
         return;
@@ -277,12 +276,12 @@ void MeasuringRoad::uploadAnswered(const QJsonObject& answer)
     if (!m_host)
         return;
     Unity::removeLoadingView(m_host);
-    const int status = statusOf(answer);
+    const int status = measuring_road::statusOf(answer);
     if (status == 0) {
-        playPrompt(kEndPrompt);
+        playPrompt(measuring_road::kEndPrompt);
         // Success without a record: nothing to show, store or send, and
         // nothing to weigh again for either.
-        const std::optional<QJsonObject> data = objectMember(answer, QStringLiteral("data"));
+        const std::optional<QJsonObject> data = measuring_road::objectMember(answer, QStringLiteral("data"));
         if (!data)
             return;
         UserBodyTestInfoModel record;
@@ -302,17 +301,18 @@ void MeasuringRoad::uploadAnswered(const QJsonObject& answer)
     }
 
     AppDelegate* app = AppDelegate::getInstance();
-    const int error = errorOf(answer);
-    const std::optional<QJsonObject> abnormal = objectMember(answer, QStringLiteral("error_message"));
+    const int error = measuring_road::errorOf(answer);
+    const std::optional<QJsonObject> abnormal = measuring_road::objectMember(answer, QStringLiteral("error_message"));
     if (error == kAbnormalResult && abnormal) {
         m_host->setSelectedTestID(TextValue::describe(*abnormal, QStringLiteral("id")));
         UserBodyTestInfoModel record;
         record.parseDataFromDataDict(*abnormal);
         m_host->setErrorTestModel(record);
         m_host->showScaleErrorView();
+        const QString fatRate = TextValue::describe(*abnormal, QStringLiteral("bodyfatrate"));
         if (BLEModel* model = bleModel())
-            model->sendDataToScaleValue(TextValue::floatValue(TextValue::describe(*abnormal, QStringLiteral("bodyfatrate"))));
-        playPrompt(kEndPrompt);
+            model->sendDataToScaleValue(TextValue::floatValue(fatRate));
+        playPrompt(measuring_road::kEndPrompt);
         return;
     }
     if (error == kUserGone) {
@@ -363,7 +363,7 @@ void MeasuringRoad::closingSteps()
 {
     if (BLEModel* model = bleModel())
         model->sendDataToScaleNull();
-    playPrompt(kFailurePrompt);
+    playPrompt(measuring_road::kFailurePrompt);
 }
 
 // --- A user no longer under this account --------------------------------------------
@@ -417,7 +417,7 @@ QWidget* MeasuringRoad::makeBackdrop(qint64 tag)
     ViewStyle::pinToEdges(bgV);
     bgV->show();
     bgV->raise();
-    animateBackdrop(bgV, kBackdropColor);
+    measuring_road::animateBackdrop(bgV, measuring_road::kBackdropColor);
     return bgV;
 }
 
@@ -428,12 +428,13 @@ void MeasuringRoad::openCard(QWidget* card, bool forAMan, int fullHeight, int he
     const int height = forAMan ? heightForAMan : fullHeight;
     if (forAMan) {
         Switch* periodSwitch = card->findChild<Switch*>(QStringLiteral("periodSwitch"));
-        QWidget* row = periodSwitch && periodSwitch->parentWidget() ? periodSwitch->parentWidget()->parentWidget() : nullptr;
-        if (row)
+        // The period row is the view two levels above its switch.
+        QWidget* holder = periodSwitch ? periodSwitch->parentWidget() : nullptr;
+        if (QWidget* row = holder ? holder->parentWidget() : nullptr)
             row->hide();
     }
-    card->setProperty(kTranslationY, 0.0);
-    ViewStyle::pin(card, [card, height](const QRect& r) { return cardFrame(card, r, height); });
+    card->setProperty(measuring_road::kTranslationY, 0.0);
+    ViewStyle::pin(card, [card, height](const QRect& r) { return measuring_road::cardFrame(card, r, height); });
     card->show();
 
     AnimationSpec slideIn;
@@ -447,7 +448,7 @@ void MeasuringRoad::openCard(QWidget* card, bool forAMan, int fullHeight, int he
     QPointer<QWidget> guard(card);
     Animation::play(card, slideIn, [guard](qreal dy) {
         if (guard)
-            setCardTranslation(guard, dy);
+            measuring_road::setCardTranslation(guard, dy);
     });
 }
 
@@ -491,10 +492,10 @@ void MeasuringRoad::closeCard(QWidget* card)
     QPointer<QWidget> guard(card);
     Animation::play(card, slideOut, [guard](qreal dy) {
         if (guard)
-            setCardTranslation(guard, dy);
+            measuring_road::setCardTranslation(guard, dy);
     });
     QPointer<QWidget> gone(backdrop);
-    animateBackdrop(backdrop, QColor(0, 0, 0, 0), [gone] {
+    measuring_road::animateBackdrop(backdrop, QColor(0, 0, 0, 0), [gone] {
         if (gone) {
             gone->hide();
             gone->deleteLater();
@@ -521,7 +522,7 @@ void MeasuringRoad::reSaveTestData()
 {
     if (!m_host)
         return;
-    Unity::addLoadingView(m_host, kSubmittingTitle);
+    Unity::addLoadingView(m_host, measuring_road::kSubmittingTitle);
     const RequestManager::Parameters parameters{
         {QStringLiteral("recordId"), m_host->getSelectedTestID()},
         {QStringLiteral("isValid"), QStringLiteral("1")},
@@ -535,9 +536,9 @@ void MeasuringRoad::reSaveTestData()
                 return;
             AllControlViewController* host = self->m_host;
             Unity::removeLoadingView(host);
-            const int status = statusOf(answer);
+            const int status = measuring_road::statusOf(answer);
             if (status == 0) {
-                Unity::showSystemAlertWithMessage(kSubmittedMessage, host);
+                Unity::showSystemAlertWithMessage(measuring_road::kSubmittedMessage, host);
                 // The record as the backend keeps it now: with the mark just sent.
                 UserBodyTestInfoModel kept = host->getErrorTestModel();
                 kept.setUser_ismenstruation(parameters.value(QStringLiteral("isMenstruation")).toString());
@@ -581,7 +582,7 @@ void MeasuringRoad::sendSuccessConfirmation(const QString& recordId)
 {
     if (!m_host)
         return;
-    Unity::addLoadingView(m_host, kSubmittingTitle);
+    Unity::addLoadingView(m_host, measuring_road::kSubmittingTitle);
     const RequestManager::Parameters parameters{{QStringLiteral("recordId"), recordId},
                                                 {QStringLiteral("isValid"), QStringLiteral("1")},
                                                 {QStringLiteral("isMenstruation"), QStringLiteral("1")}};
@@ -594,9 +595,9 @@ void MeasuringRoad::sendSuccessConfirmation(const QString& recordId)
                 return;
             AllControlViewController* host = self->m_host;
             Unity::removeLoadingView(host);
-            const int status = statusOf(answer);
+            const int status = measuring_road::statusOf(answer);
             if (status == 0) {
-                Unity::showSystemAlertWithMessage(kSubmittedMessage, host);
+                Unity::showSystemAlertWithMessage(measuring_road::kSubmittedMessage, host);
                 // The stored copy of that record gets the mark the backend now
                 // keeps, so what the tabs show agrees with it.
                 const QString userId = AppDelegate::getInstance()->currentID();

@@ -156,10 +156,12 @@ TEST_F(ResultCards, theSuccessCardSendsThePeriodMarkOnlyForAWomanWhoSwitchedItOn
         ScaleSuccessAlertView* card = openSuccessCard(row.recordId);
         ASSERT_NE(card, nullptr);
         if (row.switchOn) {
-            if (card->periodSwitch->isVisible())
+            if (card->periodSwitch->isVisible()) {
                 tap(card->periodSwitch);
-            else
+                saveScreenshot(QStringLiteral("result_card_success_period_on"));
+            } else {
                 card->periodSwitch->setOn(true);
+            }
         }
         press(card, "confirmBtn");
         EXPECT_TRUE(cardBackdrops().isEmpty());
