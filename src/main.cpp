@@ -1,4 +1,5 @@
 #include "App/AppStartup.h"
+#include "App/FirstPaintReport.h"
 #include "PublicClasses/Backend/BackendSettings.h"
 #include "PublicClasses/State/AppDelegate.h"
 #include "platform/AppFonts.h"
@@ -38,6 +39,7 @@ int main(int argc, char* argv[])
     }
 
     AppFonts::install();
+    FirstPaintReport::installIfAsked(&app);
     AppDelegate delegate;
     AppStartup startup(&delegate);
     delegate.application(&app, {});

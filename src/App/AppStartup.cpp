@@ -1,5 +1,7 @@
 #include "App/AppStartup.h"
 
+#include "App/LocalScaleSettings.h"
+
 #include "Account/LoginViewController.h"
 #include "Measure/MeasureMainPages.h"
 #include "PublicClasses/Backend/RequestOverlay.h"
@@ -18,6 +20,7 @@
 #include "platform/AnalyticsClient.h"
 #include "platform/AppInfo.h"
 #include "platform/AppPaths.h"
+#include "platform/BleCentral.h"
 #include "platform/DeviceScreen.h"
 #include "platform/ImageView.h"
 #include "platform/LogCategories.h"
@@ -36,6 +39,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 
 AppStartup::AppStartup(AppDelegate* app)
     : m_app(app)
@@ -80,8 +84,33 @@ void AppStartup::wireTheLayers()
     // The main screen's pages other than settings belong to the measuring screens.
     AllControlViewController::setPages(std::make_shared<MeasureMainPages>());
     BluetoothManager::setDisplay(std::make_shared<WidgetsScaleLinkDisplay>());
-    // The simulated air holds the simulated scale.
-    SimulatedRadio::setPopulator([](SimulatedRadio& radio) { radio.addPeripheral(new SimulatedScale); });
+    // The simulated air holds the simulated scale, weighing what the local
+    // run asks for.
+    SimulatedRadio::setPopulator([](SimulatedRadio& radio) {
+        radio.addPeripheral(new SimulatedScale(LocalScaleSettings::configFromEnvironment()));
+    });
+}
+
+void AppStartup::installTheScaleStepOnKey(QWidget* window)
+{
+    auto* stepOn = new QShortcut(QKeySequence(QString::fromLatin1(kStepOnKey)), window);
+    stepOn->setObjectName(QStringLiteral("stepOnShortcut"));
+    connect(stepOn, &QShortcut::activated, window, [] { stepOnTheSimulatedScales(); });
+}
+
+int AppStartup::stepOnTheSimulatedScales()
+{
+    int stepped = 0;
+    for (SimulatedPeripheral* peripheral : SimulatedRadio::instance().peripherals()) {
+        auto* scale = qobject_cast<SimulatedScale*>(peripheral);
+        if (scale && scale->isConnected()) {
+            scale->stepOn();
+            ++stepped;
+        }
+    }
+    if (stepped == 0)
+        qCWarning(lcApp) << "no simulated scale is linked to step on: shake on the home tab (Ctrl+Shift+Z) and pick it";
+    return stepped;
 }
 
 void AppStartup::applicationDidBecomeActive()
@@ -139,6 +168,8 @@ bool AppStartup::application(QApplication* application, const QVariantMap& didFi
     phone.setStatusBarStyle(PhoneApplication::StatusBarStyle::LightContent);
     phone.setLifeCycleDelegate(m_app.data());
     window->makeKeyAndVisible();
+    if (BleCentral::configuredKind() == BleCentral::Kind::Simulated)
+        installTheScaleStepOnKey(window);
 
     if (UserDefaults::standard().stringForKey(LoginSession::loginMarkerKey()) == QLatin1String("1")) {
         auto* main = new AllControlViewController;

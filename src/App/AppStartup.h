@@ -9,6 +9,7 @@
 
 class AppDelegate;
 class NavigationController;
+class QWidget;
 class ViewController;
 
 // The composition root: wires the layers' seams, launches the app, and
@@ -19,6 +20,8 @@ public:
     static constexpr qint64 kGuideTag = 2675;
     static constexpr qint64 kFirstGuideDotTag = 200;
     static constexpr int kGuidePages = 4;
+    // Local runs with the simulated scale: someone steps on it again.
+    static constexpr const char* kStepOnKey = "Ctrl+Shift+S";
 
     // Becomes the state's navigator until it is destroyed.
     explicit AppStartup(AppDelegate* app);
@@ -46,9 +49,13 @@ public:
     // Starts the push client and brings the home view's scale hint up to date.
     void applicationDidBecomeActive() override;
 
+    // Each linked simulated scale is stepped on; how many were.
+    static int stepOnTheSimulatedScales();
+
 private:
     // The seams through which lower layers reach what is built above them.
     static void wireTheLayers();
+    static void installTheScaleStepOnKey(QWidget* window);
     static NavigationController* newRootNavigation(ViewController* root);
     void setRootNavigation(NavigationController* navigation);
     void restoreTheSession();

@@ -29,6 +29,8 @@ HomeMainPage::HomeMainPage(AllControlViewController* host)
 
     m_soundHelper = new PlaySoundHelper(host);
     m_soundHelper->setUser_object(host);
+
+    m_measuringRoad = new MeasuringRoad(host, host);
 }
 
 HomeMainPage::~HomeMainPage()
@@ -255,4 +257,30 @@ void HomeMainPage::stopPlayMusicImageViews_HomeMain_Version_2_5(QObject* sender)
 {
     if (m_host)
         m_host->stopPlayMusicImageViews_HomeMain_Version_2_5(sender);
+}
+
+// --- The measuring road ------------------------------------------------------------
+
+void HomeMainPage::jssbsj(const Notification& notification)
+{
+    if (m_measuringRoad)
+        m_measuringRoad->jssbsj(notification);
+}
+
+void HomeMainPage::deleteNotUnderUser(const QString& userId)
+{
+    if (m_measuringRoad)
+        m_measuringRoad->deleteNotUnderUser(userId);
+}
+
+void HomeMainPage::showScaleSuccessView()
+{
+    if (m_measuringRoad)
+        m_measuringRoad->showScaleSuccessView();
+}
+
+void HomeMainPage::showScaleErrorView()
+{
+    if (m_measuringRoad)
+        m_measuringRoad->showScaleErrorView();
 }

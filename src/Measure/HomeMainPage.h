@@ -2,6 +2,7 @@
 
 #include "Measure/BluetoothConnectingView.h"
 #include "Measure/HomeMainView.h"
+#include "Measure/MeasuringRoad.h"
 #include "Measure/PlaySoundHelper.h"
 #include "PublicClasses/Screens/MainScreenPages.h"
 
@@ -39,8 +40,6 @@ public:
     void ljsbcg(const Notification& notification) override;
     // Failed or lost: the weighing ends, the hint asks for a shake.
     void ljsbsb(const Notification* notification) override;
-    // The measurement comes with the measuring flow.
-    void jssbsj(const Notification&) override {}
     void cancleSearchConnectBlueTooth() override;
 
     // The home view's actions go to the main screen's members of the same name.
@@ -57,6 +56,11 @@ public:
     void bleBeginConnecting(QObject* sender) override;
     void startPlayMusicImageViews_HomeMain_Version_2_5(QObject* sender) override;
     void stopPlayMusicImageViews_HomeMain_Version_2_5(QObject* sender) override;
+    // The measuring road's work.
+    void jssbsj(const Notification& notification) override;
+    void deleteNotUnderUser(const QString& userId) override;
+    void showScaleSuccessView() override;
+    void showScaleErrorView() override;
 
     BluetoothConnectingView* hint() const { return m_hint.data(); }
     PlaySoundHelper* soundHelper() const { return m_soundHelper.data(); }
@@ -68,4 +72,5 @@ private:
     QPointer<BluetoothConnectingView> m_hint;
     QPointer<PlaySoundHelper> m_soundHelper;
     QList<UserInfoDetailModel> m_noUsers;
+    QPointer<MeasuringRoad> m_measuringRoad;
 };

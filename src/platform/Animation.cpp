@@ -49,6 +49,20 @@ Animation* Animation::start(QObject* owner, qint64 durationMs, Step step, Comple
 Animation* Animation::play(QObject* owner, const AnimationSpec& spec, std::function<void(qreal value)> apply,
                            Completion completion)
 {
+    if (!spec.key.isEmpty() && owner) {
+        const QString key = QString::fromLatin1(spec.key);
+        for (Animation* running : owner->findChildren<Animation*>(key, Qt::FindDirectChildrenOnly))
+            running->end(false);
+    }
+    Animation* animation = playUnkeyed(owner, spec, std::move(apply), std::move(completion));
+    if (animation && !spec.key.isEmpty())
+        animation->setObjectName(QString::fromLatin1(spec.key));
+    return animation;
+}
+
+Animation* Animation::playUnkeyed(QObject* owner, const AnimationSpec& spec, std::function<void(qreal value)> apply,
+                                  Completion completion)
+{
     if (spec.autoreverses) {
         // The curve applies to each way, so the cycle itself runs linearly.
         return start(

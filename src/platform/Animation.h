@@ -22,6 +22,9 @@ struct AnimationSpec {
     bool removedOnCompletion = true;
     // Each repeat runs from → to, then back through the curve reversed.
     bool autoreverses = false;
+    // An owner runs one animation per key: a new one ends the running one
+    // (completion(false)) before it starts. Empty: no key.
+    QByteArray key = QByteArray();
 };
 
 // A value animation driven by the platform clock: it steps while the clock
@@ -36,7 +39,8 @@ public:
     // progress runs from 0 to 1 through the easing curve; repeatCount < 0 repeats for ever.
     static Animation* start(QObject* owner, qint64 durationMs, Step step, Completion completion = {},
                             QEasingCurve curve = QEasingCurve::Linear, int repeatCount = 1);
-    // Plays a described animation, handing each value to apply.
+    // Plays a described animation, handing each value to apply; null when it
+    // finished at once.
     static Animation* play(QObject* owner, const AnimationSpec& spec, std::function<void(qreal value)> apply,
                            Completion completion = {});
     // The value a described animation shows `ms` after it starts; none once
@@ -49,6 +53,8 @@ public:
     void cancel();
 
 private:
+    static Animation* playUnkeyed(QObject* owner, const AnimationSpec& spec, std::function<void(qreal value)> apply,
+                                  Completion completion);
     Animation(QObject* owner, qint64 durationMs, Step step, Completion completion, QEasingCurve curve, int repeats);
     void tick();
     void end(bool finished);

@@ -6,6 +6,8 @@
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
+#include <QPainterPath>
+#include <QRegion>
 #include <QPixmap>
 #include <QPointer>
 #include <QVariant>
@@ -39,6 +41,51 @@ protected:
 private:
     QPointer<QWidget> m_child;
     std::function<QRect(const QRect&)> m_geometry;
+};
+
+// Keeps a view's mask on its rounded bounds.
+class BoundsMask : public QObject {
+public:
+    static constexpr const char* kName = "_masksToBounds";
+
+    static BoundsMask* of(QWidget* view)
+    {
+        return static_cast<BoundsMask*>(view->findChild<QObject*>(QLatin1String(kName), Qt::FindDirectChildrenOnly));
+    }
+
+    explicit BoundsMask(QWidget* view)
+        : QObject(view)
+        , m_view(view)
+    {
+        setObjectName(QLatin1String(kName));
+        view->installEventFilter(this);
+        apply();
+    }
+
+    void apply()
+    {
+        if (!m_view)
+            return;
+        const qreal radius = m_view->property("_cornerRadius").toReal();
+        if (radius <= 0) {
+            m_view->setMask(QRegion(m_view->rect()));
+            return;
+        }
+        QPainterPath path;
+        path.addRoundedRect(QRectF(m_view->rect()), radius, radius);
+        m_view->setMask(QRegion(path.toFillPolygon().toPolygon()));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_view && event->type() == QEvent::Resize)
+            apply();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_view;
 };
 
 // A picture painted at an opacity of its own, with no effect on any widget.
@@ -216,11 +263,29 @@ void setCornerRadius(QWidget* view, qreal radius)
         return;
     view->setProperty(kCornerRadius, radius);
     restyle(view);
+    if (BoundsMask* mask = BoundsMask::of(view))
+        mask->apply();
 }
 
 qreal cornerRadius(const QWidget* view)
 {
     return view ? view->property(kCornerRadius).toReal() : 0.0;
+}
+
+void setMasksToBounds(QWidget* view, bool masks)
+{
+    if (!view)
+        return;
+    BoundsMask* existing = BoundsMask::of(view);
+    if (!masks) {
+        delete existing;
+        view->clearMask();
+        return;
+    }
+    if (existing)
+        existing->apply();
+    else
+        new BoundsMask(view);
 }
 
 void setBorder(QWidget* view, qreal width, const QColor& color)

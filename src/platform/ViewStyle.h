@@ -38,6 +38,9 @@ void setBackgroundColor(QWidget* view, const QColor& color);
 void setCornerRadius(QWidget* view, qreal radius);
 // 0 when none was set. Image views clip their picture to it.
 qreal cornerRadius(const QWidget* view);
+// Clips the view, children included, to its bounds rounded by its corner
+// radius, now and whenever it is resized.
+void setMasksToBounds(QWidget* view, bool masks);
 void setBorder(QWidget* view, qreal width, const QColor& color);
 // 0 and an invalid colour when none was set. Image views draw it over their picture.
 qreal borderWidth(const QWidget* view);

@@ -81,10 +81,13 @@ protected:
     BluetoothConnectingView* hint() const { return homePage()->hint(); }
     bool hintAsksForAShake() const { return hint()->isVisible() && hint()->viewType() == 2; }
 
-    static SimulatedScale* addScale(const QString& name, quint16 service = 0x18F0)
+    // A scale that measures measuringMs after it was answered.
+    static SimulatedScale* addScale(const QString& name, quint16 service = 0x18F0,
+                                    qint64 measuringMs = SimulatedScaleConfig().measuringMs)
     {
         SimulatedScaleConfig config;
         config.name = name;
+        config.measuringMs = measuringMs;
         config.identifier = QStringLiteral("5A1E0000-0000-4000-8000-%1").arg(qHash(name), 12, 16, QLatin1Char('0'));
         config.service = service;
         config.stepOnAfterMs = -1;

@@ -30,9 +30,11 @@ protected:
         return overlayTitle().isEmpty() && !PhoneApplication::shared().isIdleTimerDisabled();
     }
 
+    // A scale that is answered but never measures: only the overlay's own
+    // ends show.
     SimulatedScale* linkedScale()
     {
-        SimulatedScale* scale = addScale(QStringLiteral("QEMV-01"));
+        SimulatedScale* scale = addScale(QStringLiteral("QEMV-01"), 0x18F0, 10 * AllControlViewController::kScaleLoadingLimitMs);
         linkTo(QStringLiteral("QEMV-01"));
         EXPECT_TRUE(ScaleLinkAccess::isScaleLinked());
         return scale;

@@ -115,3 +115,36 @@ TEST_F(AnimationClock, imageFramesCycleUntilStoppedOrForTheirRepeats)
     empty.startAnimating();
     EXPECT_FALSE(empty.isAnimating());
 }
+
+TEST_F(AnimationClock, aKeyedAnimationReplacesTheRunningOneOfItsKey)
+{
+    QObject owner;
+    AnimationSpec in = swing(1, false);
+    in.from = -500;
+    in.to = 0;
+    in.key = "moveAnimation";
+    AnimationSpec out = in;
+    out.from = 0;
+    out.to = 500;
+    AnimationSpec other = swing(1, false);
+    other.key = "fade";
+
+    QList<qreal> moves;
+    std::optional<bool> inFinished;
+    Animation::play(&owner, in, [&](qreal y) { moves.append(y); }, [&](bool finished) { inFinished = finished; });
+    int fades = 0;
+    Animation::play(&owner, other, [&](qreal) { ++fades; });
+    PlatformClock::instance().advance(50);
+    moves.clear();
+
+    Animation::play(&owner, out, [&](qreal y) { moves.append(y); });
+    ASSERT_TRUE(inFinished.has_value());
+    EXPECT_FALSE(*inFinished);
+    moves.clear();
+    const int fadesBefore = fades;
+    PlatformClock::instance().advance(200);
+    EXPECT_EQ(moves.constLast(), 500.0) << "only the new one moves on";
+    for (qreal y : moves)
+        EXPECT_GE(y, 0.0);
+    EXPECT_GT(fades, fadesBefore) << "another key runs on";
+}

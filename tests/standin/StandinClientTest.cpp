@@ -301,3 +301,66 @@ TEST_F(StandinClientTest, theConsoleNeverShowsPasswordsOrTokens)
     // The logged-out token is not accepted any more.
     EXPECT_EQ(ReplyEnvelope::status(lastRecord()), ReplyEnvelope::kTokenExpired);
 }
+
+// What the two measurement calls refuse: an error envelope with a message,
+// and nothing stored or changed.
+TEST_F(StandinClientTest, refusedUploadsAndConfirmationsStoreNothing)
+{
+    ASSERT_EQ(ReplyEnvelope::status(login(QString::fromLatin1(kPhone), QString::fromLatin1(kPassword))), 0);
+    ProfileUpdate profile{QStringLiteral("其他人"), QDate(1985, 5, 5), 2, 160};
+    const qint64 stranger = backend().seedAccount(QStringLiteral("13900000000"), "another123", profile);
+    ASSERT_NE(stranger, 0);
+    const qint64 strangersRecord = backend().store().addRecord(stranger, QDateTime::currentDateTime(), false, {});
+    ASSERT_NE(strangersRecord, 0);
+
+    const auto upload = [&](const QString& key, const QString& value) {
+        QVariantMap parameters = weighing(demoId(), 70.0, 480.0);
+        if (value.isNull())
+            parameters.remove(key);
+        else
+            parameters.insert(key, value);
+        return post("/User/UserDataUploadNew", parameters);
+    };
+    const auto keep = [&](const QString& recordId) {
+        return post("/User/UpdateRecordStatus", {{QStringLiteral("recordId"), recordId},
+                                                 {QStringLiteral("isValid"), QStringLiteral("1")},
+                                                 {QStringLiteral("isMenstruation"), QStringLiteral("1")}});
+    };
+    const struct {
+        const char* what;
+        std::function<QJsonObject()> call;
+        int error;
+    } cases[] = {
+        {"an impedance missing", [&] { return upload(QStringLiteral("R12"), QString()); }, 1001},
+        {"an impedance not a number", [&] { return upload(QStringLiteral("R23"), QStringLiteral("4x0")); }, 1001},
+        {"the weight missing", [&] { return upload(QStringLiteral("Weight"), QString()); }, 1001},
+        {"a record id not a number", [&] { return keep(QStringLiteral("12 OR 1=1")); }, 1001},
+        {"an unknown record", [&] { return keep(QString::number(strangersRecord + 1000)); }, 1008},
+        {"another user's record", [&] { return keep(QString::number(strangersRecord)); }, 2003},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QJsonObject answer = c.call();
+        EXPECT_NE(ReplyEnvelope::status(answer), 0);
+        EXPECT_EQ(ReplyEnvelope::error(answer), c.error);
+        EXPECT_FALSE(ReplyEnvelope::errorMessage(answer).isEmpty());
+    }
+    EXPECT_TRUE(lastRecord().value(QStringLiteral("data")).isNull());
+    EXPECT_FALSE(backend().store().record(strangersRecord)->valid);
+    EXPECT_FALSE(backend().store().record(strangersRecord)->menstruation);
+
+    // A profile without a height cannot be computed: said so, nothing kept.
+    ASSERT_TRUE(backend().store().setProfile(demoId(), ProfileUpdate{QStringLiteral("演示用户"), QDate(1990, 1, 20), 1, 0}));
+    const QJsonObject incomplete = upload(QStringLiteral("Weight"), QStringLiteral("70.000000"));
+    EXPECT_EQ(ReplyEnvelope::error(incomplete), 1005);
+    EXPECT_EQ(ReplyEnvelope::errorMessage(incomplete), QStringLiteral("请先完善个人资料！"));
+    int total = -1;
+    EXPECT_TRUE(backend().store().validRecords(demoId(), 10, 1, &total).isEmpty());
+    EXPECT_EQ(backend().store().record(strangersRecord + 1).has_value(), false) << "no pending record either";
+
+    // An expired session: status 3, nothing kept.
+    ASSERT_TRUE(backend().store().setProfile(demoId(), demoProfile()));
+    PlatformClock::instance().advance((kTokenLifetimeSeconds + 1) * 1000);
+    EXPECT_EQ(ReplyEnvelope::status(upload(QStringLiteral("Weight"), QStringLiteral("70.000000"))), 3);
+    EXPECT_FALSE(backend().store().record(strangersRecord + 1).has_value());
+}

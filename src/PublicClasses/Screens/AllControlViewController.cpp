@@ -605,14 +605,19 @@ void AllControlViewController::theScaleBeginLoading()
 {
     QWidget* keyWindow = PhoneWindow::keyWindow();
     Unity::removeLoadingView(keyWindow);
-    for (const qint64 tag : {kErrorCardBackdropTag, kSuccessCardBackdropTag}) {
-        if (QWidget* card = ViewTags::viewWithTag(this, tag)) {
-            QPointer<QWidget> gone(card);
-            ViewStyle::animateAlpha(card, 0.0, 300, [gone] {
-                if (gone)
-                    gone->deleteLater();
-            });
-        }
+    // Every card of earlier answers goes, stacked ones too; untagged, a
+    // fading card is not taken for an open one again.
+    for (QWidget* card : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const qint64 tag = ViewTags::tag(card);
+        if (tag != kErrorCardBackdropTag && tag != kSuccessCardBackdropTag)
+            continue;
+        ViewTags::setTag(card, 0);
+        card->setAttribute(Qt::WA_TransparentForMouseEvents);
+        QPointer<QWidget> gone(card);
+        ViewStyle::animateAlpha(card, 0.0, 300, [gone] {
+            if (gone)
+                gone->deleteLater();
+        });
     }
     PhoneApplication::shared().setIdleTimerDisabled(true);
     Unity::addLoadingView(keyWindow, QStringLiteral("亲，请稍等，测量中..."));
@@ -706,6 +711,24 @@ void AllControlViewController::jssbsj(const Notification& notification)
 {
     if (homePage)
         homePage->jssbsj(notification);
+}
+
+void AllControlViewController::deleteNotUnderUser(const QString& userId)
+{
+    if (homePage)
+        homePage->deleteNotUnderUser(userId);
+}
+
+void AllControlViewController::showScaleSuccessView()
+{
+    if (homePage)
+        homePage->showScaleSuccessView();
+}
+
+void AllControlViewController::showScaleErrorView()
+{
+    if (homePage)
+        homePage->showScaleErrorView();
 }
 
 // --- Work of the pages that comes with their own screens --------------------------

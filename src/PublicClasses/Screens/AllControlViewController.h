@@ -132,6 +132,20 @@ public:
     QWidget* getBodyThinPlanBgView() const { return bodyThinPlanBgView; }
     QWidget* getSetBgView() const { return setBgView; }
     SetingMainView* getSetingMainView() const { return setingMainV; }
+    // The assessment page's content; null until that tab is first opened.
+    QWidget* getBodyAssessmentMainView() const { return bodyAssessmentMainV; }
+
+    // The measuring road's state: the measurement last handled (repeated
+    // after a silent re-login), the record on the result card, the abnormal
+    // record kept for its card, and the period switch of the last kept one.
+    const QVariantList& getTempScaleArr() const { return tempScaleArr; }
+    void setTempScaleArr(const QVariantList& value) { tempScaleArr = value; }
+    const QString& getSelectedTestID() const { return selectedTestID; }
+    void setSelectedTestID(const QString& value) { selectedTestID = value; }
+    const UserBodyTestInfoModel& getErrorTestModel() const { return errorTestModel; }
+    void setErrorTestModel(const UserBodyTestInfoModel& value) { errorTestModel = value; }
+    bool getIsMenstruation() const { return isMenstruation; }
+    void setIsMenstruation(bool value) { isMenstruation = value; }
 
     // Scale link: made a second after the view loads; the home page shows
     // what it reports while this screen listens.
@@ -139,7 +153,13 @@ public:
     void cancleSearchConnectBlueTooth();
     void ljsbcg(const Notification& notification);
     void ljsbsb(const Notification* notification);
+    // A measurement: the home page's measuring road uploads it.
     void jssbsj(const Notification& notification);
+    // The viewed user is no longer a client or family member of this account.
+    void deleteNotUnderUser(const QString& userId);
+    // The result cards of an upload.
+    void showScaleSuccessView();
+    void showScaleErrorView();
     // Stops observing the scale link's four notifications.
     void cleanNotificationObservers();
     // The weighing overlay: shown once the scale's profile request has been

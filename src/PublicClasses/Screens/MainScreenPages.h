@@ -11,6 +11,7 @@
 class AllControlViewController;
 class Notification;
 class QPushButton;
+class QString;
 class QWidget;
 class ViewController;
 
@@ -50,6 +51,12 @@ public:
     virtual void ljsbsb(const Notification* notification) = 0;
     virtual void jssbsj(const Notification& notification) = 0;
     virtual void cancleSearchConnectBlueTooth() = 0;
+
+    // The measuring road: the clean-up for a user who is no longer a client
+    // or family member of this account, and the two result cards.
+    virtual void deleteNotUnderUser(const QString& userId) = 0;
+    virtual void showScaleSuccessView() = 0;
+    virtual void showScaleErrorView() = 0;
 };
 
 // The shaping-plan page as the main screen sees it: the main screen asks the

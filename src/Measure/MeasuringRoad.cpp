@@ -1,0 +1,627 @@
+#include "Measure/MeasuringRoad.h"
+
+#include "Measure/BodyAssessmentMainView.h"
+#include "PublicClasses/Backend/NetworkURLManager.h"
+#include "PublicClasses/Backend/ReplyEnvelope.h"
+#include "PublicClasses/Backend/RequestManager.h"
+#include "PublicClasses/Bluetooth/BLEModel.h"
+#include "PublicClasses/Bluetooth/BluetoothManager.h"
+#include "PublicClasses/Records/UserBodyTestInfoModel.h"
+#include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/Store/CoreDataManager.h"
+#include "PublicClasses/Store/SaveFileManager.h"
+#include "PublicClasses/Widgets/Unity.h"
+#include "platform/AlertView.h"
+#include "platform/Animation.h"
+#include "platform/DeviceScreen.h"
+#include "platform/LogCategories.h"
+#include "platform/NotificationCenter.h"
+#include "platform/PlatformClock.h"
+#include "platform/Switch.h"
+#include "platform/TextValue.h"
+#include "platform/UserDefaults.h"
+#include "platform/ViewStyle.h"
+#include "platform/ViewTags.h"
+
+#include <QLabel>
+
+#include <cmath>
+
+namespace measuring_road {
+
+const QString kUploadingTitle = QStringLiteral("正在上传数据，请稍候...");
+const QString kSubmittingTitle = QStringLiteral("提交中，请稍候...");
+const QString kSubmittedMessage = QStringLiteral("数据上传成功！");
+constexpr quint64 kEndPrompt = 4;
+constexpr quint64 kFailurePrompt = 5;
+constexpr quint64 kNextPrompt = 1;
+constexpr const char* kTranslationY = "_translationY";
+const QColor kBackdropColor(0, 0, 0, int(0.6 * 255));
+
+// The answer's members, each read by its type: anything else counts as
+// missing. `status` is a number or numeric text (missing reads 0), `error` a
+// number.
+int integerMember(const QJsonValue& value)
+{
+    if (value.isDouble()) {
+        const double number = value.toDouble();
+        return std::isfinite(number) && std::abs(number) < 1e9 ? int(number) : 0;
+    }
+    return value.isString() ? TextValue::intValue(value.toString()) : 0;
+}
+
+int statusOf(const QJsonObject& answer)
+{
+    return integerMember(answer.value(QStringLiteral("status")));
+}
+
+int errorOf(const QJsonObject& answer)
+{
+    const QJsonValue value = answer.value(QStringLiteral("error"));
+    return value.isDouble() ? integerMember(value) : 0;
+}
+
+std::optional<QJsonObject> objectMember(const QJsonObject& answer, const QString& key)
+{
+    const QJsonValue value = answer.value(key);
+    if (!value.isObject())
+        return std::nullopt;
+    return value.toObject();
+}
+
+bool isMissingUser(const QString& userId)
+{
+    return userId.isEmpty() || userId == QLatin1String("(null)");
+}
+
+// A text of the measurement: texts as they came, numbers as the platform
+// writes them; anything else is not a value.
+std::optional<QString> measurementText(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return value.toString();
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return TextValue::describe(QJsonValue::fromVariant(value));
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<QStringList> fiveTexts(const QVariant& values)
+{
+    if (values.typeId() != QMetaType::QVariantList && values.typeId() != QMetaType::QStringList)
+        return std::nullopt;
+    const QVariantList list = values.toList();
+    if (list.size() != 5)
+        return std::nullopt;
+    QStringList texts;
+    for (const QVariant& value : list) {
+        const std::optional<QString> text = measurementText(value);
+        if (!text)
+            return std::nullopt;
+        texts.append(*text);
+    }
+    return texts;
+}
+
+// The card sits centred in its backdrop, moved down by its translation.
+QRect cardFrame(const QWidget* card, const QRect& backdrop, int height)
+{
+    const int dy = int(std::lround(card->property(kTranslationY).toReal()));
+    return QRect((backdrop.width() - MeasuringRoad::kCardWidth) / 2, (backdrop.height() - height) / 2 + dy,
+                 MeasuringRoad::kCardWidth, height);
+}
+
+void setCardTranslation(QWidget* card, qreal dy)
+{
+    card->setProperty(kTranslationY, dy);
+    if (QWidget* backdrop = card->parentWidget())
+        card->setGeometry(cardFrame(card, backdrop->rect(), card->height()));
+}
+
+void animateBackdrop(QWidget* backdrop, const QColor& to, std::function<void()> done = {})
+{
+    const QColor from = backdrop->property("_backgroundColor").value<QColor>();
+    QPointer<QWidget> guard(backdrop);
+    Animation::start(
+        backdrop, MeasuringRoad::kBackdropFadeMs,
+        [guard, from, to](qreal progress) {
+            if (!guard)
+                return;
+            const auto mix = [progress](int a, int b) { return int(std::lround(a + (b - a) * progress)); };
+            ViewStyle::setBackgroundColor(guard, QColor(mix(from.red(), to.red()), mix(from.green(), to.green()),
+                                                        mix(from.blue(), to.blue()), mix(from.alpha(), to.alpha())));
+        },
+        [done = std::move(done)](bool) {
+            if (done)
+                done();
+        });
+}
+
+} // namespace measuring_road
+
+
+MeasuringRoad::MeasuringRoad(AllControlViewController* host, QObject* parent)
+    : QObject(parent)
+    , m_host(host)
+{
+    setObjectName(QStringLiteral("measuringRoad"));
+}
+
+MainScreenHomePage* MeasuringRoad::homePage() const
+{
+    return m_host ? m_host->getHomePage() : nullptr;
+}
+
+BLEModel* MeasuringRoad::bleModel() const
+{
+    BluetoothManager* manager = m_host ? m_host->getBluetoothManager() : nullptr;
+    return manager ? manager->bleModel() : nullptr;
+}
+
+void MeasuringRoad::playPrompt(quint64 soundType)
+{
+    if (MainScreenHomePage* page = homePage()) {
+        page->setSound_type(soundType);
+        page->playSound();
+        page->setSound_type(measuring_road::kNextPrompt);
+    }
+}
+
+// --- The measurement --------------------------------------------------------------
+
+std::optional<MeasuringRoad::Measurement> MeasuringRoad::readMeasurement(const QVariantList& data)
+{
+    if (data.size() != 3)
+        return std::nullopt;
+    const QVariantMap weight = data.at(0).toMap();
+    const QVariantMap first = data.at(1).toMap();
+    const QVariantMap second = data.at(2).toMap();
+    const std::optional<QString> weightText = measuring_road::measurementText(weight.value(QStringLiteral("weight")));
+    const std::optional<QStringList> firstTexts = measuring_road::fiveTexts(first.value(QStringLiteral("ZL0x1")));
+    const std::optional<QStringList> secondTexts = measuring_road::fiveTexts(second.value(QStringLiteral("ZL0x7")));
+    if (!weightText || !firstTexts || !secondTexts)
+        return std::nullopt;
+    return Measurement{*weightText, *firstTexts, *secondTexts};
+}
+
+std::optional<int> MeasuringRoad::ageOfUser(const QString& userId)
+{
+    const auto profile = CoreDataManager::manager()->queryUserDetailModel(userId);
+    if (!profile)
+        return std::nullopt;
+    const QString birthDay = profile->user_birthDay().section(QLatin1Char('T'), 0, 0);
+    const QDateTime birth = Unity::getDateFromString(birthDay);
+    if (!birth.isValid())
+        return std::nullopt;
+    return Unity::getAgeFromTwoDateComponents(birth.date(), PlatformClock::instance().now().date());
+}
+
+void MeasuringRoad::jssbsj(const Notification& notification)
+{
+    if (!m_host)
+        return;
+    if (AllControlViewController* main = AppDelegate::getInstance()->allControlViewController())
+        main->theScaleEndLoading();
+
+    // No measurement with it: the repeat after a silent re-login. Only a
+    // good measurement is kept for that repeat.
+    const QString dataKey = QStringLiteral("data");
+    const QVariant given = notification.userInfo.value(dataKey);
+    const QVariantList data = !notification.userInfo.contains(dataKey) ? m_host->getTempScaleArr()
+                              : given.typeId() == QMetaType::QVariantList ? given.toList()
+                                                                          : QVariantList();
+    const std::optional<Measurement> measurement = readMeasurement(data);
+    if (!measurement) {
+        qCWarning(lcBle) << "a measurement without a weight and two times five impedances is not uploaded";
+        Unity::showSystemAlertWithMessage(QStringLiteral("您的体重异常，请重新称量！"), m_host);
+        if (BLEModel* model = bleModel())
+            model->sendDataToScaleNull();
+        return;
+    }
+    m_host->setTempScaleArr(data);
+
+    // An unknown age counts as an adult's: the weight rule is the safer side.
+    const QString userId = AppDelegate::getInstance()->currentID();
+    const int age = ageOfUser(userId).value_or(kAdultAge);
+    if (age >= kAdultAge && TextValue::doubleValue(measurement->weight) < kAdultMinimumWeight) {
+        Unity::showSystemAlertWithMessage(QStringLiteral("您的体重异常，请重新称量！"), m_host);
+        if (BLEModel* model = bleModel())
+            model->sendDataToScaleNull();
+        return;
+    }
+
+    Unity::addLoadingView(m_host, measuring_road::kUploadingTitle);
+    if (measuring_road::isMissingUser(userId)) {
+        Unity::showSystemAlertWithMessage(QStringLiteral("程序数据异常！请退出程序再试！"), m_host);
+        Unity::removeLoadingView(m_host);
+        return;
+    }
+    upload(*measurement);
+}
+
+void MeasuringRoad::upload(const Measurement& measurement)
+{
+    AppDelegate* app = AppDelegate::getInstance();
+    RequestManager::Parameters parameters{{QStringLiteral("userid"), app->currentID()},
+                                          {QStringLiteral("Weight"), measurement.weight},
+                                          {QStringLiteral("ut"), app->token()}};
+    for (int i = 0; i < 5; ++i) {
+        parameters.insert(QStringLiteral("R1%1").arg(i), measurement.firstImpedances.at(i));
+        parameters.insert(QStringLiteral("R2%1").arg(i), measurement.secondImpedances.at(i));
+    }
+    QPointer<MeasuringRoad> self(this);
+    auto hold = m_host->keepAlive();
+    RequestManager::POST(
+        NetworkURLManager::getPostTestValueToServerURL().toString(), parameters,
+        [self, hold](RequestTask*, const QJsonObject& answer) {
+            if (self)
+                self->uploadAnswered(answer);
+        },
+        [self, hold](RequestTask*, const RequestError& error) {
+            qCWarning(lcBackend).noquote() << "measurement upload failed:" << error.description;
+            if (self)
+                self->uploadFailed();
+        });
+}
+
+void MeasuringRoad::uploadAnswered(const QJsonObject& answer)
+{
+    if (!m_host)
+        return;
+    Unity::removeLoadingView(m_host);
+    const int status = measuring_road::statusOf(answer);
+    if (status == 0) {
+        playPrompt(measuring_road::kEndPrompt);
+        // Success without a record: nothing to show, store or send, and
+        // nothing to weigh again for either.
+        const std::optional<QJsonObject> data = measuring_road::objectMember(answer, QStringLiteral("data"));
+        if (!data)
+            return;
+        UserBodyTestInfoModel record;
+        record.parseDataFromDataDict(*data);
+        showTheResult(record);
+        return;
+    }
+    if (status == 3) {
+        QPointer<MeasuringRoad> self(this);
+        NotificationCenter::defaultCenter().addObserver(m_host.data(), QString::fromLatin1(RE_LOGIN_NOTIFY_NAME),
+                                                        [self](const Notification&) {
+                                                            if (self)
+                                                                self->jssbsj(Notification{});
+                                                        });
+        Unity::reLoginTheApp(m_host.data(), m_host->keepAlive());
+        return;
+    }
+
+    AppDelegate* app = AppDelegate::getInstance();
+    const int error = measuring_road::errorOf(answer);
+    const std::optional<QJsonObject> abnormal = measuring_road::objectMember(answer, QStringLiteral("error_message"));
+    if (error == kAbnormalResult && abnormal) {
+        m_host->setSelectedTestID(TextValue::describe(*abnormal, QStringLiteral("id")));
+        UserBodyTestInfoModel record;
+        record.parseDataFromDataDict(*abnormal);
+        m_host->setErrorTestModel(record);
+        m_host->showScaleErrorView();
+        const QString fatRate = TextValue::describe(*abnormal, QStringLiteral("bodyfatrate"));
+        if (BLEModel* model = bleModel())
+            model->sendDataToScaleValue(TextValue::floatValue(fatRate));
+        playPrompt(measuring_road::kEndPrompt);
+        return;
+    }
+    if (error == kUserGone) {
+        m_host->cleanTheCancelAccount(app->currentID());
+    } else if (error == kNoLongerAClient || error == kNoLongerAFamilyMember) {
+        deleteNotUnderUser(app->currentID());
+    } else if (!ReplyEnvelope::errorMessage(answer).isEmpty()) {
+        Unity::showTheErrorAlertWhenServerError(answer);
+    } else {
+        Unity::showSystemAlertWithMessage(QStringLiteral("上传数据失败，请稍候再试！"), m_host);
+    }
+    closingSteps();
+}
+
+void MeasuringRoad::showTheResult(const UserBodyTestInfoModel& record)
+{
+    showOnTheAssessmentTab(record);
+    CoreDataManager::manager()->addTestDataIntoDataSourve(record);
+    if (MainScreenHomePage* page = homePage())
+        page->refeshTheScrollViewShow();
+    // The store holds the new record by now: the scale gets its value.
+    if (BLEModel* model = bleModel())
+        model->sendDataToScale();
+    m_host->setSelectedTestID(record.user_testid());
+    m_host->showScaleSuccessView();
+}
+
+void MeasuringRoad::showOnTheAssessmentTab(const UserBodyTestInfoModel& record)
+{
+    auto* assessment = m_host ? qobject_cast<BodyAssessmentMainView*>(m_host->getBodyAssessmentMainView()) : nullptr;
+    if (!assessment)
+        return;
+    assessment->refreshTheData(&record);
+    if (assessment->birthDayLabel)
+        assessment->birthDayLabel->setText(record.user_testTime().section(QLatin1Char('T'), 0, 0));
+}
+
+void MeasuringRoad::uploadFailed()
+{
+    if (!m_host)
+        return;
+    Unity::removeLoadingView(m_host);
+    Unity::showTheErrorWhenNetworkConnetFailed();
+    closingSteps();
+}
+
+void MeasuringRoad::closingSteps()
+{
+    if (BLEModel* model = bleModel())
+        model->sendDataToScaleNull();
+    playPrompt(measuring_road::kFailurePrompt);
+}
+
+// --- A user no longer under this account --------------------------------------------
+
+void MeasuringRoad::deleteNotUnderUser(const QString& userId)
+{
+    if (!m_host)
+        return;
+    AppDelegate* app = AppDelegate::getInstance();
+    const auto profile = CoreDataManager::manager()->queryUserDetailModel(userId);
+    const QString name = profile ? profile->user_name() : QStringLiteral("(null)");
+    const bool coach = app->isHaveAdminister();
+    const QString message = coach ? QStringLiteral("账户：%1 已经不是您的客户！").arg(name)
+                                  : QStringLiteral("账户：%1 已经不是您的家庭成员！").arg(name);
+    auto* alert = new AlertView(QStringLiteral("提示"), message, m_host.data(), QStringLiteral("确认"));
+    alert->setTag(AllControlViewController::kBackToHomeAlertTag);
+    alert->show();
+
+    if (coach) {
+        app->selectedUserIdArr().removeAll(userId);
+        AppDelegate::storeHomeSelection(app->currentLoginID(), app->selectedUserIdArr());
+        app->setCurrentID(app->currentLoginID());
+        if (MainScreenHomePage* page = homePage()) {
+            page->setRealCurrentPage(0);
+            page->refeshTheScrollViewShow();
+        }
+        return;
+    }
+    app->familyUserIdArr().removeAll(userId);
+    const QString storedLoginId
+        = UserDefaults::standard().stringForKey(QString::fromLatin1(APP_LOGIN_USER_CURRENT_LOGIN_ID));
+    SaveFileManager::writeDictToLocalDocumentPath({{app->currentLoginID(), app->familyUserIdArr()}},
+                                                  QString::fromLatin1(USER_FAMILY_USERS_PATH) + storedLoginId);
+}
+
+// --- The result cards --------------------------------------------------------------
+
+bool MeasuringRoad::isAMan(const QString& userId)
+{
+    const auto profile = CoreDataManager::manager()->queryUserDetailModel(userId);
+    return profile && profile->user_gender() == QLatin1String("1");
+}
+
+QWidget* MeasuringRoad::makeBackdrop(qint64 tag)
+{
+    auto* bgV = new QWidget(m_host);
+    bgV->setObjectName(tag == AllControlViewController::kErrorCardBackdropTag ? QStringLiteral("errorCardBackdrop")
+                                                                                : QStringLiteral("successCardBackdrop"));
+    ViewTags::setTag(bgV, tag);
+    ViewStyle::setBackgroundColor(bgV, QColor(0, 0, 0, 0));
+    ViewStyle::pinToEdges(bgV);
+    bgV->show();
+    bgV->raise();
+    measuring_road::animateBackdrop(bgV, measuring_road::kBackdropColor);
+    return bgV;
+}
+
+void MeasuringRoad::openCard(QWidget* card, bool forAMan, int fullHeight, int heightForAMan)
+{
+    ViewStyle::setCornerRadius(card, kCardCornerRadius);
+    ViewStyle::setMasksToBounds(card, true);
+    const int height = forAMan ? heightForAMan : fullHeight;
+    if (forAMan) {
+        Switch* periodSwitch = card->findChild<Switch*>(QStringLiteral("periodSwitch"));
+        // The period row is the view two levels above its switch.
+        QWidget* holder = periodSwitch ? periodSwitch->parentWidget() : nullptr;
+        if (QWidget* row = holder ? holder->parentWidget() : nullptr)
+            row->hide();
+    }
+    card->setProperty(measuring_road::kTranslationY, 0.0);
+    ViewStyle::pin(card, [card, height](const QRect& r) { return measuring_road::cardFrame(card, r, height); });
+    card->show();
+
+    AnimationSpec slideIn;
+    slideIn.keyPath = "transform.translation.y";
+    slideIn.from = -DeviceScreen::height();
+    slideIn.to = 0;
+    slideIn.durationMs = kCardSlideMs;
+    slideIn.curve = QEasingCurve::OutQuad;
+    slideIn.removedOnCompletion = false;
+    slideIn.key = "moveAnimation";
+    QPointer<QWidget> guard(card);
+    Animation::play(card, slideIn, [guard](qreal dy) {
+        if (guard)
+            measuring_road::setCardTranslation(guard, dy);
+    });
+}
+
+void MeasuringRoad::showScaleErrorView()
+{
+    if (!m_host)
+        return;
+    QWidget* backdrop = makeBackdrop(AllControlViewController::kErrorCardBackdropTag);
+    auto* card = new ScaleErrorAlertView(backdrop);
+    card->setDelegate(this);
+    openCard(card, isAMan(AppDelegate::getInstance()->currentID()), ScaleErrorAlertView::kHeight,
+             ScaleErrorAlertView::kHeightForAMan);
+}
+
+void MeasuringRoad::showScaleSuccessView()
+{
+    if (!m_host)
+        return;
+    QWidget* backdrop = makeBackdrop(AllControlViewController::kSuccessCardBackdropTag);
+    auto* card = MyBaseMainView::create<ScaleSuccessAlertView>(backdrop);
+    card->setDelegate(this);
+    openCard(card, isAMan(AppDelegate::getInstance()->currentID()), ScaleSuccessAlertView::kHeight,
+             ScaleSuccessAlertView::kHeightForAMan);
+}
+
+void MeasuringRoad::closeCard(QWidget* card)
+{
+    QWidget* backdrop = card ? card->parentWidget() : nullptr;
+    if (!backdrop)
+        return;
+    // A card acts once: it takes no further taps while it leaves.
+    card->setAttribute(Qt::WA_TransparentForMouseEvents);
+    AnimationSpec slideOut;
+    slideOut.keyPath = "transform.translation.y";
+    slideOut.from = 0;
+    slideOut.to = DeviceScreen::height();
+    slideOut.durationMs = kCardSlideMs;
+    slideOut.curve = QEasingCurve::InQuad;
+    slideOut.removedOnCompletion = false;
+    slideOut.key = "moveAnimation";
+    QPointer<QWidget> guard(card);
+    Animation::play(card, slideOut, [guard](qreal dy) {
+        if (guard)
+            measuring_road::setCardTranslation(guard, dy);
+    });
+    QPointer<QWidget> gone(backdrop);
+    measuring_road::animateBackdrop(backdrop, QColor(0, 0, 0, 0), [gone] {
+        if (gone) {
+            gone->hide();
+            gone->deleteLater();
+        }
+    });
+}
+
+void MeasuringRoad::rescale_ScaleErrorAlert(ScaleErrorAlertView* sender)
+{
+    closeCard(sender);
+}
+
+void MeasuringRoad::saveData_ScaleErrorAlert(ScaleErrorAlertView* sender)
+{
+    if (!m_host || !sender)
+        return;
+    // Read for a man too, whose row is hidden.
+    m_host->setIsMenstruation(sender->periodSwitch && sender->periodSwitch->isOn());
+    closeCard(sender);
+    reSaveTestData();
+}
+
+void MeasuringRoad::reSaveTestData()
+{
+    if (!m_host)
+        return;
+    Unity::addLoadingView(m_host, measuring_road::kSubmittingTitle);
+    const RequestManager::Parameters parameters{
+        {QStringLiteral("recordId"), m_host->getSelectedTestID()},
+        {QStringLiteral("isValid"), QStringLiteral("1")},
+        {QStringLiteral("isMenstruation"), QString::number(m_host->getIsMenstruation() ? 1 : 0)}};
+    QPointer<MeasuringRoad> self(this);
+    auto hold = m_host->keepAlive();
+    RequestManager::POST(
+        NetworkURLManager::getUpdateTestingRecordTypeURL().toString(), parameters,
+        [self, hold, parameters](RequestTask*, const QJsonObject& answer) {
+            if (!self || !self->m_host)
+                return;
+            AllControlViewController* host = self->m_host;
+            Unity::removeLoadingView(host);
+            const int status = measuring_road::statusOf(answer);
+            if (status == 0) {
+                Unity::showSystemAlertWithMessage(measuring_road::kSubmittedMessage, host);
+                // The record as the backend keeps it now: with the mark just sent.
+                UserBodyTestInfoModel kept = host->getErrorTestModel();
+                kept.setUser_ismenstruation(parameters.value(QStringLiteral("isMenstruation")).toString());
+                host->setErrorTestModel(kept);
+                self->showOnTheAssessmentTab(kept);
+                CoreDataManager::manager()->addTestDataIntoDataSourve(kept);
+                if (MainScreenHomePage* page = self->homePage())
+                    page->refeshTheScrollViewShow();
+            } else if (status == 3) {
+                NotificationCenter::defaultCenter().addObserver(host, QString::fromLatin1(RE_LOGIN_NOTIFY_NAME),
+                                                                [self](const Notification&) {
+                                                                    if (self)
+                                                                        self->reSaveTestData();
+                                                                });
+                Unity::reLoginTheApp(host, host->keepAlive());
+            } else {
+                Unity::showTheErrorAlertWhenServerError(answer);
+            }
+        },
+        [self, hold](RequestTask*, const RequestError&) {
+            if (!self || !self->m_host)
+                return;
+            Unity::removeLoadingView(self->m_host);
+            Unity::showTheErrorWhenNetworkConnetFailed();
+        });
+}
+
+void MeasuringRoad::confirm_ScaleSuccessAlert(ScaleSuccessAlertView* sender)
+{
+    if (!m_host || !sender)
+        return;
+    const bool periodOn = sender->periodSwitch && sender->periodSwitch->isOn();
+    closeCard(sender);
+    const QString recordId = m_host->getSelectedTestID();
+    if (isAMan(AppDelegate::getInstance()->currentID()) || !periodOn || recordId.isEmpty())
+        return;
+    sendSuccessConfirmation(recordId);
+}
+
+void MeasuringRoad::sendSuccessConfirmation(const QString& recordId)
+{
+    if (!m_host)
+        return;
+    Unity::addLoadingView(m_host, measuring_road::kSubmittingTitle);
+    const RequestManager::Parameters parameters{{QStringLiteral("recordId"), recordId},
+                                                {QStringLiteral("isValid"), QStringLiteral("1")},
+                                                {QStringLiteral("isMenstruation"), QStringLiteral("1")}};
+    QPointer<MeasuringRoad> self(this);
+    auto hold = m_host->keepAlive();
+    RequestManager::POST(
+        NetworkURLManager::getUpdateTestingRecordTypeURL().toString(), parameters,
+        [self, hold, recordId](RequestTask*, const QJsonObject& answer) {
+            if (!self || !self->m_host)
+                return;
+            AllControlViewController* host = self->m_host;
+            Unity::removeLoadingView(host);
+            const int status = measuring_road::statusOf(answer);
+            if (status == 0) {
+                Unity::showSystemAlertWithMessage(measuring_road::kSubmittedMessage, host);
+                // The stored copy of that record gets the mark the backend now
+                // keeps, so what the tabs show agrees with it.
+                const QString userId = AppDelegate::getInstance()->currentID();
+                if (auto stored = CoreDataManager::manager()->queryUserTestDataModel(userId);
+                    stored && stored->user_testid() == recordId) {
+                    stored->setUser_ismenstruation(QStringLiteral("1"));
+                    CoreDataManager::manager()->addTestDataIntoDataSourve(*stored);
+                    self->showOnTheAssessmentTab(*stored);
+                }
+            } else if (status == 3) {
+                NotificationCenter::defaultCenter().addObserver(host, QString::fromLatin1(RE_LOGIN_NOTIFY_NAME),
+                                                                [self, recordId](const Notification&) {
+                                                                    if (self)
+                                                                        self->sendSuccessConfirmation(recordId);
+                                                                });
+                Unity::reLoginTheApp(host, host->keepAlive());
+            } else {
+                Unity::showTheErrorAlertWhenServerError(answer);
+            }
+        },
+        [self, hold](RequestTask*, const RequestError&) {
+            if (!self || !self->m_host)
+                return;
+            Unity::removeLoadingView(self->m_host);
+            Unity::showTheErrorWhenNetworkConnetFailed();
+        });
+}

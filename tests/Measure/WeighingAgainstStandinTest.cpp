@@ -1,0 +1,213 @@
+#include "support/LaunchTestCase.h"
+
+#include "StandinBackend.h"
+
+#include "Measure/BodyAssessmentMainView.h"
+#include "Measure/HomeMainPage.h"
+#include "Measure/ScaleErrorAlertView.h"
+#include "Measure/ScaleSuccessAlertView.h"
+#include "PublicClasses/Backend/BackendSettings.h"
+#include "PublicClasses/Bluetooth/BluetoothManager.h"
+#include "PublicClasses/Bluetooth/ScaleFrame.h"
+#include "PublicClasses/Bluetooth/SimulatedScale.h"
+#include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/Store/CoreDataManager.h"
+#include "PublicClasses/Widgets/MyCustomTabBar.h"
+#include "platform/BleCentral.h"
+#include "platform/PlatformClock.h"
+#include "platform/SimulatedBle.h"
+#include "platform/Switch.h"
+#include "platform/ViewTags.h"
+
+#include <QListWidget>
+#include <QTest>
+
+namespace {
+
+const QString kPhone = QStringLiteral("13800000000");
+const QByteArray kPassword = "demo123456";
+// Logins digest their password slowly under the sanitizers.
+constexpr int kAnswerWaitMs = 30000;
+
+} // namespace
+
+// The whole measuring road as a person goes it, against the local stand-in
+// backend in this process and the simulated scale: log in, open the
+// assessment tab once, shake, pick the scale, step on.
+class WeighingAgainstStandin : public LaunchTestCase {
+protected:
+    void SetUp() override
+    {
+        LaunchTestCase::SetUp();
+        StandinBackend::Options options;
+        options.clock = [] { return PlatformClock::instance().now(); };
+        options.console = [](const QString&) {};
+        m_standin = std::make_unique<StandinBackend>(options);
+        ASSERT_TRUE(m_standin->setupError().isEmpty()) << m_standin->setupError().toStdString();
+        m_demoId = m_standin->seedAccount(kPhone, kPassword,
+                                          ProfileUpdate{QStringLiteral("演示用户"), QDate(1990, 1, 20), 2, 163});
+        ASSERT_NE(m_demoId, 0);
+        ASSERT_NE(m_standin->listenLocal(0), 0);
+        BackendSettings::setBaseURL(m_standin->baseURL());
+        BleCentral::setConfiguredKind(BleCentral::Kind::Simulated);
+        SimulatedRadio::instance().reset();
+        setDefault(USER_FIRST_USING_APP, QStringLiteral("1"));
+        setDefault(USER_FIRST_USING_APP_MASK, QStringLiteral("12"));
+        launch();
+        logIn(kPhone, QString::fromLatin1(kPassword));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return mainScreen() != nullptr; }, kAnswerWaitMs))
+            << alertMessages().join(u'|').toStdString();
+        advance(AllControlViewController::kInitBlueToothDelayMs);
+    }
+    void TearDown() override
+    {
+        SimulatedRadio::instance().reset();
+        BleCentral::setConfiguredKind(std::nullopt);
+        m_standin.reset();
+        LaunchTestCase::TearDown();
+    }
+
+    QString demoId() const { return QString::number(m_demoId); }
+    void clickTab(int index)
+    {
+        QTest::mouseClick(mainScreen()->getTabBar()->itemButton(index), Qt::LeftButton);
+    }
+    BodyAssessmentMainView* assessmentView() const
+    {
+        return qobject_cast<BodyAssessmentMainView*>(mainScreen()->getBodyAssessmentMainView());
+    }
+
+    // A scale in the air, found by a shake on the home tab and picked.
+    SimulatedScale* shakeAndPick(SimulatedScaleConfig config)
+    {
+        config.stepOnAfterMs = -1;
+        auto* scale = new SimulatedScale(config);
+        SimulatedRadio::instance().addPeripheral(scale);
+        window()->shake();
+        advance(SimulatedRadio::instance().advertisingIntervalMs() + 10);
+        QListWidget* table = appDelegate()->blueManager()->mainTable();
+        EXPECT_NE(table, nullptr);
+        if (!table)
+            return scale;
+        const QList<QListWidgetItem*> found = table->findItems(config.name, Qt::MatchExactly);
+        EXPECT_EQ(found.size(), 1);
+        if (!found.isEmpty())
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(found.first()).center());
+        advance(200);
+        return scale;
+    }
+
+    // Steps on; the card of the stand-in's answer opens.
+    template <typename Card>
+    Card* stepOnUntilTheCard(SimulatedScale* scale)
+    {
+        scale->stepOn();
+        advance(scale->config().measuringMs + 500);
+        Card* card = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QList<Card*> cards = mainScreen()->findChildren<Card*>();
+                card = cards.isEmpty() ? nullptr : cards.last();
+                return card != nullptr;
+            },
+            kAnswerWaitMs))
+            << alertMessages().join(u'|').toStdString();
+        advance(300);
+        return card;
+    }
+    void pressAndWaitForTheAlert(QWidget* card, const char* button)
+    {
+        QTest::mouseClick(card->findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
+        advance(300);
+        ASSERT_TRUE(QTest::qWaitFor([] { return !alertMessages().isEmpty(); }, kAnswerWaitMs));
+    }
+
+    std::unique_ptr<StandinBackend> m_standin;
+    qint64 m_demoId = 0;
+};
+
+TEST_F(WeighingAgainstStandin, aGoodWeighingIsShownStoredSentToTheScaleAndMarkedForThePeriod)
+{
+    clickTab(1);
+    clickTab(0);
+    const int rebuilds = dynamic_cast<HomeMainPage*>(mainScreen()->getHomePage())->homeMainView()->pagerRebuildCount();
+    SimulatedScale* scale = shakeAndPick(SimulatedScaleConfig());
+
+    auto* card = stepOnUntilTheCard<ScaleSuccessAlertView>(scale);
+    ASSERT_NE(card, nullptr);
+    saveScreenshot(QStringLiteral("weighing_success_card"));
+
+    // The scale got the stored profile's frame, and the result's body-fat rate.
+    const auto profile = CoreDataManager::manager()->queryUserDetailModel(demoId());
+    ASSERT_TRUE(profile.has_value());
+    ASSERT_FALSE(scale->receivedFrames().isEmpty());
+    EXPECT_EQ(scale->receivedFrames().first(),
+              ScaleFrame::profileFrame(profile, PlatformClock::instance().now().date().year()));
+    const std::optional<StoredRecord> latest = m_standin->store().latestValidRecord(m_demoId);
+    ASSERT_TRUE(latest.has_value());
+    const double fatRate = latest->body.value(QStringLiteral("bodyfatrate")).toDouble();
+    ASSERT_TRUE(scale->shownResult().has_value());
+    EXPECT_NEAR(*scale->shownResult(), fatRate + 0.01, 0.001);
+
+    // The store, the home view and the assessment view hold the stand-in's record.
+    const auto stored = CoreDataManager::manager()->queryUserTestDataModel(demoId());
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->user_testid(), QString::number(latest->id));
+    EXPECT_EQ(stored->user_weight(), QStringLiteral("62.5"));
+    EXPECT_GT(dynamic_cast<HomeMainPage*>(mainScreen()->getHomePage())->homeMainView()->pagerRebuildCount(), rebuilds);
+    ASSERT_NE(assessmentView(), nullptr);
+    EXPECT_EQ(assessmentView()->birthDayLabel->text(), stored->user_testTime().section(u'T', 0, 0));
+    EXPECT_EQ(qobject_cast<QLabel*>(ViewTags::viewWithTag(assessmentView(), BodyAssessmentMainView::kValueTagBase))->text(),
+              QStringLiteral("62.5kg"));
+
+    // She weighed during her period: the stand-in's record is marked.
+    QTest::mouseClick(card->periodSwitch, Qt::LeftButton);
+    pressAndWaitForTheAlert(card, "confirmBtn");
+    EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("数据上传成功！")});
+    EXPECT_TRUE(m_standin->store().record(latest->id)->menstruation);
+    dismissAlerts();
+    saveScreenshot(QStringLiteral("weighing_home_after_result"));
+    clickTab(1);
+    saveScreenshot(QStringLiteral("weighing_assessment_after_result"));
+}
+
+TEST_F(WeighingAgainstStandin, anImpossibleWeighingIsKeptOnlyWhenThePersonSaysSo)
+{
+    SimulatedScaleConfig config;
+    config.impedances.fill(0.0f); // off the electrodes
+    SimulatedScale* scale = shakeAndPick(config);
+
+    auto* card = stepOnUntilTheCard<ScaleErrorAlertView>(scale);
+    ASSERT_NE(card, nullptr);
+    saveScreenshot(QStringLiteral("weighing_abnormal_card"));
+    const QString first = mainScreen()->getSelectedTestID();
+    const auto pending = m_standin->store().record(first.toLongLong());
+    ASSERT_TRUE(pending.has_value());
+    EXPECT_FALSE(pending->valid);
+    ASSERT_TRUE(scale->shownResult().has_value());
+    EXPECT_NEAR(*scale->shownResult(), pending->body.value(QStringLiteral("bodyfatrate")).toDouble() + 0.01, 0.001);
+    EXPECT_FALSE(CoreDataManager::manager()->queryUserTestDataModel(demoId()).has_value());
+
+    // Weighing again sends and stores nothing.
+    QTest::mouseClick(card->rescaleButton, Qt::LeftButton);
+    advance(300);
+    QTest::qWait(100);
+    EXPECT_FALSE(m_standin->store().record(first.toLongLong())->valid);
+    EXPECT_FALSE(CoreDataManager::manager()->queryUserTestDataModel(demoId()).has_value());
+    EXPECT_TRUE(alertMessages().isEmpty());
+
+    // The next one is kept: stored once the stand-in has confirmed it.
+    card = stepOnUntilTheCard<ScaleErrorAlertView>(scale);
+    ASSERT_NE(card, nullptr);
+    const QString second = mainScreen()->getSelectedTestID();
+    EXPECT_NE(second, first);
+    QTest::mouseClick(card->saveButton, Qt::LeftButton);
+    EXPECT_FALSE(CoreDataManager::manager()->queryUserTestDataModel(demoId()).has_value());
+    ASSERT_TRUE(QTest::qWaitFor([] { return !alertMessages().isEmpty(); }, kAnswerWaitMs));
+    EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("数据上传成功！")});
+    EXPECT_TRUE(m_standin->store().record(second.toLongLong())->valid);
+    const auto stored = CoreDataManager::manager()->queryUserTestDataModel(demoId());
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->user_testid(), second);
+}
