@@ -291,12 +291,12 @@ void MeasuringRoad::uploadAnswered(const QJsonObject& answer)
     }
     if (status == 3) {
         QPointer<MeasuringRoad> self(this);
-        NotificationCenter::defaultCenter().addObserver(m_host.data(), QString::fromLatin1(RE_LOGIN_NOTIFY_NAME),
-                                                        [self](const Notification&) {
-                                                            if (self)
-                                                                self->jssbsj(Notification{});
-                                                        });
-        Unity::reLoginTheApp(m_host.data(), m_host->keepAlive());
+        Unity::reLoginThenRepeat(
+                    m_host.data(), [self] {
+                        if (self)
+                            self->jssbsj(Notification{});
+                    },
+                    m_host->keepAlive());
         return;
     }
 
@@ -548,12 +548,12 @@ void MeasuringRoad::reSaveTestData()
                 if (MainScreenHomePage* page = self->homePage())
                     page->refeshTheScrollViewShow();
             } else if (status == 3) {
-                NotificationCenter::defaultCenter().addObserver(host, QString::fromLatin1(RE_LOGIN_NOTIFY_NAME),
-                                                                [self](const Notification&) {
-                                                                    if (self)
-                                                                        self->reSaveTestData();
-                                                                });
-                Unity::reLoginTheApp(host, host->keepAlive());
+                Unity::reLoginThenRepeat(
+                    host, [self] {
+                        if (self)
+                            self->reSaveTestData();
+                    },
+                    host->keepAlive());
             } else {
                 Unity::showTheErrorAlertWhenServerError(answer);
             }
@@ -608,12 +608,12 @@ void MeasuringRoad::sendSuccessConfirmation(const QString& recordId)
                     self->showOnTheAssessmentTab(*stored);
                 }
             } else if (status == 3) {
-                NotificationCenter::defaultCenter().addObserver(host, QString::fromLatin1(RE_LOGIN_NOTIFY_NAME),
-                                                                [self, recordId](const Notification&) {
-                                                                    if (self)
-                                                                        self->sendSuccessConfirmation(recordId);
-                                                                });
-                Unity::reLoginTheApp(host, host->keepAlive());
+                Unity::reLoginThenRepeat(
+                    host, [self, recordId] {
+                        if (self)
+                            self->sendSuccessConfirmation(recordId);
+                    },
+                    host->keepAlive());
             } else {
                 Unity::showTheErrorAlertWhenServerError(answer);
             }

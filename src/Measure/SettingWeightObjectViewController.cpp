@@ -138,9 +138,12 @@ void SettingWeightObjectViewController::getWeightLimitsData()
                 return;
             const int status = ReplyEnvelope::status(answer);
             if (status == ReplyEnvelope::kTokenExpired) {
-                NotificationCenter::defaultCenter().addObserver(self.data(), QString::fromLatin1(RE_LOGIN_NOTIFY_NAME),
-                                                                &SettingWeightObjectViewController::getWeightLimitsData);
-                Unity::reLoginTheApp(self.data(), hold);
+                Unity::reLoginThenRepeat(
+                    self.data(), [self] {
+                        if (self)
+                            self->getWeightLimitsData();
+                    },
+                    hold);
                 return;
             }
             if (status != ReplyEnvelope::kSuccess) {
@@ -194,13 +197,12 @@ void SettingWeightObjectViewController::saveTheChangeData(QObject*)
             Unity::removeLoadingView(self);
             const int status = ReplyEnvelope::status(answer);
             if (status == ReplyEnvelope::kTokenExpired) {
-                NotificationCenter::defaultCenter().addObserver(
-                    self.data(), QString::fromLatin1(RE_LOGIN_NOTIFY_NAME),
-                    [self](const Notification&) {
+                Unity::reLoginThenRepeat(
+                    self.data(), [self] {
                         if (self)
                             self->saveTheChangeData(nullptr);
-                    });
-                Unity::reLoginTheApp(self.data(), hold);
+                    },
+                    hold);
                 return;
             }
             if (status != ReplyEnvelope::kSuccess) {

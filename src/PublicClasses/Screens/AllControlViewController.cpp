@@ -224,13 +224,12 @@ void AllControlViewController::fetchTheClientList()
             Unity::removeLoadingView(self);
             const int status = ReplyEnvelope::status(answer);
             if (status == ReplyEnvelope::kTokenExpired) {
-                NotificationCenter::defaultCenter().addObserver(
-                    self.data(), QString::fromLatin1(RE_LOGIN_NOTIFY_NAME),
-                    [self](const Notification&) {
+                Unity::reLoginThenRepeat(
+                    self.data(), [self] {
                         if (self)
                             self->viewDidAppear(false);
-                    });
-                Unity::reLoginTheApp(self.data(), hold);
+                    },
+                    hold);
                 return;
             }
             self->m_isGotoTheUserManagerController = 0;
@@ -479,9 +478,12 @@ void AllControlViewController::logoutThroughServer()
             if (status == ReplyEnvelope::kSuccess) {
                 self->backToLogin();
             } else if (status == ReplyEnvelope::kTokenExpired) {
-                NotificationCenter::defaultCenter().addObserver(self.data(), QString::fromLatin1(RE_LOGIN_NOTIFY_NAME),
-                                                                &AllControlViewController::logoutThroughServer);
-                Unity::reLoginTheApp(self.data(), hold);
+                Unity::reLoginThenRepeat(
+                    self.data(), [self] {
+                        if (self)
+                            self->logoutThroughServer();
+                    },
+                    hold);
             } else {
                 Unity::networkIsError(answer, self);
             }

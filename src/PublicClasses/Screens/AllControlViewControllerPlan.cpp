@@ -109,9 +109,12 @@ void AllControlViewController::refeshTheThinData()
             }
             const int status = ReplyEnvelope::status(answer);
             if (status == ReplyEnvelope::kTokenExpired) {
-                NotificationCenter::defaultCenter().addObserver(self.data(), QString::fromLatin1(RE_LOGIN_NOTIFY_NAME),
-                                                                &AllControlViewController::refeshTheThinData);
-                Unity::reLoginTheApp(self.data(), hold);
+                Unity::reLoginThenRepeat(
+                    self.data(), [self] {
+                        if (self)
+                            self->refeshTheThinData();
+                    },
+                    hold);
                 return;
             }
             if (status != ReplyEnvelope::kSuccess) {
@@ -186,12 +189,12 @@ void AllControlViewController::fetchTheProfileThenOpenTheEditor(void (AllControl
             }
             const int status = ReplyEnvelope::status(answer);
             if (status == ReplyEnvelope::kTokenExpired) {
-                NotificationCenter::defaultCenter().addObserver(self.data(), QString::fromLatin1(RE_LOGIN_NOTIFY_NAME),
-                                                                [self, retry](const Notification&) {
-                                                                    if (self)
-                                                                        (self.data()->*retry)(nullptr);
-                                                                });
-                Unity::reLoginTheApp(self.data(), hold);
+                Unity::reLoginThenRepeat(
+                    self.data(), [self, retry] {
+                        if (self)
+                            (self.data()->*retry)(nullptr);
+                    },
+                    hold);
                 return;
             }
             // A profile only replaces the stored one when it is one.

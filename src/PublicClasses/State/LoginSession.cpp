@@ -49,6 +49,17 @@ void LoginSession::setRefusalHandler(std::function<void()> handler)
     refusalHandler() = std::move(handler);
 }
 
+void LoginSession::reLoginThenRepeat(QObject* waiting, std::function<void()> repeat, std::shared_ptr<void> holder)
+{
+    // The registration ends with `waiting`, so a repeat never meets a deleted object.
+    NotificationCenter::defaultCenter().addObserver(waiting, QString::fromLatin1(RE_LOGIN_NOTIFY_NAME),
+                                                    [repeat = std::move(repeat)](const Notification&) {
+                                                        if (repeat)
+                                                            repeat();
+                                                    });
+    reLoginTheApp(waiting, std::move(holder));
+}
+
 void LoginSession::reLoginTheApp(QObject* waiting, std::shared_ptr<void> holder)
 {
     const QPointer<QObject> waiter(waiting);

@@ -23,6 +23,10 @@ public:
     // until the re-login has finished (a waiting request object lives that
     // long). Returns at once.
     static void reLoginTheApp(QObject* waiting, std::shared_ptr<void> holder = nullptr);
+    // The usual answer to status 3: `repeat` runs once the re-login has
+    // finished, unless `waiting` is gone by then.
+    static void reLoginThenRepeat(QObject* waiting, std::function<void()> repeat,
+                                  std::shared_ptr<void> holder = nullptr);
     // What a login answer of status 0 makes of the session, for the login and
     // the silent re-login alike: the account's record stored, the stored and
     // app-wide login id, the token and the coach and family-manager flags.
