@@ -1,5 +1,6 @@
 #include "Account/LoginMainView.h"
 
+#include "PublicClasses/Widgets/FormGuards.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/Animation.h"
 #include "platform/DeviceScreen.h"
@@ -143,14 +144,9 @@ void LoginMainView::initWithFrame()
     connect(forgetPasswordBtn, &QPushButton::clicked, this, &LoginMainView::forgetPasswordClicked);
     connect(rememberBtn, &QPushButton::clicked, this, &LoginMainView::selectIsMemoriseThePassword);
 
-    connect(telTextField, &QLineEdit::textEdited, this, [this] {
-        const QString before = m_lastTel;
-        guardLength(telTextField, kTelMaxLength, &m_lastTel);
-        if (telTextField->text() != before)
-            telChanged(before);
-    });
-    connect(passwordField, &QLineEdit::textEdited, this,
-            [this] { guardLength(passwordField, kPasswordMaxLength, &m_lastPassword); });
+    m_telGuard = FormGuards::LengthGuard::attach(telTextField, kTelMaxLength,
+                                                 [this](const QString& before) { telChanged(before); });
+    m_passwordGuard = FormGuards::LengthGuard::attach(passwordField, kPasswordMaxLength);
     connect(telTextField, &QLineEdit::returnPressed, this, [this] { hideTheKeyboard(); });
     connect(passwordField, &QLineEdit::returnPressed, this, &LoginMainView::loginClicked);
     telTextField->installEventFilter(this);
@@ -165,25 +161,12 @@ void LoginMainView::initWithFrame()
     changeTheRememberType(1);
 }
 
-void LoginMainView::guardLength(QLineEdit* field, int cap, QString* lastAccepted)
-{
-    if (field->text().size() > cap) {
-        const int cursor = qMax(0, field->cursorPosition() - int(field->text().size() - lastAccepted->size()));
-        field->setText(*lastAccepted);
-        field->setCursorPosition(qMin(cursor, int(lastAccepted->size())));
-        return;
-    }
-    *lastAccepted = field->text();
-}
-
 void LoginMainView::telChanged(const QString& before)
 {
     // Deleting the one character at the start (the last one left, as a rule)
     // hides the clear button; every other change shows it.
     const QString now = telTextField->text();
-    const bool deletedFirst = before.size() - now.size() == 1 && telTextField->cursorPosition() == 0
-        && before.mid(1) == now;
-    if (deletedFirst)
+    if (FormGuards::clearButtonHidesAfter(before, now, telTextField->cursorPosition()))
         hiddenTheDeleteBtn();
     else
         showTheDeleteBtn();
@@ -245,8 +228,8 @@ void LoginMainView::deleteTelClicked()
 {
     telTextField->clear();
     passwordField->clear();
-    m_lastTel.clear();
-    m_lastPassword.clear();
+    m_telGuard->reset();
+    m_passwordGuard->reset();
     hiddenTheDeleteBtn();
     m_delegate.call(&LoginMainViewDelegate::deleteTelNumBtnClicked, nullptr);
 }
@@ -293,8 +276,8 @@ void LoginMainView::changeTheTelAndPasswordText(const QString& tel, const QStrin
 {
     telTextField->setText(tel);
     passwordField->setText(password);
-    m_lastTel = telTextField->text();
-    m_lastPassword = passwordField->text();
+    m_telGuard->reset();
+    m_passwordGuard->reset();
     if (tel.isEmpty())
         hiddenTheDeleteBtn();
     else
@@ -304,7 +287,7 @@ void LoginMainView::changeTheTelAndPasswordText(const QString& tel, const QStrin
 void LoginMainView::cleanThePasswordTextfield()
 {
     passwordField->clear();
-    m_lastPassword.clear();
+    m_passwordGuard->reset();
 }
 
 void LoginMainView::hideTheKeyboard(QObject*)

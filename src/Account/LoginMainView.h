@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PublicClasses/Widgets/FormGuards.h"
 #include "PublicClasses/Widgets/MyBaseMainView.h"
 #include "platform/DelegatePointer.h"
 
@@ -87,13 +88,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Refuses a change that would make the field longer than its cap.
-    void guardLength(QLineEdit* field, int cap, QString* lastAccepted);
     void telChanged(const QString& before);
 
     DelegatePointer<LoginMainViewDelegate> m_delegate;
-    QString m_lastTel;
-    QString m_lastPassword;
+    FormGuards::LengthGuard* m_telGuard = nullptr;
+    FormGuards::LengthGuard* m_passwordGuard = nullptr;
     int m_formTop = kFormTop;
     QHash<QWidget*, std::function<QRect(const QRect&)>> m_frames;
 };

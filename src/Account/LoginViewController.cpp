@@ -1,5 +1,9 @@
 #include "Account/LoginViewController.h"
 
+#include "Account/ForgetPasswordViewController.h"
+#include "Account/NextRegisterViewController.h"
+#include "Account/RegisterViewController.h"
+
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/Backend/RequestManager.h"
@@ -8,6 +12,7 @@
 #include "PublicClasses/State/PublicConstants.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Store/SaveFileManager.h"
+#include "PublicClasses/Widgets/FormGuards.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/Animation.h"
@@ -147,19 +152,25 @@ void LoginViewController::leftBtnClicked(QObject*)
 
 void LoginViewController::openRegistration()
 {
-    qCInfo(lcUi) << "registration opens here once its screens exist";
+    if (NavigationController* navigation = navigationController())
+        navigation->pushViewController(new RegisterViewController, true);
 }
 
 void LoginViewController::openPasswordReset()
 {
-    qCInfo(lcUi) << "password reset opens here once its screen exists";
+    if (NavigationController* navigation = navigationController())
+        navigation->pushViewController(new ForgetPasswordViewController, true);
 }
 
 void LoginViewController::openRegistrationStepTwo(const QString& telNumber, const QString& passwordNum)
 {
-    Q_UNUSED(telNumber);
-    Q_UNUSED(passwordNum);
-    qCInfo(lcUi) << "the account has no name yet; registration step 2 opens here once it exists";
+    NavigationController* navigation = navigationController();
+    if (!navigation)
+        return;
+    auto* next = new NextRegisterViewController;
+    next->setTelNumber(telNumber);
+    next->setPasswordNum(passwordNum);
+    navigation->pushViewController(next, true);
 }
 
 void LoginViewController::beginLogin(QObject*)
@@ -179,11 +190,11 @@ void LoginViewController::beginLogin(QObject*)
         return;
     }
     // Without the backend's key the password cannot travel safely: nothing goes out.
-    const QString pwd = Unity::encrypt_rsa_stringNSString(password);
-    if (pwd.isEmpty()) {
-        Unity::showSystemAlertWithMessage(QStringLiteral("密码加密失败，无法登录！请稍候再试！"), this);
+    const auto encrypted =
+        FormGuards::encryptedPasswordOrAlert(password, QStringLiteral("密码加密失败，无法登录！请稍候再试！"), this);
+    if (!encrypted)
         return;
-    }
+    const QString pwd = *encrypted;
 
     Unity::addLoadingView(this, QStringLiteral("正在登录，请稍候..."));
     const bool remember = mainView->isMemoriseThePassWord;

@@ -31,8 +31,7 @@ public:
 
     LoginMainView* getMainView() const { return mainView; }
 
-    // Registration and password reset have screens of their own; these are
-    // the single ways in, completed when those screens exist.
+    // The single ways into registration and the password reset.
     void openRegistration();
     void openPasswordReset();
     // An account without a name finishes its registration (step 2).

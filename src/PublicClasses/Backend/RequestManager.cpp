@@ -2,6 +2,7 @@
 
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "platform/AppInfo.h"
+#include "platform/LogCategories.h"
 #include "platform/PlatformClock.h"
 #include "platform/TextValue.h"
 
@@ -336,8 +337,15 @@ RequestTask* RequestManager::start(const QString& method, const QUrl& url, const
 {
     Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
 
-    auto finish = [completion = std::move(completion), failure = std::move(failure)](
+    const quint64 generation = currentIdentity().generation;
+    auto finish = [completion = std::move(completion), failure = std::move(failure), generation](
                       RequestTask* task, const QByteArray& answer, const RequestError* error) {
+        // The session that sent it has ended: its answer (a status 3 above
+        // all, which would log the ended account in again) changes nothing.
+        if (currentIdentity().generation != generation) {
+            qCInfo(lcBackend) << "answer after the end of its session dropped:" << task->description();
+            return;
+        }
         if (error) {
             if (failure)
                 failure(task, *error);

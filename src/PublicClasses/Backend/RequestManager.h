@@ -111,6 +111,9 @@ public:
         QString token;
         QString loginId;
         QString viewedUserId;
+        // Raised at every end of a session: a reply to a request sent under
+        // an earlier generation runs neither action.
+        quint64 generation = 0;
     };
     static void setSessionProvider(std::function<SessionIdentity()> provider);
 

@@ -498,6 +498,8 @@ void AllControlViewController::logoutThroughServer()
 
 void AllControlViewController::endTheSession()
 {
+    // Replies still on their way belong to the ended session.
+    AppDelegate::getInstance()->raiseSessionGeneration();
     UserDefaults& defaults = UserDefaults::standard();
     defaults.setObject(QStringLiteral("0"), Unity::loginMarkerKey());
     defaults.setObject(QStringLiteral("0"), QString::fromLatin1(APP_LOGIN_USER_CURRENT_LOGIN_ID));

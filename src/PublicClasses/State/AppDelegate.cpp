@@ -32,7 +32,8 @@ AppDelegate::AppDelegate()
     // Requests speak for whoever the app-wide state says is logged in.
     RequestManager::setSessionProvider([] {
         const AppDelegate* app = AppDelegate::getInstance();
-        return RequestManager::SessionIdentity{app->token(), app->currentLoginID(), app->currentID()};
+        return RequestManager::SessionIdentity{app->token(), app->currentLoginID(), app->currentID(),
+                                               app->sessionGeneration()};
     });
 }
 

@@ -86,6 +86,10 @@ public:
     BluetoothManager* blueManager() const;
     void setBlueManager(BluetoothManager* manager);
 
+    // Counts the ends of sessions; requests keep the one they were sent in.
+    quint64 sessionGeneration() const { return m_sessionGeneration; }
+    void raiseSessionGeneration() { ++m_sessionGeneration; }
+
     const QString& currentID() const { return m_currentID; }
     void setCurrentID(const QString& value) { m_currentID = value; }
 
@@ -141,6 +145,7 @@ private:
     bool m_isHaveAdminister = false;
     bool m_isFamilyManager = false;
     QString m_token;
+    quint64 m_sessionGeneration = 0;
     QPointer<BluetoothManager> m_blueManager;
     QString m_currentID;
     QString m_currentLoginID;
