@@ -2,7 +2,9 @@
 
 #include "StandinFixture.h"
 
+#include "Account/CancelAccountViewController.h"
 #include "Account/LoginViewController.h"
+#include "Account/ModifyPasswordViewController.h"
 #include "PublicClasses/Backend/BackendSettings.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/SetingMainView.h"
@@ -11,6 +13,10 @@
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/MyCustomTabBar.h"
 #include "platform/AlertView.h"
+#include "platform/NavigationController.h"
+
+#include <QRegularExpression>
+#include <QLineEdit>
 
 #include <QPushButton>
 #include <QTest>
@@ -27,7 +33,9 @@ protected:
         profile.birthDate = QDate(1990, 1, 20);
         profile.gender = 2;
         profile.height = 163;
-        m_standin = startDemoStandin(profile, &m_demoId);
+        StandinBackend::Options options;
+        options.console = [this](const QString& line) { m_console.append(line); };
+        m_standin = startDemoStandin(profile, &m_demoId, options);
         ASSERT_NE(m_standin, nullptr);
         BackendSettings::setBaseURL(m_standin->baseURL());
         setDefault(USER_FIRST_USING_APP, QStringLiteral("1"));
@@ -40,8 +48,25 @@ protected:
         LaunchTestCase::TearDown();
     }
 
+    // The code of the last SMS the stand-in printed.
+    QString lastSmsCode() const
+    {
+        static const QRegularExpression code(QStringLiteral("：(\\d{6})$"));
+        for (auto line = m_console.crbegin(); line != m_console.crend(); ++line) {
+            const QRegularExpressionMatch match = code.match(*line);
+            if (match.hasMatch())
+                return match.captured(1);
+        }
+        return QString();
+    }
+    static bool waitForAlert(const QString& message)
+    {
+        return QTest::qWaitFor([&] { return alertMessages().contains(message); }, kAnswerWaitMs);
+    }
+
     std::unique_ptr<StandinBackend> m_standin;
     qint64 m_demoId = 0;
+    QStringList m_console;
 };
 
 TEST_F(AppAgainstStandin, theDemoAccountLogsInAndOutThroughTheScreens)
@@ -68,4 +93,45 @@ TEST_F(AppAgainstStandin, theDemoAccountLogsInAndOutThroughTheScreens)
     AlertView::lastAlert()->clickButtonAtIndex(0);
     ASSERT_TRUE(QTest::qWaitFor([this] { return loginScreen() != nullptr; }, kAnswerWaitMs));
     EXPECT_EQ(defaultsValue(APP_LOGIN_USER_CURRENT_LOGIN_ID), QStringLiteral("0"));
+}
+
+TEST_F(AppAgainstStandin, theDemoAccountChangesItsPasswordThenCancelsItselfWithTheConsolesCode)
+{
+    logIn(QString::fromLatin1(kDemoPhone), QString::fromLatin1(kDemoPassword));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return mainScreen() != nullptr; }, kAnswerWaitMs));
+    dismissAlerts();
+    NavigationController* navigation = mainScreen()->navigationController();
+
+    navigation->pushViewController(new ModifyPasswordViewController, false);
+    advance(1000);
+    const QString fresh = QStringLiteral("changed123");
+    const std::pair<const char*, QString> fields[] = {{"firstPasswordTf", QString::fromLatin1(kDemoPassword)},
+                                                      {"secondPasswordTf", fresh},
+                                                      {"thirdPasswordTf", fresh}};
+    for (const auto& [name, text] : fields)
+        QTest::keyClicks(child<QLineEdit>(navigation->topViewController(), QLatin1String(name)), text);
+    QTest::mouseClick(child<QPushButton>(navigation->topViewController(), QStringLiteral("saveBtn")), Qt::LeftButton);
+    advance(500);
+    ASSERT_TRUE(waitForAlert(QStringLiteral("密码修改成功！"))) << alertMessages().join(u'|').toStdString();
+    dismissAlerts();
+    advance(1000);
+
+    navigation->pushViewController(new CancelAccountViewController, false);
+    advance(1000);
+    ASSERT_TRUE(waitForAlert(QStringLiteral("验证码已成功发送到您的手机！请查收！")));
+    dismissAlerts();
+    ViewController* screen = navigation->topViewController();
+    QTest::keyClicks(child<QLineEdit>(screen, QStringLiteral("captchTextField")), lastSmsCode());
+    QTest::mouseClick(child<QPushButton>(screen, QStringLiteral("cancelBtn")), Qt::LeftButton);
+    ASSERT_NE(AlertView::lastAlert(), nullptr);
+    AlertView::lastAlert()->clickButtonAtIndex(1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return loginScreen() != nullptr; }, kAnswerWaitMs));
+    EXPECT_TRUE(alertMessages().contains(QStringLiteral("注销成功！")));
+    dismissAlerts();
+
+    // The account is gone: neither password logs in.
+    advance(1000);
+    logIn(QString::fromLatin1(kDemoPhone), fresh);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !alertMessages().isEmpty(); }, kAnswerWaitMs));
+    EXPECT_EQ(mainScreen(), nullptr);
 }
