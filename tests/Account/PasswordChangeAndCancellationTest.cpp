@@ -217,8 +217,8 @@ TEST_F(AccountSettingsScreens, theCodeIsAskedOnArrivalAndTheButtonReturnsOnThe11
     EXPECT_EQ(child<QLabel>(child<QWidget>(top(), QStringLiteral("mainView")), QStringLiteral("titleLabel"))->text(), QStringLiteral("验证码已发送到您的注册手机号%1").arg(kPhone));
     ASSERT_TRUE(waitForAlert());
     EXPECT_EQ(alertMessages(), QStringList{kCodeSent});
-    saveScreenshot(QStringLiteral("cancel-account"));
     dismissAlerts();
+    saveScreenshot(QStringLiteral("cancel-account"));
     const auto asked = backend().requestsTo(kCodePath);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].method, QStringLiteral("GET"));
