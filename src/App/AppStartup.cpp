@@ -2,7 +2,9 @@
 
 #include "App/LocalScaleSettings.h"
 
+#include "Account/CancelAccountViewController.h"
 #include "Account/LoginViewController.h"
+#include "Account/ModifyPasswordViewController.h"
 #include "Measure/MeasureMainPages.h"
 #include "PublicClasses/Backend/RequestOverlay.h"
 #include "PublicClasses/Bluetooth/BluetoothManager.h"
@@ -56,6 +58,13 @@ AppStartup::~AppStartup()
 
 namespace {
 
+// The settings page's account screens are the account folder's.
+class AccountFolderScreens : public AccountScreens {
+public:
+    ViewController* makeModifyPasswordViewController() override { return new ModifyPasswordViewController; }
+    ViewController* makeCancelAccountViewController() override { return new CancelAccountViewController; }
+};
+
 // The scale link's notices are the progress overlay's, its picker green the theme's.
 class WidgetsScaleLinkDisplay : public ScaleLinkDisplay {
 public:
@@ -83,6 +92,7 @@ void AppStartup::wireTheLayers()
     });
     // The main screen's pages other than settings belong to the measuring screens.
     AllControlViewController::setPages(std::make_shared<MeasureMainPages>());
+    AllControlViewController::setAccountScreens(std::make_shared<AccountFolderScreens>());
     BluetoothManager::setDisplay(std::make_shared<WidgetsScaleLinkDisplay>());
     // The simulated air holds the simulated scale, weighing what the local
     // run asks for.

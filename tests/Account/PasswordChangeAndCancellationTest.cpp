@@ -7,6 +7,7 @@
 #include "Account/ModifyPasswordViewController.h"
 #include "PublicClasses/Backend/BackendSettings.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/Widgets/MyCustomTabBar.h"
 #include "PublicClasses/State/PublicConstants.h"
 #include "platform/AlertView.h"
 #include "platform/Keychain.h"
@@ -285,8 +286,9 @@ TEST_F(AccountSettingsScreens, theCodeRequestsFailuresAndAnExpiredSession)
         EXPECT_EQ(alertMessages(), QStringList{c.message});
         EXPECT_EQ(outlet("captchaBtn")->isEnabled(), c.buttonOn);
         EXPECT_EQ(backend().countTo(kLoginPath), c.logins);
-        if (c.codeRequests)
+        if (c.codeRequests) {
             EXPECT_EQ(backend().countTo(kCodePath), c.codeRequests);
+        }
         dismissAlerts();
         screen->leftBtnClicked(nullptr);
         advance(1000);
@@ -360,4 +362,24 @@ TEST_F(AccountSettingsScreens, cancellingAsksFirstAndEndsOnANewLoginRoot)
     // The stored phone and password form stay.
     EXPECT_EQ(defaultsValue(USER_LOGIN_TELNUMBER), kPhone);
     EXPECT_FALSE(storedPassword().isEmpty());
+}
+
+// The settings page's two rows open the two screens; a broken session opens none.
+TEST_F(AccountSettingsScreens, theSettingsRowsOpenTheScreens)
+{
+    QTest::mouseClick(child<MyCustomTabBar>(mainScreen(), QStringLiteral("tabBar"))->itemButton(3), Qt::LeftButton);
+    NavigationController* navigation = mainScreen()->navigationController();
+    QTest::mouseClick(child<QPushButton>(mainScreen(), QStringLiteral("modifyPasswordBtn")), Qt::LeftButton);
+    EXPECT_NE(qobject_cast<ModifyPasswordViewController*>(navigation->topViewController()), nullptr);
+    navigation->popViewControllerAnimated(false);
+    QTest::mouseClick(child<QPushButton>(mainScreen(), QStringLiteral("cancelTheAccountBtn")), Qt::LeftButton);
+    EXPECT_NE(qobject_cast<CancelAccountViewController*>(navigation->topViewController()), nullptr);
+    navigation->popViewControllerAnimated(false);
+    advance(1000);
+    dismissAlerts();
+
+    appDelegate()->setCurrentLoginID(QStringLiteral("(null)"));
+    QTest::mouseClick(child<QPushButton>(mainScreen(), QStringLiteral("modifyPasswordBtn")), Qt::LeftButton);
+    EXPECT_EQ(navigation->topViewController(), mainScreen());
+    EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("程序数据异常！请退出程序再试！")});
 }

@@ -40,11 +40,22 @@ std::shared_ptr<MainScreenPages>& pageFactory()
     return pages;
 }
 
+std::shared_ptr<AccountScreens>& accountScreenFactory()
+{
+    static std::shared_ptr<AccountScreens> screens;
+    return screens;
+}
+
 } // namespace
 
 void AllControlViewController::setPages(std::shared_ptr<MainScreenPages> pages)
 {
     pageFactory() = std::move(pages);
+}
+
+void AllControlViewController::setAccountScreens(std::shared_ptr<AccountScreens> screens)
+{
+    accountScreenFactory() = std::move(screens);
 }
 
 MainScreenPages* AllControlViewController::pageMaker()
@@ -439,6 +450,22 @@ void AllControlViewController::changeTheUserInfo(QObject*)
     }
     isSelfChangeInfo = true;
     getTwoItemsUserTestData(true);
+}
+
+void AllControlViewController::modifyThePassword(QObject*)
+{
+    if (AppDelegate::getInstance()->currentLoginID() == QLatin1String("(null)")) {
+        Unity::showSystemAlertWithMessage(QStringLiteral("程序数据异常！请退出程序再试！"), this);
+        return;
+    }
+    if (accountScreenFactory() && navigationController())
+        navigationController()->pushViewController(accountScreenFactory()->makeModifyPasswordViewController(), true);
+}
+
+void AllControlViewController::cancelTheAccount_version_2_5(QObject*)
+{
+    if (accountScreenFactory() && navigationController())
+        navigationController()->pushViewController(accountScreenFactory()->makeCancelAccountViewController(), true);
 }
 
 // --- Ending the session ----------------------------------------------------------

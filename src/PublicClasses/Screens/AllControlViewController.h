@@ -38,6 +38,8 @@ public:
     // Who makes the home, assessment and plan pages; without a factory they
     // stay empty.
     static void setPages(std::shared_ptr<MainScreenPages> pages);
+    // Who makes the account screens of the settings page; without one the rows do nothing.
+    static void setAccountScreens(std::shared_ptr<AccountScreens> screens);
 
     static constexpr qint64 kInstructionsTag = 88;
     // Alerts whose "确认" returns to the home page.
@@ -95,6 +97,8 @@ public:
     // Settings page.
     void logoutTheAccount(QObject* sender) override;
     void changeTheUserInfo(QObject* sender) override;
+    void modifyThePassword(QObject* sender) override;
+    void cancelTheAccount_version_2_5(QObject* sender) override;
 
     // Ending the session.
     void logoutThroughServer();

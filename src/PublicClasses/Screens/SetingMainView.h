@@ -11,11 +11,13 @@ public:
     virtual ~SetingMainViewDelegate() = default;
     virtual void logoutTheAccount(QObject* sender) = 0;
     virtual void changeTheUserInfo(QObject* sender) = 0;
+    virtual void modifyThePassword(QObject* sender) = 0;
+    virtual void cancelTheAccount_version_2_5(QObject* sender) = 0;
 };
 
-// The settings content of page 4. So far only the log-out button; the rows
-// (profile, history, family, reminders, notices, help...) come with the
-// settings page.
+// The settings content of page 4. So far the password and cancellation rows
+// and the log-out button; the other rows (profile, history, family,
+// reminders, notices, help...) come with the settings page.
 class SetingMainView : public QWidget {
     Q_OBJECT
 public:
@@ -23,8 +25,12 @@ public:
 
     void setDelegate(SetingMainViewDelegate* delegate) { m_delegate = delegate; }
     void logoutBtnClicked();
+    void modifyPasswordBtnClicked();
+    void cancelTheAccountBtnClicked();
 
     QPushButton* logoutBtn = nullptr;
+    QPushButton* modifyPasswordBtn = nullptr;
+    QPushButton* cancelTheAccountBtn = nullptr;
 
 private:
     DelegatePointer<SetingMainViewDelegate> m_delegate;
