@@ -415,3 +415,200 @@ TEST_F(Registration, anAnswerToARequestOfAnEndedSessionChangesNothing)
     logIn(kPhone, QStringLiteral("abc123"));
     ASSERT_TRUE(waitFor([&] { return mainScreen() != nullptr; }));
 }
+
+namespace {
+
+const QString kLoginPath = QStringLiteral("/User/LoginExt");
+
+struct Answer {
+    const char* name;
+    StubReply reply;
+    QString message;
+};
+
+QJsonObject withStatue(int status)
+{
+    return QJsonObject{{QStringLiteral("status"), status}, {QStringLiteral("statue"), 1}};
+}
+
+} // namespace
+
+TEST_F(Registration, theCodeRequestOfStepOneAnswers)
+{
+    RegisterViewController* screen = openRegistration();
+    ASSERT_NE(screen, nullptr);
+    auto* button = outlet<QPushButton>("captchaBtn");
+    QTest::keyClicks(fieldOf(10), kPhone);
+    const Answer failures[] = {
+        {"1011", StubReply::json(QJsonObject{{QStringLiteral("status"), 1}, {QStringLiteral("error"), 1011}}),
+         QStringLiteral("手机号已注册！")},
+        {"3", StubReply::envelope(3, QJsonValue::Undefined, QStringLiteral("登录已过期")), QStringLiteral("登录已过期")},
+        {"other status", StubReply::envelope(7, QJsonValue::Undefined, QStringLiteral("发送过于频繁")),
+         QStringLiteral("发送过于频繁")},
+        {"transport", StubReply::dropConnection(), kNetworkText},
+        {"not JSON", StubReply::html("<html>busy</html>"), kNetworkText},
+    };
+    for (const Answer& c : failures) {
+        SCOPED_TRACE(c.name);
+        backend().clearScripts();
+        backend().on(kCodePath, c.reply);
+        const qsizetype before = backend().requestsTo(kCodePath).size();
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return !alertMessages().isEmpty(); }));
+        EXPECT_EQ(alertMessages(), QStringList{c.message});
+        const auto requests = backend().requestsTo(kCodePath);
+        ASSERT_GT(requests.size(), before);
+        EXPECT_EQ(requests.last().queryValue(QStringLiteral("Phone")), kPhone);
+        EXPECT_EQ(requests.last().queryValue(QStringLiteral("type")), QStringLiteral("1"));
+        EXPECT_TRUE(button->isEnabled());
+        EXPECT_FALSE(screen->countdown()->isRunning());
+        EXPECT_EQ(top(), screen);
+        EXPECT_EQ(backend().countTo(kLoginPath), 0);
+        dismissAlerts();
+    }
+    // Status 0 sends the code even beside a `statue` key: that key is step one's check answer only.
+    backend().clearScripts();
+    backend().on(kCodePath, StubReply::json(withStatue(0)));
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !alertMessages().isEmpty(); }));
+    EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("验证码已成功发送到您的手机！请查收！")});
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_TRUE(screen->countdown()->isRunning());
+    EXPECT_EQ(top(), screen);
+}
+
+TEST_F(Registration, theCodeCheckOfStepOneAnswers)
+{
+    RegisterViewController* screen = openRegistration();
+    ASSERT_NE(screen, nullptr);
+    fillForm(kPhone, QStringLiteral("1234"), QStringLiteral("abc123"), QStringLiteral("abc123"));
+    tap(child<QWidget>(top(), QStringLiteral("mainView")));
+    const Answer failures[] = {
+        {"3", StubReply::envelope(3, QJsonValue::Undefined, QStringLiteral("验证码已过期")),
+         QStringLiteral("验证码已过期")},
+        {"other status", StubReply::envelope(1, QJsonValue::Undefined, QStringLiteral("验证码错误")),
+         QStringLiteral("验证码错误")},
+        {"statue", StubReply::json(withStatue(0)), kNetworkText},
+        {"transport", StubReply::dropConnection(), kNetworkText},
+        {"malformed JSON", StubReply::raw(200, "application/json", "{\"status\":0,"), kNetworkText},
+    };
+    for (const Answer& c : failures) {
+        SCOPED_TRACE(c.name);
+        backend().clearScripts();
+        backend().on(kCheckPath, c.reply);
+        const qsizetype before = backend().requestsTo(kCheckPath).size();
+        QTest::mouseClick(outlet("nextBtn"), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return !alertMessages().isEmpty(); }));
+        EXPECT_EQ(alertMessages(), QStringList{c.message});
+        const auto requests = backend().requestsTo(kCheckPath);
+        ASSERT_GT(requests.size(), before);
+        EXPECT_EQ(requests.last().formValue(QStringLiteral("phone")), kPhone);
+        EXPECT_EQ(requests.last().formValue(QStringLiteral("code")), QStringLiteral("1234"));
+        EXPECT_EQ(DevKeys::decrypt(requests.last().formValue(QStringLiteral("pwd"))), QByteArray("abc123"));
+        advance(1000);
+        EXPECT_EQ(top(), screen);
+        EXPECT_EQ(fieldOf(11)->text(), QStringLiteral("1234"));
+        EXPECT_EQ(backend().countTo(kLoginPath), 0);
+        dismissAlerts();
+    }
+    backend().clearScripts();
+    backend().on(kCheckPath, StubReply::envelope(0));
+    QTest::mouseClick(outlet("nextBtn"), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return qobject_cast<NextRegisterViewController*>(top()) != nullptr; }));
+    EXPECT_TRUE(alertMessages().isEmpty());
+}
+
+TEST_F(Registration, theAccountCreationOfStepTwoAnswers)
+{
+    NextRegisterViewController* step2 = reachStepTwo();
+    ASSERT_NE(step2, nullptr);
+    fieldOf(10)->insert(QStringLiteral("张三"));
+    tapRow(NextRegisterMainView::kBirthdayRowTag);
+    QTest::mouseClick(step2->getMainView()->myDatePickerView->confirmButton, Qt::LeftButton);
+    tapRow(NextRegisterMainView::kSexRowTag);
+    step2->getMainView()->myShowPickerView->myPickerView()->pickRow(1, 0);
+    QTest::mouseClick(step2->getMainView()->myShowPickerView->confirmButton, Qt::LeftButton);
+    dismissAlerts();
+    tapRow(NextRegisterMainView::kStatureRowTag);
+    QTest::mouseClick(step2->getMainView()->myShowPickerView->confirmButton, Qt::LeftButton);
+    ASSERT_TRUE(alertMessages().isEmpty());
+    const QString idBefore = appDelegate()->currentID();
+
+    const Answer failures[] = {
+        {"3", StubReply::envelope(3, QJsonValue::Undefined, QStringLiteral("登录已过期")), QStringLiteral("登录已过期")},
+        {"other status", StubReply::envelope(1012, QJsonValue::Undefined, QStringLiteral("用户已存在")),
+         QStringLiteral("用户已存在")},
+        {"transport", StubReply::dropConnection(), kNetworkText},
+        {"malformed JSON", StubReply::raw(200, "application/json", "[1,"), kNetworkText},
+    };
+    for (const Answer& c : failures) {
+        SCOPED_TRACE(c.name);
+        backend().clearScripts();
+        backend().on(kAddPath, c.reply);
+        const qsizetype before = backend().requestsTo(kAddPath).size();
+        QTest::mouseClick(outlet("completeBtn"), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return !alertMessages().isEmpty(); }));
+        EXPECT_EQ(alertMessages(), QStringList{c.message});
+        const auto requests = backend().requestsTo(kAddPath);
+        ASSERT_GT(requests.size(), before);
+        EXPECT_EQ(requests.last().formValue(QStringLiteral("Phone")), kPhone);
+        EXPECT_EQ(requests.last().formValue(QStringLiteral("UserName")), QStringLiteral("张三"));
+        advance(1000);
+        EXPECT_EQ(top(), step2);
+        EXPECT_EQ(fieldOf(10)->text(), QStringLiteral("张三"));
+        EXPECT_EQ(appDelegate()->currentID(), idBefore);
+        EXPECT_TRUE(Keychain::item(QString::fromLatin1(USER_LOGIN_PASSWORD)).isEmpty());
+        EXPECT_EQ(backend().countTo(kLoginPath), 0);
+        dismissAlerts();
+    }
+    backend().clearScripts();
+    backend().on(kAddPath, StubReply::json(loginAnswer(QStringLiteral("tok-new"), QStringLiteral("2048"))));
+    QTest::mouseClick(outlet("completeBtn"), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return qobject_cast<AllControlViewController*>(top()) != nullptr; }));
+    EXPECT_EQ(appDelegate()->currentID(), QStringLiteral("2048"));
+}
+
+TEST_F(Registration, theResetRequestAnswers)
+{
+    QTest::mouseClick(child<QPushButton>(loginScreen(), QStringLiteral("forgetPasswordBtn")), Qt::LeftButton);
+    advance(1000);
+    auto* screen = qobject_cast<ForgetPasswordViewController*>(top());
+    ASSERT_NE(screen, nullptr);
+    fillForm(kPhone, QStringLiteral("4321"), QStringLiteral("new 1234"), QStringLiteral("new 1234"));
+    tap(child<QWidget>(top(), QStringLiteral("mainView")));
+    const Answer failures[] = {
+        {"3", StubReply::envelope(3, QJsonValue::Undefined, QStringLiteral("登录已过期")), QStringLiteral("登录已过期")},
+        {"other status", StubReply::envelope(2, QJsonValue::Undefined, QStringLiteral("验证码错误")),
+         QStringLiteral("验证码错误")},
+        {"transport", StubReply::dropConnection(), kNetworkText},
+        {"malformed JSON", StubReply::raw(200, "application/json", "{\"status\""), kNetworkText},
+    };
+    for (const Answer& c : failures) {
+        SCOPED_TRACE(c.name);
+        backend().clearScripts();
+        backend().on(kResetPath, c.reply);
+        const qsizetype before = backend().requestsTo(kResetPath).size();
+        QTest::mouseClick(outlet("nextBtn"), Qt::LeftButton);
+        advance(500);
+        ASSERT_TRUE(waitFor([&] { return !alertMessages().isEmpty(); }));
+        EXPECT_EQ(alertMessages(), QStringList{c.message});
+        const auto requests = backend().requestsTo(kResetPath);
+        ASSERT_GT(requests.size(), before);
+        EXPECT_EQ(requests.last().formValue(QStringLiteral("Phone")), kPhone);
+        EXPECT_EQ(requests.last().formValue(QStringLiteral("code")), QStringLiteral("4321"));
+        EXPECT_EQ(DevKeys::decrypt(requests.last().formValue(QStringLiteral("pwd"))), QByteArray("new 1234"));
+        advance(1000);
+        EXPECT_EQ(top(), screen);
+        EXPECT_EQ(fieldOf(12)->text(), QStringLiteral("new 1234"));
+        EXPECT_EQ(backend().countTo(kLoginPath), 0);
+        dismissAlerts();
+    }
+    backend().clearScripts();
+    backend().on(kResetPath, StubReply::envelope(0));
+    QTest::mouseClick(outlet("nextBtn"), Qt::LeftButton);
+    advance(500);
+    ASSERT_TRUE(waitFor([&] { return !alertMessages().isEmpty(); }));
+    EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("修改密码成功！请使用新密码登录！")});
+    advance(1000);
+    EXPECT_EQ(top(), loginScreen());
+}
