@@ -281,7 +281,7 @@ void NextRegisterMainView::completeBtnClicked()
     nameStr = field(kNameTag)->text();
     birthStr = field(kBirthdayTag)->text();
     const QString sex = field(kSexTag)->text();
-    if (sex == QLatin1String("男"))
+    if (sex == QStringLiteral("男"))
         sexStr = QStringLiteral("1");
     else if (sex == QStringLiteral("女"))
         sexStr = QStringLiteral("2");

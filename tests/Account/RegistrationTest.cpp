@@ -525,8 +525,8 @@ TEST_F(Registration, theAccountCreationOfStepTwoAnswers)
     fieldOf(10)->insert(QStringLiteral("张三"));
     tapRow(NextRegisterMainView::kBirthdayRowTag);
     QTest::mouseClick(step2->getMainView()->myDatePickerView->confirmButton, Qt::LeftButton);
+    // 男, the first row, confirmed as the sheet opens.
     tapRow(NextRegisterMainView::kSexRowTag);
-    step2->getMainView()->myShowPickerView->myPickerView()->pickRow(1, 0);
     QTest::mouseClick(step2->getMainView()->myShowPickerView->confirmButton, Qt::LeftButton);
     dismissAlerts();
     tapRow(NextRegisterMainView::kStatureRowTag);
@@ -553,6 +553,7 @@ TEST_F(Registration, theAccountCreationOfStepTwoAnswers)
         ASSERT_GT(requests.size(), before);
         EXPECT_EQ(requests.last().formValue(QStringLiteral("Phone")), kPhone);
         EXPECT_EQ(requests.last().formValue(QStringLiteral("UserName")), QStringLiteral("张三"));
+        EXPECT_EQ(requests.last().formValue(QStringLiteral("Gender")), QStringLiteral("1"));
         advance(1000);
         EXPECT_EQ(top(), step2);
         EXPECT_EQ(fieldOf(10)->text(), QStringLiteral("张三"));
