@@ -15,6 +15,7 @@
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/BottomSheet.h"
 #include "platform/DatePicker.h"
+#include "platform/DeviceScreen.h"
 #include "platform/Keychain.h"
 #include "platform/NavigationController.h"
 #include "platform/PlatformClock.h"
@@ -24,6 +25,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <iostream>
 
 namespace {
 
@@ -612,4 +615,45 @@ TEST_F(Registration, theResetRequestAnswers)
     EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("修改密码成功！请使用新密码登录！")});
     advance(1000);
     EXPECT_EQ(top(), loginScreen());
+}
+
+// The same screens on the 480-point screen.
+class ShortRegistration : public Registration {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(DeviceScreen::setHeight(DeviceScreen::kShortHeight));
+        Registration::SetUp();
+    }
+    void TearDown() override
+    {
+        Registration::TearDown();
+        DeviceScreen::setHeight(DeviceScreen::kTallHeight);
+    }
+};
+
+TEST_F(ShortRegistration, theScreensFitOnTheShortScreen)
+{
+    ASSERT_NE(openRegistration(), nullptr);
+    EXPECT_EQ(window()->height(), DeviceScreen::kShortHeight);
+    std::cout << saveScreenshot(QStringLiteral("register_480")).toStdString() << '\n';
+    top()->navigationController()->popViewControllerAnimated(false);
+    advance(1000);
+
+    NextRegisterViewController* step2 = reachStepTwo();
+    ASSERT_NE(step2, nullptr);
+    tapRow(NextRegisterMainView::kBirthdayRowTag);
+    advance(300);
+    EXPECT_EQ(BottomSheet::bottomOffset(step2->getMainView()->myDatePickerView), 0);
+    std::cout << saveScreenshot(QStringLiteral("register_step2_birthday_480")).toStdString() << '\n';
+    QTest::mouseClick(step2->getMainView()->myDatePickerView->cancelButton, Qt::LeftButton);
+    step2->leftBtnClicked(nullptr);
+    advance(1000);
+    dismissAlerts();
+    ASSERT_EQ(top(), loginScreen());
+
+    QTest::mouseClick(child<QPushButton>(loginScreen(), QStringLiteral("forgetPasswordBtn")), Qt::LeftButton);
+    advance(1000);
+    ASSERT_NE(qobject_cast<ForgetPasswordViewController*>(top()), nullptr);
+    std::cout << saveScreenshot(QStringLiteral("forget_password_480")).toStdString() << '\n';
 }
