@@ -5,6 +5,12 @@
 #include "Account/CancelAccountViewController.h"
 #include "Account/LoginViewController.h"
 #include "Account/ModifyPasswordViewController.h"
+#include "Account/NextRegisterMainView.h"
+#include "Account/NextRegisterViewController.h"
+#include "PublicClasses/Widgets/ChangeUserAgePickerView.h"
+#include "PublicClasses/Widgets/ShowSelectPickerView.h"
+#include "platform/PickerView.h"
+#include "platform/ViewTags.h"
 #include "PublicClasses/Backend/BackendSettings.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/SetingMainView.h"
@@ -62,6 +68,32 @@ protected:
     static bool waitForAlert(const QString& message)
     {
         return QTest::qWaitFor([&] { return alertMessages().contains(message); }, kAnswerWaitMs);
+    }
+
+    ViewController* top() const { return rootStack().isEmpty() ? nullptr : rootStack().last(); }
+    QLineEdit* fieldOf(qint64 tag) const
+    {
+        return qobject_cast<QLineEdit*>(ViewTags::viewWithTag(child<QWidget>(top(), QStringLiteral("mainView")), tag));
+    }
+    static void tap(QWidget* widget)
+    {
+        QTest::mousePress(widget, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseRelease(widget, Qt::LeftButton, {}, QPoint(5, 5));
+    }
+    // The phone-and-code form of 注册 and 找回密码: the code from the console, then the button.
+    void fillWithTheConsolesCode(const QString& phone, const QString& password, const char* button)
+    {
+        QTest::keyClicks(fieldOf(10), phone);
+        QTest::mouseClick(child<QPushButton>(top(), QStringLiteral("captchaBtn")), Qt::LeftButton);
+        ASSERT_TRUE(waitForAlert(QStringLiteral("验证码已成功发送到您的手机！请查收！")))
+            << alertMessages().join(u'|').toStdString();
+        dismissAlerts();
+        QTest::keyClicks(fieldOf(11), lastSmsCode());
+        QTest::keyClicks(fieldOf(12), password);
+        QTest::keyClicks(fieldOf(13), password);
+        tap(child<QWidget>(top(), QStringLiteral("mainView")));
+        QTest::mouseClick(child<QPushButton>(top(), QLatin1String(button)), Qt::LeftButton);
+        advance(500);
     }
 
     std::unique_ptr<StandinBackend> m_standin;
@@ -134,4 +166,61 @@ TEST_F(AppAgainstStandin, theDemoAccountChangesItsPasswordThenCancelsItselfWithT
     logIn(QString::fromLatin1(kDemoPhone), fresh);
     ASSERT_TRUE(QTest::qWaitFor([] { return !alertMessages().isEmpty(); }, kAnswerWaitMs));
     EXPECT_EQ(mainScreen(), nullptr);
+}
+
+TEST_F(AppAgainstStandin, aNewNumberRegistersThroughBothStepsToTheMainScreen)
+{
+    const QString phone = QStringLiteral("13912345678");
+    QTest::mouseClick(child<QPushButton>(loginScreen(), QStringLiteral("registerBtn")), Qt::LeftButton);
+    advance(1000);
+    fillWithTheConsolesCode(phone, QStringLiteral("newbie123"), "nextBtn");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return qobject_cast<NextRegisterViewController*>(top()) != nullptr; },
+                                kAnswerWaitMs))
+        << alertMessages().join(u'|').toStdString();
+    advance(1000);
+    auto* step2 = qobject_cast<NextRegisterViewController*>(top());
+    fieldOf(10)->insert(QStringLiteral("新用户"));
+    tap(ViewTags::viewWithTag(step2, NextRegisterMainView::kBirthdayRowTag));
+    QTest::mouseClick(step2->getMainView()->myDatePickerView->confirmButton, Qt::LeftButton);
+    tap(ViewTags::viewWithTag(step2, NextRegisterMainView::kSexRowTag));
+    step2->getMainView()->myShowPickerView->myPickerView()->pickRow(1, 0);
+    QTest::mouseClick(step2->getMainView()->myShowPickerView->confirmButton, Qt::LeftButton);
+    dismissAlerts();
+    tap(ViewTags::viewWithTag(step2, NextRegisterMainView::kStatureRowTag));
+    QTest::mouseClick(step2->getMainView()->myShowPickerView->confirmButton, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(step2, QStringLiteral("completeBtn")), Qt::LeftButton);
+    // The main screen goes above the registration screens.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return qobject_cast<AllControlViewController*>(top()) != nullptr; },
+                                kAnswerWaitMs))
+        << alertMessages().join(u'|').toStdString();
+    const QString id = appDelegate()->currentLoginID();
+    EXPECT_NE(id, QString::number(m_demoId));
+    EXPECT_FALSE(appDelegate()->token().isEmpty());
+    const auto profile = CoreDataManager::manager()->queryUserDetailModel(id);
+    ASSERT_TRUE(profile.has_value());
+    EXPECT_EQ(profile->user_name(), QStringLiteral("新用户"));
+    EXPECT_EQ(profile->user_gender(), QStringLiteral("2"));
+    EXPECT_EQ(defaultsValue(USER_LOGIN_TELNUMBER), phone);
+}
+
+TEST_F(AppAgainstStandin, aResetPasswordLogsInAndTheOldOneNoLonger)
+{
+    QTest::mouseClick(child<QPushButton>(loginScreen(), QStringLiteral("forgetPasswordBtn")), Qt::LeftButton);
+    advance(1000);
+    const QString fresh = QStringLiteral("reset1234");
+    fillWithTheConsolesCode(QString::fromLatin1(kDemoPhone), fresh, "nextBtn");
+    ASSERT_TRUE(waitForAlert(QStringLiteral("修改密码成功！请使用新密码登录！")))
+        << alertMessages().join(u'|').toStdString();
+    dismissAlerts();
+    advance(1000);
+    ASSERT_EQ(top(), loginScreen());
+
+    logIn(QString::fromLatin1(kDemoPhone), QString::fromLatin1(kDemoPassword));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !alertMessages().isEmpty(); }, kAnswerWaitMs));
+    EXPECT_EQ(mainScreen(), nullptr);
+    dismissAlerts();
+    logIn(QString::fromLatin1(kDemoPhone), fresh);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return mainScreen() != nullptr; }, kAnswerWaitMs))
+        << alertMessages().join(u'|').toStdString();
+    EXPECT_EQ(appDelegate()->currentLoginID(), QString::number(m_demoId));
 }
