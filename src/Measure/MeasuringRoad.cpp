@@ -522,47 +522,24 @@ void MeasuringRoad::reSaveTestData()
 {
     if (!m_host)
         return;
-    Unity::addLoadingView(m_host, measuring_road::kSubmittingTitle);
-    const RequestManager::Parameters parameters{
-        {QStringLiteral("recordId"), m_host->getSelectedTestID()},
-        {QStringLiteral("isValid"), QStringLiteral("1")},
-        {QStringLiteral("isMenstruation"), QString::number(m_host->getIsMenstruation() ? 1 : 0)}};
+    const QString isMenstruation = QString::number(m_host->getIsMenstruation() ? 1 : 0);
     QPointer<MeasuringRoad> self(this);
-    auto hold = m_host->keepAlive();
-    RequestManager::POST(
-        NetworkURLManager::getUpdateTestingRecordTypeURL().toString(), parameters,
-        [self, hold, parameters](RequestTask*, const QJsonObject& answer) {
-            if (!self || !self->m_host)
-                return;
+    postRecordStatus(
+        m_host->getSelectedTestID(), isMenstruation,
+        [self, isMenstruation] {
             AllControlViewController* host = self->m_host;
-            Unity::removeLoadingView(host);
-            const int status = measuring_road::statusOf(answer);
-            if (status == 0) {
-                Unity::showSystemAlertWithMessage(measuring_road::kSubmittedMessage, host);
-                // The record as the backend keeps it now: with the mark just sent.
-                UserBodyTestInfoModel kept = host->getErrorTestModel();
-                kept.setUser_ismenstruation(parameters.value(QStringLiteral("isMenstruation")).toString());
-                host->setErrorTestModel(kept);
-                self->showOnTheAssessmentTab(kept);
-                CoreDataManager::manager()->addTestDataIntoDataSourve(kept);
-                if (MainScreenHomePage* page = self->homePage())
-                    page->refeshTheScrollViewShow();
-            } else if (status == 3) {
-                Unity::reLoginThenRepeat(
-                    host, [self] {
-                        if (self)
-                            self->reSaveTestData();
-                    },
-                    host->keepAlive());
-            } else {
-                Unity::showTheErrorAlertWhenServerError(answer);
-            }
+            // The record as the backend keeps it now: with the mark just sent.
+            UserBodyTestInfoModel kept = host->getErrorTestModel();
+            kept.setUser_ismenstruation(isMenstruation);
+            host->setErrorTestModel(kept);
+            self->showOnTheAssessmentTab(kept);
+            CoreDataManager::manager()->addTestDataIntoDataSourve(kept);
+            if (MainScreenHomePage* page = self->homePage())
+                page->refeshTheScrollViewShow();
         },
-        [self, hold](RequestTask*, const RequestError&) {
-            if (!self || !self->m_host)
-                return;
-            Unity::removeLoadingView(self->m_host);
-            Unity::showTheErrorWhenNetworkConnetFailed();
+        [self] {
+            if (self)
+                self->reSaveTestData();
         });
 }
 
@@ -582,15 +559,38 @@ void MeasuringRoad::sendSuccessConfirmation(const QString& recordId)
 {
     if (!m_host)
         return;
+    QPointer<MeasuringRoad> self(this);
+    postRecordStatus(
+        recordId, QStringLiteral("1"),
+        [self, recordId] {
+            // The stored copy of that record gets the mark the backend now
+            // keeps, so what the tabs show agrees with it.
+            const QString userId = AppDelegate::getInstance()->currentID();
+            if (auto stored = CoreDataManager::manager()->queryUserTestDataModel(userId);
+                stored && stored->user_testid() == recordId) {
+                stored->setUser_ismenstruation(QStringLiteral("1"));
+                CoreDataManager::manager()->addTestDataIntoDataSourve(*stored);
+                self->showOnTheAssessmentTab(*stored);
+            }
+        },
+        [self, recordId] {
+            if (self)
+                self->sendSuccessConfirmation(recordId);
+        });
+}
+
+void MeasuringRoad::postRecordStatus(const QString& recordId, const QString& isMenstruation,
+                                     std::function<void()> kept, std::function<void()> repeat)
+{
     Unity::addLoadingView(m_host, measuring_road::kSubmittingTitle);
     const RequestManager::Parameters parameters{{QStringLiteral("recordId"), recordId},
                                                 {QStringLiteral("isValid"), QStringLiteral("1")},
-                                                {QStringLiteral("isMenstruation"), QStringLiteral("1")}};
+                                                {QStringLiteral("isMenstruation"), isMenstruation}};
     QPointer<MeasuringRoad> self(this);
     auto hold = m_host->keepAlive();
     RequestManager::POST(
         NetworkURLManager::getUpdateTestingRecordTypeURL().toString(), parameters,
-        [self, hold, recordId](RequestTask*, const QJsonObject& answer) {
+        [self, hold, kept = std::move(kept), repeat = std::move(repeat)](RequestTask*, const QJsonObject& answer) {
             if (!self || !self->m_host)
                 return;
             AllControlViewController* host = self->m_host;
@@ -598,22 +598,9 @@ void MeasuringRoad::sendSuccessConfirmation(const QString& recordId)
             const int status = measuring_road::statusOf(answer);
             if (status == 0) {
                 Unity::showSystemAlertWithMessage(measuring_road::kSubmittedMessage, host);
-                // The stored copy of that record gets the mark the backend now
-                // keeps, so what the tabs show agrees with it.
-                const QString userId = AppDelegate::getInstance()->currentID();
-                if (auto stored = CoreDataManager::manager()->queryUserTestDataModel(userId);
-                    stored && stored->user_testid() == recordId) {
-                    stored->setUser_ismenstruation(QStringLiteral("1"));
-                    CoreDataManager::manager()->addTestDataIntoDataSourve(*stored);
-                    self->showOnTheAssessmentTab(*stored);
-                }
+                kept();
             } else if (status == 3) {
-                Unity::reLoginThenRepeat(
-                    host, [self, recordId] {
-                        if (self)
-                            self->sendSuccessConfirmation(recordId);
-                    },
-                    host->keepAlive());
+                Unity::reLoginThenRepeat(host, repeat, host->keepAlive());
             } else {
                 Unity::showTheErrorAlertWhenServerError(answer);
             }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "Measure/ScaleErrorAlertView.h"
 #include "Measure/ScaleSuccessAlertView.h"
 
@@ -82,6 +84,10 @@ private:
 
     // Sends the success card's confirmation of that record.
     void sendSuccessConfirmation(const QString& recordId);
+    // Marks a record kept (with its period mark) on the backend; `kept` runs
+    // after the success alert, `repeat` after a silent re-login.
+    void postRecordStatus(const QString& recordId, const QString& isMenstruation, std::function<void()> kept,
+                          std::function<void()> repeat);
     // The assessment tab shows the record, with its day.
     void showOnTheAssessmentTab(const UserBodyTestInfoModel& record);
 
