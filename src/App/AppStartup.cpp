@@ -2,9 +2,9 @@
 
 #include "App/LocalScaleSettings.h"
 
-#include "Account/CancelAccountViewController.h"
+#include "Account/AccountFolderScreens.h"
 #include "Account/LoginViewController.h"
-#include "Account/ModifyPasswordViewController.h"
+#include "History/HistoryFolderScreens.h"
 #include "Measure/MeasureMainPages.h"
 #include "PublicClasses/Backend/RequestOverlay.h"
 #include "PublicClasses/Bluetooth/BluetoothManager.h"
@@ -12,6 +12,7 @@
 #include "PublicClasses/Bluetooth/SimulatedScale.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/GuideMainView.h"
+#include "PublicClasses/Screens/ScreenSeams.h"
 #include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/State/LoginSession.h"
 #include "PublicClasses/State/PublicConstants.h"
@@ -58,13 +59,6 @@ AppStartup::~AppStartup()
 
 namespace {
 
-// The settings page's account screens are the account folder's.
-class AccountFolderScreens : public AccountScreens {
-public:
-    ViewController* makeModifyPasswordViewController() override { return new ModifyPasswordViewController; }
-    ViewController* makeCancelAccountViewController() override { return new CancelAccountViewController; }
-};
-
 // The scale link's notices are the progress overlay's, its picker green the theme's.
 class WidgetsScaleLinkDisplay : public ScaleLinkDisplay {
 public:
@@ -92,7 +86,9 @@ void AppStartup::wireTheLayers()
     });
     // The main screen's pages other than settings belong to the measuring screens.
     AllControlViewController::setPages(std::make_shared<MeasureMainPages>());
-    AllControlViewController::setAccountScreens(std::make_shared<AccountFolderScreens>());
+    // Screens of one folder that another opens.
+    ScreenSeams::setAccount(std::make_shared<AccountFolderScreens>());
+    ScreenSeams::setHistory(std::make_shared<HistoryFolderScreens>());
     BluetoothManager::setDisplay(std::make_shared<WidgetsScaleLinkDisplay>());
     // The simulated air holds the simulated scale, weighing what the local
     // run asks for.

@@ -7,6 +7,7 @@
 #include "PublicClasses/Bluetooth/BluetoothManager.h"
 #include "PublicClasses/Bluetooth/ScaleLinkAccess.h"
 #include "PublicClasses/Screens/NoNetConnectViewController.h"
+#include "PublicClasses/Screens/ScreenSeams.h"
 #include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/State/PublicConstants.h"
 #include "PublicClasses/Store/CoreDataManager.h"
@@ -40,22 +41,11 @@ std::shared_ptr<MainScreenPages>& pageFactory()
     return pages;
 }
 
-std::shared_ptr<AccountScreens>& accountScreenFactory()
-{
-    static std::shared_ptr<AccountScreens> screens;
-    return screens;
-}
-
 } // namespace
 
 void AllControlViewController::setPages(std::shared_ptr<MainScreenPages> pages)
 {
     pageFactory() = std::move(pages);
-}
-
-void AllControlViewController::setAccountScreens(std::shared_ptr<AccountScreens> screens)
-{
-    accountScreenFactory() = std::move(screens);
 }
 
 MainScreenPages* AllControlViewController::pageMaker()
@@ -458,14 +448,14 @@ void AllControlViewController::modifyThePassword(QObject*)
         Unity::showSystemAlertWithMessage(QStringLiteral("程序数据异常！请退出程序再试！"), this);
         return;
     }
-    if (accountScreenFactory() && navigationController())
-        navigationController()->pushViewController(accountScreenFactory()->makeModifyPasswordViewController(), true);
+    if (AccountScreens* screens = ScreenSeams::account())
+        ScreenSeams::push(this, screens->makeModifyPasswordViewController(), "ModifyPasswordViewController");
 }
 
 void AllControlViewController::cancelTheAccount_version_2_5(QObject*)
 {
-    if (accountScreenFactory() && navigationController())
-        navigationController()->pushViewController(accountScreenFactory()->makeCancelAccountViewController(), true);
+    if (AccountScreens* screens = ScreenSeams::account())
+        ScreenSeams::push(this, screens->makeCancelAccountViewController(), "CancelAccountViewController");
 }
 
 // --- Ending the session ----------------------------------------------------------

@@ -38,8 +38,6 @@ public:
     // Who makes the home, assessment and plan pages; without a factory they
     // stay empty.
     static void setPages(std::shared_ptr<MainScreenPages> pages);
-    // Who makes the account screens of the settings page; without one the rows do nothing.
-    static void setAccountScreens(std::shared_ptr<AccountScreens> screens);
 
     static constexpr qint64 kInstructionsTag = 88;
     // Alerts whose "确认" returns to the home page.

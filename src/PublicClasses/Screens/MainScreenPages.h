@@ -85,13 +85,3 @@ public:
     // The weight-goal editor, ready to push.
     virtual ViewController* makeSettingWeightObjectViewController() = 0;
 };
-
-// Makes the account screens the settings page opens ("修改密码", "注销账号").
-// The composition root hands one in.
-class AccountScreens {
-public:
-    virtual ~AccountScreens() = default;
-
-    virtual ViewController* makeModifyPasswordViewController() = 0;
-    virtual ViewController* makeCancelAccountViewController() = 0;
-};

@@ -1,0 +1,48 @@
+#include "History/HistoryFolderScreens.h"
+
+#include "History/BodyTestLinesMainView.h"
+#include "History/HistoryChartViewController.h"
+#include "History/HistoryDataViewController.h"
+#include "History/HistoryLinesChartViewController.h"
+#include "History/UserTestHistoryViewController.h"
+
+ViewController* HistoryFolderScreens::makeUserTestHistoryViewController(const QString& userID, bool isSettingComing)
+{
+    auto* screen = new UserTestHistoryViewController;
+    screen->setUserID(userID);
+    screen->setIsSettingComing(isSettingComing);
+    return screen;
+}
+
+ViewController* HistoryFolderScreens::makeHistoryChartViewController(const IndexChartInput& input)
+{
+    auto* screen = new HistoryChartViewController;
+    screen->setEndDate(input.endDate);
+    screen->setMeasureId(input.measureId);
+    screen->setUserID(input.userID);
+    screen->setAssetSelectType(input.assetSelectType);
+    return screen;
+}
+
+ViewController* HistoryFolderScreens::makeHistoryLinesChartViewController(const GirthChartInput& input)
+{
+    auto* screen = new HistoryLinesChartViewController;
+    screen->setEndDate(input.endDate);
+    screen->setUserID(input.userID);
+    screen->setAssetSelectType(input.assetSelectType);
+    return screen;
+}
+
+ViewController* HistoryFolderScreens::makeHistoryDataViewController(bool isSelf)
+{
+    auto* screen = new HistoryDataViewController;
+    screen->setIsSelf(isSelf);
+    return screen;
+}
+
+BodyTestLinesView* HistoryFolderScreens::makeBodyTestLinesMainView(QWidget* parent)
+{
+    auto* view = new BodyTestLinesMainView(parent);
+    view->setObjectName(QStringLiteral("linesMainView"));
+    return view;
+}
