@@ -146,7 +146,8 @@ QString LaunchTestCase::saveScreenshot(const QString& name) const
 
 void LaunchTestCase::waitForAnswer(QWidget* over)
 {
-    QWidget* view = over ? over : mainScreen();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ViewTags::viewWithTag(view, LoadingView::kTag) == nullptr; }, 10000));
+    // A view that goes away (a session ended on the login screen) waits no more.
+    QPointer<QWidget> view = over ? over : mainScreen();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view || ViewTags::viewWithTag(view, LoadingView::kTag) == nullptr; }, 10000));
     QCoreApplication::processEvents();
 }

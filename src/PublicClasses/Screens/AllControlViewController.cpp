@@ -153,6 +153,9 @@ void AllControlViewController::addTheShareButton(QWidget* container)
     sharePicture->setImage(ImageResources::named(QStringLiteral("pic_Home_share.png")));
     sharePicture->setAttribute(Qt::WA_TransparentForMouseEvents);
     ViewStyle::pin(sharePicture, [](const QRect& r) { return QRect(r.width() - 10 - 27, r.height() - 10 - 27, 27, 27); });
+    // The bar may already be on screen (a page built on its first selection).
+    sharePicture->show();
+    shareBtn->show();
     shareBtn->raise();
 }
 
