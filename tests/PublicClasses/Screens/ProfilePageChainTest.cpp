@@ -1,4 +1,5 @@
 #include "support/LaunchTestCase.h"
+#include "support/RecordingScreens.h"
 
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
@@ -24,22 +25,6 @@ const QString kProfilePath = NetworkURLManager::getUserInfoURL().path();
 const QString kGirthsPath = NetworkURLManager::getAllLinesDataURL().path();
 const QString kLoginPath = QString::fromLatin1(BackendPath::User_LoginExt);
 const QString kNetworkFailed = QStringLiteral("网络请求失败，请检查您的网络设置！");
-
-// Profile pages as opened: what each was given.
-class RecordingAccountScreens : public AccountScreens {
-public:
-    ViewController* makeModifyPasswordViewController() override { return nullptr; }
-    ViewController* makeCancelAccountViewController() override { return nullptr; }
-    ViewController* makeMyFamiliesController() override { return nullptr; }
-    ViewController* makeUserInfoDetailViewController(const ProfilePageInput& input) override
-    {
-        opened.append(input);
-        auto* page = new ViewController;
-        page->setObjectName(QStringLiteral("profilePage"));
-        return page;
-    }
-    QList<ProfilePageInput> opened;
-};
 
 QJsonObject recordsAnswer()
 {
