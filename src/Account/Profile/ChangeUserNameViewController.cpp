@@ -51,6 +51,12 @@ void ChangeUserNameViewController::saveBtnClicked(QObject*)
     if (!mainView || !mainView->nameTextField)
         return;
     mainView->nameTextField->clearFocus();
+    // Without a user id there is nobody to rename: nothing is sent.
+    const QString id = m_userId.trimmed();
+    if (id.isEmpty() || id == QLatin1String("(null)") || id == QLatin1String("<null>")) {
+        Unity::showSystemAlertWithMessage(QStringLiteral("程序数据异常！请退出程序再试！"), this);
+        return;
+    }
     const QString name = mainView->nameTextField->text();
     Unity::addLoadingView(this, QStringLiteral("提交中，请稍候..."));
     QPointer<ChangeUserNameViewController> self(this);
