@@ -1,5 +1,7 @@
 #include "ProfileFixture.h"
 
+#include "support/LogCapture.h"
+
 #include "Account/Profile/ChangeUserInfoHeadImageView.h"
 #include "platform/DeviceScreen.h"
 #include "platform/Keyboard.h"
@@ -227,4 +229,46 @@ TEST_F(ProfilePage, theHeadImageSheetFollowsTheScreenHeight)
     ASSERT_TRUE(DeviceScreen::setHeight(DeviceScreen::kShortHeight));
     EXPECT_EQ(ChangeUserInfoHeadImageView::sheetHeight(), 150);
     DeviceScreen::setHeight(DeviceScreen::kTallHeight);
+}
+
+TEST_F(ProfilePage, theMoreButtonsOpenTheMeasurementListOrTheGirthList)
+{
+    UserInfoDetailViewController* page = open(kMember, false, listAnswer(measurements(2)), listAnswer(measurements(2)));
+    LogCapture log;
+    QTest::mouseClick(page->getMainView()->testLinesDataView->moreBtn, Qt::LeftButton);
+    advance(1000);
+    EXPECT_EQ(top(), page);
+    EXPECT_TRUE(log.contains(QStringLiteral("girth history")));
+    QTest::mouseClick(page->getMainView()->historyDataView->moreBtn, Qt::LeftButton);
+    advance(1000);
+    ASSERT_NE(top(), page);
+    EXPECT_TRUE(top()->inherits("UserTestHistoryViewController"));
+}
+
+TEST_F(ProfilePage, theGirthEntryReadsTheLatestGirthsIntoTheStoredProfile)
+{
+    const QString path = QStringLiteral("/fillrecord/getsingle");
+    backend().on(path, StubReply::envelope(0, QJsonObject{{QStringLiteral("lenwaist"), 71.5},
+                                                          {QStringLiteral("lenhip"), 90},
+                                                          {QStringLiteral("lenbust"), 88},
+                                                          {QStringLiteral("lenarm"), 25},
+                                                          {QStringLiteral("lenthigh"), 50},
+                                                          {QStringLiteral("lencalf"), 33}}));
+    backend().on(path, StubReply::envelope(0, QJsonObject()));
+    UserInfoDetailViewController* page = open(kMember);
+    LogCapture log;
+    QTest::mouseClick(child<QPushButton>(page, QStringLiteral("addNewLinesDataBtn")), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return log.contains(QStringLiteral("girth entry")); }));
+    const RecordedRequest sent = backend().requestsTo(path).first();
+    EXPECT_EQ(sent.queryValue(QStringLiteral("userid")), QString::fromLatin1(kMember));
+    EXPECT_EQ(sent.queryValue(QStringLiteral("singletype")), QStringLiteral("0"));
+    EXPECT_EQ(sent.queryValue(QStringLiteral("ut")), QStringLiteral("tok-1"));
+    EXPECT_EQ(stored(kMember)->user_lenWaist(), QStringLiteral("71.5"));
+    EXPECT_EQ(stored(kMember)->user_lenCalf(), QStringLiteral("33"));
+    // An empty answer still opens the entry and leaves the profile as it was.
+    log.clear();
+    QTest::mouseClick(child<QPushButton>(page, QStringLiteral("addNewLinesDataBtn")), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return log.contains(QStringLiteral("girth entry")); }));
+    EXPECT_EQ(stored(kMember)->user_lenWaist(), QStringLiteral("71.5"));
+    EXPECT_TRUE(alertMessages().isEmpty());
 }
