@@ -68,7 +68,6 @@ QJsonArray itemsOf(const QJsonObject& answer)
 } // namespace profile_page_detail
 } // namespace
 
-using namespace profile_page_detail;
 
 UserInfoDetailViewController::UserInfoDetailViewController(QWidget* parent)
     : ViewController(parent)
@@ -86,7 +85,7 @@ bool UserInfoDetailViewController::userIDIsUsable()
 {
     if (!isMissingUserID(m_userID))
         return true;
-    Unity::showSystemAlertWithMessage(kNoUserText, this);
+    Unity::showSystemAlertWithMessage(profile_page_detail::kNoUserText, this);
     return false;
 }
 
@@ -203,7 +202,7 @@ void UserInfoDetailViewController::fillBox(Box box, const QJsonObject& answer)
         style(0);
         return;
     }
-    const QJsonArray items = itemsOf(answer);
+    const QJsonArray items = profile_page_detail::itemsOf(answer);
     if (items.isEmpty()) {
         style(0);
         return;
@@ -256,12 +255,12 @@ void UserInfoDetailViewController::fillRow(Box box, int row, const QJsonObject& 
     top->setText(topText);
     bottom->setText(bottomText);
     if (box == Box::Measurements) {
-        first->setText(oneDecimal(numberOf(record.value(QStringLiteral("weight")))) + QStringLiteral("kg"));
-        second->setText(oneDecimal(numberOf(record.value(QStringLiteral("bodyfatrate")))) + QStringLiteral("%"));
+        first->setText(profile_page_detail::oneDecimal(profile_page_detail::numberOf(record.value(QStringLiteral("weight")))) + QStringLiteral("kg"));
+        second->setText(profile_page_detail::oneDecimal(profile_page_detail::numberOf(record.value(QStringLiteral("bodyfatrate")))) + QStringLiteral("%"));
         return;
     }
-    first->setText(oneDecimal(numberOf(record.value(QStringLiteral("lenbust")))) + QStringLiteral("cm"));
-    second->setText(oneDecimal(numberOf(record.value(QStringLiteral("lenwaist")))) + QStringLiteral("cm"));
+    first->setText(profile_page_detail::oneDecimal(profile_page_detail::numberOf(record.value(QStringLiteral("lenbust")))) + QStringLiteral("cm"));
+    second->setText(profile_page_detail::oneDecimal(profile_page_detail::numberOf(record.value(QStringLiteral("lenwaist")))) + QStringLiteral("cm"));
     testLinesDataLabelIsNull(first);
     testLinesDataLabelIsNull(second);
 }
@@ -479,7 +478,7 @@ void UserInfoDetailViewController::placeHeadSheet(int offset, bool animated)
         return;
     }
     QPointer<UserInfoDetailViewController> self(this);
-    Animation::start(this, kSlideMs, [self, from, offset, place](qreal progress) {
+    Animation::start(this, profile_page_detail::kSlideMs, [self, from, offset, place](qreal progress) {
         if (self)
             place(from + qRound((offset - from) * progress));
     });
@@ -492,7 +491,7 @@ void UserInfoDetailViewController::editTheHeadImage(QObject*)
     placeHeadSheet(0, true);
     auto* dim = new QWidget(this);
     dim->setObjectName(QStringLiteral("headSheetDim"));
-    ViewTags::setTag(dim, kSheetDimTag);
+    ViewTags::setTag(dim, profile_page_detail::kSheetDimTag);
     ViewStyle::setBackgroundColor(dim, QColor(0, 0, 0, 153));
     ViewStyle::pinToEdges(dim);
     dim->show();
@@ -506,7 +505,7 @@ void UserInfoDetailViewController::editTheHeadImage(QObject*)
 
 void UserInfoDetailViewController::cancleSelectPic(QObject*)
 {
-    while (QWidget* dim = ViewTags::viewWithTag(this, kSheetDimTag)) {
+    while (QWidget* dim = ViewTags::viewWithTag(this, profile_page_detail::kSheetDimTag)) {
         ViewTags::setTag(dim, 0);
         dim->hide();
         dim->deleteLater();
@@ -526,7 +525,7 @@ void UserInfoDetailViewController::changePicThroughAlbum(QObject*)
 
 void UserInfoDetailViewController::chooseThePicture(ImagePicker::SourceType source)
 {
-    while (QWidget* dim = ViewTags::viewWithTag(this, kSheetDimTag)) {
+    while (QWidget* dim = ViewTags::viewWithTag(this, profile_page_detail::kSheetDimTag)) {
         ViewTags::setTag(dim, 0);
         dim->hide();
         dim->deleteLater();

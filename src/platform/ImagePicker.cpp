@@ -49,7 +49,6 @@ QPushButton* pageButton(QWidget* parent, const QString& title, const char* name)
 } // namespace image_picker_detail
 } // namespace
 
-using namespace image_picker_detail;
 
 ImagePicker::ImagePicker(QWidget* parent)
     : QWidget(parent)
@@ -70,8 +69,8 @@ bool ImagePicker::isSourceTypeAvailable(SourceType source)
     const int index = int(source);
     if (index < 0 || index > 2)
         return false;
-    if (g_available[index])
-        return *g_available[index];
+    if (image_picker_detail::g_available[index])
+        return *image_picker_detail::g_available[index];
     if (source == Camera)
         return !QMediaDevices::videoInputs().isEmpty();
     return true;
@@ -79,13 +78,13 @@ bool ImagePicker::isSourceTypeAvailable(SourceType source)
 
 void ImagePicker::setNextLibraryAnswer(std::optional<QString> path)
 {
-    g_nextLibraryAnswer = std::move(path);
+    image_picker_detail::g_nextLibraryAnswer = std::move(path);
 }
 
 void ImagePicker::setSourceAvailabilityForTests(SourceType source, std::optional<bool> available)
 {
     if (int(source) >= 0 && int(source) <= 2)
-        g_available[int(source)] = available;
+        image_picker_detail::g_available[int(source)] = available;
 }
 
 void ImagePicker::present(QWidget* over, std::function<void()> shown)
@@ -117,9 +116,9 @@ void ImagePicker::dismiss()
 
 void ImagePicker::openLibrary()
 {
-    if (g_nextLibraryAnswer) {
-        const QString path = *g_nextLibraryAnswer;
-        g_nextLibraryAnswer.reset();
+    if (image_picker_detail::g_nextLibraryAnswer) {
+        const QString path = *image_picker_detail::g_nextLibraryAnswer;
+        image_picker_detail::g_nextLibraryAnswer.reset();
         if (path.isEmpty())
             cancel();
         else
@@ -169,11 +168,11 @@ void ImagePicker::openCamera()
     m_cameraPage->setGeometry(rect());
     auto* viewfinder = new QVideoWidget(m_cameraPage);
     viewfinder->setObjectName(QStringLiteral("viewfinder"));
-    viewfinder->setGeometry(0, 0, width(), height() - kButtonBand);
-    auto* shoot = pageButton(m_cameraPage, QStringLiteral("拍照"), "shootBtn");
-    shoot->setGeometry(width() / 2 - 40, height() - kButtonBand + 10, 80, 50);
-    auto* cancelButton = pageButton(m_cameraPage, QStringLiteral("取消"), "cameraCancelBtn");
-    cancelButton->setGeometry(10, height() - kButtonBand + 10, 70, 50);
+    viewfinder->setGeometry(0, 0, width(), height() - image_picker_detail::kButtonBand);
+    auto* shoot = image_picker_detail::pageButton(m_cameraPage, QStringLiteral("拍照"), "shootBtn");
+    shoot->setGeometry(width() / 2 - 40, height() - image_picker_detail::kButtonBand + 10, 80, 50);
+    auto* cancelButton = image_picker_detail::pageButton(m_cameraPage, QStringLiteral("取消"), "cameraCancelBtn");
+    cancelButton->setGeometry(10, height() - image_picker_detail::kButtonBand + 10, 70, 50);
     connect(cancelButton, &QPushButton::clicked, this, &ImagePicker::cancel);
     m_cameraPage->show();
 
@@ -229,8 +228,8 @@ void ImagePicker::showCrop(const QImage& original)
     if (!m_cropButtons) {
         m_cropButtons = new QWidget(this);
         m_cropButtons->setObjectName(QStringLiteral("cropPage"));
-        auto* cancelButton = pageButton(m_cropButtons, QStringLiteral("取消"), "cropCancelBtn");
-        auto* choose = pageButton(m_cropButtons, QStringLiteral("选取"), "cropChooseBtn");
+        auto* cancelButton = image_picker_detail::pageButton(m_cropButtons, QStringLiteral("取消"), "cropCancelBtn");
+        auto* choose = image_picker_detail::pageButton(m_cropButtons, QStringLiteral("选取"), "cropChooseBtn");
         connect(cancelButton, &QPushButton::clicked, this, &ImagePicker::cancel);
         connect(choose, &QPushButton::clicked, this, &ImagePicker::chooseCrop);
     }
@@ -243,7 +242,7 @@ void ImagePicker::layoutButtons()
 {
     if (!m_cropButtons)
         return;
-    m_cropButtons->setGeometry(0, height() - kButtonBand, width(), kButtonBand);
+    m_cropButtons->setGeometry(0, height() - image_picker_detail::kButtonBand, width(), image_picker_detail::kButtonBand);
     if (auto* cancelButton = m_cropButtons->findChild<QPushButton*>(QStringLiteral("cropCancelBtn")))
         cancelButton->setGeometry(10, 10, 70, 50);
     if (auto* choose = m_cropButtons->findChild<QPushButton*>(QStringLiteral("cropChooseBtn")))
@@ -252,8 +251,8 @@ void ImagePicker::layoutButtons()
 
 QRect ImagePicker::squareInView() const
 {
-    const int side = qMax(1, qMin(width(), height() - kButtonBand) - 2 * kSquareMargin);
-    return QRect((width() - side) / 2, (height() - kButtonBand - side) / 2, side, side);
+    const int side = qMax(1, qMin(width(), height() - image_picker_detail::kButtonBand) - 2 * image_picker_detail::kSquareMargin);
+    return QRect((width() - side) / 2, (height() - image_picker_detail::kButtonBand - side) / 2, side, side);
 }
 
 void ImagePicker::clampCrop()
@@ -291,7 +290,7 @@ void ImagePicker::zoomBy(qreal factor)
 {
     if (m_page != Page::Crop || factor <= 0)
         return;
-    m_scale = qBound(m_fitScale, m_scale * factor, m_fitScale * kMaxZoom);
+    m_scale = qBound(m_fitScale, m_scale * factor, m_fitScale * image_picker_detail::kMaxZoom);
     clampCrop();
     update();
 }
@@ -301,8 +300,8 @@ void ImagePicker::chooseCrop()
     if (m_page != Page::Crop)
         return;
     QImage edited = m_original.copy(cropRect());
-    if (edited.width() > kEditedMaxSide)
-        edited = edited.scaled(kEditedMaxSide, kEditedMaxSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (edited.width() > image_picker_detail::kEditedMaxSide)
+        edited = edited.scaled(image_picker_detail::kEditedMaxSide, image_picker_detail::kEditedMaxSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     finish(edited);
 }
 

@@ -133,6 +133,34 @@ TEST_F(ProfileEdits, aConfirmedBirthdaySavesTheSixFieldsAsThePageShowsThem)
     EXPECT_EQ(top(), page);
 }
 
+TEST_F(ProfileEdits, theBirthdaySheetStartsFromTheEditedTheStoredOrTheShownAge)
+{
+    struct Case {
+        QString birthDay, userBirthDay, age;
+        QDate opens;
+    };
+    // Today is 10 March 2026; the sheet reaches back to 1926 and up to 1 January 2020.
+    const Case cases[] = {
+        {QStringLiteral("1985-7-9"), QStringLiteral("1990-01-20T00:00:00"), QStringLiteral("36"), QDate(1985, 7, 9)},
+        {QString(), QStringLiteral("1990-01-20T00:00:00"), QStringLiteral("36"), QDate(1990, 1, 20)},
+        {QString(), QString(), QStringLiteral("30"), QDate(1996, 1, 20)},
+        {QStringLiteral("(null)"), QStringLiteral("(null)"), QStringLiteral("40"), QDate(1986, 1, 20)},
+        // Twenty January of 2023 is beyond the sheet: it keeps its date.
+        {QString(), QString(), QStringLiteral("3"), QDate(1986, 1, 20)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.age.toStdString());
+        view->birthDay = c.birthDay;
+        view->userBirthDay = c.userBirthDay;
+        box->ageLabel->setText(c.age);
+        tap(row(UserBasicView::kAgeRowTag));
+        EXPECT_EQ(view->myDatePickerView->myPickerView()->date(), c.opens);
+        QTest::mouseClick(view->myDatePickerView->cancelButton, Qt::LeftButton);
+        advance(500);
+    }
+    EXPECT_EQ(backend().countTo(kUpdatePath), 0);
+}
+
 TEST_F(ProfileEdits, aChildsAgeBringsTheNoticeAndStillSaves)
 {
     backend().on(kUpdatePath, updated());

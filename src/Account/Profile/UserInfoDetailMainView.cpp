@@ -61,12 +61,11 @@ const bool kMainViewLayout = LayoutLoader::registerLayout(QStringLiteral("UserIn
 } // namespace profile_main_view_detail
 } // namespace
 
-using namespace profile_main_view_detail;
 
 UserInfoDetailMainView::UserInfoDetailMainView(QWidget* parent)
     : QWidget(parent)
 {
-    Q_UNUSED(kMainViewLayout);
+    Q_UNUSED(profile_main_view_detail::kMainViewLayout);
     setObjectName(QStringLiteral("mainView"));
 }
 
@@ -128,7 +127,7 @@ void UserInfoDetailMainView::buildHeadImage(QWidget* content)
     m_headImage = new ImageView(content);
     m_headImage->setObjectName(QStringLiteral("headImageView"));
     ViewTags::setTag(m_headImage, kHeadImageTag);
-    ViewStyle::setCornerRadius(m_headImage, kHeadSide / 2.0);
+    ViewStyle::setCornerRadius(m_headImage, profile_main_view_detail::kHeadSide / 2.0);
     ViewStyle::setMasksToBounds(m_headImage, true);
     ViewStyle::setBorder(m_headImage, 2, QColor(255, 225, 57));
     m_headImage->setImage(ImageResources::named(QStringLiteral("pic_info_head_defualt")));
@@ -138,7 +137,7 @@ void UserInfoDetailMainView::buildHeadImage(QWidget* content)
     m_editBadge->setFlat(true);
     m_editBadge->setFocusPolicy(Qt::NoFocus);
     m_editBadge->setIcon(QIcon(ImageResources::named(QStringLiteral("pic_info_head-edit_defualt"))));
-    m_editBadge->setIconSize(QSize(kBadgeSide, kBadgeSide));
+    m_editBadge->setIconSize(QSize(profile_main_view_detail::kBadgeSide, profile_main_view_detail::kBadgeSide));
     m_editBadge->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
     if (!m_editable) {
         m_headImage->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -229,26 +228,26 @@ void UserInfoDetailMainView::relayout()
         return;
     // The scroll area fills the view; it may not have been resized yet.
     const int width = this->width() > 0 ? this->width() : DeviceScreen::width();
-    const int headLeft = (width - kHeadSide) / 2;
-    m_headImage->setGeometry(headLeft, kHeadTop, kHeadSide, kHeadSide);
-    m_editBadge->setGeometry(headLeft + kHeadSide - kBadgeSide, kHeadTop + kHeadSide - kBadgeSide, kBadgeSide, kBadgeSide);
+    const int headLeft = (width - profile_main_view_detail::kHeadSide) / 2;
+    m_headImage->setGeometry(headLeft, profile_main_view_detail::kHeadTop, profile_main_view_detail::kHeadSide, profile_main_view_detail::kHeadSide);
+    m_editBadge->setGeometry(headLeft + profile_main_view_detail::kHeadSide - profile_main_view_detail::kBadgeSide, profile_main_view_detail::kHeadTop + profile_main_view_detail::kHeadSide - profile_main_view_detail::kBadgeSide, profile_main_view_detail::kBadgeSide, profile_main_view_detail::kBadgeSide);
     int bottom = 0;
     if (m_editable) {
-        m_topBand->setGeometry(0, 0, width, kBandHeight);
+        m_topBand->setGeometry(0, 0, width, profile_main_view_detail::kBandHeight);
         m_topBand->lower();
-        basicInfoView->setGeometry(0, kBoxTop, width, kEditableBasicHeight);
-        const int buttonTop = kBoxTop + kEditableBasicHeight + 20;
-        addNewLinesButton->setGeometry(10, buttonTop, width - 20, kButtonHeight);
-        bottom = buttonTop + kButtonHeight + 20;
+        basicInfoView->setGeometry(0, profile_main_view_detail::kBoxTop, width, profile_main_view_detail::kEditableBasicHeight);
+        const int buttonTop = profile_main_view_detail::kBoxTop + profile_main_view_detail::kEditableBasicHeight + 20;
+        addNewLinesButton->setGeometry(10, buttonTop, width - 20, profile_main_view_detail::kButtonHeight);
+        bottom = buttonTop + profile_main_view_detail::kButtonHeight + 20;
     } else {
-        historyDataView->setGeometry(10, kBoxTop, width - 20, m_historyHeight);
-        const int girthTop = kBoxTop + m_historyHeight + 10;
+        historyDataView->setGeometry(10, profile_main_view_detail::kBoxTop, width - 20, m_historyHeight);
+        const int girthTop = profile_main_view_detail::kBoxTop + m_historyHeight + 10;
         testLinesDataView->setGeometry(10, girthTop, width - 20, m_girthHeight);
         const int buttonTop = girthTop + m_girthHeight + 10;
-        addNewLinesButton->setGeometry(10, buttonTop, width - 20, kButtonHeight);
-        const int basicTop = buttonTop + kButtonHeight + 10;
-        basicInfoView->setGeometry(10, basicTop, width - 20, kReadOnlyBasicHeight);
-        bottom = basicTop + kReadOnlyBasicHeight + 20;
+        addNewLinesButton->setGeometry(10, buttonTop, width - 20, profile_main_view_detail::kButtonHeight);
+        const int basicTop = buttonTop + profile_main_view_detail::kButtonHeight + 10;
+        basicInfoView->setGeometry(10, basicTop, width - 20, profile_main_view_detail::kReadOnlyBasicHeight);
+        bottom = basicTop + profile_main_view_detail::kReadOnlyBasicHeight + 20;
     }
     // While the name is edited the content reaches below the keyboard, so
     // that the field can be scrolled above it.
@@ -273,7 +272,7 @@ void UserInfoDetailMainView::changeTheHistoryTestInfoViewStyle(quint64 style)
 {
     if (!historyDataView)
         return;
-    m_historyHeight = boxHeightForStyle(style);
+    m_historyHeight = profile_main_view_detail::boxHeightForStyle(style);
     relayout();
     historyDataView->changeTheViewShowStyle(int(qMin<quint64>(style, 3)));
 }
@@ -282,7 +281,7 @@ void UserInfoDetailMainView::changeTheHistoryTestInfoViewStyleNew(quint64 style)
 {
     if (!testLinesDataView)
         return;
-    m_girthHeight = boxHeightForStyle(style);
+    m_girthHeight = profile_main_view_detail::boxHeightForStyle(style);
     relayout();
     testLinesDataView->changeTheViewShowStyle(int(qMin<quint64>(style, 3)));
 }
