@@ -5,10 +5,13 @@
 #include "PublicClasses/State/AppDelegate.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QImageWriter>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -176,4 +179,50 @@ TEST_F(ProfileRoutes, anUploadRefusesWhatIsNotTheAccountsJpegOfAtMostTwoMebibyte
         EXPECT_EQ(ReplyEnvelope::status(answer), c.status);
     }
     EXPECT_EQ(user().value(QStringLiteral("headimg")).toString(), QString());
+}
+
+// A stand-in with its database in a file keeps the pictures beside it, under
+// names of its own, and serves them again after a restart.
+TEST(ProfileRoutesOnDisk, anUploadedPictureIsAFileBesideTheDatabase)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    StandinBackend::Options options;
+    options.databasePath = folder.filePath(QStringLiteral("standin.sqlite"));
+    options.console = [](const QString&) {};
+    QString url;
+    {
+        StandinBackend backend(options);
+        ASSERT_TRUE(backend.setupError().isEmpty());
+        const qint64 id = backend.seedAccount(QString::fromLatin1(kDemoPhone), kDemoPassword, demoProfile());
+        ASSERT_NE(backend.listenLocal(0), 0);
+        const QString token = backend.store().openSession(id, QDateTime::currentDateTimeUtc().addSecs(600));
+        bool done = false;
+        QByteArray body;
+        RequestManager::multipartPOST(
+            backend.baseURL() + QStringLiteral("/Image/Upload"),
+            {{QStringLiteral("group"), QStringLiteral("1")}, {QStringLiteral("userid"), QString::number(id)},
+             {QStringLiteral("ut"), token}},
+            {{QStringLiteral("pic"), QStringLiteral("../../evil.jpg"), QByteArrayLiteral("image/jpeg"), jpegBytes()}},
+            [&](RequestTask*, const QByteArray& answer) {
+                body = answer;
+                done = true;
+            },
+            [&](RequestTask*, const RequestError&) { done = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kAnswerWaitMs));
+        url = ReplyEnvelope::objectFromBody(body).value(QStringLiteral("data")).toString();
+        ASSERT_FALSE(url.isEmpty()) << body.toStdString();
+    }
+    const QStringList files = QDir(folder.filePath(QStringLiteral("images"))).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(url.endsWith(QStringLiteral("/images/") + files.first()));
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("evil.jpg"))));
+
+    StandinBackend again(options);
+    ASSERT_NE(again.listenLocal(0), 0);
+    QNetworkAccessManager network;
+    QNetworkReply* reply = network.get(QNetworkRequest(QUrl(again.baseURL() + QStringLiteral("/images/") + files.first())));
+    ASSERT_TRUE(QTest::qWaitFor([reply] { return reply->isFinished(); }, kAnswerWaitMs));
+    EXPECT_EQ(reply->readAll(), jpegBytes());
+    delete reply;
 }
