@@ -1,5 +1,7 @@
 #include "PublicClasses/Records/DatesAndNumbers.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -48,7 +50,15 @@ QString roundHalfEven(double value, int decimals)
 
 QDateTime DatesAndNumbers::getDateFromString(const QString& text)
 {
-    return DateFormatter(QStringLiteral("yyyy-MM-dd HH")).dateFromString(QStringLiteral("%1 02").arg(text));
+    // Month and day come with or without a leading zero ("1990-1-5").
+    static const QRegularExpression day(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
+    const QRegularExpressionMatch match = day.match(text);
+    if (!match.hasMatch())
+        return QDateTime();
+    const QString padded = QStringLiteral("%1-%2-%3")
+                               .arg(match.captured(1), match.captured(2).rightJustified(2, QLatin1Char('0')),
+                                    match.captured(3).rightJustified(2, QLatin1Char('0')));
+    return DateFormatter(QStringLiteral("yyyy-MM-dd HH")).dateFromString(QStringLiteral("%1 02").arg(padded));
 }
 
 QDateTime DatesAndNumbers::stringDateToDate(const QString& text)

@@ -424,11 +424,6 @@ void AllControlViewController::moveToDetailNetWrok_NoNetworkView(QObject*)
 
 // --- Health assessment and settings entries --------------------------------------
 
-void AllControlViewController::goToTheDetailUserViewController(QObject*)
-{
-    getTwoItemsUserTestData(false);
-}
-
 void AllControlViewController::itemsViewsClicked(QWidget*)
 {
 }
@@ -436,16 +431,6 @@ void AllControlViewController::itemsViewsClicked(QWidget*)
 void AllControlViewController::gotoTheTestChart(QObject*)
 {
     gotoTheMoreMeasureHistory(nullptr);
-}
-
-void AllControlViewController::changeTheUserInfo(QObject*)
-{
-    if (AppDelegate::getInstance()->currentLoginID() == QLatin1String("(null)")) {
-        Unity::showSystemAlertWithMessage(QStringLiteral("程序数据异常！请退出程序再试！"), this);
-        return;
-    }
-    isSelfChangeInfo = true;
-    getTwoItemsUserTestData(true);
 }
 
 void AllControlViewController::modifyThePassword(QObject*)
@@ -578,7 +563,10 @@ void AllControlViewController::cleanTheCancelAccount(const QString& userId)
         backToLogin();
         return;
     }
-    const QString name = stored ? stored->user_name() : QStringLiteral("(null)");
+    // Without a stored name the notice names the account by its id.
+    const QString storedName = stored ? stored->user_name() : QString();
+    const bool named = !storedName.isEmpty() && storedName != QLatin1String("(null)") && storedName != QLatin1String("<null>");
+    const QString name = named ? storedName : userId;
     auto* alert = new AlertView(QStringLiteral("提示"), QStringLiteral("账户：%1 已经注销！").arg(name), this,
                                 QStringLiteral("确认"));
     alert->setTag(kBackToHomeAlertTag);
@@ -765,7 +753,6 @@ void AllControlViewController::reloadFamily() {}
 void AllControlViewController::refreshTheSettingView() {}
 void AllControlViewController::newRefreshRemindSettingView() {}
 void AllControlViewController::presentPrintAndShareView() {}
-void AllControlViewController::getTwoItemsUserTestData(bool) {}
 void AllControlViewController::gotoTheMoreMeasureHistory(QObject*) {}
 // REFRESH_HOME_SCROLLVIEW: a profile or goal changed.
 void AllControlViewController::test(const Notification&)
@@ -787,7 +774,6 @@ void AllControlViewController::firstViewTap(QObject*) {}
 void AllControlViewController::secondViewTap(QObject*) {}
 void AllControlViewController::thirdViewTap(QObject*) {}
 void AllControlViewController::fourViewTap(QObject*) {}
-void AllControlViewController::headImageViewTap(QObject*) {}
 void AllControlViewController::gotoTheHistoryWeight(QObject*) {}
 void AllControlViewController::gotoTheAddNewWaistLinesData(QObject*) {}
 

@@ -192,7 +192,9 @@ public:
     void refreshTheSettingView();
     void newRefreshRemindSettingView();
     void presentPrintAndShareView();
-    void getTwoItemsUserTestData(bool isLoginUser);
+    // The reads before a profile page, then the page: the account's own
+    // (isSelf) or the viewed user's (AppDelegate.currentID).
+    void getTwoItemsUserTestData(bool isSelf);
     // Shaping plan page: the plan's stage bar, and the weight-goal editor
     // opened after a fresh profile fetch (from the plan page or a home tile).
     void refreshTheBodyThinPlanView(const QJsonObject& shapingWeight);

@@ -78,6 +78,9 @@ TEST(UnityHelpers, datesAreTwoOClockLocalAlsoOnAClockChange)
     }
     EXPECT_EQ(Unity::getDateFromString(QStringLiteral("2026-12-14")).time(), QTime(2, 0));
     EXPECT_FALSE(Unity::getDateFromString(QStringLiteral("14.12.2026")).isValid());
+    // Month and day without their leading zeros, as the birthday sheet writes them.
+    EXPECT_EQ(Unity::getDateFromString(QStringLiteral("1990-1-5")).date(), QDate(1990, 1, 5));
+    EXPECT_FALSE(Unity::getDateFromString(QStringLiteral("1990-13-5")).isValid());
 
     // Printed in GMT, the day reads that day at 00:00.
     const QDateTime gmtDay = Unity::stringDateToDate(QStringLiteral("2026-07-01")).toUTC();

@@ -213,7 +213,7 @@ ApiReply StandinApi::userById(const ApiCall& call)
     Account user;
     if (auto refused = checkViewedUser(call, call.integer(QStringLiteral("Id"), 1, INT64_MAX), &user))
         return *refused;
-    return okReply(userDictionary(user));
+    return okReply(userAnswer(user));
 }
 
 ApiReply StandinApi::uploadClientId(const ApiCall& call)

@@ -151,7 +151,7 @@ int parseHead(const QByteArray& head, const HttpLimits& limits, HttpRequest* req
     }
     if (lengths > 1 || encodings > 1 || (lengths && encodings))
         return 400;
-    if (framing->contentLength > limits.maxBodyBytes)
+    if (framing->contentLength > limits.maxBodyFor(request->path))
         return 413;
     return 0;
 }
@@ -332,7 +332,7 @@ private:
                 if (!isDigits(size, 16))
                     return refuse(400);
                 const qint64 bytes = size.size() > 15 ? std::numeric_limits<qint64>::max() : size.toLongLong(nullptr, 16);
-                if (bytes > m_limits.maxBodyBytes - m_request.body.size())
+                if (bytes > m_limits.maxBodyFor(m_request.path) - m_request.body.size())
                     return refuse(413);
                 m_chunkLeft = bytes;
                 m_chunk = bytes == 0 ? Chunk::Trailer : Chunk::Data;

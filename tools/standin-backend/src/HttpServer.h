@@ -20,6 +20,17 @@ struct HttpLimits {
     qsizetype maxTargetBytes = 8 * 1024; // path and query
     int idleTimeoutMs = 30000;           // a kept-alive connection between requests, or a stalled reader
     int requestTimeoutMs = 10000;        // from a request's first byte to its last
+    // Paths that take a larger body (an upload) than maxBodyBytes.
+    QList<QPair<QString, qint64>> largerBodies;
+
+    qint64 maxBodyFor(const QString& path) const
+    {
+        for (const auto& [known, bytes] : largerBodies) {
+            if (known == path)
+                return bytes;
+        }
+        return maxBodyBytes;
+    }
 };
 
 struct HttpRequest {

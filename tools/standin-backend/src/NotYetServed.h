@@ -21,8 +21,6 @@ inline constexpr const char* kNotYetServedPaths[] = {
     "/Message/DeleteById",
     "/FeedBack/Add",
     "/html/help.html",
-    "/User/UpdateById",
-    "/Image/Upload",
     "/FillRecord/UpdateRecordStatus",
     "/measurerecord/threndchartNew",
     "/MeasureRecord/ShareChart",

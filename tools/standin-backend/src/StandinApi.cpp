@@ -86,6 +86,12 @@ QJsonObject tokenExpired()
 
 // StandinApi ------------------------------------------------------------------
 
+StandinApi::StandinApi(StandinStore& store, const PasswordCipher& cipher, ImageFiles& images, Settings settings)
+    : StandinApi(store, cipher, std::move(settings))
+{
+    m_images = &images;
+}
+
 StandinApi::StandinApi(StandinStore& store, const PasswordCipher& cipher, Settings settings)
     : m_store(store)
     , m_cipher(cipher)
@@ -118,6 +124,8 @@ StandinApi::StandinApi(StandinStore& store, const PasswordCipher& cipher, Settin
         {QStringLiteral("/fillrecord/getsingle"), {"GET", true, &StandinApi::latestGirth}},
         {QStringLiteral("/AI/GetShapingProgram"), {"GET", true, &StandinApi::shapingProgram}},
         {QStringLiteral("/user/changeweightsetting"), {"POST", true, &StandinApi::changeWeightSetting}},
+        {QStringLiteral("/User/UpdateById"), {"POST", true, &StandinApi::updateUser}},
+        {QStringLiteral("/Image/Upload"), {"POST", true, &StandinApi::uploadImage}},
     };
 }
 
@@ -195,7 +203,7 @@ QJsonObject StandinApi::loginAnswer(const Account& account, const QDateTime& now
     const QString token = m_store.openSession(account.id, now.addSecs(m_settings.tokenLifetimeSeconds));
     if (token.isEmpty())
         return Envelope::failure(ErrorCode::StoreFailed, QStringLiteral("登录失败，请稍候再试！"));
-    QJsonObject user = userDictionary(account);
+    QJsonObject user = userAnswer(account);
     // Family groups are not kept yet: nobody manages one (2 would).
     user.insert(QStringLiteral("familystatus"), 0);
     QJsonObject answer = Envelope::success(user);

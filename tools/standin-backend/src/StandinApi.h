@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 
+class ImageFiles;
 class PasswordCipher;
 
 // Codes of the envelope's `error`. 1002, 1003, 1011, 1420, 2002 and 2003 are
@@ -44,12 +45,21 @@ struct ParameterError {
     bool missing = false;
 };
 
+// A file of a multipart form.
+struct ApiFile {
+    QString name;
+    QString fileName;
+    QByteArray contentType;
+    QByteArray data;
+};
+
 // One call as an endpoint sees it: the query (GET) or form (POST) fields and,
 // behind the session, the account of its token.
 struct ApiCall {
     QByteArray method;
     QString path;
     QList<QPair<QString, QString>> params;
+    QList<ApiFile> files; // of a multipart form
     QString token;       // header `ut`, else parameter `ut`
     qint64 accountId = 0; // set for endpoints behind the session
     QDateTime now;
@@ -101,9 +111,13 @@ public:
         qint64 codeLifetimeSeconds = 600;
         QString hotline;
         std::function<void(const QString&)> console;
+        // Where the stand-in is reached ("http://127.0.0.1:8090"), for the
+        // links to its pictures.
+        std::function<QString()> baseURL;
     };
 
     StandinApi(StandinStore& store, const PasswordCipher& cipher, Settings settings);
+    StandinApi(StandinStore& store, const PasswordCipher& cipher, ImageFiles& images, Settings settings);
 
     // Known path, the method it takes, and whether a session is needed.
     struct Route {
@@ -137,6 +151,12 @@ private:
     ApiReply coachCustomers(const ApiCall& call);
     ApiReply hasMessage(const ApiCall& call);
     ApiReply systemVersion(const ApiCall& call);
+
+    // The profile and its head image.
+    ApiReply updateUser(const ApiCall& call);
+    ApiReply uploadImage(const ApiCall& call);
+    // The user dictionary with the link to the head image.
+    QJsonObject userAnswer(const Account& account) const;
 
     // Measurements and the shaping plan.
     ApiReply uploadMeasurement(const ApiCall& call);
@@ -173,6 +193,7 @@ private:
 
     StandinStore& m_store;
     const PasswordCipher& m_cipher;
+    ImageFiles* m_images = nullptr;
     Settings m_settings;
     QHash<QString, Route> m_routes;
 };

@@ -2,7 +2,10 @@
 
 #include "PasswordCipher.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <QUrlQuery>
 
@@ -49,6 +52,74 @@ ApiReply failure(int httpStatus, const QString& message)
     return {httpStatus, Envelope::failure(httpStatus, message)};
 }
 
+// The only route that takes a picture, and how large its form may be.
+const QString kUploadPath = QStringLiteral("/Image/Upload");
+constexpr qint64 kUploadBodyBytes = 2 * 1024 * 1024 + 64 * 1024;
+
+// A header parameter such as boundary="x" or name="pic".
+QByteArray headerParameter(const QByteArray& header, const QByteArray& name)
+{
+    for (QByteArray parameter : header.split(';')) {
+        parameter = parameter.trimmed();
+        const qsizetype equals = parameter.indexOf('=');
+        if (equals <= 0 || parameter.left(equals).trimmed().toLower() != name)
+            continue;
+        QByteArray value = parameter.mid(equals + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+            value = value.mid(1, value.size() - 2);
+        return value;
+    }
+    return QByteArray();
+}
+
+// multipart/form-data: the text fields as parameters, the files apart.
+// False when the body does not read as one.
+bool multipartForm(const QByteArray& contentType, const QByteArray& body, Pairs* fields, QList<ApiFile>* files)
+{
+    const QByteArray boundary = headerParameter(contentType, "boundary");
+    if (boundary.isEmpty() || boundary.size() > 200)
+        return false;
+    const QByteArray delimiter = "--" + boundary;
+    qsizetype at = body.indexOf(delimiter);
+    if (at < 0)
+        return false;
+    at += delimiter.size();
+    while (true) {
+        if (body.mid(at, 2) == "--")
+            return true; // the closing delimiter
+        if (body.mid(at, 2) != "\r\n")
+            return false;
+        at += 2;
+        const qsizetype headEnd = body.indexOf("\r\n\r\n", at);
+        if (headEnd < 0)
+            return false;
+        const qsizetype next = body.indexOf("\r\n" + delimiter, headEnd + 4);
+        if (next < 0)
+            return false;
+        QByteArray disposition;
+        QByteArray type;
+        for (const QByteArray& line : body.mid(at, headEnd - at).split('\n')) {
+            const qsizetype colon = line.indexOf(':');
+            if (colon <= 0)
+                continue;
+            const QByteArray name = line.left(colon).trimmed().toLower();
+            if (name == "content-disposition")
+                disposition = line.mid(colon + 1).trimmed();
+            else if (name == "content-type")
+                type = line.mid(colon + 1).trimmed();
+        }
+        const QString name = QString::fromUtf8(headerParameter(disposition, "name"));
+        const QByteArray data = body.mid(headEnd + 4, next - headEnd - 4);
+        if (name.isEmpty())
+            return false;
+        if (disposition.contains("filename="))
+            files->append({name, QString::fromUtf8(headerParameter(disposition, "filename")), type, data});
+        else
+            fields->append({name, QString::fromUtf8(data)});
+        at = next + 2 + delimiter.size();
+    }
+}
+
 } // namespace
 
 StandinBackend::StandinBackend(Options options, QObject* parent)
@@ -64,11 +135,18 @@ StandinBackend::StandinBackend(Options options, QObject* parent)
     }
     m_store = std::make_unique<StandinStore>(m_options.databasePath);
     m_cipher = std::make_unique<PasswordCipher>(m_options.privateKeyPath);
+    // Pictures go beside the database, in memory with it.
+    m_images = std::make_unique<ImageFiles>(
+        m_options.databasePath.isEmpty()
+            ? QString()
+            : QFileInfo(m_options.databasePath).absoluteDir().filePath(QStringLiteral("images")));
     StandinApi::Settings settings;
     settings.tokenLifetimeSeconds = m_options.tokenLifetimeSeconds;
     settings.hotline = m_options.hotline;
     settings.console = m_options.console;
-    m_api = std::make_unique<StandinApi>(*m_store, *m_cipher, settings);
+    settings.baseURL = [this] { return baseURL(); };
+    m_api = std::make_unique<StandinApi>(*m_store, *m_cipher, *m_images, settings);
+    m_options.http.largerBodies.append({kUploadPath, kUploadBodyBytes});
     HttpServer::Callbacks callbacks;
     callbacks.handle = [this](const HttpRequest& request, HttpServer::Respond respond) {
         handle(request, std::move(respond));
@@ -114,6 +192,10 @@ qint64 StandinBackend::seedAccount(const QString& phone, const QByteArray& passw
 void StandinBackend::handle(const HttpRequest& request, HttpServer::Respond respond)
 {
     const QString what = printable(QString::fromLatin1(request.method) + QLatin1Char(' ') + request.path);
+    if (request.path.startsWith(QLatin1String("/images/"))) {
+        respond(picture(request, what));
+        return;
+    }
     const StandinApi::Route* route = m_api->route(request.path);
     if (!route)
         return finish(failure(404, QStringLiteral("没有这个接口")), what, std::move(respond));
@@ -125,9 +207,12 @@ void StandinBackend::handle(const HttpRequest& request, HttpServer::Respond resp
     call.path = request.path;
     call.now = m_options.clock();
     call.params = formPairs(request.query);
-    if (request.method == "POST"
-        && request.header("Content-Type").toLower().startsWith("application/x-www-form-urlencoded"))
+    const QByteArray contentType = request.header("Content-Type");
+    if (request.method == "POST" && contentType.toLower().startsWith("application/x-www-form-urlencoded"))
         call.params += formPairs(request.body);
+    if (request.method == "POST" && contentType.toLower().startsWith("multipart/form-data")
+        && !multipartForm(contentType, request.body, &call.params, &call.files))
+        return finish(failure(400, QStringLiteral("请求格式错误")), what, std::move(respond));
     call.token = QString::fromUtf8(request.header("ut"));
     if (call.token.isEmpty())
         call.token = call.optionalText(QStringLiteral("ut"));
@@ -176,6 +261,19 @@ void StandinBackend::finish(ApiReply answer, const QString& what, HttpServer::Re
             this, [this, then = std::move(then), what, respond] { finish(inTransaction(then), what, respond); },
             Qt::QueuedConnection);
     });
+}
+
+HttpResponse StandinBackend::picture(const HttpRequest& request, const QString& what)
+{
+    static const QRegularExpression form(QStringLiteral("^/images/([0-9a-f]{32})(_x1)?\\.jpg$"));
+    const QRegularExpressionMatch match = form.match(request.path);
+    std::optional<QByteArray> bytes;
+    if (request.method == "GET" && match.hasMatch())
+        bytes = m_images->read(match.captured(1));
+    if (!bytes)
+        return logged(what, failure(404, QStringLiteral("没有这个图片")));
+    m_options.console(QStringLiteral("%1 -> 200 image").arg(what));
+    return {200, QByteArrayLiteral("image/jpeg"), *bytes};
 }
 
 HttpResponse StandinBackend::logged(const QString& what, const ApiReply& answer)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HttpServer.h"
+#include "ImageFiles.h"
 #include "StandinApi.h"
 #include "StandinStore.h"
 
@@ -59,10 +60,13 @@ private:
     // Answers, once the slow steps of the answer have run.
     void finish(ApiReply answer, const QString& what, HttpServer::Respond respond);
     HttpResponse logged(const QString& what, const ApiReply& answer);
+    // GET /images/<name>.jpg and its thumbnail <name>_x1.jpg.
+    HttpResponse picture(const HttpRequest& request, const QString& what);
 
     Options m_options;
     std::unique_ptr<StandinStore> m_store;
     std::unique_ptr<PasswordCipher> m_cipher;
+    std::unique_ptr<ImageFiles> m_images;
     std::unique_ptr<StandinApi> m_api;
     QThreadPool m_digests;
     std::unique_ptr<HttpServer> m_http;

@@ -44,6 +44,9 @@ const char* const kSchema[] = {
     " ismenstruation INTEGER NOT NULL DEFAULT 0,"
     " body TEXT NOT NULL)",
     "CREATE INDEX IF NOT EXISTS records_by_user ON records (user_id, valid, id)",
+    "CREATE TABLE IF NOT EXISTS head_images ("
+    " user_id INTEGER PRIMARY KEY,"
+    " name TEXT NOT NULL)",
 };
 
 constexpr char kDateFormat[] = "yyyy-MM-dd";
@@ -68,6 +71,7 @@ Account accountFrom(const QSqlQuery& query)
     account.weightInitial = query.value(QStringLiteral("weightinitial")).toDouble();
     account.weightGoal = query.value(QStringLiteral("weightgoal")).toDouble();
     account.cycle = query.value(QStringLiteral("cycle")).toInt();
+    account.headImage = query.value(QStringLiteral("head_image")).toString();
     return account;
 }
 
@@ -136,7 +140,9 @@ bool StandinStore::exec(const QString& sql)
 std::optional<Account> StandinStore::accountWhere(const QString& column, const QVariant& value)
 {
     QSqlQuery query(m_db);
-    query.prepare(QStringLiteral("SELECT * FROM users WHERE %1 = ?").arg(column));
+    query.prepare(QStringLiteral("SELECT users.*, (SELECT name FROM head_images WHERE user_id = users.id) AS head_image"
+                                 " FROM users WHERE %1 = ?")
+                      .arg(column));
     query.addBindValue(value);
     if (!query.exec() || !query.next())
         return std::nullopt;
@@ -216,6 +222,15 @@ bool StandinStore::setPushClientId(qint64 id, const QString& clientId)
     return query.exec() && query.numRowsAffected() == 1;
 }
 
+bool StandinStore::setHeadImage(qint64 id, const QString& name)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("INSERT OR REPLACE INTO head_images (user_id, name) VALUES (?, ?)"));
+    query.addBindValue(id);
+    query.addBindValue(name);
+    return query.exec();
+}
+
 bool StandinStore::begin()
 {
     if (m_db.transaction())
@@ -245,7 +260,7 @@ bool StandinStore::deleteAccount(qint64 id)
         return false;
     bool ok = true;
     for (const char* sql : {"DELETE FROM records WHERE user_id = ?", "DELETE FROM sessions WHERE user_id = ?",
-                            "DELETE FROM users WHERE id = ?"}) {
+                            "DELETE FROM head_images WHERE user_id = ?", "DELETE FROM users WHERE id = ?"}) {
         QSqlQuery query(m_db);
         query.prepare(QString::fromLatin1(sql));
         query.addBindValue(id);

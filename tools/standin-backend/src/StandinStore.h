@@ -23,6 +23,7 @@ struct Account {
     double weightInitial = 0;
     double weightGoal = 0;
     int cycle = 0; // weeks
+    QString headImage; // the stored head image's name, empty when none
 
     bool hasProfile() const { return !userName.isEmpty(); }
 };
@@ -81,6 +82,8 @@ public:
     bool setGoal(qint64 id, double weightInitial, double weightGoal, int cycle);
     bool setWeight(qint64 id, double weight);
     bool setPushClientId(qint64 id, const QString& clientId);
+    // The name of the account's head image (a file of the image store).
+    bool setHeadImage(qint64 id, const QString& name);
     // Removes the account with its sessions and records; its id is never
     // given out again.
     bool deleteAccount(qint64 id);

@@ -1,0 +1,228 @@
+#include "StandinFixture.h"
+
+#include "PublicClasses/Backend/ReplyEnvelope.h"
+#include "PublicClasses/Backend/RequestManager.h"
+#include "PublicClasses/State/AppDelegate.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageWriter>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray jpegBytes(int side = 16)
+{
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "jpg").write(image);
+    return bytes;
+}
+
+} // namespace
+
+// The profile's edits and its head image, through the app's request layer.
+class ProfileRoutes : public StandinFixture {
+protected:
+    void SetUp() override
+    {
+        StandinFixture::SetUp();
+        ASSERT_EQ(ReplyEnvelope::status(login(QString::fromLatin1(kPhone), QString::fromLatin1(kPassword))), 0);
+    }
+    QString id() const { return QString::number(demoId()); }
+    QJsonObject update(QVariantMap parameters)
+    {
+        parameters.insert(QStringLiteral("ut"), AppDelegate::getInstance()->token());
+        return post("/User/UpdateById", parameters);
+    }
+    QJsonObject user()
+    {
+        return get("/User/GetById", {{QStringLiteral("Id"), id()}}).value(QStringLiteral("data")).toObject();
+    }
+    // A multipart upload as the profile page sends it; the answer's body.
+    QByteArray upload(const QString& userId, const QByteArray& picture, bool withToken = true)
+    {
+        RequestManager::Fields fields{{QStringLiteral("group"), QStringLiteral("1")}, {QStringLiteral("userid"), userId}};
+        if (withToken)
+            fields.append({QStringLiteral("ut"), AppDelegate::getInstance()->token()});
+        QByteArray body;
+        bool done = false;
+        RequestManager::multipartPOST(
+            backend().baseURL() + QStringLiteral("/Image/Upload"), fields,
+            {{QStringLiteral("pic"), QStringLiteral("pic"), QByteArrayLiteral("image/jpeg;application/octet-stream"), picture}},
+            [&](RequestTask*, const QByteArray& answer) {
+                body = answer;
+                done = true;
+            },
+            [&](RequestTask*, const RequestError& error) {
+                body = error.description.toUtf8();
+                done = true;
+            });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, kAnswerWaitMs));
+        return body;
+    }
+    // A plain GET of a path; its status, body and content type.
+    std::tuple<int, QByteArray, QByteArray> fetch(const QString& url)
+    {
+        QNetworkAccessManager network;
+        QNetworkReply* reply = network.get(QNetworkRequest(QUrl(url)));
+        EXPECT_TRUE(QTest::qWaitFor([reply] { return reply->isFinished(); }, kAnswerWaitMs));
+        const auto result = std::make_tuple(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                                            reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
+        delete reply;
+        return result;
+    }
+};
+
+TEST_F(ProfileRoutes, anUpdateChangesOnlyTheFieldsSentAndReadsTheBirthdayAsTheAppSendsIt)
+{
+    QJsonObject answer = update({{QStringLiteral("id"), id()}, {QStringLiteral("UserName"), QStringLiteral("新名字")}});
+    ASSERT_EQ(ReplyEnvelope::status(answer), 0) << ReplyEnvelope::errorMessage(answer).toStdString();
+    EXPECT_EQ(answer.value(QStringLiteral("data")).toObject().value(QStringLiteral("username")).toString(), QStringLiteral("新名字"));
+    EXPECT_EQ(user().value(QStringLiteral("height")).toInt(), demoProfile().height);
+
+    for (const QString& birthday : {QStringLiteral("1991-3-5"), QStringLiteral("1991-03-05T00:00:00"),
+                                    QStringLiteral("1991-03-05T00:00:00.000Z")}) {
+        SCOPED_TRACE(birthday.toStdString());
+        answer = update({{QStringLiteral("id"), id()},
+                         {QStringLiteral("UserName"), QStringLiteral("新名字")},
+                         {QStringLiteral("Birthdate"), birthday},
+                         {QStringLiteral("Gender"), QStringLiteral("2")},
+                         {QStringLiteral("Height"), QStringLiteral("172")}});
+        ASSERT_EQ(ReplyEnvelope::status(answer), 0) << ReplyEnvelope::errorMessage(answer).toStdString();
+        const QJsonObject stored = user();
+        EXPECT_EQ(stored.value(QStringLiteral("birthdate")).toString(), QStringLiteral("1991-03-05T00:00:00"));
+        EXPECT_EQ(stored.value(QStringLiteral("gender")).toInt(), 2);
+        EXPECT_EQ(stored.value(QStringLiteral("height")).toInt(), 172);
+    }
+}
+
+TEST_F(ProfileRoutes, anUpdateRefusesBadFieldsAndOtherAccountsAndChangesNothing)
+{
+    const QJsonObject before = user();
+    struct Case {
+        QString field, value, named;
+    };
+    const Case cases[] = {
+        {QStringLiteral("UserName"), QString(), QStringLiteral("缺少参数：UserName")},
+        {QStringLiteral("UserName"), QStringLiteral("a b"), QStringLiteral("参数格式错误：UserName")},
+        {QStringLiteral("Gender"), QStringLiteral("3"), QStringLiteral("参数格式错误：Gender")},
+        {QStringLiteral("Height"), QStringLiteral("251"), QStringLiteral("参数格式错误：Height")},
+        {QStringLiteral("Height"), QStringLiteral("49"), QStringLiteral("参数格式错误：Height")},
+        {QStringLiteral("Birthdate"), QStringLiteral("1800-01-01"), QStringLiteral("参数格式错误：Birthdate")},
+        {QStringLiteral("Birthdate"), QStringLiteral("2999-01-01"), QStringLiteral("参数格式错误：Birthdate")},
+        {QStringLiteral("Birthdate"), QStringLiteral("1990-13-01"), QStringLiteral("参数格式错误：Birthdate")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named.toStdString());
+        QVariantMap parameters{{QStringLiteral("id"), id()}, {QStringLiteral("UserName"), QStringLiteral("好名字")}};
+        parameters.insert(c.field, c.value);
+        const QJsonObject answer = update(parameters);
+        EXPECT_EQ(ReplyEnvelope::error(answer), 1001);
+        EXPECT_EQ(ReplyEnvelope::errorMessage(answer), c.named);
+    }
+    const QJsonObject other = update({{QStringLiteral("id"), QString::number(demoId() + 100)},
+                                      {QStringLiteral("UserName"), QStringLiteral("好名字")}});
+    EXPECT_NE(ReplyEnvelope::status(other), 0);
+    EXPECT_EQ(user(), before);
+}
+
+TEST_F(ProfileRoutes, anUploadedHeadImageBecomesTheAccountsAndIsServedWithItsThumbnail)
+{
+    const QByteArray picture = jpegBytes();
+    const QJsonObject answer = ReplyEnvelope::objectFromBody(upload(id(), picture));
+    ASSERT_EQ(ReplyEnvelope::status(answer), 0) << ReplyEnvelope::errorMessage(answer).toStdString();
+    const QString url = answer.value(QStringLiteral("data")).toString();
+    EXPECT_TRUE(url.startsWith(backend().baseURL() + QStringLiteral("/images/"))) << url.toStdString();
+    EXPECT_TRUE(url.endsWith(QStringLiteral(".jpg")));
+    EXPECT_EQ(user().value(QStringLiteral("headimg")).toString(), url);
+
+    for (const QString& served : {url, url.left(url.size() - 4) + QStringLiteral("_x1.jpg")}) {
+        const auto [status, body, type] = fetch(served);
+        EXPECT_EQ(status, 200);
+        EXPECT_EQ(body, picture);
+        EXPECT_EQ(type, QByteArrayLiteral("image/jpeg"));
+    }
+    for (const QString& path : {QStringLiteral("/images/../standin.sqlite"), QStringLiteral("/images/abc.jpg"),
+                                QStringLiteral("/images/") + QString(32, QLatin1Char('0')) + QStringLiteral(".jpg")})
+        EXPECT_EQ(std::get<0>(fetch(backend().baseURL() + path)), 404) << path.toStdString();
+}
+
+TEST_F(ProfileRoutes, anUploadRefusesWhatIsNotTheAccountsJpegOfAtMostTwoMebibytes)
+{
+    struct Case {
+        const char* what;
+        QString userId;
+        QByteArray picture;
+        bool withToken;
+        int status;
+    };
+    QByteArray large = jpegBytes();
+    large.append(QByteArray(2 * 1024 * 1024, 'x'));
+    const Case cases[] = {
+        {"not a JPEG", id(), QByteArrayLiteral("GIF89a...."), true, 1},
+        {"too large", id(), large, true, 1},
+        {"another user", QString::number(demoId() + 7), jpegBytes(), true, 1},
+        {"no session", id(), jpegBytes(), false, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QJsonObject answer = ReplyEnvelope::objectFromBody(upload(c.userId, c.picture, c.withToken));
+        EXPECT_EQ(ReplyEnvelope::status(answer), c.status);
+    }
+    EXPECT_EQ(user().value(QStringLiteral("headimg")).toString(), QString());
+}
+
+// A stand-in with its database in a file keeps the pictures beside it, under
+// names of its own, and serves them again after a restart.
+TEST(ProfileRoutesOnDisk, anUploadedPictureIsAFileBesideTheDatabase)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    StandinBackend::Options options;
+    options.databasePath = folder.filePath(QStringLiteral("standin.sqlite"));
+    options.console = [](const QString&) {};
+    QString url;
+    {
+        StandinBackend backend(options);
+        ASSERT_TRUE(backend.setupError().isEmpty());
+        const qint64 id = backend.seedAccount(QString::fromLatin1(kDemoPhone), kDemoPassword, demoProfile());
+        ASSERT_NE(backend.listenLocal(0), 0);
+        const QString token = backend.store().openSession(id, QDateTime::currentDateTimeUtc().addSecs(600));
+        bool done = false;
+        QByteArray body;
+        RequestManager::multipartPOST(
+            backend.baseURL() + QStringLiteral("/Image/Upload"),
+            {{QStringLiteral("group"), QStringLiteral("1")}, {QStringLiteral("userid"), QString::number(id)},
+             {QStringLiteral("ut"), token}},
+            {{QStringLiteral("pic"), QStringLiteral("../../evil.jpg"), QByteArrayLiteral("image/jpeg"), jpegBytes()}},
+            [&](RequestTask*, const QByteArray& answer) {
+                body = answer;
+                done = true;
+            },
+            [&](RequestTask*, const RequestError&) { done = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kAnswerWaitMs));
+        url = ReplyEnvelope::objectFromBody(body).value(QStringLiteral("data")).toString();
+        ASSERT_FALSE(url.isEmpty()) << body.toStdString();
+    }
+    const QStringList files = QDir(folder.filePath(QStringLiteral("images"))).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(url.endsWith(QStringLiteral("/images/") + files.first()));
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("evil.jpg"))));
+
+    StandinBackend again(options);
+    ASSERT_NE(again.listenLocal(0), 0);
+    QNetworkAccessManager network;
+    QNetworkReply* reply = network.get(QNetworkRequest(QUrl(again.baseURL() + QStringLiteral("/images/") + files.first())));
+    ASSERT_TRUE(QTest::qWaitFor([reply] { return reply->isFinished(); }, kAnswerWaitMs));
+    EXPECT_EQ(reply->readAll(), jpegBytes());
+    delete reply;
+}
