@@ -152,6 +152,11 @@ void AppDelegate::showMainScreen()
 
 // --- Sharing -----------------------------------------------------------------------
 
+void AppDelegate::checkServerNotificationCenter()
+{
+    qCDebug(lcApp) << "the unread-message check comes with the message centre";
+}
+
 void AppDelegate::sendContentToFriend()
 {
     qCInfo(lcApp) << "a WeChat share to a friend was asked for; sending comes with sharing";
