@@ -47,13 +47,17 @@ T* passive(T* view)
     return view;
 }
 
+// By a style sheet: inside the rows' styled buttons a palette is not drawn.
+void setTextColor(QLabel* label, const QColor& color)
+{
+    label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }").arg(color.name()));
+}
+
 QLabel* label(QWidget* parent, const QString& text, qreal fontSize, const QColor& color)
 {
     auto* shown = passive(new QLabel(text, parent));
     shown->setFont(Unity::getCurrentFont(fontSize));
-    QPalette palette = shown->palette();
-    palette.setColor(QPalette::WindowText, color);
-    shown->setPalette(palette);
+    setTextColor(shown, color);
     return shown;
 }
 
@@ -283,11 +287,8 @@ void SetingMainView::showRemindSwitchOn(bool on)
     if (remindBtn)
         remindBtn->setChecked(on);
     for (QLabel* text : {timeLabel, weekLabel}) {
-        if (!text)
-            continue;
-        QPalette palette = text->palette();
-        palette.setColor(QPalette::WindowText, on ? kRemindOnColor : kRemindOffColor);
-        text->setPalette(palette);
+        if (text)
+            seting_main_view::setTextColor(text, on ? kRemindOnColor : kRemindOffColor);
     }
 }
 

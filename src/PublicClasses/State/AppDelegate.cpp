@@ -150,12 +150,14 @@ void AppDelegate::showMainScreen()
         m_navigator->showMainScreen();
 }
 
-// --- Sharing -----------------------------------------------------------------------
+// --- Messages ---------------------------------------------------------------------
 
 void AppDelegate::checkServerNotificationCenter()
 {
     qCDebug(lcApp) << "the unread-message check comes with the message centre";
 }
+
+// --- Sharing -----------------------------------------------------------------------
 
 void AppDelegate::sendContentToFriend()
 {
