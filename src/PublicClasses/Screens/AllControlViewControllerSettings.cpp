@@ -15,6 +15,7 @@
 #include "platform/ViewStyle.h"
 
 #include <QLabel>
+#include <QPushButton>
 
 // Sources are compiled in batches: the helpers keep to a namespace of their own.
 namespace {
@@ -107,6 +108,9 @@ void AllControlViewController::buildTheSettingView()
     setingMainV->setObjectName(QStringLiteral("setingMainV"));
     setingMainV->setDelegate(this);
     setingMainV->setGeometry(0, 0, width, contentHeight);
+    // The rows cover the page: a drag that begins on one still scrolls it.
+    for (QPushButton* row : setingMainV->findChildren<QPushButton*>())
+        scrollView->passDragsFrom(row);
 
     if (tabBar)
         tabBar->raise();

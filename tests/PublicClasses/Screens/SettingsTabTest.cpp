@@ -447,6 +447,15 @@ TEST_P(SettingsLayouts, aCoachGetsTheShorterLayoutWithoutTheFamilyRow)
         EXPECT_LE(view->logoutBtn->geometry().bottom(), c.height);
         ASSERT_TRUE(QTest::qWaitFor([view] { return !view->phoneLabel->text().isEmpty(); }, 5000));
         saveScreenshot(shot(c.name));
+        // A drag that begins on a row scrolls the page and opens nothing.
+        QPushButton* profileRow = view->changeUserInfoBtn;
+        const auto fingerAt = [&](QPoint inScroll) { return profileRow->mapFrom(scroll, inScroll); };
+        QTest::mousePress(profileRow, Qt::LeftButton, Qt::NoModifier, fingerAt(QPoint(100, 150)));
+        QTest::mouseMove(profileRow, fingerAt(QPoint(100, 120)));
+        QTest::mouseMove(profileRow, fingerAt(QPoint(100, 50)));
+        QTest::mouseRelease(profileRow, Qt::LeftButton, Qt::NoModifier, fingerAt(QPoint(100, 50)));
+        EXPECT_EQ(scroll->contentOffset(), QPoint(0, 100));
+        EXPECT_EQ(rootStack().size(), 1);
         scroll->setContentOffset(QPoint(0, c.height));
         saveScreenshot(shot((std::string(c.name) + "_end").c_str()));
     }
