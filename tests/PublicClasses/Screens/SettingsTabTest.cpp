@@ -143,12 +143,18 @@ TEST_F(SettingsTab, eachRowOpensWhatTheMainScreenAnswers)
         ViewController* top = navigation->viewControllers().last();
         EXPECT_STREQ(top->metaObject()->className(), c.screen);
         EXPECT_EQ(titleOf(top), QString::fromUtf8(c.title));
+        saveScreenshot(QStringLiteral("settings_opens_%1").arg(QLatin1String(c.screen)));
         if (auto* history = qobject_cast<UserTestHistoryViewController*>(top)) {
             EXPECT_EQ(history->userID(), kLoginId);
             EXPECT_TRUE(history->isSettingComing());
         }
-        navigation->popViewControllerAnimated(false);
+        // Each comes back by its back button.
+        auto* bar = top->findChild<MyCustomNavBar*>();
+        ASSERT_NE(bar, nullptr);
+        ASSERT_TRUE(bar->leftBtn->isVisibleTo(top));
+        QTest::mouseClick(bar->leftBtn, Qt::LeftButton);
         advance(600);
+        EXPECT_EQ(navigation->viewControllers().size(), 1);
         // What the opened screens ask the stub for themselves fails; not ours here.
         dismissAlerts();
     }
