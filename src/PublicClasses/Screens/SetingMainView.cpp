@@ -31,7 +31,7 @@ const QColor kSeparatorColor(0xe5, 0xe5, 0xe5);
 using Action = void (SetingMainView::*)();
 using Outlet = QPushButton* SetingMainView::*;
 
-struct RowSpec {
+struct RowEntry {
     const char* caption;
     const char* icon;
     const char* name;
@@ -99,14 +99,14 @@ void addSeparator(QPushButton* row, int height)
 }
 
 // A section of plain rows from y; returns the y below it.
-int addSection(SetingMainView* view, QWidget* content, int y, std::initializer_list<RowSpec> rows)
+int addSection(SetingMainView* view, QWidget* content, int y, std::initializer_list<RowEntry> rows)
 {
     int index = 0;
-    for (const RowSpec& spec : rows) {
-        QPushButton* row = rowButton(view, content, spec.name, y, kRowHeight, spec.action);
-        view->*spec.outlet = row;
-        icon(row, spec.icon)->setGeometry(kRightMargin, (kRowHeight - 24) / 2, 24, 24);
-        label(row, QString::fromUtf8(spec.caption), 16, kCaptionColor)->setGeometry(kTextLeft, 0, 150, kRowHeight);
+    for (const RowEntry& entry : rows) {
+        QPushButton* row = rowButton(view, content, entry.name, y, kRowHeight, entry.action);
+        view->*entry.outlet = row;
+        icon(row, entry.icon)->setGeometry(kRightMargin, (kRowHeight - 24) / 2, 24, 24);
+        label(row, QString::fromUtf8(entry.caption), 16, kCaptionColor)->setGeometry(kTextLeft, 0, 150, kRowHeight);
         addArrow(row, kRowHeight);
         if (++index < int(rows.size()))
             addSeparator(row, kRowHeight);
@@ -192,8 +192,8 @@ QWidget* build(QWidget* owner, bool isFamilyMember)
     ViewStyle::setBackgroundColor(content, QColor(248, 248, 248));
 
     using V = SetingMainView;
-    const RowSpec profile{"个人资料", "icon_set_profile", "changeUserInfoBtn", &V::changeUserInfoBtn, &V::changeUserInfoBtnClicked};
-    const RowSpec history{"测量记录", "icon_set_history", "testHistoryBtn", &V::testHistoryBtn, &V::testHistoryClicked};
+    const RowEntry profile{"个人资料", "icon_set_profile", "changeUserInfoBtn", &V::changeUserInfoBtn, &V::changeUserInfoBtnClicked};
+    const RowEntry history{"测量记录", "icon_set_history", "testHistoryBtn", &V::testHistoryBtn, &V::testHistoryClicked};
     int y = kSectionGap;
     if (isFamilyMember) {
         y = addSection(view, content, y,
