@@ -21,6 +21,7 @@
 #include "PublicClasses/Widgets/LoadingFrameView.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "Social/GeTuiHelper.h"
+#include "Social/SocialFolderScreens.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/AppInfo.h"
 #include "platform/AppPaths.h"
@@ -91,6 +92,7 @@ void AppStartup::wireTheLayers()
     ScreenSeams::setAccount(std::make_shared<AccountFolderScreens>());
     ScreenSeams::setHistory(std::make_shared<HistoryFolderScreens>());
     ScreenSeams::setMeasure(std::make_shared<MeasureFolderScreens>());
+    ScreenSeams::setSocial(std::make_shared<SocialFolderScreens>());
     BluetoothManager::setDisplay(std::make_shared<WidgetsScaleLinkDisplay>());
     // The simulated air holds the simulated scale, weighing what the local
     // run asks for.

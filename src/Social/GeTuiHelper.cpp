@@ -1,5 +1,6 @@
 #include "Social/GeTuiHelper.h"
 
+#include "platform/LogCategories.h"
 #include "platform/PushClient.h"
 #include "platform/ServiceKeys.h"
 
@@ -15,4 +16,11 @@ void GeTuiHelper::initGETUI()
     client.startSdk(ServiceKeys::pushAppId(), ServiceKeys::pushAppKey(), ServiceKeys::pushAppSecret());
     client.setRunBackgroundEnable(false);
     client.setLbsEnable(false);
+}
+
+void GeTuiHelper::bindClientIDToUserSuccess(std::function<void()> success, std::function<void()> fail)
+{
+    Q_UNUSED(success);
+    Q_UNUSED(fail);
+    qCInfo(lcKits) << "binding the push client id to the account comes with the push client";
 }

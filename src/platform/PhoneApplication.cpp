@@ -1,5 +1,8 @@
 #include "platform/PhoneApplication.h"
 
+#include "platform/Dialer.h"
+#include "platform/LogCategories.h"
+
 #include <QDebug>
 #include <QEvent>
 #include <QWidget>
@@ -19,6 +22,15 @@ void PhoneApplication::registerForRemoteNotifications()
 {
     // No push service on this machine: the registration is only noted.
     m_remote = true;
+}
+
+bool PhoneApplication::openURL(const QString& url)
+{
+    if (Dialer::handlesURL(url))
+        return Dialer::openURL(url);
+    // The URL is not logged: it may carry what its sender put in it.
+    qCWarning(lcPlatform) << "no application on this machine opens that URL";
+    return false;
 }
 
 void PhoneApplication::watchWindow(QWidget* window)
@@ -101,4 +113,5 @@ void PhoneApplication::reset()
     m_active = false;
     m_idleTimerDisabled = false;
     m_delegate = nullptr;
+    Dialer::reset();
 }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 class QWidget;
 
@@ -43,6 +44,10 @@ public:
     // Off: the screen stays on (while a weighing shows).
     bool isIdleTimerDisabled() const { return m_idleTimerDisabled; }
     void setIdleTimerDisabled(bool disabled) { m_idleTimerDisabled = disabled; }
+
+    // Opens a URL in the phone application that handles its scheme
+    // ("telprompt:" the dialler). False when nothing handles it.
+    bool openURL(const QString& url);
 
     // Events go to this delegate (the app delegate), mapped from the window.
     void setLifeCycleDelegate(ApplicationLifeCycleDelegate* delegate) { m_delegate = delegate; }

@@ -2,6 +2,7 @@
 
 #include "platform/Animation.h"
 
+#include <QAbstractButton>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QPointer>
@@ -153,24 +154,30 @@ void ScrollView::mousePressEvent(QMouseEvent* event)
     // A touch ends a settling view where it was heading.
     Animation::stopAll(this);
     m_pressed = true;
+    m_pressedControl = nullptr;
     m_pressPos = event->position().toPoint();
     m_pressOffset = m_offset;
     event->accept();
 }
 
-void ScrollView::mouseMoveEvent(QMouseEvent* event)
+bool ScrollView::dragTo(const QPoint& position)
 {
-    if (!m_pressed)
-        return;
-    const QPoint delta = event->position().toPoint() - m_pressPos;
+    const QPoint delta = position - m_pressPos;
     // A drag begins once the finger has moved further than a tap may.
     if (!m_dragging) {
         if (delta.manhattanLength() <= kDragSlop)
-            return;
+            return false;
         beginDrag();
     }
     applyOffset(clamped(
         m_pressOffset - QPoint(delta.x(), m_contentSize.height() > boundsSize().height() ? delta.y() : 0)));
+    return true;
+}
+
+void ScrollView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_pressed)
+        dragTo(event->position().toPoint());
 }
 
 void ScrollView::mouseReleaseEvent(QMouseEvent* event)
@@ -181,4 +188,51 @@ void ScrollView::mouseReleaseEvent(QMouseEvent* event)
     m_pressed = false;
     if (m_dragging)
         endDrag();
+}
+
+void ScrollView::passDragsFrom(QAbstractButton* control)
+{
+    if (control)
+        control->installEventFilter(this);
+}
+
+bool ScrollView::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return QWidget::eventFilter(watched, event);
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPoint position = mapFromGlobal(mouse->globalPosition().toPoint());
+    if (type == QEvent::MouseButtonPress) {
+        if (mouse->button() == Qt::LeftButton) {
+            Animation::stopAll(this);
+            m_pressed = true;
+            m_pressedControl = watched;
+            m_pressPos = position;
+            m_pressOffset = m_offset;
+        }
+        return false;
+    }
+    if (!m_pressed || m_pressedControl != watched)
+        return false;
+    if (type == QEvent::MouseMove) {
+        const bool wasDragging = m_dragging;
+        if (!dragTo(position))
+            return false;
+        // A drag is not a tap: the control lets go without its click.
+        if (!wasDragging) {
+            if (auto* control = qobject_cast<QAbstractButton*>(watched))
+                control->setDown(false);
+        }
+        return true;
+    }
+    const bool dragged = m_dragging || dragTo(position);
+    m_pressed = false;
+    m_pressedControl = nullptr;
+    if (!dragged)
+        return false;
+    if (auto* control = qobject_cast<QAbstractButton*>(watched))
+        control->setDown(false);
+    endDrag();
+    return true;
 }

@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QWidget>
 
+class QAbstractButton;
 class ScrollView;
 
 class ScrollViewDelegate {
@@ -65,11 +66,17 @@ public:
 
     void setDelegate(ScrollViewDelegate* delegate) { m_delegate = delegate; }
 
+    // A drag that begins on this control (a row's button in the content)
+    // scrolls the view as a drag on the view does, and the control's tap is
+    // cancelled; a tap stays the control's.
+    void passDragsFrom(QAbstractButton* control);
+
     // A person's horizontal drag by dx points (negative: towards the next
     // page), released at once; the view settles as after a real drag.
     void dragBy(int dx);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -83,6 +90,8 @@ private:
     void applyOffset(const QPoint& offset);
     void beginDrag();
     void endDrag();
+    // Follows the finger from the press: false while it has not moved further than a tap may.
+    bool dragTo(const QPoint& position);
 
     QWidget* m_content = nullptr;
     QSize m_contentSize;
@@ -97,4 +106,6 @@ private:
     bool m_dragging = false;
     QPoint m_pressPos;
     QPoint m_pressOffset;
+    // The control the current press began on, when it passes its drags here.
+    QObject* m_pressedControl = nullptr;
 };

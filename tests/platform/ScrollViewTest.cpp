@@ -2,6 +2,7 @@
 #include "platform/ScrollView.h"
 
 #include <QCoreApplication>
+#include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -115,5 +116,37 @@ TEST(ScrollView, aTapIsNoDrag)
     EXPECT_EQ(log.begun, 1);
     EXPECT_EQ(log.ended, 1);
     EXPECT_EQ(view.contentOffset(), QPoint(0, 0));
+    PlatformClock::instance().setAnimationsInstant(false);
+}
+
+TEST(ScrollView, aDragBeginningOnAPassingButtonScrollsWithoutItsTapAndATapStaysTheButtons)
+{
+    ScrollView view;
+    view.resize(320, 300);
+    view.setContentSize(QSize(320, 700));
+    auto* row = new QPushButton(view.contentView());
+    row->setGeometry(0, 100, 320, 44);
+    view.passDragsFrom(row);
+    view.show();
+    int taps = 0;
+    QObject::connect(row, &QPushButton::clicked, [&taps] { ++taps; });
+    PlatformClock::instance().setAnimationsInstant(true);
+
+    // The finger at a point of the view; the row under it moves with the content.
+    const auto fingerAt = [&](QPoint inView) { return row->mapFrom(&view, inView); };
+    QTest::mousePress(row, Qt::LeftButton, Qt::NoModifier, fingerAt(QPoint(100, 130)));
+    QTest::mouseMove(row, fingerAt(QPoint(100, 110)));
+    QTest::mouseMove(row, fingerAt(QPoint(102, 50)));
+    QTest::mouseRelease(row, Qt::LeftButton, Qt::NoModifier, fingerAt(QPoint(102, 50)));
+    EXPECT_EQ(view.contentOffset(), QPoint(0, 80));
+    EXPECT_EQ(taps, 0);
+    EXPECT_FALSE(row->isDown());
+
+    // A tap that wobbles less than a drag is the button's.
+    QTest::mousePress(row, Qt::LeftButton, Qt::NoModifier, QPoint(100, 20));
+    QTest::mouseMove(row, QPoint(103, 23));
+    QTest::mouseRelease(row, Qt::LeftButton, Qt::NoModifier, QPoint(103, 23));
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(view.contentOffset(), QPoint(0, 80));
     PlatformClock::instance().setAnimationsInstant(false);
 }

@@ -19,6 +19,7 @@
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/MyCustomTabBar.h"
 #include "platform/AlertView.h"
+#include "platform/Dialer.h"
 #include "platform/NavigationController.h"
 
 #include <QRegularExpression>
@@ -41,6 +42,7 @@ protected:
         profile.height = 163;
         StandinBackend::Options options;
         options.console = [this](const QString& line) { m_console.append(line); };
+        options.hotline = QStringLiteral("400-820-8820");
         m_standin = startDemoStandin(profile, &m_demoId, options);
         ASSERT_NE(m_standin, nullptr);
         BackendSettings::setBaseURL(m_standin->baseURL());
@@ -125,6 +127,24 @@ TEST_F(AppAgainstStandin, theDemoAccountLogsInAndOutThroughTheScreens)
     AlertView::lastAlert()->clickButtonAtIndex(0);
     ASSERT_TRUE(QTest::qWaitFor([this] { return loginScreen() != nullptr; }, kAnswerWaitMs));
     EXPECT_EQ(defaultsValue(APP_LOGIN_USER_CURRENT_LOGIN_ID), QStringLiteral("0"));
+}
+
+TEST_F(AppAgainstStandin, theSettingsPageShowsTheStandinsHotlineAndItsRowAsksBeforeDialling)
+{
+    logIn(QString::fromLatin1(kDemoPhone), QString::fromLatin1(kDemoPassword));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return mainScreen() != nullptr; }, kAnswerWaitMs));
+    dismissAlerts();
+    QTest::mouseClick(mainScreen()->getTabBar()->itemButton(3), Qt::LeftButton);
+    SetingMainView* page = mainScreen()->getSetingMainView();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([page] { return !page->phoneLabel->text().isEmpty(); }, kAnswerWaitMs));
+    EXPECT_EQ(page->phoneLabel->text(), QStringLiteral("400-820-8820"));
+
+    QTest::mouseClick(page->connectCustomerServiceBtn, Qt::LeftButton);
+    ASSERT_NE(AlertView::lastAlert(), nullptr);
+    EXPECT_EQ(AlertView::lastAlert()->title(), QStringLiteral("400-820-8820"));
+    AlertView::lastAlert()->clickButtonAtIndex(1);
+    EXPECT_EQ(Dialer::dialledNumbers(), QStringList{QStringLiteral("400-820-8820")});
 }
 
 TEST_F(AppAgainstStandin, theDemoAccountChangesItsPasswordThenCancelsItselfWithTheConsolesCode)

@@ -4,6 +4,7 @@
 #include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "platform/AppPaths.h"
+#include "platform/Dialer.h"
 #include "platform/PlatformClock.h"
 
 AppTestCase::AppTestCase() = default;
@@ -15,6 +16,7 @@ void AppTestCase::SetUp()
     ASSERT_TRUE(m_root->isValid());
     AppPaths::setDataRoot(m_root->path());
     CoreDataManager::resetManager();
+    Dialer::reset();
     m_delegate = std::make_unique<AppDelegate>();
     m_startup = std::make_unique<AppStartup>(m_delegate.get());
 }

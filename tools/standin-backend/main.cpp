@@ -33,7 +33,10 @@ int main(int argc, char** argv)
     const QCommandLineOption demoPassword(QStringLiteral("demo-password"),
                                           QStringLiteral("Password of the demo account."), QStringLiteral("password"),
                                           QStringLiteral("demo123456"));
-    parser.addOptions({port, database, privateKey, tokenLifetime, demo, demoPhone, demoPassword});
+    const QCommandLineOption hotline(QStringLiteral("hotline"),
+                                     QStringLiteral("Customer-service hotline that /System/GetVersion names."),
+                                     QStringLiteral("text"), StandinBackend::Options().hotline);
+    parser.addOptions({port, database, privateKey, tokenLifetime, demo, demoPhone, demoPassword, hotline});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -50,6 +53,7 @@ int main(int argc, char** argv)
     options.databasePath = parser.value(database);
     options.privateKeyPath = parser.value(privateKey);
     options.tokenLifetimeSeconds = lifetime;
+    options.hotline = parser.value(hotline);
     StandinBackend backend(options);
     if (const QString problem = backend.setupError(); !problem.isEmpty()) {
         err << "standin-backend: " << problem << Qt::endl;

@@ -316,21 +316,6 @@ void AllControlViewController::firstItemSelected(QObject*)
         reloadFamily();
 }
 
-void AllControlViewController::fourItemSelected(QObject*)
-{
-    if (setBgView && setBgView->isVisible())
-        return;
-    if (!setBgView) {
-        setBgView = makePageContainer(QStringLiteral("设置"), QStringLiteral("setBgView"));
-        setingMainV = new SetingMainView(setBgView);
-        setingMainV->setObjectName(QStringLiteral("setingMainV"));
-        setingMainV->setDelegate(this);
-        placeBelowBar(setBgView, setingMainV);
-    }
-    showPageWithoutScale(setBgView);
-    refreshTheSettingView();
-}
-
 // --- First-use overlay --------------------------------------------------------
 
 void AllControlViewController::showInstructionsView()
@@ -431,22 +416,6 @@ void AllControlViewController::itemsViewsClicked(QWidget*)
 void AllControlViewController::gotoTheTestChart(QObject*)
 {
     gotoTheMoreMeasureHistory(nullptr);
-}
-
-void AllControlViewController::modifyThePassword(QObject*)
-{
-    if (AppDelegate::getInstance()->currentLoginID() == QLatin1String("(null)")) {
-        Unity::showSystemAlertWithMessage(QStringLiteral("程序数据异常！请退出程序再试！"), this);
-        return;
-    }
-    if (AccountScreens* screens = ScreenSeams::account())
-        ScreenSeams::push(this, screens->makeModifyPasswordViewController(), "ModifyPasswordViewController");
-}
-
-void AllControlViewController::cancelTheAccount_version_2_5(QObject*)
-{
-    if (AccountScreens* screens = ScreenSeams::account())
-        ScreenSeams::push(this, screens->makeCancelAccountViewController(), "CancelAccountViewController");
 }
 
 // --- Ending the session ----------------------------------------------------------

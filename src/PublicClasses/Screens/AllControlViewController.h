@@ -92,11 +92,23 @@ public:
     void itemsViewsClicked(QWidget* sender);
     void gotoTheTestChart(QObject* sender);
 
-    // Settings page.
+    // Settings page: its rows' answers.
     void logoutTheAccount(QObject* sender) override;
     void changeTheUserInfo(QObject* sender) override;
+    // The coach's client management, or another account's coach.
+    void managerTheUser(QObject* sender) override;
+    void weightingRemind(QObject* sender) override;
+    void aboutUs(QObject* sender) override;
+    // The reminders on or off as the (already flipped) switch shows.
+    void weightRemindSwitchBtnClicked(QObject* sender) override;
     void modifyThePassword(QObject* sender) override;
+    void connectCustomerService_version_2_5(QObject* sender) override;
+    void notificationCenter_version_2_5(QObject* sender) override;
+    void usingHelp_version_2_5(QObject* sender) override;
     void cancelTheAccount_version_2_5(QObject* sender) override;
+    void testHistory_version_2_5(QObject* sender) override;
+    void gotoTheFamilyMember_version_2_5(QObject* sender) override;
+    void feedBack_version_2_5_1(QObject* sender) override;
 
     // Ending the session.
     void logoutThroughServer();
@@ -120,6 +132,7 @@ public:
     BluetoothManager* getBluetoothManager() const;
     void setNeedRefreshTheHomeView(qint32 value) { needRefreshTheHomeView = value; }
     qint32 getNeedRefreshTheHomeView() const { return needRefreshTheHomeView; }
+    qint32 getNeedRefreshTheSettingView() const { return needRefreshTheSettingView; }
     qint32 canScale() const override { return m_canScale; }
     void setCanScale(qint32 value) { m_canScale = value; }
     QString vistorMeasureID() const { return m_vistorMeasureID; }
@@ -232,6 +245,9 @@ private:
     static MainScreenPages* pageMaker();
     // The shaping plan page, built hidden.
     void buildTheBodyThinPlanView();
+    // The settings page, built hidden, its switch read from the scheduled
+    // reminders; also for a red dot before the tab was first opened.
+    void buildTheSettingView();
     // The viewed user's profile fetched and stored, then the goal editor;
     // `retry` repeats the opener after a silent re-login.
     void fetchTheProfileThenOpenTheEditor(void (AllControlViewController::*retry)(QObject*), bool markHome);

@@ -150,6 +150,13 @@ void AppDelegate::showMainScreen()
         m_navigator->showMainScreen();
 }
 
+// --- Messages ---------------------------------------------------------------------
+
+void AppDelegate::checkServerNotificationCenter()
+{
+    qCDebug(lcApp) << "the unread-message check comes with the message centre";
+}
+
 // --- Sharing -----------------------------------------------------------------------
 
 void AppDelegate::sendContentToFriend()

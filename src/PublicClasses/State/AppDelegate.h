@@ -64,6 +64,10 @@ public:
     void sendContentToFriend();
     void sendContentToFriendCircle();
 
+    // Asks the backend whether unread messages wait and lights or clears the
+    // red dot; comes with the message centre.
+    void checkServerNotificationCenter();
+
     // New roots of the window, each in a new navigation with a hidden bar.
     void showLoginScreen();
     // A new main screen, kept in allControlViewController().

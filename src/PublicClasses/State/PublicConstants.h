@@ -24,6 +24,13 @@ inline constexpr char USER_SET_NOTIFY_ON_OFF[] = "USER_SET_NOTIFY_ON_OFF";
 // login id + suffix ("%@Family"): "1" the account was in a family group
 inline constexpr char USER_FAMILY_FLAG_SUFFIX[] = "Family";
 
+// Local notifications ------------------------------------------------------
+
+// A weighing reminder of an account: a scheduled local notification whose user
+// info holds, under WEIGHT_REMIND_USER_INFO_KEY, this marker + login id.
+inline constexpr char WEIGHT_REMIND_MARKER[] = "plovanterix";
+inline constexpr char WEIGHT_REMIND_USER_INFO_KEY[] = "key";
+
 // Keychain ------------------------------------------------------------------
 
 // the password as sent (Base64 of its RSA ciphertext), for the silent re-login

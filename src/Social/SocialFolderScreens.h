@@ -1,0 +1,15 @@
+#pragma once
+
+#include "PublicClasses/Screens/ScreenSeams.h"
+
+// The reminder, message, help, feedback and about screens other folders
+// open, and the push client id's upload.
+class SocialFolderScreens : public SocialScreens {
+public:
+    ViewController* makeWeightRememberViewController() override;
+    ViewController* makeAboutUsViewController() override;
+    ViewController* makeNotificationCenterViewController() override;
+    ViewController* makeHelpViewController() override;
+    ViewController* makeFeedBackViewController() override;
+    void bindClientIDToUser() override;
+};
