@@ -28,14 +28,23 @@ Page pageOf(const ApiCall& call)
             int(call.integer(QStringLiteral("currentpage"), 1, 1000000))};
 }
 
-QJsonObject pageAnswer(const QJsonArray& items, int total, const Page& page)
+} // namespace
+
+QJsonObject pageAnswer(const QJsonArray& items, int total, int pageSize, int pageNumber)
 {
     return QJsonObject{{QStringLiteral("items"), items},
                        {QStringLiteral("total"), total},
-                       {QStringLiteral("currentpage"), page.number},
-                       {QStringLiteral("pagesize"), page.size}};
+                       {QStringLiteral("totalcount"), total},
+                       {QStringLiteral("totalpage"), (total + pageSize - 1) / pageSize},
+                       {QStringLiteral("currentpage"), pageNumber},
+                       {QStringLiteral("pagesize"), pageSize}};
 }
 
+namespace {
+QJsonObject pageAnswer(const QJsonArray& items, int total, const Page& page)
+{
+    return pageAnswer(items, total, page.size, page.number);
+}
 } // namespace
 
 ApiReply StandinApi::uploadMeasurement(const ApiCall& call)
@@ -135,12 +144,17 @@ ApiReply StandinApi::recordPage(const ApiCall& call)
     return okReply(pageAnswer(items, total, page));
 }
 
-// Girth records have no endpoint to add them here yet: the lists are empty.
 ApiReply StandinApi::girthPage(const ApiCall& call)
 {
-    if (auto refused = checkViewedUser(call, call.integer(QStringLiteral("userid"), 1, INT64_MAX), nullptr))
+    Account user;
+    if (auto refused = checkViewedUser(call, call.integer(QStringLiteral("userid"), 1, INT64_MAX), &user))
         return *refused;
-    return okReply(pageAnswer(QJsonArray(), 0, pageOf(call)));
+    const Page page = pageOf(call);
+    int total = 0;
+    QJsonArray items;
+    for (const GirthRecord& record : m_store.validGirthRecords(user.id, page.size, page.number, &total))
+        items.append(girthAnswer(record));
+    return okReply(pageAnswer(items, total, page));
 }
 
 ApiReply StandinApi::latestGirth(const ApiCall& call)

@@ -23,7 +23,6 @@ inline constexpr const char* kNotYetServedPaths[] = {
     "/html/help.html",
     "/User/UpdateById",
     "/Image/Upload",
-    "/FillRecord/UpdateRecordStatus",
     "/measurerecord/threndchartNew",
     "/MeasureRecord/ShareChart",
     "/fillrecord/add",
