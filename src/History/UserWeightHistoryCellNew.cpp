@@ -75,10 +75,12 @@ struct UserWeightHistoryCellNewLayout {
         cell->physiologicalPeriodLabel->setGeometry(w - 65, 10, 50, 14);
         QWidget* values = cell->weightLabelNew->parentWidget()->parentWidget();
         values->setGeometry(0, 30, w, 46);
-        const int columnWidth = w / 4;
+        // The basal rate's "kcal/d" needs the widest column.
+        const int narrow = w * 9 / 40;
         for (int i = 0; i < 4; ++i) {
             QWidget* column = values->findChild<QWidget*>(QStringLiteral("historyRowColumn%1").arg(i));
-            column->setGeometry(i * columnWidth, 0, columnWidth, 46);
+            const int columnWidth = i < 3 ? narrow : w - 3 * narrow;
+            column->setGeometry(i * narrow, 0, columnWidth, 46);
             const QList<QLabel*> labels = column->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
             labels.value(0)->setGeometry(0, 0, columnWidth, 24);
             labels.value(1)->setGeometry(0, 24, columnWidth, 18);

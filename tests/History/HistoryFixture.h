@@ -20,6 +20,7 @@
 #include "platform/Keychain.h"
 #include "platform/NavigationController.h"
 #include "platform/PlatformClock.h"
+#include "platform/TextValue.h"
 #include "platform/UserDefaults.h"
 #include "platform/ViewStyle.h"
 #include "platform/ViewTags.h"
