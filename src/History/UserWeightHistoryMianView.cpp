@@ -251,10 +251,17 @@ void UserWeightHistoryMianView::deleteRecords(const QStringList& ids)
     QPointer<QWidget> overlayHost(host);
     RequestManager::formPOST(
         url.toString(), fields, RequestManager::viewedUserHeaders(),
-        [self, overlayHost, ids](RequestTask*, const QByteArray& body) {
+        [self, overlayHost, ids, isLines = m_isLinesDataType](RequestTask*, const QByteArray& body) {
             Unity::removeLoadingView(overlayHost);
-            if (self)
+            if (self) {
                 self->deleteAnswered(body, ids);
+                return;
+            }
+            // Left before the answer: the assessment still shows what is left.
+            const std::optional<int> status =
+                weight_history_view::readableStatus(ReplyEnvelope::objectFromBody(body));
+            if (status && *status == ReplyEnvelope::kSuccess && !isLines)
+                refreshTheAssessment();
         },
         [self, overlayHost](RequestTask*, const RequestError& error) {
             Unity::removeLoadingView(overlayHost);
@@ -270,6 +277,13 @@ void UserWeightHistoryMianView::deleteRecords(const QStringList& ids)
         });
 }
 
+void UserWeightHistoryMianView::refreshTheAssessment()
+{
+    qCInfo(lcUi) << "refreshing the health assessment after a delete";
+    if (auto* main = AppDelegate::getInstance()->allControlViewController())
+        main->refreshTheBodyAssessmentView();
+}
+
 void UserWeightHistoryMianView::deleteAnswered(const QByteArray& body, const QStringList& ids)
 {
     const QJsonObject answer = ReplyEnvelope::objectFromBody(body);
@@ -280,9 +294,7 @@ void UserWeightHistoryMianView::deleteAnswered(const QByteArray& body, const QSt
         deAllSelceted(nullptr);
         if (!m_isLinesDataType) {
             // The assessment tab may have shown one of the deleted records.
-            qCInfo(lcUi) << "refreshing the health assessment after a delete";
-            if (auto* main = AppDelegate::getInstance()->allControlViewController())
-                main->refreshTheBodyAssessmentView();
+            refreshTheAssessment();
         }
         return;
     }

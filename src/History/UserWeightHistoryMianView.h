@@ -96,6 +96,8 @@ private:
     void deleteRecords(const QStringList& ids);
     void deleteAnswered(const QByteArray& body, const QStringList& ids);
     QWidget* deleteOverlayHost() const;
+    // The main screen's assessment may have shown a deleted measurement.
+    static void refreshTheAssessment();
     void configureCell(UserWeightHistoryCell* cell, int row);
 
     TableView* m_myTableView = nullptr;

@@ -106,7 +106,11 @@ TEST_P(HistoryAgainstStandin, theDemoHistoryPagesShowsBothTabsAndDeletesWhatIsTi
     saveScreenshot(shot("history_edit"));
     tap(child<QPushButton>(screen, QStringLiteral("deleteBtn")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return validMeasurements() == measurements - 2; }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return body->userDataArr().size() == 10; }, 10000));
+    // The list starts again from its first page, without the two.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return body->userDataArr().size() == 10
+            && TextValue::describe(body->userDataArr()[0].toObject(), QStringLiteral("id")) != first;
+    }, 10000));
     advance(600);
     for (const QJsonValue& row : body->userDataArr()) {
         const QString id = TextValue::describe(row.toObject(), QStringLiteral("id"));
