@@ -70,12 +70,12 @@ int main(int argc, char** argv)
             err << "standin-backend: cannot create the demo account" << Qt::endl;
             return 1;
         }
-        // Its history is made once; a database that has it keeps it.
-        if (backend.seedDemoHistory(demoId))
-            out << "Demo history: weighings of the past 400 days and girth records of the past year" << Qt::endl;
         // A development account on a local stand-in: showing its password is
         // the point.
         out << "Demo account: phone " << phone << ", password " << password << Qt::endl;
+        // Its history is made once; a database that has records keeps them.
+        if (backend.seedDemoHistory(demoId))
+            out << "Demo history: weighings of the past 400 days and girth records of the past year" << Qt::endl;
     }
 
     if (backend.listenLocal(quint16(portNumber)) == 0) {

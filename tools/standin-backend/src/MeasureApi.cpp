@@ -28,23 +28,16 @@ Page pageOf(const ApiCall& call)
             int(call.integer(QStringLiteral("currentpage"), 1, 1000000))};
 }
 
-} // namespace
-
-QJsonObject pageAnswer(const QJsonArray& items, int total, int pageSize, int pageNumber)
+QJsonObject pageAnswer(const QJsonArray& items, int total, const Page& page)
 {
     return QJsonObject{{QStringLiteral("items"), items},
                        {QStringLiteral("total"), total},
                        {QStringLiteral("totalcount"), total},
-                       {QStringLiteral("totalpage"), (total + pageSize - 1) / pageSize},
-                       {QStringLiteral("currentpage"), pageNumber},
-                       {QStringLiteral("pagesize"), pageSize}};
+                       {QStringLiteral("totalpage"), (total + page.size - 1) / page.size},
+                       {QStringLiteral("currentpage"), page.number},
+                       {QStringLiteral("pagesize"), page.size}};
 }
 
-namespace {
-QJsonObject pageAnswer(const QJsonArray& items, int total, const Page& page)
-{
-    return pageAnswer(items, total, page.size, page.number);
-}
 } // namespace
 
 ApiReply StandinApi::uploadMeasurement(const ApiCall& call)

@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
-#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -177,17 +176,12 @@ private:
     QJsonObject loginAnswer(const Account& account, const QDateTime& now);
     QJsonObject recordAnswer(const StoredRecord& record) const;
     QJsonObject girthAnswer(const GirthRecord& record) const;
-    // The record ids of a status change: present, numeric and each known.
-    QList<qint64> recordIds(const ApiCall& call) const;
 
     StandinStore& m_store;
     const PasswordCipher& m_cipher;
     Settings m_settings;
     QHash<QString, Route> m_routes;
 };
-
-// A page of a record list: the items, their total and the number of pages.
-QJsonObject pageAnswer(const QJsonArray& items, int total, int pageSize, int pageNumber);
 
 // The user dictionary of the app's profile record.
 QJsonObject userDictionary(const Account& account);
