@@ -5,6 +5,7 @@
 #include "Account/AccountFolderScreens.h"
 #include "Account/LoginViewController.h"
 #include "History/HistoryFolderScreens.h"
+#include "Measure/MeasureFolderScreens.h"
 #include "Measure/MeasureMainPages.h"
 #include "PublicClasses/Backend/RequestOverlay.h"
 #include "PublicClasses/Bluetooth/BluetoothManager.h"
@@ -89,6 +90,7 @@ void AppStartup::wireTheLayers()
     // Screens of one folder that another opens.
     ScreenSeams::setAccount(std::make_shared<AccountFolderScreens>());
     ScreenSeams::setHistory(std::make_shared<HistoryFolderScreens>());
+    ScreenSeams::setMeasure(std::make_shared<MeasureFolderScreens>());
     BluetoothManager::setDisplay(std::make_shared<WidgetsScaleLinkDisplay>());
     // The simulated air holds the simulated scale, weighing what the local
     // run asks for.

@@ -32,31 +32,41 @@ BodyTestLinesMainView::BodyTestLinesMainView(QWidget* parent)
     : BodyTestLinesView(parent)
 {
     using namespace body_test_lines_view;
+    // Named before it is styled: the style sheet picks the view by its name.
+    setObjectName(QStringLiteral("linesMainView"));
     ViewStyle::setBackgroundColor(this, QColor(248, 248, 248));
 
+    // The card looks like the assessment's user strip.
     auto* card = new QWidget(this);
     card->setObjectName(QStringLiteral("userCard"));
-    ViewStyle::setBackgroundColor(card, Qt::white);
+    ViewStyle::setBackgroundColor(card, QColor(250, 250, 250));
     ViewStyle::pin(card, [](const QRect& r) { return QRect(0, 0, r.width(), kCardHeight); });
+    auto* cardLine = new QWidget(card);
+    ViewStyle::setBackgroundColor(cardLine, QColor(221, 221, 221));
+    ViewStyle::pin(cardLine, [](const QRect& r) { return QRect(0, r.height() - 1, r.width(), 1); });
     GestureRecognizer::addTap(card, [this] {
         m_delegate.call(&BodyTestLinesMainViewDelegate::goToTheDetailUserViewControllerLinesData, nullptr);
     });
     headImageV = new ImageView(card);
     headImageV->setObjectName(QStringLiteral("headImageV"));
-    headImageV->setGeometry(15, 9, 45, 45);
+    headImageV->setGeometry(20, (kCardHeight - 42) / 2, 42, 42);
+    ViewStyle::setCornerRadius(headImageV, 21);
     nameLabel = new QLabel(card);
     nameLabel->setObjectName(QStringLiteral("nameLabel"));
     nameLabel->setFont(Unity::getCurrentFont(16));
-    nameLabel->setGeometry(70, 9, 150, 22);
+    nameLabel->setStyleSheet(QStringLiteral("color: rgb(51, 51, 51);"));
+    nameLabel->setGeometry(77, 11, 145, 20);
     birthDayLabel = new QLabel(card);
     birthDayLabel->setObjectName(QStringLiteral("birthDayLabel"));
-    birthDayLabel->setFont(Unity::getCurrentFont(13));
-    birthDayLabel->setGeometry(70, 33, 150, 20);
+    birthDayLabel->setFont(Unity::getCurrentFont(12));
+    birthDayLabel->setStyleSheet(QStringLiteral("color: rgb(153, 153, 153);"));
+    birthDayLabel->setGeometry(77, 35, 100, 16);
     statureLabel = new QLabel(card);
     statureLabel->setObjectName(QStringLiteral("statureLabel"));
-    statureLabel->setFont(Unity::getCurrentFont(13));
+    statureLabel->setFont(Unity::getCurrentFont(16));
+    statureLabel->setStyleSheet(QStringLiteral("color: rgb(153, 153, 153);"));
     statureLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    ViewStyle::pin(statureLabel, [](const QRect& r) { return QRect(r.width() - 100, 20, 85, 22); });
+    ViewStyle::pin(statureLabel, [](const QRect& r) { return QRect(r.width() - 95, (kCardHeight - 20) / 2, 80, 20); });
 
     for (int i = 0; i < kTileCount; ++i) {
         auto* tile = new QWidget(this);
@@ -69,10 +79,12 @@ BodyTestLinesMainView::BodyTestLinesMainView(QWidget* parent)
         });
         auto* title = new QLabel(QString::fromUtf8(kGirths[i].title), tile);
         title->setFont(Unity::getCurrentFont(14));
+        title->setStyleSheet(QStringLiteral("color: rgb(153, 153, 153);"));
         title->setGeometry(15, 12, 120, 20);
         auto* value = new QLabel(tile);
         value->setObjectName(QStringLiteral("girthValue%1").arg(i));
         value->setFont(Unity::getCurrentFont(20));
+        value->setStyleSheet(QStringLiteral("color: rgb(51, 51, 51);"));
         value->setGeometry(15, 38, 140, 28);
         m_values.append(value);
         GestureRecognizer::addTap(tile, [this, tile] {

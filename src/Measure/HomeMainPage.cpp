@@ -179,6 +179,18 @@ void HomeMainPage::refeshTheHomeViewData()
     Unity::setHeaderImageURL(headImage, assessment->headImageV);
 }
 
+void HomeMainPage::refreshTheViewAccordingModel(const UserBodyTestInfoModel& model)
+{
+    if (m_view)
+        m_view->refreshTheViewAccordingModel(model);
+}
+
+void HomeMainPage::refreshTheViewInit()
+{
+    if (m_view)
+        m_view->refreshTheViewInit();
+}
+
 // --- The home view's actions ----------------------------------------------------------
 
 void HomeMainPage::addUser(QObject* sender)

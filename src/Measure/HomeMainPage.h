@@ -35,6 +35,8 @@ public:
     // into the assessment page (when it exists) and the profile's weight,
     // the pager rebuilt, then the assessment page's name and head image.
     void refeshTheHomeViewData() override;
+    void refreshTheViewAccordingModel(const UserBodyTestInfoModel& model) override;
+    void refreshTheViewInit() override;
 
     // Linked: the hint goes and the after-connect prompt plays.
     void ljsbcg(const Notification& notification) override;

@@ -7,7 +7,8 @@
 class MeasureMainPages : public MainScreenPages {
 public:
     std::unique_ptr<MainScreenHomePage> makeHomePage(AllControlViewController* host) override;
-    QWidget* makeAssessmentPage(AllControlViewController* host, QWidget* container) override;
+    std::unique_ptr<MainScreenAssessmentPage> makeAssessmentPage(AllControlViewController* host,
+                                                                 QWidget* container) override;
     std::unique_ptr<MainScreenPlanPage> makePlanPage(AllControlViewController* host, QWidget* container) override;
     ViewController* makeSettingWeightObjectViewController() override;
 };

@@ -236,8 +236,11 @@ TEST_F(MeasurementUpload, aUserNoLongerUnderTheAccountIsCleanedUpLocally)
         EXPECT_EQ(closingPrompts(plays), QStringList{kFailurePrompt});
         SaveFileManager::writeDictToLocalDocumentPath({}, row.fileName);
 
-        // "确认" returns to the home tab.
+        // "确认" returns to the home tab (the assessment page's refresh answered first).
+        backend().on(QStringLiteral("/MeasureRecord/GetLastByUserId"),
+                     StubReply::envelope(1, QJsonValue::Undefined, QStringLiteral("忙")));
         QTest::mouseClick(mainScreen()->getTabBar()->itemButton(1), Qt::LeftButton);
+        waitForAnswer();
         AlertView::lastAlert()->clickButtonAtIndex(0);
         EXPECT_TRUE(homePage()->view()->isVisible());
         dismissAlerts();

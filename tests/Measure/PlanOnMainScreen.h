@@ -86,14 +86,6 @@ protected:
         QTest::mouseClick(child<MyCustomTabBar>(mainScreen(), QStringLiteral("tabBar"))->itemButton(index), Qt::LeftButton);
     }
 
-    // Until the request under way has been answered (its loading view gone).
-    void waitForAnswer(QWidget* over = nullptr)
-    {
-        QWidget* view = over ? over : mainScreen();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return ViewTags::viewWithTag(view, LoadingView::kTag) == nullptr; }, 10000));
-        QCoreApplication::processEvents();
-    }
-
     ViewController* topScreen() const
     {
         return mainScreen()->navigationController()->topViewController();

@@ -104,6 +104,8 @@ TEST_F(WeightGoalEditor, theOpenersFetchTheProfileFirstAndHandleEachAnswer)
                 backend().on(profilePath(), answer);
             backend().on(loginPath(), StubReply::json(loginAnswer(QStringLiteral("tok-new"))));
             backend().on(planPath(), plan(1200, 300));
+            // Back on the main screen after the tile's editor, the assessment refreshes.
+            backend().on(QStringLiteral("/MeasureRecord/GetLastByUserId"), StubReply::envelope(0));
             if (fromTile)
                 mainScreen()->setFinalWeightNew(nullptr);
             else

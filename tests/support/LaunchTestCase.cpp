@@ -1,5 +1,8 @@
 #include "LaunchTestCase.h"
 
+#include "PublicClasses/Widgets/LoadingView.h"
+#include "platform/ViewTags.h"
+
 #include "UiTestCase.h"
 
 #include "Account/LoginMainView.h"
@@ -139,4 +142,12 @@ void LaunchTestCase::dismissAlerts()
 QString LaunchTestCase::saveScreenshot(const QString& name) const
 {
     return UiTestCase::saveScreenshotOf(window(), name);
+}
+
+void LaunchTestCase::waitForAnswer(QWidget* over)
+{
+    // A view that goes away (a session ended on the login screen) waits no more.
+    QPointer<QWidget> view = over ? over : mainScreen();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view || ViewTags::viewWithTag(view, LoadingView::kTag) == nullptr; }, 10000));
+    QCoreApplication::processEvents();
 }

@@ -42,6 +42,10 @@ protected:
                                    const QString& name = QStringLiteral("张三"), int userType = 0,
                                    int familyStatus = 2);
 
+    // Until the request under way has been answered (its loading view over
+    // `over`, the main screen by default, gone).
+    void waitForAnswer(QWidget* over = nullptr);
+
     static void advance(qint64 ms);
     static QStringList alertMessages();
     // Closes every open alert (its first button).

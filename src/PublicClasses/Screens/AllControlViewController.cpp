@@ -138,6 +138,27 @@ QWidget* AllControlViewController::placeBelowBar(QWidget* container, QWidget* co
     return content;
 }
 
+void AllControlViewController::addTheShareButton(QWidget* container)
+{
+    QWidget* bar = ViewTags::viewWithTag(container, MyCustomNavBar::kTag);
+    if (!bar)
+        return;
+    auto* shareBtn = new QPushButton(bar);
+    shareBtn->setObjectName(QStringLiteral("shareBtn"));
+    shareBtn->setFlat(true);
+    shareBtn->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
+    ViewStyle::pin(shareBtn, [](const QRect& r) { return QRect(r.width() - 50, r.height() - 5 - 35, 50, 35); });
+    connect(shareBtn, &QPushButton::clicked, this, &AllControlViewController::presentPrintAndShareView);
+    auto* sharePicture = new ImageView(bar);
+    sharePicture->setImage(ImageResources::named(QStringLiteral("pic_Home_share.png")));
+    sharePicture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ViewStyle::pin(sharePicture, [](const QRect& r) { return QRect(r.width() - 10 - 27, r.height() - 10 - 27, 27, 27); });
+    // The bar may already be on screen (a page built on its first selection).
+    sharePicture->show();
+    shareBtn->show();
+    shareBtn->raise();
+}
+
 QWidget* AllControlViewController::makePageContainer(const QString& title, const QString& name)
 {
     const int tabBarHeight = int(Unity::getTabBarHeight());
@@ -293,21 +314,6 @@ void AllControlViewController::firstItemSelected(QObject*)
     typePrint = 0;
     if (!AppDelegate::getInstance()->isHaveAdminister())
         reloadFamily();
-}
-
-void AllControlViewController::secondItemSelected(QObject*)
-{
-    if (bodyAssessmentBgView && bodyAssessmentBgView->isVisible())
-        return;
-    if (!bodyAssessmentBgView) {
-        bodyAssessmentBgView = makePageContainer(QStringLiteral("健康评估"), QStringLiteral("bodyAssessmentBgView"));
-        bodyAssessmentMainV = placeBelowBar(
-            bodyAssessmentBgView,
-            pageFactory() ? pageFactory()->makeAssessmentPage(this, bodyAssessmentBgView) : nullptr);
-    }
-    showPageWithoutScale(bodyAssessmentBgView);
-    typePrint = 1;
-    refreshTheBodyAssessmentView();
 }
 
 void AllControlViewController::fourItemSelected(QObject*)
@@ -756,7 +762,6 @@ void AllControlViewController::showScaleErrorView()
 
 void AllControlViewController::getFamilyDataUseLoading() {}
 void AllControlViewController::reloadFamily() {}
-void AllControlViewController::refreshTheBodyAssessmentView() {}
 void AllControlViewController::refreshTheSettingView() {}
 void AllControlViewController::newRefreshRemindSettingView() {}
 void AllControlViewController::presentPrintAndShareView() {}
@@ -784,7 +789,6 @@ void AllControlViewController::thirdViewTap(QObject*) {}
 void AllControlViewController::fourViewTap(QObject*) {}
 void AllControlViewController::headImageViewTap(QObject*) {}
 void AllControlViewController::gotoTheHistoryWeight(QObject*) {}
-void AllControlViewController::scrollViewEndScrolling(QObject*) {}
 void AllControlViewController::gotoTheAddNewWaistLinesData(QObject*) {}
 
 void AllControlViewController::openTheClientList(const QList<UserInfoDetailModel>& users)

@@ -183,7 +183,11 @@ public:
     // them at the right moments already.
     void getFamilyDataUseLoading();
     void reloadFamily();
+    // The viewed person's latest result from the backend, kept as the stored
+    // one; runs whether or not the page is shown.
     void refreshTheBodyAssessmentView();
+    // The page and the home values from the stored result.
+    void refreshLocalData();
     void refeshTheThinData();
     void refreshTheSettingView();
     void newRefreshRemindSettingView();
@@ -214,6 +218,11 @@ private:
     // The overlay and its limit gone, the screen may sleep again.
     void endTheScaleLoading();
     void fetchTheClientList();
+    // The share button at the right end of a page's bar.
+    void addTheShareButton(QWidget* container);
+    void answerTheAssessmentRefresh(const QString& userId, const QJsonObject& answer);
+    // The push client id goes to the backend once per main screen.
+    void bindTheClientIdOnce();
     // The shared first six steps of every end of session.
     void endTheSession();
     void showNewLoginScreen();
@@ -235,6 +244,7 @@ private:
     QWidget* bodyThinPlanMainV = nullptr;
     std::unique_ptr<MainScreenPlanPage> planPage;
     QWidget* bodyThinPlanBgView = nullptr;
+    std::unique_ptr<MainScreenAssessmentPage> assessmentPage;
     QWidget* bodyAssessmentMainV = nullptr;
     QWidget* bodyAssessmentBgView = nullptr;
     QPointer<BluetoothManager> bluetoothManager;

@@ -51,19 +51,7 @@ void AllControlViewController::buildTheBodyThinPlanView()
     bodyThinPlanBgView = makePageContainer(QStringLiteral("塑形方案"), QStringLiteral("bodyThinPlanBgView"));
     planPage = pageMaker() ? pageMaker()->makePlanPage(this, bodyThinPlanBgView) : nullptr;
     bodyThinPlanMainV = placeBelowBar(bodyThinPlanBgView, planPage ? planPage->view() : nullptr);
-    if (QWidget* bar = ViewTags::viewWithTag(bodyThinPlanBgView, MyCustomNavBar::kTag)) {
-        auto* shareBtn = new QPushButton(bar);
-        shareBtn->setObjectName(QStringLiteral("shareBtn"));
-        shareBtn->setFlat(true);
-        shareBtn->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
-        ViewStyle::pin(shareBtn, [](const QRect& r) { return QRect(r.width() - 50, r.height() - 5 - 35, 50, 35); });
-        connect(shareBtn, &QPushButton::clicked, this, &AllControlViewController::presentPrintAndShareView);
-        auto* sharePicture = new ImageView(bar);
-        sharePicture->setImage(ImageResources::named(QStringLiteral("pic_Home_share.png")));
-        sharePicture->setAttribute(Qt::WA_TransparentForMouseEvents);
-        ViewStyle::pin(sharePicture, [](const QRect& r) { return QRect(r.width() - 10 - 27, r.height() - 10 - 27, 27, 27); });
-        shareBtn->raise();
-    }
+    addTheShareButton(bodyThinPlanBgView);
     bodyThinPlanBgView->hide();
     if (tabBar)
         tabBar->raise();

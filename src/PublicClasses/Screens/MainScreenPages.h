@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PublicClasses/Records/UserBodyTestInfoModel.h"
 #include "PublicClasses/Records/UserInfoDetailModel.h"
 
 #include <QJsonObject>
@@ -45,6 +46,9 @@ public:
     // After a profile or goal change: the current user's stored result and
     // profile into the pager and, once it exists, the assessment page.
     virtual void refeshTheHomeViewData() = 0;
+    // The four values on the home view: a result's, or "0" without one.
+    virtual void refreshTheViewAccordingModel(const UserBodyTestInfoModel& model) = 0;
+    virtual void refreshTheViewInit() = 0;
 
     // The scale link's notifications while the home page may weigh.
     virtual void ljsbcg(const Notification& notification) = 0;
@@ -57,6 +61,23 @@ public:
     virtual void deleteNotUnderUser(const QString& userId) = 0;
     virtual void showScaleSuccessView() = 0;
     virtual void showScaleErrorView() = 0;
+};
+
+// The health-assessment page as the main screen sees it: the main screen
+// asks the backend for the latest result and hands the page what to show.
+class MainScreenAssessmentPage {
+public:
+    virtual ~MainScreenAssessmentPage() = default;
+
+    // The content below the page's bar (bodyAssessmentMainV).
+    virtual QWidget* view() const = 0;
+    // The user strip: the name, and the head image's thumbnail (the
+    // placeholder while it loads, and for a missing or short URL).
+    virtual void showTheUser(const QString& name, const QString& headImage) = 0;
+    // A result, with its date in the strip.
+    virtual void showTheResult(const UserBodyTestInfoModel& result) = 0;
+    // The empty state: no result.
+    virtual void showNoResult() = 0;
 };
 
 // The shaping-plan page as the main screen sees it: the main screen asks the
@@ -80,7 +101,8 @@ public:
 
     virtual std::unique_ptr<MainScreenHomePage> makeHomePage(AllControlViewController* host) = 0;
     // The content below the page's bar, inside the given container.
-    virtual QWidget* makeAssessmentPage(AllControlViewController* host, QWidget* container) = 0;
+    virtual std::unique_ptr<MainScreenAssessmentPage> makeAssessmentPage(AllControlViewController* host,
+                                                                         QWidget* container) = 0;
     virtual std::unique_ptr<MainScreenPlanPage> makePlanPage(AllControlViewController* host, QWidget* container) = 0;
     // The weight-goal editor, ready to push.
     virtual ViewController* makeSettingWeightObjectViewController() = 0;

@@ -20,9 +20,14 @@ struct ProfileChainOptions {
     // Error 1002 on the profile read: the main screen's clean-up of a
     // cancelled account (cleanTheCancelAccount with AppDelegate.currentID).
     bool cleanUpCancelledAccount = true;
-    // A transport failure of the girth read shows nothing.
+    // A transport failure of the girth read shows nothing. An answer that is
+    // not a JSON object still shows an error.
     bool silentGirthTransportFailure = false;
-    // The chain ended, with the page pushed or not.
+    // Called exactly once when this run ends: true when the page was pushed;
+    // false when it stopped (an error, no user id, the opener gone) and when
+    // it handed over to the silent re-login, whose repeat is a new run with
+    // its own call. A run whose replies never come (the session ended
+    // meanwhile) reports false when it is dropped.
     std::function<void(bool pushed)> finished;
 };
 
@@ -31,6 +36,11 @@ struct ProfileChainOptions {
 // girth records), then the page pushed, animated, on the opener's
 // navigation. The main screen, the record screen, the family page and the
 // coach's client lists open profile pages this way.
+//
+// The reads go out one after the other, each only after the one before
+// succeeded; a reply that comes after the opener is gone still stores the
+// profile, but nothing is pushed. Without a user id nothing is sent and the
+// app's data error is shown.
 class ProfilePageChain {
 public:
     static void run(ViewController* opener, ProfileChainOptions options);

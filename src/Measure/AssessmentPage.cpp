@@ -1,0 +1,56 @@
+#include "Measure/AssessmentPage.h"
+
+#include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/Widgets/ViewHelpers.h"
+#include "platform/ImageView.h"
+
+#include <QLabel>
+
+AssessmentPage::AssessmentPage(AllControlViewController* host, QWidget* container)
+    : m_host(host)
+{
+    m_view = new BodyAssessmentMainView(container);
+    m_view->setObjectName(QStringLiteral("bodyAssessmentMainV"));
+    m_view->setDelegate(this);
+}
+
+void AssessmentPage::showTheUser(const QString& name, const QString& headImage)
+{
+    if (!m_view)
+        return;
+    m_view->nameLabel->setText(name);
+    m_view->headImageV->setImage(ImageResources::named(QStringLiteral("pic_info_head_defualt")));
+    ViewHelpers::setHeaderImageURL(headImage, m_view->headImageV);
+}
+
+void AssessmentPage::showTheResult(const UserBodyTestInfoModel& result)
+{
+    if (!m_view)
+        return;
+    m_view->refreshTheData(&result);
+    m_view->birthDayLabel->setText(result.user_testTime().section(QLatin1Char('T'), 0, 0));
+}
+
+void AssessmentPage::showNoResult()
+{
+    if (m_view)
+        m_view->refreshTheDataInit();
+}
+
+void AssessmentPage::goToTheDetailUserViewController(QObject* sender)
+{
+    if (m_host)
+        m_host->goToTheDetailUserViewController(sender);
+}
+
+void AssessmentPage::itemsViewsClicked(QWidget* sender)
+{
+    if (m_host)
+        m_host->itemsViewsClicked(sender);
+}
+
+void AssessmentPage::gotoTheTestChart(QObject* sender)
+{
+    if (m_host)
+        m_host->gotoTheTestChart(sender);
+}
