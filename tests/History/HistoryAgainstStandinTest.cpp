@@ -118,6 +118,17 @@ TEST_P(HistoryAgainstStandin, theDemoHistoryPagesShowsBothTabsAndDeletesWhatIsTi
         EXPECT_NE(id, third);
     }
     EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+
+    // Outside edit mode a row opens its record screen, fetched again by its id.
+    tap(body->tableView()->cellForRowAtIndexPath({0, 1}), QPoint(100, 20));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+            return QLatin1String(navigation()->topViewController()->metaObject()->className())
+                == QLatin1String("HistoryBodyAssetViewController");
+        },
+        10000));
+    advance(600);
+    saveScreenshot(shot("history_opened_record"));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothHeights, HistoryAgainstStandin,
