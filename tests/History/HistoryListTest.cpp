@@ -278,3 +278,23 @@ TEST_F(HistoryList, selectAllOnAnEmptyListChangesNothing)
     EXPECT_FALSE(deleteButton()->isEnabled());
     EXPECT_TRUE(bodyList()->getSelectedArr().isEmpty());
 }
+
+TEST_F(HistoryList, inEditModeTheLoadMoreRowLoadsTheNextPageAndIsNeverTicked)
+{
+    serve(bodyPath(), measurements(15));
+    serve(girthPath(), girths(0));
+    open();
+    ASSERT_TRUE(waitForRows(bodyList(), 10));
+    toggleEditMode();
+    ASSERT_TRUE(bodyList()->isEdite());
+    tap(child<QLabel>(editBar(), QStringLiteral("selectAllLabel")));
+    tapRow(bodyList(), 10);
+    ASSERT_TRUE(waitForRows(bodyList(), 15));
+    EXPECT_EQ(backend().requestsTo(bodyPath()).value(1).queryValue(QStringLiteral("currentpage")), QStringLiteral("2"));
+    // The ten ticked, the five new ones not: select-all is off again.
+    QStringList marks(10, QStringLiteral("1"));
+    marks += QStringList(5, QStringLiteral("0"));
+    EXPECT_EQ(bodyList()->getSelectedArr(), marks);
+    EXPECT_FALSE(selectAllImage()->isHighlighted());
+    EXPECT_TRUE(deleteButton()->isEnabled());
+}
