@@ -2,7 +2,9 @@
 
 #include "platform/TableView.h"
 
+#include <QDate>
 #include <QDateTime>
+#include <QJsonValue>
 #include <QString>
 
 class ImageView;
