@@ -69,13 +69,17 @@ int main(int argc, char** argv)
         profile.birthDate = QDate(1990, 1, 20);
         profile.gender = 1;
         profile.height = 172;
-        if (backend.seedAccount(phone, password.toUtf8(), profile) == 0) {
+        const qint64 demoId = backend.seedAccount(phone, password.toUtf8(), profile);
+        if (demoId == 0) {
             err << "standin-backend: cannot create the demo account" << Qt::endl;
             return 1;
         }
         // A development account on a local stand-in: showing its password is
         // the point.
         out << "Demo account: phone " << phone << ", password " << password << Qt::endl;
+        // Its history is made once; a database that has records keeps them.
+        if (backend.seedDemoHistory(demoId))
+            out << "Demo history: weighings of the past 400 days and girth records of the past year" << Qt::endl;
     }
 
     if (backend.listenLocal(quint16(portNumber)) == 0) {

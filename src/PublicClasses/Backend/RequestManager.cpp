@@ -138,10 +138,22 @@ void RequestTask::attach(QNetworkReply* reply)
     restartTimeout();
 }
 
+void RequestTask::setTimeoutMs(qint64 ms)
+{
+    m_timeoutMs = ms > 0 ? ms : 0;
+    if (m_timeout)
+        restartTimeout();
+}
+
+qint64 RequestTask::timeoutMs() const
+{
+    return m_timeoutMs > 0 ? m_timeoutMs : RequestManager::timeoutMs();
+}
+
 void RequestTask::restartTimeout()
 {
     if (!m_done)
-        m_timeout->start(RequestManager::timeoutMs(), false);
+        m_timeout->start(timeoutMs(), false);
 }
 
 void RequestTask::timeOut()

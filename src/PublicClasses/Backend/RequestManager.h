@@ -44,6 +44,9 @@ public:
     QByteArray responseHeader(const QByteArray& name) const;
     // "GET /User/GetById", for log lines.
     QString description() const;
+    // This request's own time-out in place of the layer's; from now on.
+    void setTimeoutMs(qint64 ms);
+    qint64 timeoutMs() const;
 
 private:
     friend class RequestManager;
@@ -60,6 +63,7 @@ private:
     Finish m_finish;
     QNetworkReply* m_reply = nullptr;
     PlatformTimer* m_timeout = nullptr;
+    qint64 m_timeoutMs = 0; // 0: the layer's
     int m_httpStatus = 0;
     bool m_timedOut = false;
     bool m_done = false;

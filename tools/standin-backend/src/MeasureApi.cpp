@@ -32,6 +32,8 @@ QJsonObject pageAnswer(const QJsonArray& items, int total, const Page& page)
 {
     return QJsonObject{{QStringLiteral("items"), items},
                        {QStringLiteral("total"), total},
+                       {QStringLiteral("totalcount"), total},
+                       {QStringLiteral("totalpage"), (total + page.size - 1) / page.size},
                        {QStringLiteral("currentpage"), page.number},
                        {QStringLiteral("pagesize"), page.size}};
 }
@@ -135,12 +137,17 @@ ApiReply StandinApi::recordPage(const ApiCall& call)
     return okReply(pageAnswer(items, total, page));
 }
 
-// Girth records have no endpoint to add them here yet: the lists are empty.
 ApiReply StandinApi::girthPage(const ApiCall& call)
 {
-    if (auto refused = checkViewedUser(call, call.integer(QStringLiteral("userid"), 1, INT64_MAX), nullptr))
+    Account user;
+    if (auto refused = checkViewedUser(call, call.integer(QStringLiteral("userid"), 1, INT64_MAX), &user))
         return *refused;
-    return okReply(pageAnswer(QJsonArray(), 0, pageOf(call)));
+    const Page page = pageOf(call);
+    int total = 0;
+    QJsonArray items;
+    for (const GirthRecord& record : m_store.validGirthRecords(user.id, page.size, page.number, &total))
+        items.append(girthAnswer(record));
+    return okReply(pageAnswer(items, total, page));
 }
 
 ApiReply StandinApi::latestGirth(const ApiCall& call)

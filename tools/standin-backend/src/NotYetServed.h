@@ -21,7 +21,6 @@ inline constexpr const char* kNotYetServedPaths[] = {
     "/Message/DeleteById",
     "/FeedBack/Add",
     "/html/help.html",
-    "/FillRecord/UpdateRecordStatus",
     "/measurerecord/threndchartNew",
     "/MeasureRecord/ShareChart",
     "/fillrecord/add",

@@ -121,6 +121,7 @@ StandinApi::StandinApi(StandinStore& store, const PasswordCipher& cipher, Settin
         {QStringLiteral("/MeasureRecord/GetById"), {"GET", true, &StandinApi::recordById}},
         {QStringLiteral("/measurerecord/getpagelist"), {"GET", true, &StandinApi::recordPage}},
         {QStringLiteral("/fillrecord/getpagelist"), {"GET", true, &StandinApi::girthPage}},
+        {QStringLiteral("/FillRecord/UpdateRecordStatus"), {"POST", true, &StandinApi::updateGirthStatus}},
         {QStringLiteral("/fillrecord/getsingle"), {"GET", true, &StandinApi::latestGirth}},
         {QStringLiteral("/AI/GetShapingProgram"), {"GET", true, &StandinApi::shapingProgram}},
         {QStringLiteral("/user/changeweightsetting"), {"POST", true, &StandinApi::changeWeightSetting}},

@@ -132,6 +132,10 @@ public:
     // A complete account, for demos and tests; its id, 0 on failure. An
     // existing account of the phone gets the password and profile anew.
     qint64 seedAccount(const QString& phone, const QByteArray& password, const ProfileUpdate& profile);
+    // A year and more of weighings and girth records up to `now` for an
+    // account that has none yet, the same on every run; false when the
+    // account has records already or the store fails.
+    bool seedDemoHistory(qint64 userId, const QDateTime& now);
 
 private:
     // Accounts and sessions.
@@ -165,6 +169,7 @@ private:
     ApiReply recordById(const ApiCall& call);
     ApiReply recordPage(const ApiCall& call);
     ApiReply girthPage(const ApiCall& call);
+    ApiReply updateGirthStatus(const ApiCall& call);
     ApiReply latestGirth(const ApiCall& call);
     ApiReply shapingProgram(const ApiCall& call);
     ApiReply changeWeightSetting(const ApiCall& call);
@@ -190,6 +195,7 @@ private:
     void sendCode(const QString& phone, CodePurpose purpose, const QDateTime& now);
     QJsonObject loginAnswer(const Account& account, const QDateTime& now);
     QJsonObject recordAnswer(const StoredRecord& record) const;
+    QJsonObject girthAnswer(const GirthRecord& record) const;
 
     StandinStore& m_store;
     const PasswordCipher& m_cipher;

@@ -189,6 +189,18 @@ qint64 StandinBackend::seedAccount(const QString& phone, const QByteArray& passw
     return m_api->seedAccount(phone, password, profile);
 }
 
+bool StandinBackend::seedDemoHistory(qint64 userId)
+{
+    const QDateTime now = m_options.clock ? m_options.clock() : QDateTime::currentDateTime();
+    if (!m_store->begin())
+        return false;
+    if (!m_api->seedDemoHistory(userId, now.toLocalTime())) {
+        m_store->rollback();
+        return false;
+    }
+    return m_store->commit();
+}
+
 void StandinBackend::handle(const HttpRequest& request, HttpServer::Respond respond)
 {
     const QString what = printable(QString::fromLatin1(request.method) + QLatin1Char(' ') + request.path);

@@ -51,6 +51,8 @@ public:
     StandinStore& store() { return *m_store; }
     // A complete account, for demos and tests; its id, 0 on failure.
     qint64 seedAccount(const QString& phone, const QByteArray& password, const ProfileUpdate& profile);
+    // The demo history of an account that has no records yet, up to now.
+    bool seedDemoHistory(qint64 userId);
 
 private:
     void handle(const HttpRequest& request, HttpServer::Respond respond);

@@ -47,6 +47,14 @@ const char* const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS head_images ("
     " user_id INTEGER PRIMARY KEY,"
     " name TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS girth_records ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " user_id INTEGER NOT NULL,"
+    " created TEXT NOT NULL,"
+    " valid INTEGER NOT NULL,"
+    " lenbust REAL NOT NULL, lenwaist REAL NOT NULL, lenhip REAL NOT NULL,"
+    " lenarm REAL NOT NULL, lenthigh REAL NOT NULL, lencalf REAL NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS girth_records_by_user ON girth_records (user_id, valid, created)",
 };
 
 constexpr char kDateFormat[] = "yyyy-MM-dd";
@@ -73,6 +81,18 @@ Account accountFrom(const QSqlQuery& query)
     account.cycle = query.value(QStringLiteral("cycle")).toInt();
     account.headImage = query.value(QStringLiteral("head_image")).toString();
     return account;
+}
+
+GirthRecord girthFrom(const QSqlQuery& query)
+{
+    GirthRecord record;
+    record.id = query.value(QStringLiteral("id")).toLongLong();
+    record.userId = query.value(QStringLiteral("user_id")).toLongLong();
+    record.created = QDateTime::fromString(query.value(QStringLiteral("created")).toString(), kTimeFormat);
+    record.valid = query.value(QStringLiteral("valid")).toInt() != 0;
+    for (size_t i = 0; i < record.lengths.size(); ++i)
+        record.lengths[i] = query.value(QString::fromLatin1(GirthRecord::kKeys[i])).toDouble();
+    return record;
 }
 
 StoredRecord recordFrom(const QSqlQuery& query)
@@ -259,8 +279,9 @@ bool StandinStore::deleteAccount(qint64 id)
     if (!exec(QStringLiteral("SAVEPOINT delete_account")))
         return false;
     bool ok = true;
-    for (const char* sql : {"DELETE FROM records WHERE user_id = ?", "DELETE FROM sessions WHERE user_id = ?",
-                            "DELETE FROM head_images WHERE user_id = ?", "DELETE FROM users WHERE id = ?"}) {
+    for (const char* sql : {"DELETE FROM records WHERE user_id = ?", "DELETE FROM girth_records WHERE user_id = ?",
+                            "DELETE FROM sessions WHERE user_id = ?", "DELETE FROM head_images WHERE user_id = ?",
+                            "DELETE FROM users WHERE id = ?"}) {
         QSqlQuery query(m_db);
         query.prepare(QString::fromLatin1(sql));
         query.addBindValue(id);
@@ -402,7 +423,8 @@ QList<StoredRecord> StandinStore::validRecords(qint64 userId, int pageSize, int 
     *total = count.exec() && count.next() ? count.value(0).toInt() : 0;
 
     QSqlQuery query(m_db);
-    query.prepare(QStringLiteral("SELECT * FROM records WHERE user_id = ? AND valid = 1 ORDER BY id DESC LIMIT ? OFFSET ?"));
+    query.prepare(QStringLiteral(
+        "SELECT * FROM records WHERE user_id = ? AND valid = 1 ORDER BY created DESC, id DESC LIMIT ? OFFSET ?"));
     query.addBindValue(userId);
     query.addBindValue(pageSize);
     query.addBindValue(qint64(page - 1) * pageSize);
@@ -426,4 +448,70 @@ bool StandinStore::setRecordStatus(qint64 id, bool valid, std::optional<bool> me
     }
     query.addBindValue(id);
     return query.exec() && query.numRowsAffected() == 1;
+}
+
+qint64 StandinStore::addGirthRecord(qint64 userId, const QDateTime& created, const std::array<double, 6>& lengths)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("INSERT INTO girth_records (user_id, created, valid, lenbust, lenwaist, lenhip, "
+                                 "lenarm, lenthigh, lencalf) VALUES (?, ?, 1, ?, ?, ?, ?, ?, ?)"));
+    query.addBindValue(userId);
+    query.addBindValue(created.toString(kTimeFormat));
+    for (double length : lengths)
+        query.addBindValue(length);
+    if (!query.exec()) {
+        m_error = query.lastError().text();
+        return 0;
+    }
+    return query.lastInsertId().toLongLong();
+}
+
+std::optional<GirthRecord> StandinStore::girthRecord(qint64 id)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("SELECT * FROM girth_records WHERE id = ?"));
+    query.addBindValue(id);
+    if (!query.exec() || !query.next())
+        return std::nullopt;
+    return girthFrom(query);
+}
+
+QList<GirthRecord> StandinStore::validGirthRecords(qint64 userId, int pageSize, int page, int* total)
+{
+    QList<GirthRecord> records;
+    QSqlQuery count(m_db);
+    count.prepare(QStringLiteral("SELECT COUNT(*) FROM girth_records WHERE user_id = ? AND valid = 1"));
+    count.addBindValue(userId);
+    *total = count.exec() && count.next() ? count.value(0).toInt() : 0;
+
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral(
+        "SELECT * FROM girth_records WHERE user_id = ? AND valid = 1 ORDER BY created DESC, id DESC LIMIT ? OFFSET ?"));
+    query.addBindValue(userId);
+    query.addBindValue(pageSize);
+    query.addBindValue(qint64(page - 1) * pageSize);
+    if (query.exec()) {
+        while (query.next())
+            records.append(girthFrom(query));
+    }
+    return records;
+}
+
+bool StandinStore::setGirthRecordStatus(qint64 id, bool valid)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("UPDATE girth_records SET valid = ? WHERE id = ?"));
+    query.addBindValue(valid ? 1 : 0);
+    query.addBindValue(id);
+    return query.exec() && query.numRowsAffected() == 1;
+}
+
+bool StandinStore::hasAnyRecords(qint64 userId)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("SELECT (SELECT COUNT(*) FROM records WHERE user_id = ?)"
+                                 " + (SELECT COUNT(*) FROM girth_records WHERE user_id = ?)"));
+    query.addBindValue(userId);
+    query.addBindValue(userId);
+    return query.exec() && query.next() && query.value(0).toLongLong() > 0;
 }

@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <array>
 #include <optional>
 
 // One account: the login (phone and password digest) and its profile.
@@ -43,6 +44,16 @@ struct StoredRecord {
     bool valid = false;
     bool menstruation = false;
     QJsonObject body;
+};
+
+// One girth record: six lengths in cm, in the order of kKeys.
+struct GirthRecord {
+    static constexpr const char* kKeys[] = {"lenbust", "lenwaist", "lenhip", "lenarm", "lenthigh", "lencalf"};
+    qint64 id = 0;
+    qint64 userId = 0;
+    QDateTime created;
+    bool valid = false;
+    std::array<double, 6> lengths{};
 };
 
 // The digest of an account between its creation and its password, which
@@ -84,7 +95,7 @@ public:
     bool setPushClientId(qint64 id, const QString& clientId);
     // The name of the account's head image (a file of the image store).
     bool setHeadImage(qint64 id, const QString& name);
-    // Removes the account with its sessions and records; its id is never
+    // Removes the account with its sessions and records (girth records too); its id is never
     // given out again.
     bool deleteAccount(qint64 id);
 
@@ -107,6 +118,14 @@ public:
     // Valid records, newest first; page counts from 1.
     QList<StoredRecord> validRecords(qint64 userId, int pageSize, int page, int* total);
     bool setRecordStatus(qint64 id, bool valid, std::optional<bool> menstruation);
+
+    qint64 addGirthRecord(qint64 userId, const QDateTime& created, const std::array<double, 6>& lengths);
+    std::optional<GirthRecord> girthRecord(qint64 id);
+    // Valid girth records, newest first; page counts from 1.
+    QList<GirthRecord> validGirthRecords(qint64 userId, int pageSize, int page, int* total);
+    bool setGirthRecordStatus(qint64 id, bool valid);
+    // Whether the user has any measurement or girth record, kept or not.
+    bool hasAnyRecords(qint64 userId);
 
 private:
     bool exec(const QString& sql);

@@ -1,0 +1,414 @@
+#include "platform/TableView.h"
+
+#include "platform/Animation.h"
+#include "platform/GestureRecognizer.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace {
+namespace table_view {
+
+const QColor kSelectedGround(0xD9, 0xD9, 0xD9);
+
+// Whether a gesture recogniser (or a button) between the pressed widget and
+// the row takes the tap for itself.
+bool tapBelongsToAChild(QWidget* pressed, const QWidget* stopAt)
+{
+    for (QWidget* view = pressed; view && view != stopAt; view = view->parentWidget()) {
+        if (qobject_cast<QAbstractButton*>(view))
+            return true;
+        for (GestureRecognizer* recognizer : GestureRecognizer::recognizersOf(view)) {
+            if (recognizer->kind() == GestureRecognizer::Kind::Tap && recognizer->isEnabled())
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace table_view
+} // namespace
+
+// TableViewCell ---------------------------------------------------------------
+
+TableViewCell::TableViewCell(const QString& reuseIdentifier, QWidget* parent)
+    : QWidget(parent)
+    , m_reuseIdentifier(reuseIdentifier)
+    , m_contentView(new QWidget(this))
+{
+    m_contentView->setObjectName(QStringLiteral("contentView"));
+}
+
+void TableViewCell::setSelectionStyle(SelectionStyle style)
+{
+    m_selectionStyle = style;
+    update();
+}
+
+QLabel* TableViewCell::textLabel()
+{
+    if (!m_textLabel) {
+        m_textLabel = new QLabel(m_contentView);
+        m_textLabel->setObjectName(QStringLiteral("textLabel"));
+        m_textLabel->setGeometry(15, 0, qMax(0, width() - 30), height());
+        m_textLabel->show();
+    }
+    return m_textLabel;
+}
+
+void TableViewCell::setSelected(bool selected, bool animated)
+{
+    Q_UNUSED(animated);
+    m_selected = selected;
+    update();
+}
+
+void TableViewCell::paintEvent(QPaintEvent*)
+{
+    if (m_selected && m_selectionStyle == SelectionStyle::Gray) {
+        QPainter painter(this);
+        painter.fillRect(rect(), table_view::kSelectedGround);
+    }
+}
+
+void TableViewCell::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_contentView->setGeometry(rect());
+    if (m_textLabel)
+        m_textLabel->setGeometry(15, 0, qMax(0, width() - 30), height());
+}
+
+qreal TableViewDelegate::heightForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath)
+{
+    Q_UNUSED(indexPath);
+    return tableView ? tableView->rowHeight() : TableView::kDefaultRowHeight;
+}
+
+// TableView -------------------------------------------------------------------
+
+TableView::TableView(QWidget* parent)
+    : QWidget(parent)
+    , m_viewport(new QWidget(this))
+{
+    m_viewport->setObjectName(QStringLiteral("tableViewport"));
+}
+
+TableView::~TableView()
+{
+    // Cells are children of the viewport; nothing else to release.
+    Animation::stopAll(this);
+}
+
+void TableView::setBackgroundColor(const QColor& color)
+{
+    m_background = color;
+    update();
+}
+
+int TableView::numberOfRowsInSection(int section) const
+{
+    return section >= 0 && section < m_sections.size() ? int(m_sections[section].rowTops.size()) : 0;
+}
+
+bool TableView::isKnown(const IndexPath& indexPath) const
+{
+    return indexPath.row >= 0 && indexPath.row < numberOfRowsInSection(indexPath.section);
+}
+
+void TableView::reloadData()
+{
+    for (TableViewCell* cell : std::as_const(m_visible))
+        enqueue(cell);
+    m_visible.clear();
+    for (const Section& section : std::as_const(m_sections)) {
+        if (section.header)
+            section.header->deleteLater();
+    }
+    m_selected.reset();
+    measure();
+    applyOffset(clamped(m_offset));
+}
+
+void TableView::measure()
+{
+    m_sections.clear();
+    int y = 0;
+    TableViewDataSource* source = m_dataSource.get();
+    TableViewDelegate* delegate = m_delegate.get();
+    const int sections = source ? qMax(0, source->numberOfSectionsInTableView(this)) : 0;
+    for (int s = 0; s < sections; ++s) {
+        Section section;
+        section.top = y;
+        section.headerHeight = delegate ? qMax(0, qRound(delegate->heightForHeaderInSection(this, s))) : 0;
+        if (delegate && section.headerHeight > 0) {
+            section.header = delegate->viewForHeaderInSection(this, s);
+            if (section.header)
+                section.header->setParent(m_viewport);
+        }
+        y += section.headerHeight;
+        const int rows = qMax(0, source->numberOfRowsInSection(this, s));
+        for (int r = 0; r < rows; ++r) {
+            const qreal height = delegate ? delegate->heightForRowAtIndexPath(this, {s, r}) : m_rowHeight;
+            section.rowTops.append(y);
+            section.rowHeights.append(qMax(0, qRound(height)));
+            y += section.rowHeights.last();
+        }
+        m_sections.append(section);
+    }
+    m_contentHeight = y;
+}
+
+TableViewCell* TableView::dequeueReusableCellWithIdentifier(const QString& identifier)
+{
+    auto found = m_reusable.find(identifier);
+    if (found == m_reusable.end() || found->isEmpty())
+        return nullptr;
+    TableViewCell* cell = found->takeLast();
+    cell->prepareForReuse();
+    return cell;
+}
+
+void TableView::enqueue(TableViewCell* cell)
+{
+    if (!cell)
+        return;
+    cell->hide();
+    cell->setSelected(false, false);
+    m_reusable[cell->reuseIdentifier()].append(cell);
+}
+
+TableViewCell* TableView::cellForRowAtIndexPath(const IndexPath& indexPath) const
+{
+    return m_visible.value(keyOf(indexPath), nullptr);
+}
+
+QList<IndexPath> TableView::indexPathsForVisibleRows() const
+{
+    QList<IndexPath> paths;
+    for (int s = 0; s < m_sections.size(); ++s) {
+        for (int r = 0; r < m_sections[s].rowTops.size(); ++r) {
+            if (m_visible.contains(keyOf({s, r})))
+                paths.append({s, r});
+        }
+    }
+    return paths;
+}
+
+QList<TableViewCell*> TableView::visibleCells() const
+{
+    QList<TableViewCell*> cells;
+    for (const IndexPath& path : indexPathsForVisibleRows())
+        cells.append(cellForRowAtIndexPath(path));
+    return cells;
+}
+
+QRect TableView::rectForRowAtIndexPath(const IndexPath& indexPath) const
+{
+    if (!isKnown(indexPath))
+        return QRect();
+    const Section& section = m_sections[indexPath.section];
+    return QRect(0, section.rowTops[indexPath.row], width(), section.rowHeights[indexPath.row]);
+}
+
+std::optional<IndexPath> TableView::indexPathForRowAtPoint(const QPoint& contentPoint) const
+{
+    if (contentPoint.x() < 0 || contentPoint.x() >= width())
+        return std::nullopt;
+    for (int s = 0; s < m_sections.size(); ++s) {
+        const Section& section = m_sections[s];
+        for (int r = 0; r < section.rowTops.size(); ++r) {
+            if (contentPoint.y() >= section.rowTops[r] && contentPoint.y() < section.rowTops[r] + section.rowHeights[r])
+                return IndexPath{s, r};
+        }
+    }
+    return std::nullopt;
+}
+
+void TableView::selectRowAtIndexPath(const IndexPath& indexPath, bool animated)
+{
+    if (!isKnown(indexPath))
+        return;
+    if (m_selected && *m_selected != indexPath)
+        deselectRowAtIndexPath(*m_selected, animated);
+    m_selected = indexPath;
+    if (TableViewCell* cell = cellForRowAtIndexPath(indexPath))
+        cell->setSelected(true, animated);
+}
+
+void TableView::deselectRowAtIndexPath(const IndexPath& indexPath, bool animated)
+{
+    if (m_selected && *m_selected == indexPath)
+        m_selected.reset();
+    if (TableViewCell* cell = cellForRowAtIndexPath(indexPath))
+        cell->setSelected(false, animated);
+}
+
+int TableView::maxOffsetY() const
+{
+    return qMax(0, m_contentHeight - height());
+}
+
+QPoint TableView::clamped(const QPoint& offset) const
+{
+    return QPoint(0, qBound(0, offset.y(), maxOffsetY()));
+}
+
+void TableView::setContentOffset(const QPoint& offset, qint64 durationMs)
+{
+    Animation::stopAll(this);
+    const QPoint target = clamped(offset);
+    if (durationMs <= 0 || target == m_offset) {
+        applyOffset(target);
+        return;
+    }
+    const QPoint from = m_offset;
+    QPointer<TableView> self(this);
+    Animation::start(this, durationMs, [self, from, target](qreal progress) {
+        if (self)
+            self->applyOffset(from + (target - from) * progress);
+    });
+}
+
+void TableView::applyOffset(const QPoint& offset)
+{
+    m_offset = offset;
+    layoutRows();
+}
+
+void TableView::layoutRows()
+{
+    // A data source that reloads from inside cellForRow must not re-enter.
+    if (m_inLayout)
+        return;
+    m_inLayout = true;
+    const int top = m_offset.y();
+    const int bottom = top + height();
+
+    QHash<qint64, TableViewCell*> keep;
+    for (auto it = m_visible.cbegin(); it != m_visible.cend(); ++it) {
+        const IndexPath path{int(it.key() >> 32), int(quint32(it.key()))};
+        const QRect rect = rectForRowAtIndexPath(path);
+        if (rect.isValid() && rect.bottom() >= top && rect.top() < bottom)
+            keep.insert(it.key(), it.value());
+        else
+            enqueue(it.value());
+    }
+    m_visible = keep;
+
+    for (int s = 0; s < m_sections.size(); ++s) {
+        Section& section = m_sections[s];
+        if (section.header) {
+            section.header->setGeometry(0, section.top - top, width(), section.headerHeight);
+            section.header->show();
+        }
+        for (int r = 0; r < section.rowTops.size(); ++r) {
+            const int rowTop = section.rowTops[r];
+            const int rowHeight = section.rowHeights[r];
+            if (rowTop + rowHeight <= top || rowTop >= bottom || rowHeight == 0)
+                continue;
+            const qint64 key = keyOf({s, r});
+            TableViewCell* cell = m_visible.value(key, nullptr);
+            if (!cell) {
+                TableViewDataSource* source = m_dataSource.get();
+                cell = source ? source->cellForRowAtIndexPath(this, {s, r}) : nullptr;
+                if (!cell)
+                    continue;
+                cell->setParent(m_viewport);
+                // A cell handed out again must not stay among the spares.
+                for (auto& spares : m_reusable)
+                    spares.removeAll(cell);
+                cell->setSelected(m_selected && *m_selected == IndexPath{s, r}, false);
+                m_visible.insert(key, cell);
+            }
+            cell->setGeometry(0, rowTop - top, width(), rowHeight);
+            cell->show();
+        }
+    }
+    m_inLayout = false;
+}
+
+void TableView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_viewport->setGeometry(rect());
+    applyOffset(clamped(m_offset));
+}
+
+void TableView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), m_background);
+}
+
+void TableView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    Animation::stopAll(this);
+    m_pressed = true;
+    m_dragging = false;
+    m_pressPos = event->position().toPoint();
+    m_pressOffset = m_offset;
+    m_pressTarget = m_viewport->childAt(m_pressPos);
+    event->accept();
+}
+
+void TableView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_pressed)
+        return;
+    const QPoint delta = event->position().toPoint() - m_pressPos;
+    if (!m_dragging && delta.manhattanLength() <= kDragSlop)
+        return;
+    m_dragging = true;
+    applyOffset(clamped(m_pressOffset - QPoint(0, delta.y())));
+}
+
+void TableView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!m_pressed || event->button() != Qt::LeftButton)
+        return;
+    mouseMoveEvent(event);
+    m_pressed = false;
+    if (!m_dragging)
+        tapped(event->position().toPoint(), m_pressTarget);
+    m_dragging = false;
+}
+
+void TableView::tapped(const QPoint& at, QWidget* pressed)
+{
+    const std::optional<IndexPath> path = indexPathForRowAtPoint(at + m_offset);
+    if (!path)
+        return;
+    TableViewCell* cell = cellForRowAtIndexPath(*path);
+    if (pressed && table_view::tapBelongsToAChild(pressed, cell ? static_cast<QWidget*>(cell) : m_viewport))
+        return;
+    if (m_selected && *m_selected != *path) {
+        const IndexPath previous = *m_selected;
+        deselectRowAtIndexPath(previous, false);
+        m_delegate.call(&TableViewDelegate::didDeselectRowAtIndexPath, this, previous);
+    }
+    selectRowAtIndexPath(*path, false);
+    m_delegate.call(&TableViewDelegate::didSelectRowAtIndexPath, this, *path);
+}
+
+void TableView::wheelEvent(QWheelEvent* event)
+{
+    if (m_contentHeight <= height()) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    const QPoint pixels = event->pixelDelta();
+    const int dy = !pixels.isNull() ? pixels.y() : event->angleDelta().y() / 3;
+    Animation::stopAll(this);
+    applyOffset(clamped(m_offset - QPoint(0, dy)));
+    event->accept();
+}

@@ -1,0 +1,221 @@
+#pragma once
+
+#include "platform/DelegatePointer.h"
+
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class TableView;
+
+// A row of a table: its section and its place in that section.
+struct IndexPath {
+    int section = 0;
+    int row = 0;
+
+    friend bool operator==(const IndexPath& a, const IndexPath& b) { return a.section == b.section && a.row == b.row; }
+    friend bool operator!=(const IndexPath& a, const IndexPath& b) { return !(a == b); }
+};
+
+// One row's view. A table keeps cells only for the rows on screen and hands
+// cells that scrolled away back out by their reuse identifier, so whoever
+// fills a cell sets everything it shows each time.
+class TableViewCell : public QWidget {
+    Q_OBJECT
+public:
+    // How a selected row looks: unchanged, or on a light grey ground.
+    enum class SelectionStyle { None, Gray };
+
+    explicit TableViewCell(const QString& reuseIdentifier = QString(), QWidget* parent = nullptr);
+
+    QString reuseIdentifier() const { return m_reuseIdentifier; }
+    void setReuseIdentifier(const QString& identifier) { m_reuseIdentifier = identifier; }
+
+    SelectionStyle selectionStyle() const { return m_selectionStyle; }
+    void setSelectionStyle(SelectionStyle style);
+
+    // Where a cell's own views go; it fills the cell.
+    QWidget* contentView() const { return m_contentView; }
+    // The built-in text, 15 points in from the leading edge; made on first use.
+    QLabel* textLabel();
+
+    bool isSelected() const { return m_selected; }
+    virtual void setSelected(bool selected, bool animated);
+
+    // Called when the table hands the cell out again.
+    virtual void prepareForReuse() {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QString m_reuseIdentifier;
+    SelectionStyle m_selectionStyle = SelectionStyle::Gray;
+    QWidget* m_contentView = nullptr;
+    QLabel* m_textLabel = nullptr;
+    bool m_selected = false;
+};
+
+// Where a table's rows come from.
+class TableViewDataSource {
+public:
+    virtual ~TableViewDataSource() = default;
+    virtual int numberOfSectionsInTableView(TableView* tableView)
+    {
+        Q_UNUSED(tableView);
+        return 1;
+    }
+    virtual int numberOfRowsInSection(TableView* tableView, int section) = 0;
+    // A cell filled for the row; the table takes it over.
+    virtual TableViewCell* cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) = 0;
+    // Whether the row offers editing actions (none are offered yet).
+    virtual bool canEditRowAtIndexPath(TableView* tableView, const IndexPath& indexPath)
+    {
+        Q_UNUSED(tableView);
+        Q_UNUSED(indexPath);
+        return false;
+    }
+};
+
+// What a table tells, and asks about sizes.
+class TableViewDelegate {
+public:
+    virtual ~TableViewDelegate() = default;
+    // The table's rowHeight() unless answered.
+    virtual qreal heightForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath);
+    // 0 (no header) unless answered.
+    virtual qreal heightForHeaderInSection(TableView* tableView, int section)
+    {
+        Q_UNUSED(tableView);
+        Q_UNUSED(section);
+        return 0;
+    }
+    // The section's header view, made anew at each reload; the table takes it over.
+    virtual QWidget* viewForHeaderInSection(TableView* tableView, int section)
+    {
+        Q_UNUSED(tableView);
+        Q_UNUSED(section);
+        return nullptr;
+    }
+    virtual void didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath)
+    {
+        Q_UNUSED(tableView);
+        Q_UNUSED(indexPath);
+    }
+    virtual void didDeselectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath)
+    {
+        Q_UNUSED(tableView);
+        Q_UNUSED(indexPath);
+    }
+};
+
+// A vertical list of rows in sections, without separator lines. Rows are
+// laid out from the heights the delegate gives; only the rows on screen hold
+// cells. A tap on a row selects it and tells the delegate; a tap that a
+// gesture recogniser inside the row takes, or a button, does not. The
+// content scrolls by dragging or with the wheel, and the offset can be set,
+// at once or animated on the platform clock.
+class TableView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr qreal kDefaultRowHeight = 44;
+    // A press that moves further than this is a drag, not a tap.
+    static constexpr int kDragSlop = 10;
+
+    explicit TableView(QWidget* parent = nullptr);
+    ~TableView() override;
+
+    void setDataSource(TableViewDataSource* dataSource) { m_dataSource = dataSource; }
+    void setDelegate(TableViewDelegate* delegate) { m_delegate = delegate; }
+
+    qreal rowHeight() const { return m_rowHeight; }
+    void setRowHeight(qreal height) { m_rowHeight = height; }
+
+    // Asks the data source and delegate again for everything; the offset is
+    // kept (within the new content) and the selection cleared.
+    void reloadData();
+
+    // A cell set aside under the identifier, or null when none is.
+    TableViewCell* dequeueReusableCellWithIdentifier(const QString& identifier);
+
+    int numberOfSections() const { return int(m_sections.size()); }
+    int numberOfRowsInSection(int section) const;
+    // The cell shown for a row; null when the row is off screen or unknown.
+    TableViewCell* cellForRowAtIndexPath(const IndexPath& indexPath) const;
+    QList<TableViewCell*> visibleCells() const;
+    QList<IndexPath> indexPathsForVisibleRows() const;
+    // In content coordinates; empty for an unknown row.
+    QRect rectForRowAtIndexPath(const IndexPath& indexPath) const;
+    // The row at a point of the content.
+    std::optional<IndexPath> indexPathForRowAtPoint(const QPoint& contentPoint) const;
+
+    std::optional<IndexPath> indexPathForSelectedRow() const { return m_selected; }
+    // Neither tells the delegate.
+    void selectRowAtIndexPath(const IndexPath& indexPath, bool animated);
+    void deselectRowAtIndexPath(const IndexPath& indexPath, bool animated);
+
+    QSize contentSize() const { return QSize(width(), m_contentHeight); }
+    QPoint contentOffset() const { return m_offset; }
+    // Kept between 0 and the end of the content; durationMs > 0 animates.
+    void setContentOffset(const QPoint& offset, qint64 durationMs = 0);
+
+    QColor backgroundColor() const { return m_background; }
+    void setBackgroundColor(const QColor& color);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    struct Section {
+        int top = 0;
+        int headerHeight = 0;
+        QPointer<QWidget> header;
+        QList<int> rowTops; // in content coordinates
+        QList<int> rowHeights;
+    };
+
+    void measure();
+    int maxOffsetY() const;
+    QPoint clamped(const QPoint& offset) const;
+    void applyOffset(const QPoint& offset);
+    // Places the cells and headers of the rows on screen; cells of rows that
+    // left it are set aside for reuse.
+    void layoutRows();
+    void enqueue(TableViewCell* cell);
+    bool isKnown(const IndexPath& indexPath) const;
+    void tapped(const QPoint& at, QWidget* pressed);
+    static qint64 keyOf(const IndexPath& indexPath) { return (qint64(indexPath.section) << 32) | quint32(indexPath.row); }
+
+    DelegatePointer<TableViewDataSource> m_dataSource;
+    DelegatePointer<TableViewDelegate> m_delegate;
+    qreal m_rowHeight = kDefaultRowHeight;
+    QList<Section> m_sections;
+    int m_contentHeight = 0;
+    QPoint m_offset;
+    QWidget* m_viewport = nullptr;
+    QHash<qint64, TableViewCell*> m_visible;
+    QHash<QString, QList<TableViewCell*>> m_reusable;
+    std::optional<IndexPath> m_selected;
+    QColor m_background = Qt::white;
+    bool m_inLayout = false;
+
+    bool m_pressed = false;
+    bool m_dragging = false;
+    QPoint m_pressPos;
+    QPoint m_pressOffset;
+    QPointer<QWidget> m_pressTarget;
+};

@@ -1,0 +1,136 @@
+// The history screen against the local stand-in backend in this process,
+// with the demo account's history, on both screen heights.
+#include "HistoryFixture.h"
+
+#include "StandinBackend.h"
+
+#include "PublicClasses/Backend/BackendSettings.h"
+#include "platform/DeviceScreen.h"
+
+class HistoryAgainstStandin : public UiTestCase, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(DeviceScreen::setHeight(GetParam()));
+        UiTestCase::SetUp();
+        // A fixed day, so the pictures repeat.
+        PlatformClock::instance().setManual(false);
+        PlatformClock::instance().setManual(true, QDateTime(QDate(2026, 12, 1), QTime(9, 30)));
+        StandinBackend::Options options;
+        options.clock = [] { return PlatformClock::instance().now(); };
+        options.console = [](const QString&) {};
+        m_standin = std::make_unique<StandinBackend>(options);
+        ASSERT_TRUE(m_standin->setupError().isEmpty());
+        m_userId = m_standin->seedAccount(QStringLiteral("13800000000"), "demo123456",
+                                          ProfileUpdate{QStringLiteral("演示用户"), QDate(1990, 1, 20), 1, 172});
+        ASSERT_NE(m_userId, 0);
+        ASSERT_TRUE(m_standin->seedDemoHistory(m_userId));
+        ASSERT_NE(m_standin->listenLocal(0), 0);
+        BackendSettings::setBaseURL(m_standin->baseURL());
+        const QString id = QString::number(m_userId);
+        appDelegate()->setToken(m_standin->store().openSession(m_userId, PlatformClock::instance().now().addSecs(7200)));
+        appDelegate()->setCurrentLoginID(id);
+        appDelegate()->setCurrentID(id);
+    }
+    void TearDown() override
+    {
+        UiTestCase::TearDown();
+        m_standin.reset();
+        BackendSettings::setBaseURL(QString());
+        DeviceScreen::setHeight(DeviceScreen::kTallHeight);
+    }
+    QString shot(const char* name) const { return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(GetParam()); }
+    int validGirths()
+    {
+        int total = 0;
+        m_standin->store().validGirthRecords(m_userId, 1, 1, &total);
+        return total;
+    }
+    int validMeasurements()
+    {
+        int total = 0;
+        m_standin->store().validRecords(m_userId, 1, 1, &total);
+        return total;
+    }
+
+    std::unique_ptr<StandinBackend> m_standin;
+    qint64 m_userId = 0;
+};
+
+TEST_P(HistoryAgainstStandin, theDemoHistoryPagesShowsBothTabsAndDeletesWhatIsTicked)
+{
+    HistoryFolderScreens makers;
+    auto* screen = qobject_cast<UserTestHistoryViewController*>(
+        makers.makeUserTestHistoryViewController(QString::number(m_userId), true));
+    showRoot(screen);
+    auto* body = child<UserWeightHistoryMianView>(screen, QStringLiteral("mainView"));
+    auto* girth = child<UserWeightHistoryMianView>(screen, QStringLiteral("mainView1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return body->userDataArr().size() == 10 && girth->userDataArr().size() == 10; }, 10000));
+    const int measurements = validMeasurements();
+    EXPECT_TRUE(body->isLoadingMore());
+    EXPECT_EQ(body->totalPage(), (measurements + 9) / 10);
+    saveScreenshot(shot("history_body"));
+
+    tap(screen->tab_rightBtn);
+    advance(250);
+    saveScreenshot(shot("history_girth"));
+
+    // The last girth page, then every girth record ticked and deleted.
+    UserWeightHistoryCell* more = nullptr;
+    girth->tableView()->setContentOffset(QPoint(0, 100000));
+    more = qobject_cast<UserWeightHistoryCell*>(girth->tableView()->cellForRowAtIndexPath({0, 10}));
+    ASSERT_NE(more, nullptr);
+    tap(more, QPoint(100, 20));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return girth->userDataArr().size() == 15; }, 10000));
+    EXPECT_FALSE(girth->isLoadingMore());
+    tap(child<QPushButton>(screen, QStringLiteral("editBtn")));
+    advance(600);
+    tap(child<QLabel>(screen, QStringLiteral("selectAllLabel")));
+    tap(child<QPushButton>(screen, QStringLiteral("deleteBtn")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return validGirths() == 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return girth->tableView()->numberOfRowsInSection(0) == 0 && girth->startItem() == 1; }, 10000));
+    advance(600);
+
+    // Two measurements, in edit mode.
+    tap(screen->tab_leftBtn);
+    advance(250);
+    tap(child<QPushButton>(screen, QStringLiteral("editBtn")));
+    advance(600);
+    const QString first = TextValue::describe(body->userDataArr()[0].toObject(), QStringLiteral("id"));
+    const QString third = TextValue::describe(body->userDataArr()[2].toObject(), QStringLiteral("id"));
+    for (int row : {0, 2}) {
+        auto* cell = qobject_cast<UserWeightHistoryCell*>(body->tableView()->cellForRowAtIndexPath({0, row}));
+        ASSERT_NE(cell, nullptr);
+        tap(cell->selecteImageView);
+    }
+    saveScreenshot(shot("history_edit"));
+    tap(child<QPushButton>(screen, QStringLiteral("deleteBtn")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return validMeasurements() == measurements - 2; }, 10000));
+    // The list starts again from its first page, without the two.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return body->userDataArr().size() == 10
+            && TextValue::describe(body->userDataArr()[0].toObject(), QStringLiteral("id")) != first;
+    }, 10000));
+    advance(600);
+    for (const QJsonValue& row : body->userDataArr()) {
+        const QString id = TextValue::describe(row.toObject(), QStringLiteral("id"));
+        EXPECT_NE(id, first);
+        EXPECT_NE(id, third);
+    }
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+
+    // Outside edit mode a row opens its record screen, fetched again by its id.
+    tap(body->tableView()->cellForRowAtIndexPath({0, 1}), QPoint(100, 20));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+            return QLatin1String(navigation()->topViewController()->metaObject()->className())
+                == QLatin1String("HistoryBodyAssetViewController");
+        },
+        10000));
+    advance(600);
+    saveScreenshot(shot("history_opened_record"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothHeights, HistoryAgainstStandin,
+                         ::testing::Values(int(DeviceScreen::kShortHeight), int(DeviceScreen::kTallHeight)),
+                         [](const ::testing::TestParamInfo<int>& info) { return "h" + std::to_string(info.param); });

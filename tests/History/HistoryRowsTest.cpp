@@ -1,0 +1,122 @@
+#include "HistoryFixture.h"
+
+// What a row shows of its record, on Monday 7 March 2016 at 10:00.
+TEST_F(HistoryList, aMeasurementRowShowsItsTimeWeekdayValuesAndBadge)
+{
+    auto row = [](const QString& created, const QJsonObject& values) {
+        QJsonObject record = values;
+        record.insert(QStringLiteral("id"), 1);
+        record.insert(QStringLiteral("created"), created);
+        return record;
+    };
+    const struct {
+        QJsonObject record;
+        const char* date;
+        const char* time;
+        const char* dateNew;
+        const char* weight;
+        const char* fatRate;
+        const char* muscle;
+        const char* basal;
+        bool badge;
+    } cases[] = {
+        {row(QStringLiteral("2016-03-05T14:22:10.123Z"),
+             {{QStringLiteral("weight"), 58.26}, {QStringLiteral("bodyfatrate"), 22.4},
+              {QStringLiteral("musclemass"), QStringLiteral("45.05")}, {QStringLiteral("basalmetabolicrate"), 1523.6},
+              {QStringLiteral("ismenstruation"), 1}}),
+         "周六", "03.05 14:22", "2016-03-05 14:22 周六", "58.3kg", "22.4%", "45.0kg", "1524kcal/d", true},
+        {row(QStringLiteral("2016-03-07T09:05:00"), {{QStringLiteral("ismenstruation"), QStringLiteral("0")},
+                                                    {QStringLiteral("basalmetabolicrate"), 1450.5}}),
+         "今天", "09:05", "2016-03-07 09:05 周一", "0.0kg", "0.0%", "0.0kg", "1450kcal/d", false},
+        {row(QStringLiteral("2016-03-06T00:05:00"), {{QStringLiteral("weight"), 62.35}, {QStringLiteral("ismenstruation"), 2}}),
+         "周日", "03.06 00:05", "2016-03-06 00:05 周日", "62.3kg", "0.0%", "0.0kg", "0kcal/d", false},
+        // Last Monday: only the weekday, the date goes with the time.
+        {row(QStringLiteral("2016-02-29T18:40:00"), {{QStringLiteral("ismenstruation"), QJsonValue::Null}}),
+         "周一", "02.29 18:40", "2016-02-29 18:40 周一", "0.0kg", "0.0%", "0.0kg", "0kcal/d", false},
+        // Unreadable: no day or time, the text as it came, never a crash.
+        {row(QStringLiteral("yesterday at noon, roughly"), {}), "", "", "yesterday at noo", "0.0kg", "0.0%", "0.0kg",
+         "0kcal/d", false},
+    };
+    QJsonArray rows;
+    for (const auto& c : cases)
+        rows.append(c.record);
+    serve(bodyPath(), rows);
+    serve(girthPath(), girths(0));
+    open();
+    ASSERT_TRUE(waitForRows(bodyList(), int(rows.size())));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.dateNew);
+        auto* cell = qobject_cast<UserWeightHistoryCellNew*>(cellAt(bodyList(), i));
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->dateLabel->text(), QString::fromUtf8(c.date));
+        EXPECT_EQ(cell->timeLabel->text(), QString::fromUtf8(c.time));
+        EXPECT_EQ(cell->dateLabelNew->text(), QString::fromUtf8(c.dateNew));
+        EXPECT_EQ(plain(cell->weightLabelNew), QString::fromUtf8(c.weight));
+        EXPECT_EQ(cell->weightLabel->text(), QString::fromUtf8(c.weight));
+        EXPECT_EQ(plain(cell->bodyFatRateLabelNew), QString::fromUtf8(c.fatRate));
+        EXPECT_EQ(plain(cell->muscleLabelNew), QString::fromUtf8(c.muscle));
+        EXPECT_EQ(plain(cell->basicInOutLabelNew), QString::fromUtf8(c.basal));
+        EXPECT_EQ(cell->physiologicalPeriodLabel->isVisible(), c.badge);
+        EXPECT_EQ(cell->secondLableType->text(), QStringLiteral("体重"));
+        EXPECT_EQ(cell->thirdLableType->text(), QStringLiteral("体脂率"));
+        EXPECT_EQ(bodyList()->tableView()->rectForRowAtIndexPath({0, i}).height(), 80);
+    }
+    // The unit at 12 points beside the number at 15.
+    auto* first = qobject_cast<UserWeightHistoryCellNew*>(cellAt(bodyList(), 0));
+    EXPECT_TRUE(first->weightLabelNew->text().contains(QStringLiteral("font-size:12px\">kg<")));
+    EXPECT_EQ(child<QLabel>(first->physiologicalPeriodLabel, QStringLiteral("physiologicalPeriodText"))->text(),
+              QStringLiteral("生理期"));
+    EXPECT_EQ(ViewStyle::cornerRadius(first->physiologicalPeriodLabel), 7);
+    saveScreenshot(QStringLiteral("history_rows"));
+}
+
+TEST_F(HistoryList, aGirthRowShowsChestAndWaistOrNoDataAndGetsItsCaptionsBackAfterTheLoadMoreRow)
+{
+    const struct {
+        QJsonValue bust;
+        QJsonValue waist;
+        const char* bustText;
+        const char* waistText;
+    } cases[] = {
+        {14.25, 0, "14.2cm", "无数据"},
+        {QJsonValue::Undefined, 0.04, "无数据", "无数据"},
+        {QStringLiteral("88.46"), QJsonValue::Null, "88.5cm", "无数据"},
+        {90, 0.05, "90.0cm", "0.1cm"},
+    };
+    QJsonArray rows;
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        rows.append(girth(501 + i, cases[i].bust, cases[i].waist));
+    for (int i = int(rows.size()); i < 12; ++i)
+        rows.append(girth(501 + i));
+    serve(bodyPath(), measurements(0));
+    serve(girthPath(), rows);
+    open(QStringLiteral("1024"), true, 1);
+    ASSERT_TRUE(waitForRows(girthList(), 10));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        SCOPED_TRACE(i);
+        UserWeightHistoryCell* cell = cellAt(girthList(), i);
+        EXPECT_EQ(cell->weightLabel->text(), QString::fromUtf8(cases[i].bustText));
+        EXPECT_EQ(cell->bodyFatRateLabel->text(), QString::fromUtf8(cases[i].waistText));
+        EXPECT_EQ(cell->secondLableType->text(), QStringLiteral("胸围"));
+        EXPECT_EQ(cell->thirdLableType->text(), QStringLiteral("腰围"));
+        EXPECT_EQ(cell->dateLabel->text(), QStringLiteral("周二"));
+        EXPECT_EQ(cell->timeLabel->text(), QStringLiteral("03.01 20:10"));
+        QWidget* line = ViewTags::viewWithTag(cell, UserWeightHistoryCell::kSeparatorTag);
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->isVisible());
+        EXPECT_EQ(line->geometry(), QRect(15, 64, 305, 1));
+    }
+    // The load-more row shows nothing else; once the last page is in, the
+    // cell that served it shows a record again.
+    UserWeightHistoryCell* more = cellAt(girthList(), 10);
+    EXPECT_TRUE(more->secondLableType->text().isEmpty());
+    EXPECT_FALSE(ViewTags::viewWithTag(more, UserWeightHistoryCell::kSeparatorTag)->isVisible());
+    tapRow(girthList(), 10);
+    ASSERT_TRUE(waitForRows(girthList(), 12));
+    UserWeightHistoryCell* reused = cellAt(girthList(), 10);
+    EXPECT_EQ(ViewTags::viewWithTag(reused, UserWeightHistoryCell::kLoadMoreLabelTag), nullptr);
+    EXPECT_EQ(reused->secondLableType->text(), QStringLiteral("胸围"));
+    EXPECT_EQ(reused->weightLabel->text(), QStringLiteral("90.5cm"));
+    EXPECT_TRUE(ViewTags::viewWithTag(reused, UserWeightHistoryCell::kSeparatorTag)->isVisible());
+}

@@ -1,0 +1,178 @@
+#include "platform/GestureRecognizer.h"
+#include "platform/PlatformClock.h"
+#include "platform/TableView.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Rows "s.r" in sections of the given sizes; header heights and row heights
+// as set; what was tapped and how many cells were ever made.
+class Rows : public TableViewDataSource, public TableViewDelegate {
+public:
+    QList<int> sections{100};
+    int headerHeight = 0;
+    int rowHeight = 44;
+    int made = 0;
+    QList<IndexPath> selected;
+    QList<IndexPath> deselected;
+    std::function<void(TableViewCell*)> onMade;
+
+    int numberOfSectionsInTableView(TableView*) override { return int(sections.size()); }
+    int numberOfRowsInSection(TableView*, int section) override { return sections.value(section); }
+    TableViewCell* cellForRowAtIndexPath(TableView* table, const IndexPath& path) override
+    {
+        TableViewCell* cell = table->dequeueReusableCellWithIdentifier(QStringLiteral("row"));
+        if (!cell) {
+            cell = new TableViewCell(QStringLiteral("row"));
+            ++made;
+            if (onMade)
+                onMade(cell);
+        }
+        cell->textLabel()->setText(QStringLiteral("%1.%2").arg(path.section).arg(path.row));
+        return cell;
+    }
+    qreal heightForRowAtIndexPath(TableView*, const IndexPath&) override { return rowHeight; }
+    qreal heightForHeaderInSection(TableView*, int) override { return headerHeight; }
+    QWidget* viewForHeaderInSection(TableView*, int section) override
+    {
+        auto* header = new QLabel(QStringLiteral("header %1").arg(section));
+        header->setObjectName(QStringLiteral("header%1").arg(section));
+        return header;
+    }
+    void didSelectRowAtIndexPath(TableView*, const IndexPath& path) override { selected.append(path); }
+    void didDeselectRowAtIndexPath(TableView*, const IndexPath& path) override { deselected.append(path); }
+};
+
+struct Table {
+    Rows rows;
+    TableView view;
+    explicit Table(QList<int> sections = {100}, int headerHeight = 0,
+                   std::function<void(TableViewCell*)> onMade = {})
+    {
+        rows.sections = std::move(sections);
+        rows.headerHeight = headerHeight;
+        rows.onMade = std::move(onMade);
+        view.resize(320, 200);
+        view.setDataSource(&rows);
+        view.setDelegate(&rows);
+        view.show();
+        view.reloadData();
+    }
+    QString textAt(const IndexPath& path) const
+    {
+        TableViewCell* cell = view.cellForRowAtIndexPath(path);
+        return cell ? cell->textLabel()->text() : QString();
+    }
+};
+
+} // namespace
+
+TEST(TableView, onlyRowsOnScreenHoldCellsAndScrolledAwayCellsAreReused)
+{
+    Table table;
+    EXPECT_EQ(table.view.contentSize().height(), 4400);
+    // 200 points of 44-point rows: rows 0 to 4.
+    EXPECT_EQ(table.view.visibleCells().size(), 5);
+    EXPECT_EQ(table.textAt({0, 4}), QStringLiteral("0.4"));
+    EXPECT_EQ(table.view.cellForRowAtIndexPath({0, 5}), nullptr);
+
+    for (int y = 0; y <= 4400; y += 30)
+        table.view.setContentOffset(QPoint(0, y));
+    // Kept at the end of the content; a handful of cells served all 100 rows.
+    EXPECT_EQ(table.view.contentOffset(), QPoint(0, 4200));
+    EXPECT_EQ(table.textAt({0, 99}), QStringLiteral("0.99"));
+    EXPECT_LE(table.rows.made, 7);
+    EXPECT_EQ(table.view.cellForRowAtIndexPath({0, 99})->geometry(), QRect(0, 156, 320, 44));
+
+    // A reload with fewer rows keeps the offset within the new content.
+    table.rows.sections = {3};
+    table.view.reloadData();
+    EXPECT_EQ(table.view.contentOffset(), QPoint(0, 0));
+    EXPECT_EQ(table.view.visibleCells().size(), 3);
+    EXPECT_EQ(table.textAt({0, 2}), QStringLiteral("0.2"));
+    table.view.setContentOffset(QPoint(0, -50));
+    EXPECT_EQ(table.view.contentOffset(), QPoint(0, 0));
+}
+
+TEST(TableView, sectionsStackTheirHeadersAndRows)
+{
+    Table table({2, 3}, 30);
+    EXPECT_EQ(table.view.numberOfSections(), 2);
+    EXPECT_EQ(table.view.rectForRowAtIndexPath({0, 0}), QRect(0, 30, 320, 44));
+    EXPECT_EQ(table.view.rectForRowAtIndexPath({1, 0}), QRect(0, 148, 320, 44));
+    EXPECT_TRUE(table.view.rectForRowAtIndexPath({1, 3}).isNull());
+    EXPECT_EQ(table.view.contentSize().height(), 30 + 88 + 30 + 132);
+    ASSERT_TRUE(table.view.indexPathForRowAtPoint(QPoint(10, 150)).has_value());
+    EXPECT_EQ(*table.view.indexPathForRowAtPoint(QPoint(10, 150)), (IndexPath{1, 0}));
+    // A header is no row.
+    EXPECT_FALSE(table.view.indexPathForRowAtPoint(QPoint(10, 120)).has_value());
+    auto* header = table.view.findChild<QLabel*>(QStringLiteral("header1"));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->geometry(), QRect(0, 118, 320, 30));
+}
+
+TEST(TableView, aTapSelectsItsRowButNotWhenARecogniserOrADragTakesIt)
+{
+    int ticks = 0;
+    Table table({100}, 0, [&ticks](TableViewCell* cell) {
+        auto* tick = new QWidget(cell->contentView());
+        tick->setObjectName(QStringLiteral("tick"));
+        tick->setGeometry(0, 10, 14, 24);
+        GestureRecognizer::addTap(tick, [&ticks] { ++ticks; });
+    });
+    table.view.setContentOffset(QPoint(0, 44));
+
+    QTest::mouseClick(&table.view, Qt::LeftButton, Qt::NoModifier, QPoint(100, 50));
+    ASSERT_EQ(table.rows.selected.size(), 1);
+    EXPECT_EQ(table.rows.selected[0], (IndexPath{0, 2}));
+    EXPECT_EQ(table.view.indexPathForSelectedRow(), (IndexPath{0, 2}));
+    EXPECT_TRUE(table.view.cellForRowAtIndexPath({0, 2})->isSelected());
+
+    // Another row: the first is deselected and the delegate told.
+    QTest::mouseClick(&table.view, Qt::LeftButton, Qt::NoModifier, QPoint(100, 10));
+    ASSERT_EQ(table.rows.selected.size(), 2);
+    EXPECT_EQ(table.rows.selected[1], (IndexPath{0, 1}));
+    EXPECT_EQ(table.rows.deselected, QList<IndexPath>{(IndexPath{0, 2})});
+    EXPECT_FALSE(table.view.cellForRowAtIndexPath({0, 2})->isSelected());
+    table.view.deselectRowAtIndexPath({0, 1}, true);
+    EXPECT_FALSE(table.view.indexPathForSelectedRow().has_value());
+
+    // The tick's own tap.
+    QWidget* tick = table.view.cellForRowAtIndexPath({0, 3})->findChild<QWidget*>(QStringLiteral("tick"));
+    QTest::mouseClick(tick, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(table.rows.selected.size(), 2);
+
+    // A drag scrolls and selects nothing.
+    QTest::mousePress(&table.view, Qt::LeftButton, Qt::NoModifier, QPoint(100, 150));
+    QTest::mouseMove(&table.view, QPoint(100, 60));
+    QTest::mouseRelease(&table.view, Qt::LeftButton, Qt::NoModifier, QPoint(100, 60));
+    EXPECT_EQ(table.view.contentOffset(), QPoint(0, 134));
+    EXPECT_EQ(table.rows.selected.size(), 2);
+}
+
+TEST(TableView, anAnimatedOffsetRunsOnThePlatformClock)
+{
+    PlatformClock& clock = PlatformClock::instance();
+    const bool wasInstant = clock.animationsInstant();
+    clock.setManual(true);
+    clock.setAnimationsInstant(false);
+    {
+        Table table;
+        table.view.setContentOffset(QPoint(0, 200));
+        table.view.setContentOffset(QPoint(0, 100), 100);
+        EXPECT_EQ(table.view.contentOffset(), QPoint(0, 200));
+        clock.advance(50);
+        EXPECT_NEAR(table.view.contentOffset().y(), 150, 2);
+        // Animations step once a frame and end on the first frame past their time.
+        clock.advance(70);
+        EXPECT_EQ(table.view.contentOffset(), QPoint(0, 100));
+        EXPECT_EQ(table.textAt({0, 3}), QStringLiteral("0.3"));
+    }
+    clock.setAnimationsInstant(wasInstant);
+    clock.setManual(false);
+}
