@@ -429,10 +429,6 @@ void AllControlViewController::goToTheDetailUserViewController(QObject*)
     getTwoItemsUserTestData(false);
 }
 
-void AllControlViewController::itemsViewsClicked(QWidget*)
-{
-}
-
 void AllControlViewController::gotoTheTestChart(QObject*)
 {
     gotoTheMoreMeasureHistory(nullptr);
@@ -783,12 +779,7 @@ void AllControlViewController::refeshTheHomeViewData()
 
 // Home page actions answered by the screens of later work.
 void AllControlViewController::addUser(QObject*) {}
-void AllControlViewController::firstViewTap(QObject*) {}
-void AllControlViewController::secondViewTap(QObject*) {}
-void AllControlViewController::thirdViewTap(QObject*) {}
-void AllControlViewController::fourViewTap(QObject*) {}
 void AllControlViewController::headImageViewTap(QObject*) {}
-void AllControlViewController::gotoTheHistoryWeight(QObject*) {}
 void AllControlViewController::gotoTheAddNewWaistLinesData(QObject*) {}
 
 void AllControlViewController::openTheClientList(const QList<UserInfoDetailModel>& users)
