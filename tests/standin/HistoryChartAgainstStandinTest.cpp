@@ -66,6 +66,19 @@ TEST_F(HistoryChartAgainstStandin, theWeightOnTheHomeTabOpensItsChartWithTheKept
     waitForAnswer();
     dismissAlerts();
 
+    // A tap on the basal metabolism tile opens its chart.
+    QWidget* tile = child<QWidget>(mainScreen(), QStringLiteral("thirdView"));
+    ASSERT_NE(tile, nullptr);
+    QTest::mousePress(tile, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(tile, Qt::LeftButton, {}, QPoint(5, 5));
+    auto* metabolism = qobject_cast<HistoryChartViewController*>(mainScreen()->navigationController()->topViewController());
+    ASSERT_NE(metabolism, nullptr);
+    EXPECT_EQ(metabolism->assetSelectType(), 11);
+    ASSERT_TRUE(QTest::qWaitFor([metabolism] { return !ViewTags::viewWithTag(metabolism, LoadingView::kTag); }, kAnswerWaitMs));
+    EXPECT_EQ(metabolism->mainView()->currentUnit(), QStringLiteral("kcal"));
+    mainScreen()->navigationController()->popViewControllerAnimated(false);
+    advance(500);
+
     mainScreen()->gotoTheHistoryWeight(nullptr);
     auto* chart = qobject_cast<HistoryChartViewController*>(mainScreen()->navigationController()->topViewController());
     ASSERT_NE(chart, nullptr);
