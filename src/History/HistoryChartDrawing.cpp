@@ -11,7 +11,8 @@
 #include "platform/TextValue.h"
 #include "platform/ViewTags.h"
 
-#include <QIcon>
+#include <QHash>
+#include <QPainter>
 #include <QPushButton>
 
 #include <cmath>
@@ -77,14 +78,36 @@ ChartItem discItem(const QString& role, QPointF origin, QPointF centre, qreal si
     return item;
 }
 
+// A period arrow: only its picture, painted without a style sheet (the
+// chart is redrawn at every step, and style sheets are slow to apply).
+class ArrowButton : public QPushButton {
+public:
+    ArrowButton(const QPixmap& picture, QWidget* parent)
+        : QPushButton(parent)
+        , m_picture(picture)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.drawPixmap(rect(), m_picture);
+    }
+
+private:
+    QPixmap m_picture;
+};
+
 QPushButton* arrow(QWidget* parent, const QString& name, const QString& image, const QRect& frame)
 {
-    auto* button = new QPushButton(parent);
+    // Each picture is read once.
+    static QHash<QString, QPixmap> pictures;
+    auto found = pictures.find(image);
+    if (found == pictures.end())
+        found = pictures.insert(image, ImageResources::named(image));
+    auto* button = new ArrowButton(found.value(), parent);
     button->setObjectName(name);
-    button->setFlat(true);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
-    button->setIcon(QIcon(ImageResources::named(image)));
-    button->setIconSize(frame.size());
     button->setGeometry(frame);
     button->show();
     return button;
