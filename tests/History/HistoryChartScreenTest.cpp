@@ -7,6 +7,7 @@
 #include "History/HistoryChartViewController.h"
 #include "platform/ScrollView.h"
 #include "PublicClasses/Backend/BackendPaths.h"
+#include "PublicClasses/Screens/NoNetConnectViewController.h"
 #include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/State/PublicConstants.h"
 #include "PublicClasses/Widgets/LoadingView.h"
@@ -209,6 +210,14 @@ TEST_F(HistoryChartScreen, eachPeriodStepsItsOwnEndDateByFixedDays)
                                             QStringLiteral("2015-11-15"), QStringLiteral("2015-12-15"), QStringLiteral("2016-1-14"),
                                             QStringLiteral("2016-1-10"), QStringLiteral("2016-1-14")}));
     EXPECT_EQ(m_screen->periodEndDate(1).secsTo(m_screen->periodEndDate(0)), -4 * 86400);
+
+    // The period already chosen asks again; the item already chosen does not.
+    tapButton(QStringLiteral("dateTypeBtn1"));
+    EXPECT_EQ(backend().countTo(chartPath()), 9);
+    QTest::mouseClick(qobject_cast<QPushButton*>(ViewTags::viewWithTag(page()->topScrollView, 2000)), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(backend().countTo(captionPath()), 1);
+    EXPECT_EQ(backend().countTo(chartPath()), 9);
 }
 
 TEST_F(HistoryChartScreen, aStepPastNowLandsOnNowAndHidesTheNextArrow)
@@ -318,6 +327,17 @@ TEST_F(HistoryChartScreen, theCoverComesOnceThenTheAlertAndReloadBringsThePageBa
     settle();
     EXPECT_EQ(ViewTags::viewWithTag(page(), HistoryChartMainView::kNoNetworkTag), nullptr);
     EXPECT_EQ(dotsShown(), 7);
+}
+
+TEST_F(HistoryChartScreen, theCoversDetailAreaOpensTheNetworkHelp)
+{
+    answerWith(StubReply::dropConnection());
+    open(1);
+    QWidget* details = child<QWidget>(page(), QStringLiteral("noNetWorkView"));
+    ASSERT_NE(details, nullptr);
+    QTest::mouseClick(details, Qt::LeftButton);
+    advance(500);
+    EXPECT_NE(qobject_cast<NoNetConnectViewController*>(navigation()->topViewController()), nullptr);
 }
 
 TEST_F(HistoryChartScreen, aLateReplyOfAnEarlierPeriodDoesNotReplaceTheChartAskedForLast)
