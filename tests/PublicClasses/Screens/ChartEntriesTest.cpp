@@ -134,6 +134,19 @@ TEST_F(ChartEntries, theOpenedScreenStartsOnTheRecordsDayWithAnEmptyIdWithoutOne
     EXPECT_EQ(chart->endDate(), PlatformClock::instance().now());
 }
 
+TEST_F(ChartEntries, beforeEightOnTheResultsDayTheScreenStartsAtNowOnThatDay)
+{
+    // 07:00 in Shanghai is 23:00 GMT of the day before; the end date, 00:00 GMT, is later.
+    PlatformClock::instance().setManual(false);
+    PlatformClock::instance().setManual(true, QDateTime(QDate(2016, 3, 5), QTime(7, 0)));
+    mainScreen()->gotoTheHistoryWeight(nullptr);
+    auto* chart = qobject_cast<HistoryChartViewController*>(topScreen());
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->endDate(), PlatformClock::instance().now());
+    EXPECT_EQ(chart->endDate().toLocalTime().date(), QDate(2016, 3, 5));
+    EXPECT_EQ(chart->measureId(), QStringLiteral("700"));
+}
+
 TEST_F(ChartEntries, theSubMenuFadesOutAndHides)
 {
     PlatformClock::instance().setAnimationsInstant(false);
