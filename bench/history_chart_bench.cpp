@@ -18,10 +18,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 QJsonArray stages()
 {
@@ -65,13 +68,23 @@ void BM_HistoryChart(benchmark::State& state)
     window->show();
     QCoreApplication::processEvents();
     QImage picture(page->chartView->size(), QImage::Format_ARGB32_Premultiplied);
+    double building = 0;
+    double painting = 0;
     for (auto _ : state) {
+        const auto start = Clock::now();
         page->createChartView();
+        // The arrows of the last drawing leave with the next turn of the event loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const auto built = Clock::now();
         picture.fill(Qt::transparent);
         page->chartView->render(&picture);
         benchmark::DoNotOptimize(picture.constBits());
+        building += std::chrono::duration<double, std::milli>(built - start).count();
+        painting += std::chrono::duration<double, std::milli>(Clock::now() - built).count();
     }
     state.counters["items"] = double(page->chartView->items().size());
+    state.counters["build_ms"] = benchmark::Counter(building, benchmark::Counter::kAvgIterations);
+    state.counters["paint_ms"] = benchmark::Counter(painting, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_HistoryChart)->Unit(benchmark::kMillisecond);
 
