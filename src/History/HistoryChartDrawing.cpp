@@ -250,6 +250,8 @@ void HistoryChartMainView::createChartView()
     const QPointF axis(0, 30);
     const QPointF dateStrip(0, H - 20);
     const QString format = HistoryChartRules::numberFormat(item);
+    const QFont font12 = Unity::getSystemFont(12);
+    const QFont font10 = Unity::getSystemFont(10);
 
     QList<float> stages;
     for (const QJsonValue& entry : m_chartStageArr)
@@ -269,7 +271,7 @@ void HistoryChartMainView::createChartView()
     chartView->add(rectItem(QStringLiteral("headerStrip"), QPointF(), QRectF(0, 0, W, 30), Qt::white));
     if (!m_currentUnit.isEmpty())
         chartView->add(textItem(QStringLiteral("unitLabel"), QPointF(), QRectF(sw - 230, 0, 200, 12),
-                            QStringLiteral("单位（%1）").arg(m_currentUnit), Unity::getSystemFont(12),
+                            QStringLiteral("单位（%1）").arg(m_currentUnit), font12,
                             QColor(0xab, 0xab, 0xab), Qt::AlignRight));
     chartView->add(rectItem(QStringLiteral("dateStrip"), QPointF(), QRectF(0, H - 20, W, 20), Qt::white));
 
@@ -289,12 +291,12 @@ void HistoryChartMainView::createChartView()
         if (item == 0 && i == 2)
             y -= 3;
         chartView->add(textItem(QStringLiteral("axisLabel"), axis, QRectF(0, y, a, 12),
-                            Unity::decimalwithFormat(format, stages[i]), Unity::getSystemFont(12), kAxisGrey,
+                            Unity::decimalwithFormat(format, stages[i]), font12, kAxisGrey,
                             Qt::AlignHCenter));
         if (item == 10)
             chartView->add(textItem(QStringLiteral("axisCaption"), axis, QRectF(0, y + 12, a, 12),
                                 textOf(m_chartStageArr.at(i).toObject(), QStringLiteral("valuetips")),
-                                Unity::getSystemFont(10), kAxisGrey, Qt::AlignHCenter));
+                                font10, kAxisGrey, Qt::AlignHCenter));
     }
 
     QList<float> values;
@@ -321,7 +323,7 @@ void HistoryChartMainView::createChartView()
         fading << chartView->add(discItem(QStringLiteral("halo"), plot, centre, 10, withAlpha(color, 0.2)));
         fading << chartView->add(discItem(QStringLiteral("dot"), plot, centre, 5, color));
         fading << chartView->add(textItem(QStringLiteral("valueTip"), plot, QRectF(centre.x() - 25, centre.y() - 18, 50, 12),
-                                      Unity::decimalwithFormat(format, values[j]), Unity::getSystemFont(12), color,
+                                      Unity::decimalwithFormat(format, values[j]), font12, color,
                                       Qt::AlignHCenter));
     }
     const QColor tickColor =
@@ -332,7 +334,7 @@ void HistoryChartMainView::createChartView()
             continue;
         const QString date = textOf(m_chartValueArr.at(j).toObject(), QStringLiteral("date"));
         fading << chartView->add(textItem(QStringLiteral("dateCaption"), dateStrip, QRectF(a + xOf(j) - cw / 2.0, 0, cw, 20),
-                                      HistoryChartRules::caption(m_dateType, date), Unity::getSystemFont(12),
+                                      HistoryChartRules::caption(m_dateType, date), font12,
                                       QColor(0x99, 0x99, 0x99), Qt::AlignHCenter));
         chartView->add(rectItem(QStringLiteral("tick"), plot, QRectF(xOf(j), ph - 5, 1, 5), tickColor));
     }
