@@ -1,20 +1,277 @@
 #include "History/HistoryChartViewController.h"
 
+#include "PublicClasses/Backend/BackendPaths.h"
+#include "PublicClasses/Backend/ReplyEnvelope.h"
+#include "PublicClasses/Backend/RequestManager.h"
+#include "PublicClasses/Screens/NoNetConnectViewController.h"
+#include "PublicClasses/Widgets/MyCustomNavBar.h"
+#include "PublicClasses/Widgets/Unity.h"
+#include "platform/ImageView.h"
+#include "platform/LogCategories.h"
+#include "platform/NavigationController.h"
+#include "platform/PlatformClock.h"
+#include "platform/TextValue.h"
+#include "platform/ViewStyle.h"
+#include "platform/ViewTags.h"
+
+#include <QJsonDocument>
+#include <QPushButton>
+
+namespace {
+namespace chart_screen {
+
+// Days back and forward of each period; fixed spans, not calendar months.
+constexpr qint64 kBackDays[] = {6, 28, 84, 365};
+constexpr qint64 kForwardDays[] = {6, 30, 90, 365};
+
+QDateTime now()
+{
+    return PlatformClock::instance().now();
+}
+
+QString logText(const QVariantMap& parameters)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(parameters)).toJson(QJsonDocument::Compact));
+}
+
+QString logText(const QJsonObject& answer)
+{
+    return QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact));
+}
+
+// A scalar of the answer as text; "" for null, a missing key or a list.
+QString textOf(const QJsonObject& data, const QString& key)
+{
+    const QJsonValue value = data.value(key);
+    return value.isString() || value.isDouble() || value.isBool() ? TextValue::describe(value) : QStringLiteral("");
+}
+
+} // namespace chart_screen
+} // namespace
+
 HistoryChartViewController::HistoryChartViewController(QWidget* parent)
     : MyBaseViewController(parent)
 {
     setObjectName(QStringLiteral("HistoryChartViewController"));
-    m_endDate = QDateTime::currentDateTime();
+    setEndDate(QDateTime());
+}
+
+void HistoryChartViewController::setEndDate(const QDateTime& date)
+{
+    const QDateTime current = chart_screen::now();
+    m_endDate = (!date.isValid() || date > current) ? current : date;
+    m_periodEnds.fill(m_endDate);
+}
+
+QDateTime HistoryChartViewController::periodEndDate(int dateType) const
+{
+    return m_periodEnds.at(size_t(qBound(0, dateType, 3)));
+}
+
+int HistoryChartViewController::serverIndex(int assetSelectType)
+{
+    if (assetSelectType == 10)
+        return 11;
+    if (assetSelectType == 11)
+        return 10;
+    return assetSelectType;
+}
+
+QString HistoryChartViewController::dateTypeCode(int dateType)
+{
+    return QString::number(4 - qBound(0, dateType, 3));
+}
+
+int HistoryChartViewController::currentDateType() const
+{
+    return m_mainView ? qBound(0, m_mainView->dateType(), 3) : 0;
 }
 
 void HistoryChartViewController::viewDidLoad()
 {
     MyBaseViewController::viewDidLoad();
     setVc_title(QStringLiteral("历史数据"));
+    addTheShareButton();
+    m_mainView = MyBaseMainView::create<HistoryChartMainView>();
+    m_mainView->setObjectName(QStringLiteral("mainView"));
+    m_mainView->setDelegate(this);
+    Unity::UIViewControllerAddMainView(this, m_mainView);
+    m_mainView->showHintLine(m_assetSelectType + 1999, true);
+    getData();
 }
 
-void HistoryChartViewController::setEndDate(const QDateTime& date)
+void HistoryChartViewController::addTheShareButton()
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    m_endDate = (!date.isValid() || date > now) ? now : date;
+    QWidget* bar = ViewTags::viewWithTag(this, MyCustomNavBar::kTag);
+    if (!bar)
+        return;
+    auto* shareBtn = new QPushButton(bar);
+    shareBtn->setObjectName(QStringLiteral("shareBtn"));
+    shareBtn->setFlat(true);
+    shareBtn->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
+    ViewStyle::pin(shareBtn, [](const QRect& r) { return QRect(r.width() - 50, r.height() - 5 - 35, 50, 35); });
+    connect(shareBtn, &QPushButton::clicked, this, &HistoryChartViewController::presentPrintAndShareView);
+    auto* sharePicture = new ImageView(bar);
+    sharePicture->setObjectName(QStringLiteral("sharePicture"));
+    sharePicture->setImage(ImageResources::named(QStringLiteral("pic_Home_share.png")));
+    sharePicture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ViewStyle::pin(sharePicture, [](const QRect& r) { return QRect(r.width() - 10 - 27, r.height() - 10 - 27, 27, 27); });
+    sharePicture->show();
+    shareBtn->show();
+    shareBtn->raise();
+}
+
+void HistoryChartViewController::presentPrintAndShareView() {}
+
+void HistoryChartViewController::getData()
+{
+    using namespace chart_screen;
+    const quint64 sequence = ++m_sequence;
+    m_captionSequence = sequence;
+    Unity::addLoadingView(this, QStringLiteral("加载中，请稍候..."));
+    const QVariantMap parameters{{QStringLiteral("id"), m_measureId},
+                                 {QStringLiteral("index"), QString::number(serverIndex(m_assetSelectType))},
+                                 {QStringLiteral("userid"), m_userID}};
+    qCDebug(lcUi).noquote() << QStringLiteral("历史数据上半部分数据 = %1").arg(logText(parameters));
+    QPointer<HistoryChartViewController> self(this);
+    auto hold = keepAlive();
+    RequestManager::GET(
+        BackendPath::urlString(BackendPath::MeasureRecord_GetItemCaption), parameters,
+        [self, hold, sequence](RequestTask*, const QJsonObject& answer) {
+            qCDebug(lcUi).noquote() << QStringLiteral("历史数据上半部分数据 = %1").arg(logText(answer));
+            if (self && self->isCurrentCaption(sequence))
+                self->answerTheCaption(answer);
+        },
+        [self, hold, sequence](RequestTask*, const RequestError& error) {
+            qCWarning(lcUi).noquote() << "history caption failed:" << error.description;
+            if (!self || !self->isCurrentCaption(sequence))
+                return;
+            self->m_mainView->loadNoDataView();
+            Unity::removeLoadingView(self);
+        });
+}
+
+void HistoryChartViewController::answerTheCaption(const QJsonObject& answer)
+{
+    using namespace chart_screen;
+    Unity::removeLoadingView(this);
+    const int status = ReplyEnvelope::status(answer);
+    if (status == ReplyEnvelope::kTokenExpired) {
+        QPointer<HistoryChartViewController> self(this);
+        Unity::reLoginThenRepeat(
+            this, [self] {
+                if (self)
+                    self->getData();
+            },
+            keepAlive());
+        return;
+    }
+    if (status != ReplyEnvelope::kSuccess) {
+        Unity::showTheErrorAlertWhenServerError(answer);
+        return;
+    }
+    const QJsonObject data = answer.value(QStringLiteral("data")).toObject();
+    m_mainView->setStageValueArr(data.value(QStringLiteral("range")).toArray());
+    m_mainView->setCurrentColor(textOf(data, QStringLiteral("color")));
+    m_mainView->setCurrentTariangleColor(textOf(data, QStringLiteral("arrowcolor")));
+    m_mainView->setCurrentUnit(textOf(data, QStringLiteral("unit")));
+    m_mainView->setCurrentValue(textOf(data, QStringLiteral("value")));
+    m_mainView->setIndexdescription(textOf(data, QStringLiteral("indexdescription")));
+    m_mainView->setObjectDict(answer);
+    m_mainView->loadHaveDataView();
+    refreshChart_HistoryChart(nullptr);
+}
+
+void HistoryChartViewController::refreshTheData_HistoryChart(QObject*)
+{
+    m_assetSelectType = m_mainView->itemsSelecteType() + 1;
+    getData();
+}
+
+void HistoryChartViewController::refreshChart_HistoryChart(QObject*)
+{
+    using namespace chart_screen;
+    const quint64 sequence = ++m_sequence;
+    m_chartSequence = sequence;
+    const int dateType = currentDateType();
+    Unity::addLoadingView(this, QStringLiteral("加载中，请稍候..."));
+    const QDate day = periodEndDate(dateType).toLocalTime().date();
+    const QVariantMap parameters{
+        {QStringLiteral("endDate"), QStringLiteral("%1-%2-%3").arg(day.year()).arg(day.month()).arg(day.day())},
+        {QStringLiteral("index"), QString::number(serverIndex(m_assetSelectType))},
+        {QStringLiteral("dateType"), dateTypeCode(dateType)},
+        {QStringLiteral("userid"), m_userID}};
+    qCDebug(lcUi).noquote() << QStringLiteral("历史数据下半部分数据 = %1").arg(logText(parameters));
+    QPointer<HistoryChartViewController> self(this);
+    auto hold = keepAlive();
+    RequestManager::GET(
+        BackendPath::urlString(BackendPath::MeasureRecord_GetHistoryRecord), parameters,
+        [self, hold, sequence, dateType](RequestTask*, const QJsonObject& answer) {
+            qCDebug(lcUi).noquote() << QStringLiteral("历史数据下半部分数据 = %1").arg(logText(answer));
+            if (self && self->isCurrentChart(sequence))
+                self->answerTheChart(dateType, answer);
+        },
+        [self, hold, sequence](RequestTask*, const RequestError& error) {
+            qCWarning(lcUi).noquote() << "history chart failed:" << error.description;
+            if (!self || !self->isCurrentChart(sequence))
+                return;
+            self->m_mainView->loadNoDataView();
+            Unity::removeLoadingView(self);
+            Unity::showTheErrorWhenNetworkConnetFailed();
+        });
+}
+
+void HistoryChartViewController::answerTheChart(int dateType, const QJsonObject& answer)
+{
+    Unity::removeLoadingView(this);
+    const int status = ReplyEnvelope::status(answer);
+    if (status == ReplyEnvelope::kTokenExpired) {
+        QPointer<HistoryChartViewController> self(this);
+        Unity::reLoginThenRepeat(
+            this, [self] {
+                if (self)
+                    self->refreshChart_HistoryChart(nullptr);
+            },
+            keepAlive());
+        return;
+    }
+    if (status != ReplyEnvelope::kSuccess) {
+        Unity::showTheErrorAlertWhenServerError(answer);
+        return;
+    }
+    const QJsonObject data = answer.value(QStringLiteral("data")).toObject();
+    m_mainView->setChartStageArr(data.value(QStringLiteral("yaxisdata")).toArray());
+    m_mainView->setChartValueArr(data.value(QStringLiteral("xaxisdata")).toArray());
+    m_mainView->createChartView();
+    const DateFormatter day = Unity::getDateFormatterShort();
+    if (day.stringFromDate(periodEndDate(dateType)) == day.stringFromDate(chart_screen::now())) {
+        if (QPushButton* right = m_mainView->getRightBtn())
+            right->hide();
+    }
+}
+
+void HistoryChartViewController::beforeTimeBtnClicked_HistoryChart(QObject*)
+{
+    const int dateType = currentDateType();
+    m_periodEnds[size_t(dateType)] = m_periodEnds[size_t(dateType)].addSecs(-chart_screen::kBackDays[dateType] * kDaySeconds);
+    refreshChart_HistoryChart(nullptr);
+}
+
+void HistoryChartViewController::nextTimeBtnClicked_HistoryChart(QObject*)
+{
+    const int dateType = currentDateType();
+    m_periodEnds[size_t(dateType)] =
+        m_periodEnds[size_t(dateType)].addSecs(chart_screen::kForwardDays[dateType] * kDaySeconds);
+    const QDateTime current = chart_screen::now();
+    for (QDateTime& end : m_periodEnds) {
+        if (end > current)
+            end = current;
+    }
+    refreshChart_HistoryChart(nullptr);
+}
+
+void HistoryChartViewController::gotoNoNetWorkController_HistoryChart(QObject*)
+{
+    if (NavigationController* navigation = navigationController())
+        navigation->pushViewController(new NoNetConnectViewController, true);
 }

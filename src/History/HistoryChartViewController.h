@@ -1,31 +1,75 @@
 #pragma once
 
+#include "History/HistoryChartMainView.h"
 #include "PublicClasses/Widgets/MyBaseViewController.h"
 
 #include <QDateTime>
+#include <QJsonObject>
 
-// "历史数据": the history of one body index (1 to 12) of one user up to an
-// end date. So far the screen and what its openers hand over.
-class HistoryChartViewController : public MyBaseViewController {
+#include <array>
+
+// "历史数据": the history of one body index (1 to 12) of one user, by week,
+// month, quarter or year, each period with its own end date. Everything on
+// it comes from the backend each time; nothing is kept on the phone.
+class HistoryChartViewController : public MyBaseViewController, public HistoryChartMainViewDelegate {
     Q_OBJECT
 public:
+    static constexpr qint64 kDaySeconds = 86400;
+
     explicit HistoryChartViewController(QWidget* parent = nullptr);
 
     void viewDidLoad() override;
 
-    // An invalid date, or one later than now, is now.
+    // An invalid date, or one later than now, is now; it ends all four periods.
     void setEndDate(const QDateTime& date);
     QDateTime endDate() const { return m_endDate; }
-    void setMeasureId(const QString& id) { m_measureId = id; }
+    // A missing id is "".
+    void setMeasureId(const QString& id) { m_measureId = id.isNull() ? QStringLiteral("") : id; }
     QString measureId() const { return m_measureId; }
     void setUserID(const QString& id) { m_userID = id; }
     QString userID() const { return m_userID; }
     void setAssetSelectType(int type) { m_assetSelectType = type; }
     int assetSelectType() const { return m_assetSelectType; }
 
+    // The end date of a period (0 week .. 3 year).
+    QDateTime periodEndDate(int dateType) const;
+    HistoryChartMainView* mainView() const { return m_mainView; }
+
+    // The backend numbers 基础代谢 10 and 骨量 11, the other way round.
+    static int serverIndex(int assetSelectType);
+    // "4" week, "3" month, "2" quarter, "1" year.
+    static QString dateTypeCode(int dateType);
+
+    void getData();
+    void refreshTheData_HistoryChart(QObject* sender) override;
+    void refreshChart_HistoryChart(QObject* sender) override;
+    void beforeTimeBtnClicked_HistoryChart(QObject* sender) override;
+    void nextTimeBtnClicked_HistoryChart(QObject* sender) override;
+    void gotoNoNetWorkController_HistoryChart(QObject* sender) override;
+    // The share sheet comes with sharing.
+    void presentPrintAndShareView();
+
 private:
+    // Only the latest request of its kind is applied; a caption request
+    // also supersedes every chart request sent before it.
+    bool isCurrentCaption(quint64 sequence) const { return sequence == m_captionSequence; }
+    bool isCurrentChart(quint64 sequence) const
+    {
+        return sequence == m_chartSequence && sequence > m_captionSequence;
+    }
+    void answerTheCaption(const QJsonObject& answer);
+    void answerTheChart(int dateType, const QJsonObject& answer);
+    void addTheShareButton();
+    int currentDateType() const;
+
+    HistoryChartMainView* m_mainView = nullptr;
     QDateTime m_endDate;
-    QString m_measureId;
+    QString m_measureId = QStringLiteral("");
     QString m_userID;
-    int m_assetSelectType = 0;
+    int m_assetSelectType = 1;
+    // weekEndDate, monthEndData, seasonEndDate, yearEndDate.
+    std::array<QDateTime, 4> m_periodEnds;
+    quint64 m_sequence = 0;
+    quint64 m_captionSequence = 0;
+    quint64 m_chartSequence = 0;
 };

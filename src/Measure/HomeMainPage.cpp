@@ -296,3 +296,8 @@ void HomeMainPage::showScaleErrorView()
     if (m_measuringRoad)
         m_measuringRoad->showScaleErrorView();
 }
+
+QWidget* HomeMainPage::subSelectedView() const
+{
+    return m_view ? m_view->subSelectedView : nullptr;
+}

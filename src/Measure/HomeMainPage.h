@@ -22,6 +22,7 @@ public:
     QPushButton* getAddUserBtn() const override;
     QWidget* waistLinesImagV() const override;
     QWidget* getMusicImageView() const override;
+    QWidget* subSelectedView() const override;
     QList<UserInfoDetailModel>& personDetailInfoArr() override;
     void refeshTheScrollViewShow() override;
     void setRealCurrentPage(int page) override;

@@ -409,10 +409,6 @@ void AllControlViewController::moveToDetailNetWrok_NoNetworkView(QObject*)
 
 // --- Health assessment and settings entries --------------------------------------
 
-void AllControlViewController::itemsViewsClicked(QWidget*)
-{
-}
-
 void AllControlViewController::gotoTheTestChart(QObject*)
 {
     gotoTheMoreMeasureHistory(nullptr);
@@ -739,11 +735,6 @@ void AllControlViewController::refeshTheHomeViewData()
 
 // Home page actions answered by the screens of later work.
 void AllControlViewController::addUser(QObject*) {}
-void AllControlViewController::firstViewTap(QObject*) {}
-void AllControlViewController::secondViewTap(QObject*) {}
-void AllControlViewController::thirdViewTap(QObject*) {}
-void AllControlViewController::fourViewTap(QObject*) {}
-void AllControlViewController::gotoTheHistoryWeight(QObject*) {}
 void AllControlViewController::gotoTheAddNewWaistLinesData(QObject*) {}
 
 void AllControlViewController::openTheClientList(const QList<UserInfoDetailModel>& users)

@@ -84,6 +84,8 @@ public:
     void gotoTheHistoryWeight(QObject* sender);
     void scrollViewEndScrolling(QObject* sender);
     void gotoTheAddNewWaistLinesData(QObject* sender);
+    // Fades the home view's sub-menu out.
+    void gotoTheAddNewWaistLinesDataNewHidden(QObject* sender);
     // REFRESH_HOME_SCROLLVIEW: the home values and pager from the store.
     void refeshTheHomeViewData();
 

@@ -29,6 +29,8 @@ public:
     virtual QWidget* waistLinesImagV() const = 0;
     // Where the first-use overlay points at the voice switch.
     virtual QWidget* getMusicImageView() const = 0;
+    // The home view's small sub-menu.
+    virtual QWidget* subSelectedView() const = 0;
     virtual QList<UserInfoDetailModel>& personDetailInfoArr() = 0;
     virtual void refeshTheScrollViewShow() = 0;
     virtual void setRealCurrentPage(int page) = 0;

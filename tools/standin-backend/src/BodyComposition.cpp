@@ -331,4 +331,53 @@ QJsonObject toRecord(const Result& result, const Input& input)
     return record;
 }
 
+// The same bands the record's judgements use, as boundaries.
+QList<Stage> referenceStages(int index, const Input& input)
+{
+    const FatBand band = fatBand(input.male, input.age);
+    const MassBand fatFree = healthyFatFreeMass(input);
+    const double h2 = heightSquaredM(input);
+    const double weight = std::clamp(input.weightKg, kMinWeight, kMaxWeight);
+    // Low, standard and high bands between two edges, with margins.
+    auto threeBands = [](double lowEdge, double highEdge) {
+        return QList<Stage>{{round1(lowEdge * 0.7), low()}, {round1(lowEdge), standard()}, {round1(highEdge), high()},
+                            {round1(highEdge * 1.3), {}}};
+    };
+    switch (index) {
+    case 1:
+        return {{round1(kBmiUnder * h2 * 0.7), low()}, {round1(kBmiUnder * h2), standard()},
+                {round1(kBmiOver * h2), high()}, {round1(kBmiObese * h2), obese()}, {round1(kBmiObese * h2 * 1.3), {}}};
+    case 2:
+        return {{12.0, low()}, {kBmiUnder, standard()}, {kBmiOver, high()}, {kBmiObese, obese()}, {36.0, {}}};
+    case 3:
+        return {{kMinFatRate, low()}, {band.low, standard()}, {band.high, high()}, {band.obese, obese()}, {band.obese + 15, {}}};
+    case 4:
+        return {{round1(weight * kMinFatRate / 100), low()}, {round1(weight * band.low / 100), standard()},
+                {round1(weight * band.high / 100), high()}, {round1(weight * band.obese / 100), obese()},
+                {round1(weight * (band.obese + 15) / 100), {}}};
+    case 5:
+        return threeBands(fatFree.low, fatFree.high);
+    case 6:
+        return {{1.0, standard()}, {kVisceralHealthyTop, high()}, {30.0, {}}};
+    case 7:
+        return threeBands(kHydration * (100.0 - band.high), kHydration * (100.0 - band.low));
+    case 8:
+        return threeBands(kHydration * fatFree.low, kHydration * fatFree.high);
+    case 9: {
+        const double edge = (input.male ? kMuscleIndexLowMale : kMuscleIndexLowFemale) * h2;
+        return {{round1(edge * 0.6), low()}, {round1(edge), standard()}, {round1(edge * 2), {}}};
+    }
+    case 10: {
+        const double expected = std::round(mifflinBmr(weight, input.heightCm, input.male, input.age));
+        return {{std::round(expected * 0.6), low()}, {expected, standard()}, {std::round(expected * 1.5), {}}};
+    }
+    case 11:
+        return threeBands(kBoneShare * fatFree.low, kBoneShare * fatFree.high);
+    case 12:
+        return {{double(std::max(1, input.age - 20)), standard()}, {double(input.age), high()}, {double(input.age + 20), {}}};
+    default:
+        return {};
+    }
+}
+
 } // namespace BodyComposition

@@ -3,7 +3,10 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <QList>
+
 #include <array>
+#include <optional>
 
 // What the backend computes from one weighing: the twelve indexes, a
 // judgement of each and the body type. Published equations and reference
@@ -65,6 +68,19 @@ inline constexpr double kNormalBmiHigh = 23.9;
 // The record members of a result: values, the twelve `*_con` judgements,
 // `bodytype` and `bodytypedescription`.
 QJsonObject toRecord(const Result& result, const Input& input);
+
+// One boundary of an index's reference scale and the judgement of the band
+// that starts there; the last boundary only closes the scale.
+struct Stage {
+    double value = 0;
+    std::optional<Judgement> band;
+};
+
+// The reference scale the judgement of an index (1..12 in the backend's
+// numbering: 体重, BMI, 体脂率, 体脂肪, 去脂体重, 内脏脂肪指数, 身体水分率,
+// 身体水分, 肌肉量, 基础代谢, 骨量, 身体年龄) follows, ascending, with a
+// margin below the first band and above the last; empty for another index.
+QList<Stage> referenceStages(int index, const Input& input);
 
 // Parts of the computation that tests check against the published tables.
 double resistance(const Input& input);

@@ -14,8 +14,6 @@ inline constexpr const char* kNotYetServedPaths[] = {
     "/CoachGroup/UpdateSort",
     "/CoachGroup/ChangeCoachGroup",
     "/CoachGroup/DeleteUserMapping",
-    "/MeasureRecord/GetItemCaption",
-    "/MeasureRecord/GetHistoryRecord",
     "/Message/GetPager",
     "/Message/UpdateConfirmStatus",
     "/Message/DeleteById",

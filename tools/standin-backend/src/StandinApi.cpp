@@ -119,6 +119,8 @@ StandinApi::StandinApi(StandinStore& store, const PasswordCipher& cipher, Settin
         {QStringLiteral("/User/UpdateRecordStatus"), {"POST", true, &StandinApi::updateRecordStatus}},
         {QStringLiteral("/MeasureRecord/GetLastByUserId"), {"GET", true, &StandinApi::lastRecord}},
         {QStringLiteral("/MeasureRecord/GetById"), {"GET", true, &StandinApi::recordById}},
+        {QStringLiteral("/MeasureRecord/GetItemCaption"), {"GET", true, &StandinApi::itemCaption}},
+        {QStringLiteral("/MeasureRecord/GetHistoryRecord"), {"GET", true, &StandinApi::historyRecord}},
         {QStringLiteral("/measurerecord/getpagelist"), {"GET", true, &StandinApi::recordPage}},
         {QStringLiteral("/fillrecord/getpagelist"), {"GET", true, &StandinApi::girthPage}},
         {QStringLiteral("/FillRecord/UpdateRecordStatus"), {"POST", true, &StandinApi::updateGirthStatus}},

@@ -173,6 +173,9 @@ private:
     ApiReply latestGirth(const ApiCall& call);
     ApiReply shapingProgram(const ApiCall& call);
     ApiReply changeWeightSetting(const ApiCall& call);
+    // The index history chart (HistoryChartApi.cpp).
+    ApiReply itemCaption(const ApiCall& call);
+    ApiReply historyRecord(const ApiCall& call);
 
     // The user a data call names: the account itself (family and client
     // links come with their endpoints). Fails with 1002 for a user that no

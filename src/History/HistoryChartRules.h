@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QColor>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+
+// Rules the history charts share: which slots a period marks, how a slot's
+// date is captioned, which slots the value line joins, and how values read.
+namespace HistoryChartRules {
+
+// Periods: 0 week, 1 month, 2 quarter, 3 year.
+// Whether slot j (from 0) gets a marker, a caption and a tick.
+bool isShownSlot(int dateType, int slot);
+int captionWidth(int dateType);
+// "01/05" (week, month, quarter) or "2016/01" (year) from a date text
+// "2016-01-05T08:30:00"; empty when it has too few parts.
+QString caption(int dateType, const QString& date);
+// The slots the value line joins, in order: every non-zero value, so an
+// empty slot is crossed straight.
+QList<int> lineSlots(const QList<float>& values);
+
+// Items (0..11): "0" for 内脏脂肪指数, 基础代谢 and 身体年龄, "0.0" for the others.
+QString numberFormat(int item);
+bool isWholeNumberItem(int item);
+// A backend value (number or text) read through its text form.
+float floatOf(const QJsonValue& value);
+// A six-digit colour text, or the fallback when it is none.
+QColor colorOr(const QJsonValue& value, const QColor& fallback);
+
+} // namespace HistoryChartRules

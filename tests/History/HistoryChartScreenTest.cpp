@@ -1,0 +1,364 @@
+// The index chart screen against the stub backend: what it asks, how each
+// answer lands on the page, its periods and its failures.
+#include "support/BackendTestCase.h"
+#include "support/LogCapture.h"
+
+#include "History/ChartCanvas.h"
+#include "History/HistoryChartViewController.h"
+#include "platform/ScrollView.h"
+#include "PublicClasses/Backend/BackendPaths.h"
+#include "PublicClasses/Screens/NoNetConnectViewController.h"
+#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/Widgets/LoadingView.h"
+#include "PublicClasses/Widgets/Unity.h"
+#include "platform/AlertView.h"
+#include "platform/Keychain.h"
+#include "platform/NavigationController.h"
+#include "platform/PlatformClock.h"
+#include "platform/UserDefaults.h"
+#include "platform/ViewTags.h"
+
+#include <QJsonArray>
+#include <QTest>
+
+#include <ctime>
+
+namespace {
+
+QString captionPath()
+{
+    return QString::fromLatin1(BackendPath::MeasureRecord_GetItemCaption);
+}
+
+QString chartPath()
+{
+    return QString::fromLatin1(BackendPath::MeasureRecord_GetHistoryRecord);
+}
+
+StubReply caption()
+{
+    const QJsonArray range{QJsonObject{{QStringLiteral("value"), 40}, {QStringLiteral("color"), QStringLiteral("66b3ff")}},
+                           QJsonObject{{QStringLiteral("value"), 55}, {QStringLiteral("color"), QStringLiteral("93c952")}},
+                           QJsonObject{{QStringLiteral("value"), 70}, {QStringLiteral("color"), QStringLiteral("ffa64d")}},
+                           QJsonObject{{QStringLiteral("value"), 90}}};
+    return StubReply::envelope(
+        0, QJsonObject{{QStringLiteral("range"), range},
+                       {QStringLiteral("color"), QStringLiteral("93c952")},
+                       {QStringLiteral("arrowcolor"), QStringLiteral("93c952")},
+                       {QStringLiteral("unit"), QStringLiteral("kg")},
+                       {QStringLiteral("value"), 62.5},
+                       {QStringLiteral("indexdescription"),
+                        QStringLiteral("<font color=\"#93c952\">标准</font><br />体重是反映身体状况的基本指标。<br />请保持均衡饮食。")}});
+}
+
+// One point per slot, each `value` (0: none), dated back from the end.
+StubReply chart(int count, double value = 62.5)
+{
+    QJsonArray points;
+    for (int j = 0; j < count; ++j)
+        points.append(QJsonObject{{QStringLiteral("value"), value},
+                                  {QStringLiteral("valuecolor"), QStringLiteral("93c952")},
+                                  {QStringLiteral("date"), QDate(2016, 3, 1).addDays(j).toString(Qt::ISODate)}});
+    const QJsonArray stages{QJsonObject{{QStringLiteral("value"), 40}, {QStringLiteral("valuecolor"), QStringLiteral("66b3ff")}},
+                            QJsonObject{{QStringLiteral("value"), 55}, {QStringLiteral("valuecolor"), QStringLiteral("93c952")}},
+                            QJsonObject{{QStringLiteral("value"), 90}, {QStringLiteral("valuecolor"), QStringLiteral("ff6666")}}};
+    return StubReply::envelope(0, QJsonObject{{QStringLiteral("yaxisdata"), stages}, {QStringLiteral("xaxisdata"), points}});
+}
+
+// The period a chart request asks for, by its code.
+int slotsFor(const RecordedRequest& request)
+{
+    const QString code = request.queryValue(QStringLiteral("dateType"));
+    return code == QLatin1String("4") ? 7 : code == QLatin1String("3") ? 31 : code == QLatin1String("2") ? 13 : 12;
+}
+
+} // namespace
+
+class HistoryChartScreen : public UiBackendTestCase {
+protected:
+    void SetUp() override
+    {
+        UiBackendTestCase::SetUp();
+        m_oldTz = qgetenv("TZ");
+        qputenv("TZ", "Asia/Shanghai");
+        tzset();
+        // Noon of 7 March 2016 in Shanghai.
+        PlatformClock::instance().setManual(false);
+        PlatformClock::instance().setManual(true, QDateTime(QDate(2016, 3, 7), QTime(12, 0)));
+        UserDefaults::standard().setObject(QStringLiteral("13800000000"), QString::fromLatin1(USER_LOGIN_TELNUMBER));
+        Keychain::setItem(QString::fromLatin1(USER_LOGIN_PASSWORD), Unity::encrypt_rsa_stringNSString(QStringLiteral("abc123")));
+        answerWith(caption());
+    }
+    // What the two routes answer from now on: the caption reply (then the
+    // usual one) and the chart reply of each period.
+    void answerWith(const StubReply& captionReply, const StubReply* chartReply = nullptr)
+    {
+        backend().clearScripts();
+        backend().on(captionPath(), captionReply);
+        if (chartReply)
+            backend().on(chartPath(), *chartReply);
+        else
+            backend().on(chartPath(), [](const RecordedRequest& request) { return chart(slotsFor(request)); });
+    }
+    void TearDown() override
+    {
+        for (AlertView* alert : AlertView::visibleAlerts())
+            alert->clickButtonAtIndex(0);
+        UiBackendTestCase::TearDown();
+        if (m_oldTz.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", m_oldTz);
+        tzset();
+    }
+
+    HistoryChartViewController* open(int item, const QDateTime& endDate = QDateTime(), const QString& measureId = QStringLiteral("900"))
+    {
+        auto* screen = new HistoryChartViewController;
+        screen->setEndDate(endDate);
+        screen->setMeasureId(measureId);
+        screen->setUserID(QStringLiteral("1024"));
+        screen->setAssetSelectType(item);
+        showRoot(screen);
+        m_screen = screen;
+        settle();
+        return screen;
+    }
+    // Until no request of the screen is under way.
+    void settle()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !ViewTags::viewWithTag(m_screen, LoadingView::kTag); }, 5000));
+        QCoreApplication::processEvents();
+    }
+    HistoryChartMainView* page() const { return m_screen->mainView(); }
+    void tapButton(const QString& name)
+    {
+        QTest::mouseClick(child<QPushButton>(page(), name), Qt::LeftButton);
+        settle();
+    }
+    QStringList chartEndDates() const
+    {
+        QStringList dates;
+        for (const RecordedRequest& request : backend().requestsTo(chartPath()))
+            dates << request.queryValue(QStringLiteral("endDate"));
+        return dates;
+    }
+    static QStringList alerts()
+    {
+        QStringList messages;
+        for (AlertView* alert : AlertView::visibleAlerts())
+            messages << alert->message();
+        return messages;
+    }
+    static void dismissAlerts()
+    {
+        for (AlertView* alert : AlertView::visibleAlerts())
+            alert->clickButtonAtIndex(0);
+    }
+    int dotsShown() const { return int(page()->chartView->itemsWithRole(QStringLiteral("dot")).size()); }
+    StubBackend& backend() const { return const_cast<HistoryChartScreen*>(this)->UiBackendTestCase::backend(); }
+
+    QPointer<HistoryChartViewController> m_screen;
+    QByteArray m_oldTz;
+};
+
+TEST_F(HistoryChartScreen, opensWithTheCaptionThenTheWeekChartOfTheServerIndex)
+{
+    const struct {
+        int item;
+        QString index;
+    } cases[] = {{1, QStringLiteral("1")}, {10, QStringLiteral("11")}, {11, QStringLiteral("10")}, {12, QStringLiteral("12")}};
+    for (const auto& c : cases) {
+        backend().clearRequests();
+        open(c.item, QDateTime(QDate(2016, 3, 5), QTime(0, 0), Qt::UTC));
+        ASSERT_EQ(backend().requests().size(), 2) << c.item;
+        const RecordedRequest first = backend().requests().at(0);
+        const RecordedRequest second = backend().requests().at(1);
+        EXPECT_EQ(first.path, captionPath());
+        EXPECT_EQ(first.queryValue(QStringLiteral("id")), QStringLiteral("900"));
+        EXPECT_EQ(first.queryValue(QStringLiteral("index")), c.index) << c.item;
+        EXPECT_EQ(first.queryValue(QStringLiteral("userid")), QStringLiteral("1024"));
+        EXPECT_EQ(second.path, chartPath());
+        EXPECT_EQ(second.queryValue(QStringLiteral("endDate")), QStringLiteral("2016-3-5"));
+        EXPECT_EQ(second.queryValue(QStringLiteral("index")), c.index);
+        EXPECT_EQ(second.queryValue(QStringLiteral("dateType")), QStringLiteral("4"));
+        EXPECT_EQ(page()->itemsSelecteType(), c.item - 1);
+    }
+    EXPECT_EQ(m_screen->pageName(), QStringLiteral("历史数据"));
+    EXPECT_EQ(dotsShown(), 7);
+    EXPECT_TRUE(page()->getRightBtn()->isVisible()); // 5 March is not today
+    EXPECT_EQ(page()->stageView->itemsWithRole(QStringLiteral("segment")).size(), 3);
+
+    // Each period asks with its own code.
+    for (auto [button, code] : {std::pair{"dateTypeBtn1", "3"}, {"dateTypeBtn2", "2"}, {"dateTypeBtn3", "1"}}) {
+        tapButton(QString::fromLatin1(button));
+        EXPECT_EQ(backend().requestsTo(chartPath()).last().queryValue(QStringLiteral("dateType")), QLatin1String(code));
+    }
+    saveScreenshot(QStringLiteral("history_chart_year"));
+}
+
+TEST_F(HistoryChartScreen, eachPeriodStepsItsOwnEndDateByFixedDays)
+{
+    open(1, QDateTime(QDate(2016, 1, 10), QTime(12, 0)));
+    tapButton(QStringLiteral("dateTypeBtn1"));
+    for (const char* arrow : {"chartLeftBtn", "chartLeftBtn", "chartRightBtn", "chartRightBtn"})
+        tapButton(QString::fromLatin1(arrow));
+    tapButton(QStringLiteral("dateTypeBtn0"));
+    tapButton(QStringLiteral("dateTypeBtn1"));
+    EXPECT_EQ(chartEndDates(), (QStringList{QStringLiteral("2016-1-10"), QStringLiteral("2016-1-10"), QStringLiteral("2015-12-13"),
+                                            QStringLiteral("2015-11-15"), QStringLiteral("2015-12-15"), QStringLiteral("2016-1-14"),
+                                            QStringLiteral("2016-1-10"), QStringLiteral("2016-1-14")}));
+    EXPECT_EQ(m_screen->periodEndDate(1).secsTo(m_screen->periodEndDate(0)), -4 * 86400);
+
+    // The period already chosen asks again; the item already chosen does not.
+    tapButton(QStringLiteral("dateTypeBtn1"));
+    EXPECT_EQ(backend().countTo(chartPath()), 9);
+    QTest::mouseClick(qobject_cast<QPushButton*>(ViewTags::viewWithTag(page()->topScrollView, 2000)), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(backend().countTo(captionPath()), 1);
+    EXPECT_EQ(backend().countTo(chartPath()), 9);
+}
+
+TEST_F(HistoryChartScreen, aStepPastNowLandsOnNowAndHidesTheNextArrow)
+{
+    open(1, QDateTime(QDate(2016, 3, 4), QTime(12, 0)));
+    EXPECT_TRUE(page()->getRightBtn()->isVisible());
+    tapButton(QStringLiteral("chartRightBtn"));
+    EXPECT_EQ(chartEndDates().last(), QStringLiteral("2016-3-7"));
+    EXPECT_FALSE(page()->getRightBtn()->isVisible());
+    // The clamp moves every period that passed now, not only the week.
+    for (int period = 0; period < 4; ++period)
+        EXPECT_LE(m_screen->periodEndDate(period), PlatformClock::instance().now()) << period;
+
+    // Opened later than now or without a date: now, and no next arrow.
+    const QDateTime now = PlatformClock::instance().now();
+    for (const QDateTime& date : {QDateTime(), now.addDays(3)}) {
+        HistoryChartViewController screen;
+        screen.setEndDate(date);
+        EXPECT_EQ(screen.endDate(), now);
+        for (int period = 0; period < 4; ++period)
+            EXPECT_EQ(screen.periodEndDate(period), now);
+    }
+    open(1, now.addDays(3));
+    EXPECT_FALSE(page()->getRightBtn()->isVisible());
+    EXPECT_EQ(chartEndDates().last(), QStringLiteral("2016-3-7"));
+}
+
+TEST_F(HistoryChartScreen, anExpiredTokenRenewsTheSessionAndRepeatsWithTheSameIndex)
+{
+    const StubReply expired = StubReply::envelope(3);
+    answerWith(expired, &expired);
+    backend().on(captionPath(), caption());
+    backend().on(chartPath(), chart(7));
+    backend().on(QString::fromLatin1(BackendPath::User_LoginExt),
+                 StubReply::json({{QStringLiteral("status"), 0},
+                                  {QStringLiteral("token"), QStringLiteral("t2")},
+                                  {QStringLiteral("data"), QJsonObject{{QStringLiteral("id"), QStringLiteral("1024")}}}}));
+    open(10);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return backend().countTo(chartPath()) == 2 && dotsShown() == 7; }, 5000));
+    const auto captions = backend().requestsTo(captionPath());
+    ASSERT_EQ(captions.size(), 2);
+    EXPECT_EQ(captions[0].queryValue(QStringLiteral("index")), QStringLiteral("11"));
+    EXPECT_EQ(captions[1].queryValue(QStringLiteral("index")), QStringLiteral("11"));
+    EXPECT_EQ(backend().requestsTo(chartPath()).last().queryValue(QStringLiteral("index")), QStringLiteral("11"));
+    EXPECT_TRUE(alerts().isEmpty());
+}
+
+TEST_F(HistoryChartScreen, failuresOfEitherRequestAreShownAsTheirKind)
+{
+    const QString network = QStringLiteral("网络请求失败，请检查您的网络设置！");
+    const StubReply broken = StubReply::raw(200, "application/json", "{\"status\": 0, \"data\":");
+    const struct {
+        const char* what;
+        QString path;
+        StubReply reply;
+        bool cover;
+        QStringList alerts;
+    } cases[] = {
+        {"caption refused", captionPath(), StubReply::envelope(1, QJsonValue::Undefined, QStringLiteral("记录不存在！")), false,
+         {QStringLiteral("记录不存在！")}},
+        {"caption refused without text", captionPath(), StubReply::envelope(1), false, {QStringLiteral("请求失败，请稍候再试！")}},
+        {"caption lost", captionPath(), StubReply::dropConnection(), true, {}},
+        {"caption not JSON", captionPath(), broken, true, {}},
+        {"chart refused", chartPath(), StubReply::envelope(1, QJsonValue::Undefined, QStringLiteral("参数错误")), false,
+         {QStringLiteral("参数错误")}},
+        {"chart lost", chartPath(), StubReply::dropConnection(), true, {network}},
+        {"chart not JSON", chartPath(), broken, true, {network}},
+    };
+    for (const auto& c : cases) {
+        answerWith(caption());
+        open(1);
+        ASSERT_EQ(dotsShown(), 7);
+        if (c.path == captionPath())
+            answerWith(c.reply);
+        else
+            answerWith(caption(), &c.reply);
+        if (c.path == captionPath())
+            QTest::mouseClick(qobject_cast<QPushButton*>(ViewTags::viewWithTag(page()->topScrollView, 2002)), Qt::LeftButton);
+        else
+            QTest::mouseClick(child<QPushButton>(page(), QStringLiteral("dateTypeBtn1")), Qt::LeftButton);
+        settle();
+        const bool covered = ViewTags::viewWithTag(page(), HistoryChartMainView::kNoNetworkTag) != nullptr;
+        EXPECT_EQ(covered, c.cover) << c.what;
+        EXPECT_EQ(alerts(), c.alerts) << c.what;
+        if (!c.cover)
+            EXPECT_EQ(dotsShown(), 7) << c.what; // the previous chart stays
+        dismissAlerts();
+    }
+}
+
+TEST_F(HistoryChartScreen, theCoverComesOnceThenTheAlertAndReloadBringsThePageBack)
+{
+    answerWith(StubReply::dropConnection());
+    open(1);
+    ASSERT_NE(ViewTags::viewWithTag(page(), HistoryChartMainView::kNoNetworkTag), nullptr);
+    EXPECT_TRUE(alerts().isEmpty());
+    saveScreenshot(QStringLiteral("history_chart_no_network"));
+
+    QPushButton* reload = child<QPushButton>(page(), QStringLiteral("reloadBtn"));
+    QTest::mouseClick(reload, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(alerts(), QStringList{QStringLiteral("网络请求失败，请检查您的网络设置！")});
+    dismissAlerts();
+
+    answerWith(caption());
+    QTest::mouseClick(child<QPushButton>(page(), QStringLiteral("reloadBtn")), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(ViewTags::viewWithTag(page(), HistoryChartMainView::kNoNetworkTag), nullptr);
+    EXPECT_EQ(dotsShown(), 7);
+}
+
+TEST_F(HistoryChartScreen, theCoversDetailAreaOpensTheNetworkHelp)
+{
+    answerWith(StubReply::dropConnection());
+    open(1);
+    QWidget* details = child<QWidget>(page(), QStringLiteral("noNetWorkView"));
+    ASSERT_NE(details, nullptr);
+    QTest::mouseClick(details, Qt::LeftButton);
+    advance(500);
+    EXPECT_NE(qobject_cast<NoNetConnectViewController*>(navigation()->topViewController()), nullptr);
+}
+
+TEST_F(HistoryChartScreen, aLateReplyOfAnEarlierPeriodDoesNotReplaceTheChartAskedForLast)
+{
+    open(1);
+    // The week is slow, the month quick: the week's answer comes last.
+    backend().clearScripts();
+    backend().on(chartPath(), [](const RecordedRequest& request) {
+        const int slotList = slotsFor(request);
+        return slotList == 7 ? chart(slotList).after(400) : chart(slotList);
+    });
+    LogCapture log;
+    QTest::mouseClick(child<QPushButton>(page(), QStringLiteral("dateTypeBtn0")), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(page(), QStringLiteral("dateTypeBtn1")), Qt::LeftButton);
+    // Both replies have come (each is logged as it arrives).
+    const QString reply = QStringLiteral("历史数据下半部分数据 = {\"data\"");
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return std::count_if(log.lines().begin(), log.lines().end(), [&](const QString& line) { return line.startsWith(reply); }) == 2;
+    }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page()->dateType(), 1);
+    EXPECT_EQ(dotsShown(), 4); // the month's slotList 6, 13, 20 and 27
+    EXPECT_EQ(ViewTags::viewWithTag(m_screen, LoadingView::kTag), nullptr);
+}

@@ -1,0 +1,159 @@
+// The index chart's two routes as the stand-in answers them, over weighings
+// the tests put into its store.
+#include "StandinFixture.h"
+
+#include "BodyComposition.h"
+#include "PublicClasses/Backend/ReplyEnvelope.h"
+#include "PublicClasses/State/AppDelegate.h"
+
+#include <QJsonArray>
+
+#include <algorithm>
+
+namespace {
+
+QJsonObject dataOf(const QJsonObject& answer)
+{
+    return answer.value(QStringLiteral("data")).toObject();
+}
+
+QList<double> valuesOf(const QJsonArray& list)
+{
+    QList<double> values;
+    for (const QJsonValue& entry : list)
+        values.append(entry.toObject().value(QStringLiteral("value")).toDouble());
+    return values;
+}
+
+} // namespace
+
+class HistoryChartStandin : public StandinFixture {
+protected:
+    void SetUp() override
+    {
+        StandinFixture::SetUp();
+        ASSERT_EQ(ReplyEnvelope::status(login(QString::fromLatin1(kPhone), QString::fromLatin1(kPassword))), 0);
+    }
+
+    QString me() const { return QString::number(demoId()); }
+    // A kept weighing of the user at noon of the day.
+    qint64 weigh(qint64 userId, const QDate& day, double weight)
+    {
+        BodyComposition::Input input;
+        input.weightKg = weight;
+        input.impedances.fill(500);
+        input.heightCm = 175;
+        input.male = true;
+        input.age = 30;
+        return backend().store().addRecord(userId, QDateTime(day, QTime(12, 0)), true,
+                                           BodyComposition::toRecord(BodyComposition::compute(input), input));
+    }
+    QJsonObject caption(const QString& id, const QString& index, const QString& user = QString())
+    {
+        return get("/MeasureRecord/GetItemCaption",
+                   {{QStringLiteral("id"), id}, {QStringLiteral("index"), index}, {QStringLiteral("userid"), user.isNull() ? me() : user}});
+    }
+    QJsonObject history(const QString& endDate, const QString& dateType, const QString& index = QStringLiteral("1"),
+                        const QString& user = QString())
+    {
+        return get("/MeasureRecord/GetHistoryRecord", {{QStringLiteral("endDate"), endDate},
+                                                       {QStringLiteral("index"), index},
+                                                       {QStringLiteral("dateType"), dateType},
+                                                       {QStringLiteral("userid"), user.isNull() ? me() : user}});
+    }
+};
+
+TEST_F(HistoryChartStandin, theCaptionGivesTheScaleTheRecordsValueAndItsDescription)
+{
+    // Without a weighing: the scale, no value.
+    QJsonObject data = dataOf(caption(QString(), QStringLiteral("1")));
+    const QJsonArray range = data.value(QStringLiteral("range")).toArray();
+    const QList<double> bounds = valuesOf(range);
+    ASSERT_GE(bounds.size(), 3);
+    EXPECT_TRUE(std::is_sorted(bounds.begin(), bounds.end()));
+    EXPECT_TRUE(data.value(QStringLiteral("value")).isNull());
+    EXPECT_EQ(data.value(QStringLiteral("unit")).toString(), QStringLiteral("kg"));
+    EXPECT_TRUE(range.first().toObject().contains(QStringLiteral("valuetip")));
+    EXPECT_FALSE(range.last().toObject().contains(QStringLiteral("color")));
+
+    const qint64 older = weigh(demoId(), QDate(2016, 3, 1), 60);
+    weigh(demoId(), QDate(2016, 3, 2), 95);
+    // The latest record by default, or the one asked for.
+    data = dataOf(caption(QString(), QStringLiteral("1")));
+    EXPECT_DOUBLE_EQ(data.value(QStringLiteral("value")).toDouble(), 95);
+    EXPECT_EQ(data.value(QStringLiteral("color")).toString(), QStringLiteral("ff6666")); // BMI 31: obese
+    data = dataOf(caption(QString::number(older), QStringLiteral("1")));
+    EXPECT_DOUBLE_EQ(data.value(QStringLiteral("value")).toDouble(), 60);
+    EXPECT_EQ(data.value(QStringLiteral("color")).toString(), data.value(QStringLiteral("arrowcolor")).toString());
+    EXPECT_TRUE(data.value(QStringLiteral("indexdescription")).toString().startsWith(QStringLiteral("<font color=\"#")));
+    EXPECT_TRUE(data.value(QStringLiteral("indexdescription")).toString().contains(QStringLiteral("</font><br />")));
+
+    for (int index = 1; index <= 12; ++index) {
+        const QList<double> scale = valuesOf(dataOf(caption(QString(), QString::number(index))).value(QStringLiteral("range")).toArray());
+        EXPECT_GE(scale.size(), 3) << index;
+        EXPECT_TRUE(std::is_sorted(scale.begin(), scale.end())) << index;
+        EXPECT_LT(scale.first(), scale.last()) << index;
+    }
+}
+
+TEST_F(HistoryChartStandin, eachPeriodIsItsSlotsWithTheMeanOfTheirWeighings)
+{
+    weigh(demoId(), QDate(2016, 3, 1), 60);
+    weigh(demoId(), QDate(2016, 3, 1), 62);
+    weigh(demoId(), QDate(2016, 3, 3), 150);
+    weigh(demoId(), QDate(2015, 12, 20), 70);
+
+    const QJsonObject week = dataOf(history(QStringLiteral("2016-3-3"), QStringLiteral("4")));
+    const QJsonArray points = week.value(QStringLiteral("xaxisdata")).toArray();
+    EXPECT_EQ(valuesOf(points), (QList<double>{0, 0, 0, 0, 61, 0, 150}));
+    EXPECT_EQ(points.first().toObject().value(QStringLiteral("date")).toString(), QStringLiteral("2016-02-26"));
+    EXPECT_FALSE(points.first().toObject().contains(QStringLiteral("valuecolor")));
+    EXPECT_EQ(points[4].toObject().value(QStringLiteral("valuecolor")).toString(), QStringLiteral("93c952"));
+    const QJsonArray axis = week.value(QStringLiteral("yaxisdata")).toArray();
+    EXPECT_DOUBLE_EQ(valuesOf(axis).last(), 150); // widened to hold the heaviest
+    EXPECT_TRUE(axis.first().toObject().contains(QStringLiteral("valuecolor")));
+    EXPECT_TRUE(axis.first().toObject().contains(QStringLiteral("valuetips")));
+    EXPECT_FALSE(axis.first().toObject().contains(QStringLiteral("color")));
+
+    const struct {
+        const char* code;
+        int slotList;
+        QString firstDate;
+        double lastValue;
+    } periods[] = {{"3", 31, QStringLiteral("2016-02-02"), 150},
+                   {"2", 13, QStringLiteral("2015-12-04"), 90.7},
+                   {"1", 12, QStringLiteral("2015-04-01"), 90.7}};
+    for (const auto& p : periods) {
+        const QJsonArray slotList = dataOf(history(QStringLiteral("2016-3-3"), QString::fromLatin1(p.code))).value(QStringLiteral("xaxisdata")).toArray();
+        ASSERT_EQ(slotList.size(), p.slotList) << p.code;
+        EXPECT_EQ(slotList.first().toObject().value(QStringLiteral("date")).toString(), p.firstDate) << p.code;
+        EXPECT_DOUBLE_EQ(slotList.last().toObject().value(QStringLiteral("value")).toDouble(), p.lastValue) << p.code;
+    }
+}
+
+TEST_F(HistoryChartStandin, refusesWhatItCannotAnswer)
+{
+    const qint64 other = backend().seedAccount(QStringLiteral("13900000000"), "other123", demoProfile());
+    const qint64 theirs = weigh(other, QDate(2016, 3, 1), 60);
+    const QString otherId = QString::number(other);
+    const struct {
+        const char* what;
+        QJsonObject answer;
+        int error;
+    } cases[] = {
+        {"index 0", caption(QString(), QStringLiteral("0")), 1001},
+        {"index 13", history(QStringLiteral("2016-3-3"), QStringLiteral("4"), QStringLiteral("13")), 1001},
+        {"period 5", history(QStringLiteral("2016-3-3"), QStringLiteral("5")), 1001},
+        {"period 0", history(QStringLiteral("2016-3-3"), QStringLiteral("0")), 1001},
+        {"month 13", history(QStringLiteral("2016-13-1"), QStringLiteral("4")), 1001},
+        {"not a date", history(QStringLiteral("yesterday"), QStringLiteral("4")), 1001},
+        {"another user's chart", history(QStringLiteral("2016-3-3"), QStringLiteral("4"), QStringLiteral("1"), otherId), 2003},
+        {"another user's caption", caption(QString(), QStringLiteral("1"), otherId), 2003},
+        {"another user's record", caption(QString::number(theirs), QStringLiteral("1")), 2003},
+        {"no such record", caption(QStringLiteral("99999"), QStringLiteral("1")), 1008},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NE(ReplyEnvelope::status(c.answer), 0) << c.what;
+        EXPECT_EQ(ReplyEnvelope::error(c.answer), c.error) << c.what;
+    }
+}

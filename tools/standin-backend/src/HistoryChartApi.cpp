@@ -1,0 +1,236 @@
+// The index history chart: the scale of one index with the record's value
+// and a description, and the index's history by week, month, quarter or year.
+#include "BodyComposition.h"
+#include "StandinApi.h"
+
+#include <QJsonArray>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+namespace history_chart {
+
+struct IndexInfo {
+    const char* key; // the record's member
+    const char* name;
+    const char* unit;
+    const char* about;
+};
+
+// In the backend's numbering, 1..12.
+const IndexInfo kIndexes[] = {
+    {"weight", "体重", "kg", "体重是反映身体状况的基本指标。<br />宜在每天同一时间、空腹时称量。"},
+    {"bmi", "BMI", "", "BMI是体重（kg）除以身高（m）的平方。<br />中国成人18.5至24为正常。"},
+    {"bodyfatrate", "体脂率", "%", "体脂率是脂肪占体重的比例。<br />比体重更能反映肥胖程度。"},
+    {"bodyfat", "体脂肪", "kg", "体脂肪是身体所含脂肪的重量。"},
+    {"fatfreemass", "去脂体重", "kg", "去脂体重是除脂肪以外的体重，包括肌肉、骨骼和水分。"},
+    {"visceralfatindex", "内脏脂肪指数", "", "内脏脂肪围绕在腹腔器官周围。<br />指数12以下为健康。"},
+    {"watercontentrate", "身体水分率", "%", "身体水分率是水分占体重的比例。"},
+    {"watercontent", "身体水分", "kg", "身体水分是身体所含水分的重量。"},
+    {"musclemass", "肌肉量", "kg", "肌肉量是全身肌肉的重量。<br />坚持力量训练有助于保持肌肉。"},
+    {"basalmetabolicrate", "基础代谢", "kcal", "基础代谢是静息时维持生命所需的能量。"},
+    {"bonemass", "骨量", "kg", "骨量是骨骼中矿物质的重量。"},
+    {"physicalage", "身体年龄", "岁", "身体年龄由身体成分推算。<br />低于实际年龄说明身体状况较好。"},
+};
+
+ApiReply fail(int error, const QJsonValue& message)
+{
+    return {200, Envelope::failure(error, message)};
+}
+
+int indexOf(const ApiCall& call)
+{
+    return int(call.integer(QStringLiteral("index"), 1, 12));
+}
+
+BodyComposition::Input profileOf(const Account& user, double weight, const QDate& today)
+{
+    BodyComposition::Input input;
+    input.weightKg = weight > 0 ? weight : (user.weight > 0 ? user.weight : 60);
+    input.heightCm = user.height > 0 ? user.height : 170;
+    input.male = user.gender != 2;
+    input.age = user.birthDate.isValid() ? std::max(1, ageOn(user.birthDate, today)) : 30;
+    return input;
+}
+
+// The judgement of a value on a scale: the band it falls in.
+BodyComposition::Judgement judge(const QList<BodyComposition::Stage>& stages, double value)
+{
+    BodyComposition::Judgement judgement;
+    for (const BodyComposition::Stage& stage : stages) {
+        // Below the first boundary still counts as the first band.
+        if (!stage.band || (value < stage.value && !judgement.color.isEmpty()))
+            break;
+        judgement = *stage.band;
+    }
+    return judgement;
+}
+
+// All valid records of a user, oldest first.
+QList<StoredRecord> allRecords(StandinStore& store, qint64 userId)
+{
+    QList<StoredRecord> records;
+    int total = 0;
+    for (int page = 1;; ++page) {
+        const QList<StoredRecord> some = store.validRecords(userId, 100, page, &total);
+        records += some;
+        if (some.size() < 100)
+            break;
+    }
+    std::reverse(records.begin(), records.end());
+    return records;
+}
+
+QDate dayOf(const StoredRecord& record)
+{
+    return record.created.toLocalTime().date();
+}
+
+struct Slot {
+    QDate first;
+    QDate last;
+};
+
+// The slotList of a window ending on `end`: 7 or 31 days, 13 weeks, 12 months.
+QList<Slot> slotsOf(int dateType, const QDate& end)
+{
+    QList<Slot> slotList;
+    switch (dateType) {
+    case 4:
+    case 3: {
+        const int count = dateType == 4 ? 7 : 31;
+        for (int i = count - 1; i >= 0; --i)
+            slotList.append({end.addDays(-i), end.addDays(-i)});
+        break;
+    }
+    case 2:
+        for (int i = 12; i >= 0; --i)
+            slotList.append({end.addDays(-7 * i - 6), end.addDays(-7 * i)});
+        break;
+    default: {
+        const QDate month(end.year(), end.month(), 1);
+        for (int i = 11; i >= 0; --i) {
+            const QDate first = month.addMonths(-i);
+            slotList.append({first, first.addMonths(1).addDays(-1)});
+        }
+    }
+    }
+    return slotList;
+}
+
+} // namespace history_chart
+} // namespace
+
+ApiReply StandinApi::itemCaption(const ApiCall& call)
+{
+    using namespace history_chart;
+    Account user;
+    if (auto refused = checkViewedUser(call, call.integer(QStringLiteral("userid"), 1, INT64_MAX), &user))
+        return *refused;
+    const int index = indexOf(call);
+    const QString id = call.optionalText(QStringLiteral("id"));
+    std::optional<StoredRecord> record;
+    if (id.isEmpty()) {
+        record = m_store.latestValidRecord(user.id);
+    } else {
+        bool isNumber = false;
+        const qint64 recordId = id.trimmed().toLongLong(&isNumber);
+        if (!isNumber || recordId < 1)
+            throw ParameterError{QStringLiteral("id"), false};
+        record = m_store.record(recordId);
+        if (!record)
+            return fail(ErrorCode::NoSuchRecord, QStringLiteral("记录不存在！"));
+        if (record->userId != user.id)
+            return fail(ErrorCode::NotFamilyMember, QStringLiteral("该用户不是您的家庭成员！"));
+    }
+    const IndexInfo& info = kIndexes[index - 1];
+    const double weight = record ? record->body.value(QStringLiteral("weight")).toDouble() : 0;
+    const QList<BodyComposition::Stage> stages =
+        BodyComposition::referenceStages(index, profileOf(user, weight, call.now.toLocalTime().date()));
+    QJsonArray range;
+    for (const BodyComposition::Stage& stage : stages) {
+        QJsonObject entry{{QStringLiteral("value"), stage.value}};
+        if (stage.band) {
+            entry.insert(QStringLiteral("color"), stage.band->color);
+            entry.insert(QStringLiteral("valuetip"), stage.band->caption);
+        }
+        range.append(entry);
+    }
+    QJsonObject data{{QStringLiteral("range"), range}, {QStringLiteral("unit"), QString::fromUtf8(info.unit)}};
+    QString title = QString::fromUtf8(info.name);
+    QString color = QStringLiteral("93c952");
+    if (record) {
+        const QString key = QString::fromLatin1(info.key);
+        const QJsonObject judgement = record->body.value(key + QStringLiteral("_con")).toObject();
+        color = judgement.value(QStringLiteral("color")).toString(color);
+        title += QStringLiteral("：") + judgement.value(QStringLiteral("caption")).toString();
+        data.insert(QStringLiteral("value"), record->body.value(key));
+    } else {
+        data.insert(QStringLiteral("value"), QJsonValue::Null);
+    }
+    data.insert(QStringLiteral("color"), color);
+    data.insert(QStringLiteral("arrowcolor"), color);
+    data.insert(QStringLiteral("indexdescription"),
+                QStringLiteral("<font color=\"#%1\">%2</font><br />%3").arg(color, title, QString::fromUtf8(info.about)));
+    return okReply(data);
+}
+
+ApiReply StandinApi::historyRecord(const ApiCall& call)
+{
+    using namespace history_chart;
+    Account user;
+    if (auto refused = checkViewedUser(call, call.integer(QStringLiteral("userid"), 1, INT64_MAX), &user))
+        return *refused;
+    const int index = indexOf(call);
+    const int dateType = int(call.integer(QStringLiteral("dateType"), 1, 4));
+    static const QRegularExpression dayPattern(QStringLiteral("^([0-9]{1,4})-([0-9]{1,2})-([0-9]{1,2})$"));
+    const QRegularExpressionMatch day = dayPattern.match(call.text(QStringLiteral("endDate")));
+    const QDate end = day.hasMatch() ? QDate(day.captured(1).toInt(), day.captured(2).toInt(), day.captured(3).toInt()) : QDate();
+    if (!end.isValid())
+        throw ParameterError{QStringLiteral("endDate"), false};
+
+    const IndexInfo& info = kIndexes[index - 1];
+    const QString key = QString::fromLatin1(info.key);
+    const QList<StoredRecord> records = allRecords(m_store, user.id);
+    const double latestWeight = records.isEmpty() ? 0 : records.last().body.value(QStringLiteral("weight")).toDouble();
+    const QList<BodyComposition::Stage> stages =
+        BodyComposition::referenceStages(index, profileOf(user, latestWeight, call.now.toLocalTime().date()));
+
+    QJsonArray points;
+    double lowest = stages.first().value;
+    double highest = stages.last().value;
+    for (const Slot& slot : slotsOf(dateType, end)) {
+        double sum = 0;
+        int count = 0;
+        for (const StoredRecord& record : records) {
+            const QDate when = dayOf(record);
+            if (when >= slot.first && when <= slot.last) {
+                sum += record.body.value(key).toDouble();
+                ++count;
+            }
+        }
+        const double mean = count > 0 ? std::round(sum / count * 10) / 10 : 0;
+        QJsonObject point{{QStringLiteral("value"), mean}, {QStringLiteral("date"), slot.first.toString(Qt::ISODate)}};
+        if (count > 0) {
+            point.insert(QStringLiteral("valuecolor"), judge(stages, mean).color);
+            lowest = std::min(lowest, std::floor(mean));
+            highest = std::max(highest, std::ceil(mean));
+        }
+        points.append(point);
+    }
+    // The scale widened to hold every value.
+    QJsonArray axis;
+    for (int i = 0; i < stages.size(); ++i) {
+        const BodyComposition::Stage& stage = stages[i];
+        const double value = i == 0 ? lowest : i == stages.size() - 1 ? highest : stage.value;
+        QJsonObject entry{{QStringLiteral("value"), value}};
+        if (stage.band) {
+            entry.insert(QStringLiteral("valuecolor"), stage.band->color);
+            entry.insert(QStringLiteral("valuetips"), stage.band->caption);
+        }
+        axis.append(entry);
+    }
+    return okReply(QJsonObject{{QStringLiteral("yaxisdata"), axis}, {QStringLiteral("xaxisdata"), points}});
+}
