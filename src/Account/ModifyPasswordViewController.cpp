@@ -122,16 +122,9 @@ void ModifyPasswordViewController::saveToServer(QObject*)
                 return;
             Unity::removeLoadingView(self);
             const int status = ReplyEnvelope::status(answer);
-            if (status == ReplyEnvelope::kTokenExpired) {
                 // The repeat reads the fields again.
-                Unity::reLoginThenRepeat(
-                    self.data(), [self] {
-                        if (self)
-                            self->saveToServer(nullptr);
-                    },
-                    hold);
+            if (Unity::reLoginIfExpired(answer, self.data(), [](auto* s) { s->saveToServer(nullptr); }, hold))
                 return;
-            }
             if (ReplyEnvelope::error(answer) == modify_password_screen::kWrongOldPassword) {
                 Unity::showSystemAlertWithMessage(QStringLiteral("原密码错误，请重新输入！"), self);
                 return;

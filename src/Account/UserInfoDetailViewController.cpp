@@ -364,15 +364,8 @@ void UserInfoDetailViewController::gotoAddNewLinesData()
             if (!self)
                 return;
             Unity::removeLoadingView(self);
-            if (ReplyEnvelope::status(answer) == ReplyEnvelope::kTokenExpired) {
-                Unity::reLoginThenRepeat(
-                    self.data(), [self] {
-                        if (self)
-                            self->gotoAddNewLinesData();
-                    },
-                    hold);
+            if (Unity::reLoginIfExpired(answer, self.data(), [](auto* s) { s->gotoAddNewLinesData(); }, hold))
                 return;
-            }
             if (Unity::networkIsError(answer, self))
                 return;
             const QJsonValue data = answer.value(QStringLiteral("data"));
@@ -427,16 +420,9 @@ void UserInfoDetailViewController::saveData_UserInfoDetail()
             if (!self)
                 return;
             Unity::removeLoadingView(self);
-            if (ReplyEnvelope::status(answer) == ReplyEnvelope::kTokenExpired) {
                 // The repeat reads the fields as they are then.
-                Unity::reLoginThenRepeat(
-                    self.data(), [self] {
-                        if (self)
-                            self->saveData_UserInfoDetail();
-                    },
-                    hold);
+            if (Unity::reLoginIfExpired(answer, self.data(), [](auto* s) { s->saveData_UserInfoDetail(); }, hold))
                 return;
-            }
             if (Unity::networkIsError(answer, self)) {
                 self->updateBasicInfoView();
                 return;

@@ -156,16 +156,8 @@ void HistoryChartViewController::answerTheCaption(const QJsonObject& answer)
     using namespace chart_screen;
     Unity::removeLoadingView(this);
     const int status = ReplyEnvelope::status(answer);
-    if (status == ReplyEnvelope::kTokenExpired) {
-        QPointer<HistoryChartViewController> self(this);
-        Unity::reLoginThenRepeat(
-            this, [self] {
-                if (self)
-                    self->getData();
-            },
-            keepAlive());
+    if (Unity::reLoginIfExpired(answer, this, [](auto* s) { s->getData(); }, keepAlive()))
         return;
-    }
     if (status != ReplyEnvelope::kSuccess) {
         Unity::showTheErrorAlertWhenServerError(answer);
         return;
@@ -225,16 +217,8 @@ void HistoryChartViewController::answerTheChart(int dateType, const QJsonObject&
 {
     Unity::removeLoadingView(this);
     const int status = ReplyEnvelope::status(answer);
-    if (status == ReplyEnvelope::kTokenExpired) {
-        QPointer<HistoryChartViewController> self(this);
-        Unity::reLoginThenRepeat(
-            this, [self] {
-                if (self)
-                    self->refreshChart_HistoryChart(nullptr);
-            },
-            keepAlive());
+    if (Unity::reLoginIfExpired(answer, this, [](auto* s) { s->refreshChart_HistoryChart(nullptr); }, keepAlive()))
         return;
-    }
     if (status != ReplyEnvelope::kSuccess) {
         Unity::showTheErrorAlertWhenServerError(answer);
         return;

@@ -413,14 +413,8 @@ void UserTestHistoryViewController::openKeptRecord()
             if (!self)
                 return;
             const int status = ReplyEnvelope::status(answer);
-            if (status == ReplyEnvelope::kTokenExpired) {
-                QPointer<UserTestHistoryViewController> again(self);
-                Unity::reLoginThenRepeat(self, [again] {
-                    if (again)
-                        again->openKeptRecord();
-                });
+            if (Unity::reLoginIfExpired(answer, self.data(), [](auto* s) { s->openKeptRecord(); }))
                 return;
-            }
             if (status != ReplyEnvelope::kSuccess) {
                 Unity::showTheErrorAlertWhenServerError(answer);
                 return;

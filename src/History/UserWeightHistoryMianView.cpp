@@ -133,14 +133,8 @@ void UserWeightHistoryMianView::getpagedata()
 
 void UserWeightHistoryMianView::pageAnswered(const QJsonObject& answer)
 {
-    if (ReplyEnvelope::status(answer) == ReplyEnvelope::kTokenExpired) {
-        QPointer<UserWeightHistoryMianView> self(this);
-        Unity::reLoginThenRepeat(this, [self] {
-            if (self)
-                self->getpagedata();
-        });
+    if (Unity::reLoginIfExpired(answer, this, [](auto* s) { s->getpagedata(); }))
         return;
-    }
     qCDebug(lcUi).noquote() << "history page" << m_startItem << "of" << listName() << "status"
                             << ReplyEnvelope::status(answer);
     if (Unity::networkIsError(answer, AppDelegate::getInstance()->allControlViewController())) {

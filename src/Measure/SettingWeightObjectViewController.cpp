@@ -137,15 +137,8 @@ void SettingWeightObjectViewController::getWeightLimitsData()
             if (!self)
                 return;
             const int status = ReplyEnvelope::status(answer);
-            if (status == ReplyEnvelope::kTokenExpired) {
-                Unity::reLoginThenRepeat(
-                    self.data(), [self] {
-                        if (self)
-                            self->getWeightLimitsData();
-                    },
-                    hold);
+            if (Unity::reLoginIfExpired(answer, self.data(), [](auto* s) { s->getWeightLimitsData(); }, hold))
                 return;
-            }
             if (status != ReplyEnvelope::kSuccess) {
                 Unity::showTheErrorAlertWhenServerError(answer);
                 return;
@@ -196,15 +189,8 @@ void SettingWeightObjectViewController::saveTheChangeData(QObject*)
                 return;
             Unity::removeLoadingView(self);
             const int status = ReplyEnvelope::status(answer);
-            if (status == ReplyEnvelope::kTokenExpired) {
-                Unity::reLoginThenRepeat(
-                    self.data(), [self] {
-                        if (self)
-                            self->saveTheChangeData(nullptr);
-                    },
-                    hold);
+            if (Unity::reLoginIfExpired(answer, self.data(), [](auto* s) { s->saveTheChangeData(nullptr); }, hold))
                 return;
-            }
             if (status != ReplyEnvelope::kSuccess) {
                 Unity::showTheErrorAlertWhenServerError(answer);
                 return;

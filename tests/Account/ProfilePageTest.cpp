@@ -133,8 +133,9 @@ TEST_F(ProfilePage, theRecordBoxTakesItsFormFromTheNumberOfRecords)
         EXPECT_EQ(box->moreBtn->isEnabled(), c.moreEnabled);
         EXPECT_EQ(box->moreLabel->text(), c.more);
         // One record leaves the second row as it was.
-        if (c.items == 1)
+        if (c.items == 1) {
             EXPECT_EQ(box->weightLabel1->text(), QString());
+        }
         page->leftBtnClicked(nullptr);
         advance(1000);
     }

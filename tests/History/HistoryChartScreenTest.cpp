@@ -302,8 +302,9 @@ TEST_F(HistoryChartScreen, failuresOfEitherRequestAreShownAsTheirKind)
         const bool covered = ViewTags::viewWithTag(page(), HistoryChartMainView::kNoNetworkTag) != nullptr;
         EXPECT_EQ(covered, c.cover) << c.what;
         EXPECT_EQ(alerts(), c.alerts) << c.what;
-        if (!c.cover)
+        if (!c.cover) {
             EXPECT_EQ(dotsShown(), 7) << c.what; // the previous chart stays
+        }
         dismissAlerts();
     }
 }

@@ -129,7 +129,10 @@ protected:
 
 TEST_F(WeighingAgainstStandin, aGoodWeighingIsShownStoredSentToTheScaleAndMarkedForThePeriod)
 {
+    // The assessment page's own refresh answered before the weighing (a late
+    // answer from before the upload would show the older state).
     clickTab(1);
+    waitForAnswer();
     clickTab(0);
     const int rebuilds = dynamic_cast<HomeMainPage*>(mainScreen()->getHomePage())->homeMainView()->pagerRebuildCount();
     SimulatedScale* scale = shakeAndPick(SimulatedScaleConfig());
@@ -169,6 +172,7 @@ TEST_F(WeighingAgainstStandin, aGoodWeighingIsShownStoredSentToTheScaleAndMarked
     dismissAlerts();
     saveScreenshot(QStringLiteral("weighing_home_after_result"));
     clickTab(1);
+    waitForAnswer();
     saveScreenshot(QStringLiteral("weighing_assessment_after_result"));
 }
 

@@ -70,17 +70,9 @@ void ChangeUserNameViewController::saveBtnClicked(QObject*)
             if (!self)
                 return;
             Unity::removeLoadingView(self);
-            const int status = ReplyEnvelope::status(answer);
-            if (status == ReplyEnvelope::kTokenExpired) {
                 // The repeat reads the field as it is then.
-                Unity::reLoginThenRepeat(
-                    self.data(), [self] {
-                        if (self)
-                            self->saveBtnClicked(nullptr);
-                    },
-                    hold);
+            if (Unity::reLoginIfExpired(answer, self.data(), [](auto* s) { s->saveBtnClicked(nullptr); }, hold))
                 return;
-            }
             if (Unity::networkIsError(answer, self))
                 return;
             self->saved(name);

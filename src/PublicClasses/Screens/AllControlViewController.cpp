@@ -244,16 +244,8 @@ void AllControlViewController::fetchTheClientList()
             if (!self)
                 return;
             Unity::removeLoadingView(self);
-            const int status = ReplyEnvelope::status(answer);
-            if (status == ReplyEnvelope::kTokenExpired) {
-                Unity::reLoginThenRepeat(
-                    self.data(), [self] {
-                        if (self)
-                            self->viewDidAppear(false);
-                    },
-                    hold);
+            if (Unity::reLoginIfExpired(answer, self.data(), [](auto* s) { s->viewDidAppear(false); }, hold))
                 return;
-            }
             self->m_isGotoTheUserManagerController = 0;
             if (Unity::networkIsError(answer, self))
                 return;

@@ -93,16 +93,8 @@ void AllControlViewController::answerTheAssessmentRefresh(const QString& userId,
     using namespace assessment_tab;
     Unity::removeLoadingView(this);
     const int status = ReplyEnvelope::status(answer);
-    if (status == ReplyEnvelope::kTokenExpired) {
-        QPointer<AllControlViewController> self(this);
-        Unity::reLoginThenRepeat(
-            this, [self] {
-                if (self)
-                    self->refreshTheBodyAssessmentView();
-            },
-            keepAlive());
+    if (Unity::reLoginIfExpired(answer, this, [](auto* s) { s->refreshTheBodyAssessmentView(); }, keepAlive()))
         return;
-    }
     CoreDataManager* store = CoreDataManager::manager();
     if (status == ReplyEnvelope::kSuccess) {
         const QJsonValue data = answer.value(QStringLiteral("data"));

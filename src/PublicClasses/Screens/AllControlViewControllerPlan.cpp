@@ -96,15 +96,8 @@ void AllControlViewController::refeshTheThinData()
                 ViewTags::setTag(placeholder, 0);
             }
             const int status = ReplyEnvelope::status(answer);
-            if (status == ReplyEnvelope::kTokenExpired) {
-                Unity::reLoginThenRepeat(
-                    self.data(), [self] {
-                        if (self)
-                            self->refeshTheThinData();
-                    },
-                    hold);
+            if (Unity::reLoginIfExpired(answer, self.data(), [](auto* s) { s->refeshTheThinData(); }, hold))
                 return;
-            }
             if (status != ReplyEnvelope::kSuccess) {
                 Unity::showTheErrorAlertWhenServerError(answer);
                 return;
@@ -176,15 +169,8 @@ void AllControlViewController::fetchTheProfileThenOpenTheEditor(void (AllControl
                 return;
             }
             const int status = ReplyEnvelope::status(answer);
-            if (status == ReplyEnvelope::kTokenExpired) {
-                Unity::reLoginThenRepeat(
-                    self.data(), [self, retry] {
-                        if (self)
-                            (self.data()->*retry)(nullptr);
-                    },
-                    hold);
+            if (Unity::reLoginIfExpired(answer, self.data(), [retry](auto* s) { (s->*retry)(nullptr); }, hold))
                 return;
-            }
             // A profile only replaces the stored one when it is one.
             if (status == ReplyEnvelope::kSuccess) {
                 const QJsonValue data = answer.value(QStringLiteral("data"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PublicClasses/Backend/ReplyEnvelope.h"
+
 #include "PublicClasses/Records/UserInfoDetailModel.h"
 
 #include <QJsonObject>
@@ -27,6 +29,17 @@ public:
     // finished, unless `waiting` is gone by then.
     static void reLoginThenRepeat(QObject* waiting, std::function<void()> repeat,
                                   std::shared_ptr<void> holder = nullptr);
+    // The same, when the answer is status 3: `repeat(screen)` runs once the
+    // re-login has finished, unless `screen` is gone by then. Whether it was.
+    template <typename Screen, typename Repeat>
+    static bool reLoginIfExpired(const QJsonObject& answer, Screen* screen, Repeat repeat,
+                                 std::shared_ptr<void> holder = nullptr)
+    {
+        if (ReplyEnvelope::status(answer) != ReplyEnvelope::kTokenExpired)
+            return false;
+        reLoginThenRepeat(screen, [screen, repeat] { repeat(screen); }, std::move(holder));
+        return true;
+    }
     // What a login answer of status 0 makes of the session, for the login and
     // the silent re-login alike: the account's record stored, the stored and
     // app-wide login id, the token and the coach and family-manager flags.
