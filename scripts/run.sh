@@ -33,6 +33,14 @@ export BODYSCALE_BLUETOOTH="${BODYSCALE_BLUETOOTH:-simulated}"
 
 # Local runs keep their data in the build folder, never in a real profile.
 export BODYSCALE_DATA_ROOT="${BODYSCALE_DATA_ROOT:-$build_dir/data}"
+# The address book a local run reads: the family demo account, written as a
+# phone's export writes it. A Contacts.vcf already there is kept.
+if [ ! -e "$BODYSCALE_DATA_ROOT/Contacts.vcf" ]; then
+  (umask 077
+   mkdir -p "$BODYSCALE_DATA_ROOT"
+   printf 'BEGIN:VCARD\r\nVERSION:3.0\r\nN:家人演示;;;;\r\nFN:家人演示\r\nTEL;TYPE=CELL:+86 138-0000-0001\r\nEND:VCARD\r\n' \
+     > "$BODYSCALE_DATA_ROOT/Contacts.vcf")
+fi
 # Outside a desktop session there is no runtime folder; Qt wants a private one.
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   export XDG_RUNTIME_DIR="$build_dir/runtime"

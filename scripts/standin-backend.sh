@@ -8,7 +8,7 @@
 #   scripts/standin-backend.sh [--background] [--no-build] [--port N] [standin-backend options...]
 #
 # --background starts it, waits until it listens and returns, leaving its
-# process id in build/app/standin/standin.pid and its demo-account line in
+# process id in build/app/standin/standin.pid and its demo-account lines in
 # build/app/standin/demo-account.txt (not on the console, so that the caller
 # can show it where a person sees it); its other lines still reach the
 # console. --no-build skips the build (the caller has just built). The port
@@ -51,9 +51,12 @@ fi
 demo_file="$data_dir/demo-account.txt"
 rm -f "$demo_file"
 "${command[@]}" > >(
+  family_line=""
   while IFS= read -r line; do
     case "$line" in
-      "Demo account:"*) printf '%s\n' "$line" > "$demo_file.part" && mv "$demo_file.part" "$demo_file" ;;
+      "Family demo account:"*) family_line="$line" ;;
+      "Demo account:"*) { printf '%s\n' "$line"; [ -z "$family_line" ] || printf '%s\n' "$family_line"; } > "$demo_file.part" \
+                          && mv "$demo_file.part" "$demo_file" ;;
       *) printf '%s\n' "$line" ;;
     esac
   done

@@ -115,13 +115,16 @@ private:
         if (!pressTarget || m_longPressed)
             return false;
         const QPoint delta = event->globalPosition().toPoint() - m_pressPos;
-        if (delta.x() >= GestureRecognizer::kSwipeMinDistance && qAbs(delta.y()) * 2 <= delta.x()) {
-            const auto swipes = candidates(pressTarget, GestureRecognizer::Kind::RightSwipe);
+        const int across = qAbs(delta.x());
+        if (across >= GestureRecognizer::kSwipeMinDistance && qAbs(delta.y()) * 2 <= across) {
+            const auto kind = delta.x() > 0 ? GestureRecognizer::Kind::RightSwipe : GestureRecognizer::Kind::LeftSwipe;
+            const auto swipes = candidates(pressTarget, kind);
             if (!swipes.isEmpty()) {
                 // The swipe takes the touch: a button under it is not clicked.
                 if (auto* button = qobject_cast<QAbstractButton*>(target))
                     button->setDown(false);
-                swipes.first()->trigger();
+                GestureRecognizer* swipe = swipes.first();
+                swipe->triggerFrom(swipe->view()->mapFromGlobal(m_pressPos));
                 return true;
             }
             return false;
@@ -173,6 +176,11 @@ GestureRecognizer* GestureRecognizer::addRightSwipe(QWidget* view, std::function
     return view ? new GestureRecognizer(view, Kind::RightSwipe, std::move(action)) : nullptr;
 }
 
+GestureRecognizer* GestureRecognizer::addLeftSwipe(QWidget* view, std::function<void()> action)
+{
+    return view ? new GestureRecognizer(view, Kind::LeftSwipe, std::move(action)) : nullptr;
+}
+
 GestureRecognizer* GestureRecognizer::addLongPress(QWidget* view, std::function<void()> action)
 {
     return view ? new GestureRecognizer(view, Kind::LongPress, std::move(action)) : nullptr;
@@ -180,6 +188,12 @@ GestureRecognizer* GestureRecognizer::addLongPress(QWidget* view, std::function<
 
 void GestureRecognizer::trigger()
 {
+    triggerFrom(m_view ? m_view->rect().center() : QPoint());
+}
+
+void GestureRecognizer::triggerFrom(const QPoint& startInView)
+{
+    m_startLocation = startInView;
     if (m_enabled && m_action)
         m_action();
 }

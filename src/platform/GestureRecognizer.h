@@ -9,14 +9,14 @@
 
 #include <functional>
 
-// Tap, right swipe and long press on a view, recognised from mouse events
+// Tap, right or left swipe and long press on a view, recognised from mouse events
 // (touches reach Qt as mouse events too) anywhere in the view's tree. A
 // recognizer lives as long as its view. The deepest view's recognizer wins;
 // a tap on a button belongs to the button.
 class GestureRecognizer : public QObject {
     Q_OBJECT
 public:
-    enum class Kind { Tap, RightSwipe, LongPress };
+    enum class Kind { Tap, RightSwipe, LeftSwipe, LongPress };
 
     static constexpr int kSwipeMinDistance = 50;
     static constexpr int kTapSlop = 10;
@@ -24,6 +24,7 @@ public:
 
     static GestureRecognizer* addTap(QWidget* view, std::function<void()> action);
     static GestureRecognizer* addRightSwipe(QWidget* view, std::function<void()> action);
+    static GestureRecognizer* addLeftSwipe(QWidget* view, std::function<void()> action);
     static GestureRecognizer* addLongPress(QWidget* view, std::function<void()> action);
 
     Kind kind() const { return m_kind; }
@@ -32,6 +33,10 @@ public:
     void setEnabled(bool enabled) { m_enabled = enabled; }
     // Runs the action as a recognised gesture would.
     void trigger();
+    // Where the recognised gesture began, in the view's coordinates (a swipe
+    // on a list needs its row); the view's centre for trigger().
+    QPoint startLocation() const { return m_startLocation; }
+    void triggerFrom(const QPoint& startInView);
 
     static QList<GestureRecognizer*> recognizersOf(const QWidget* view);
 
@@ -42,4 +47,5 @@ private:
     Kind m_kind;
     std::function<void()> m_action;
     bool m_enabled = true;
+    QPoint m_startLocation;
 };

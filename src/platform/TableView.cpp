@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QPushButton>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -84,6 +85,13 @@ void TableViewCell::resizeEvent(QResizeEvent* event)
         m_textLabel->setGeometry(15, 0, qMax(0, width() - 30), height());
 }
 
+QString TableViewDelegate::titleForDeleteConfirmationButtonForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath)
+{
+    Q_UNUSED(tableView);
+    Q_UNUSED(indexPath);
+    return QStringLiteral("删除");
+}
+
 qreal TableViewDelegate::heightForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath)
 {
     Q_UNUSED(indexPath);
@@ -97,6 +105,11 @@ TableView::TableView(QWidget* parent)
     , m_viewport(new QWidget(this))
 {
     m_viewport->setObjectName(QStringLiteral("tableViewport"));
+    // The recogniser lives with the viewport; it says where the swipe began.
+    m_leftSwipe = GestureRecognizer::addLeftSwipe(m_viewport, [this] {
+        if (m_leftSwipe)
+            leftSwiped(m_leftSwipe->startLocation());
+    });
 }
 
 TableView::~TableView()
@@ -123,6 +136,7 @@ bool TableView::isKnown(const IndexPath& indexPath) const
 
 void TableView::reloadData()
 {
+    hideDeleteConfirmation();
     for (TableViewCell* cell : std::as_const(m_visible))
         enqueue(cell);
     m_visible.clear();
@@ -161,7 +175,137 @@ void TableView::measure()
         }
         m_sections.append(section);
     }
+    m_footerTop = y;
+    m_footerHeight = 0;
+    if (m_footer) {
+        m_footerHeight = m_footer->minimumHeight() > 0 ? m_footer->minimumHeight() : qMax(0, m_footer->sizeHint().height());
+        y += m_footerHeight;
+    }
     m_contentHeight = y;
+}
+
+void TableView::remeasure()
+{
+    for (const Section& section : std::as_const(m_sections)) {
+        if (section.header)
+            section.header->deleteLater();
+    }
+    measure();
+    applyOffset(clamped(m_offset));
+}
+
+void TableView::setTableFooterView(QWidget* view)
+{
+    if (m_footer && m_footer != view)
+        m_footer->deleteLater();
+    m_footer = view;
+    if (view)
+        view->setParent(m_viewport);
+    remeasure();
+}
+
+void TableView::deleteRowsAtIndexPaths(const QList<IndexPath>& indexPaths, RowAnimation animation)
+{
+    hideDeleteConfirmation();
+    QPointer<TableView> self(this);
+    for (const IndexPath& path : indexPaths) {
+        TableViewCell* cell = m_visible.take(keyOf(path));
+        if (!cell)
+            continue;
+        if (animation == RowAnimation::None) {
+            enqueue(cell);
+            continue;
+        }
+        // The cell leaves by itself; it is a spare again once it is out.
+        cell->raise();
+        const int fromX = cell->x();
+        const int travel = fromX + cell->width();
+        Animation::start(cell, kRowSlideMs,
+            [cell, fromX, travel](qreal progress) { cell->move(fromX - qRound(travel * progress), cell->y()); },
+            [self, cell](bool) {
+                if (self)
+                    self->enqueue(cell);
+            });
+    }
+    // Rows below the deleted ones move up: their cells are asked for anew.
+    for (TableViewCell* cell : std::as_const(m_visible))
+        enqueue(cell);
+    m_visible.clear();
+    m_selected.reset();
+    remeasure();
+}
+
+void TableView::reloadRowsAtIndexPaths(const QList<IndexPath>& indexPaths, RowAnimation animation)
+{
+    Q_UNUSED(animation); // rows are always redrawn in place
+    for (const IndexPath& path : indexPaths) {
+        if (m_editingRow && *m_editingRow == path)
+            hideDeleteConfirmation();
+        if (TableViewCell* cell = m_visible.take(keyOf(path)))
+            enqueue(cell);
+    }
+    remeasure();
+}
+
+void TableView::leftSwiped(const QPoint& at)
+{
+    // The swipe took the release: the press must not go on dragging.
+    if (m_pressed) {
+        m_pressed = false;
+        m_dragging = false;
+        applyOffset(clamped(m_pressOffset));
+    }
+    const bool wasShowing = m_editingRow.has_value();
+    hideDeleteConfirmation();
+    if (wasShowing)
+        return;
+    const std::optional<IndexPath> path = indexPathForRowAtPoint(at + m_offset);
+    TableViewDataSource* source = m_dataSource.get();
+    if (path && source && source->canEditRowAtIndexPath(this, *path))
+        showDeleteConfirmation(*path);
+}
+
+void TableView::showDeleteConfirmation(const IndexPath& indexPath)
+{
+    TableViewCell* cell = cellForRowAtIndexPath(indexPath);
+    if (!cell)
+        return;
+    TableViewDelegate* delegate = m_delegate.get();
+    const QString title = delegate ? delegate->titleForDeleteConfirmationButtonForRowAtIndexPath(this, indexPath)
+                                   : QStringLiteral("删除");
+    m_editingRow = indexPath;
+    m_deleteButton = new QPushButton(title, m_viewport);
+    m_deleteButton->setObjectName(QStringLiteral("deleteConfirmationButton"));
+    m_deleteButton->setFocusPolicy(Qt::NoFocus);
+    m_deleteButton->setStyleSheet(QStringLiteral("QPushButton { background: #ff3b30; color: white; font-size: 16px; border: none; }"));
+    connect(m_deleteButton, &QPushButton::clicked, this, &TableView::commitDelete);
+    layoutRows();
+    m_deleteButton->show();
+}
+
+void TableView::hideDeleteConfirmation()
+{
+    if (m_deleteButton) {
+        m_deleteButton->hide();
+        m_deleteButton->deleteLater();
+        m_deleteButton = nullptr;
+    }
+    if (!m_editingRow)
+        return;
+    const IndexPath path = *m_editingRow;
+    m_editingRow.reset();
+    if (TableViewCell* cell = cellForRowAtIndexPath(path))
+        cell->move(0, cell->y());
+}
+
+void TableView::commitDelete()
+{
+    if (!m_editingRow)
+        return;
+    const IndexPath path = *m_editingRow;
+    hideDeleteConfirmation();
+    if (TableViewDataSource* source = m_dataSource.get())
+        source->commitEditingStyle(this, TableViewDataSource::EditingStyle::Delete, path);
 }
 
 TableViewCell* TableView::dequeueReusableCellWithIdentifier(const QString& identifier)
@@ -326,9 +470,16 @@ void TableView::layoutRows()
                 cell->setSelected(m_selected && *m_selected == IndexPath{s, r}, false);
                 m_visible.insert(key, cell);
             }
-            cell->setGeometry(0, rowTop - top, width(), rowHeight);
+            const bool editing = m_editingRow && *m_editingRow == IndexPath{s, r};
+            cell->setGeometry(editing ? -kDeleteButtonWidth : 0, rowTop - top, width(), rowHeight);
             cell->show();
+            if (editing && m_deleteButton)
+                m_deleteButton->setGeometry(width() - kDeleteButtonWidth, rowTop - top, kDeleteButtonWidth, rowHeight);
         }
+    }
+    if (m_footer) {
+        m_footer->setGeometry(0, m_footerTop - top, width(), m_footerHeight);
+        m_footer->setVisible(m_footerHeight > 0);
     }
     m_inLayout = false;
 }
@@ -353,6 +504,9 @@ void TableView::mousePressEvent(QMouseEvent* event)
         return;
     }
     Animation::stopAll(this);
+    // A touch beside a revealed delete button only puts it away.
+    m_swallowTap = m_editingRow.has_value();
+    hideDeleteConfirmation();
     m_pressed = true;
     m_dragging = false;
     m_pressPos = event->position().toPoint();
@@ -378,8 +532,9 @@ void TableView::mouseReleaseEvent(QMouseEvent* event)
         return;
     mouseMoveEvent(event);
     m_pressed = false;
-    if (!m_dragging)
+    if (!m_dragging && !m_swallowTap)
         tapped(event->position().toPoint(), m_pressTarget);
+    m_swallowTap = false;
     m_dragging = false;
 }
 

@@ -13,7 +13,9 @@
 
 #include <optional>
 
+class GestureRecognizer;
 class QLabel;
+class QPushButton;
 class TableView;
 
 // A row of a table: its section and its place in that section.
@@ -68,6 +70,8 @@ private:
 // Where a table's rows come from.
 class TableViewDataSource {
 public:
+    enum class EditingStyle { None, Delete };
+
     virtual ~TableViewDataSource() = default;
     virtual int numberOfSectionsInTableView(TableView* tableView)
     {
@@ -77,12 +81,20 @@ public:
     virtual int numberOfRowsInSection(TableView* tableView, int section) = 0;
     // A cell filled for the row; the table takes it over.
     virtual TableViewCell* cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) = 0;
-    // Whether the row offers editing actions (none are offered yet).
+    // Whether a left swipe on the row reveals its delete button.
     virtual bool canEditRowAtIndexPath(TableView* tableView, const IndexPath& indexPath)
     {
         Q_UNUSED(tableView);
         Q_UNUSED(indexPath);
         return false;
+    }
+    // The revealed delete button was tapped. The row stays until the data
+    // source drops it and calls deleteRowsAtIndexPaths.
+    virtual void commitEditingStyle(TableView* tableView, EditingStyle editingStyle, const IndexPath& indexPath)
+    {
+        Q_UNUSED(tableView);
+        Q_UNUSED(editingStyle);
+        Q_UNUSED(indexPath);
     }
 };
 
@@ -106,6 +118,8 @@ public:
         Q_UNUSED(section);
         return nullptr;
     }
+    // The title of the button a left swipe reveals.
+    virtual QString titleForDeleteConfirmationButtonForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath);
     virtual void didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath)
     {
         Q_UNUSED(tableView);
@@ -123,13 +137,19 @@ public:
 // cells. A tap on a row selects it and tells the delegate; a tap that a
 // gesture recogniser inside the row takes, or a button, does not. The
 // content scrolls by dragging or with the wheel, and the offset can be set,
-// at once or animated on the platform clock.
+// at once or animated on the platform clock. A left swipe on a row the data
+// source lets edit reveals a delete button at its right; any other touch on
+// the table hides it again.
 class TableView : public QWidget {
     Q_OBJECT
 public:
     static constexpr qreal kDefaultRowHeight = 44;
     // A press that moves further than this is a drag, not a tap.
     static constexpr int kDragSlop = 10;
+    static constexpr int kDeleteButtonWidth = 74;
+    static constexpr qint64 kRowSlideMs = 250;
+
+    enum class RowAnimation { None, Left, Automatic };
 
     explicit TableView(QWidget* parent = nullptr);
     ~TableView() override;
@@ -143,6 +163,21 @@ public:
     // Asks the data source and delegate again for everything; the offset is
     // kept (within the new content) and the selection cleared.
     void reloadData();
+
+    // Rows the data source has already dropped: their cells slide out (to the
+    // left unless None) and the rows below close up at once.
+    void deleteRowsAtIndexPaths(const QList<IndexPath>& indexPaths, RowAnimation animation);
+    // Asks the data source again for these rows only; the others keep their cells.
+    void reloadRowsAtIndexPaths(const QList<IndexPath>& indexPaths, RowAnimation animation);
+
+    // A view below the last row (an empty one ends the list there); the
+    // table takes it over. Its height is its minimum height, else its size hint.
+    QWidget* tableFooterView() const { return m_footer; }
+    void setTableFooterView(QWidget* view);
+
+    // The delete button a left swipe revealed, and its row; null / none when hidden.
+    QPushButton* deleteConfirmationButton() const { return m_deleteButton; }
+    std::optional<IndexPath> indexPathForDeleteConfirmation() const { return m_editingRow; }
 
     // A cell set aside under the identifier, or null when none is.
     TableViewCell* dequeueReusableCellWithIdentifier(const QString& identifier);
@@ -198,6 +233,11 @@ private:
     void enqueue(TableViewCell* cell);
     bool isKnown(const IndexPath& indexPath) const;
     void tapped(const QPoint& at, QWidget* pressed);
+    void remeasure();
+    void leftSwiped(const QPoint& at);
+    void showDeleteConfirmation(const IndexPath& indexPath);
+    void hideDeleteConfirmation();
+    void commitDelete();
     static qint64 keyOf(const IndexPath& indexPath) { return (qint64(indexPath.section) << 32) | quint32(indexPath.row); }
 
     DelegatePointer<TableViewDataSource> m_dataSource;
@@ -218,4 +258,12 @@ private:
     QPoint m_pressPos;
     QPoint m_pressOffset;
     QPointer<QWidget> m_pressTarget;
+    bool m_swallowTap = false;
+
+    QPointer<QWidget> m_footer;
+    int m_footerTop = 0;
+    int m_footerHeight = 0;
+    QPushButton* m_deleteButton = nullptr;
+    QPointer<GestureRecognizer> m_leftSwipe;
+    std::optional<IndexPath> m_editingRow;
 };

@@ -3,6 +3,7 @@
 #include "platform/TableView.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -175,4 +176,147 @@ TEST(TableView, anAnimatedOffsetRunsOnThePlatformClock)
     }
     clock.setAnimationsInstant(wasInstant);
     clock.setManual(false);
+}
+
+namespace {
+
+// Rows named by what they hold; rows listed in `locked` cannot be edited.
+// A delete drops the row at once, as the family list does.
+class EditableRows : public Rows {
+public:
+    QStringList names;
+    QList<int> locked;
+    QList<IndexPath> committed;
+    bool dropOnCommit = true;
+    TableView* table = nullptr;
+
+    int numberOfRowsInSection(TableView*, int) override { return int(names.size()); }
+    TableViewCell* cellForRowAtIndexPath(TableView* view, const IndexPath& path) override
+    {
+        TableViewCell* cell = Rows::cellForRowAtIndexPath(view, path);
+        cell->textLabel()->setText(names.value(path.row));
+        return cell;
+    }
+    bool canEditRowAtIndexPath(TableView*, const IndexPath& path) override { return !locked.contains(path.row); }
+    void commitEditingStyle(TableView* view, EditingStyle style, const IndexPath& path) override
+    {
+        EXPECT_EQ(style, EditingStyle::Delete);
+        committed.append(path);
+        if (dropOnCommit) {
+            names.removeAt(path.row);
+            view->deleteRowsAtIndexPaths({path}, TableView::RowAnimation::Left);
+        }
+    }
+};
+
+void swipeLeftOnRow(TableView& view, int row)
+{
+    const QPoint start = view.rectForRowAtIndexPath({0, row}).center() - view.contentOffset() + QPoint(100, 0);
+    QWidget* viewport = view.findChild<QWidget*>(QStringLiteral("tableViewport"));
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, start);
+    QTest::mouseMove(viewport, start - QPoint(60, 1));
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, start - QPoint(150, 3));
+}
+
+struct EditableTable {
+    EditableRows rows;
+    TableView view;
+    EditableTable()
+    {
+        rows.names = {QStringLiteral("me"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+        rows.locked = {0};
+        view.resize(320, 200);
+        view.setDataSource(&rows);
+        view.setDelegate(&rows);
+        view.show();
+        view.reloadData();
+    }
+    QString textAt(int row) const
+    {
+        TableViewCell* cell = view.cellForRowAtIndexPath({0, row});
+        return cell ? cell->textLabel()->text() : QString();
+    }
+};
+
+} // namespace
+
+TEST(TableView, aLeftSwipeRevealsDeleteOnlyOnEditableRowsAndATapBesideItPutsItAway)
+{
+    EditableTable table;
+    swipeLeftOnRow(table.view, 0);
+    EXPECT_EQ(table.view.deleteConfirmationButton(), nullptr);
+    EXPECT_EQ(table.view.cellForRowAtIndexPath({0, 0})->x(), 0);
+
+    swipeLeftOnRow(table.view, 2);
+    QPushButton* button = table.view.deleteConfirmationButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QStringLiteral("删除"));
+    EXPECT_EQ(table.view.indexPathForDeleteConfirmation(), (IndexPath{0, 2}));
+    EXPECT_EQ(table.view.cellForRowAtIndexPath({0, 2})->x(), -TableView::kDeleteButtonWidth);
+    EXPECT_EQ(button->geometry().top(), 88);
+    // The swipe neither scrolled nor selected.
+    EXPECT_EQ(table.view.contentOffset(), QPoint(0, 0));
+    EXPECT_TRUE(table.rows.selected.isEmpty());
+
+    // A tap on another row only puts the button away.
+    QTest::mouseClick(&table.view, Qt::LeftButton, Qt::NoModifier, QPoint(100, 60));
+    EXPECT_EQ(table.view.deleteConfirmationButton(), nullptr);
+    EXPECT_EQ(table.view.cellForRowAtIndexPath({0, 2})->x(), 0);
+    EXPECT_TRUE(table.rows.selected.isEmpty());
+    EXPECT_TRUE(table.rows.committed.isEmpty());
+    QTest::mouseClick(&table.view, Qt::LeftButton, Qt::NoModifier, QPoint(100, 60));
+    EXPECT_EQ(table.rows.selected, QList<IndexPath>{(IndexPath{0, 1})});
+}
+
+TEST(TableView, deleteCommitsAndTheRowSlidesOutLeftWhileTheRestCloseUp)
+{
+    PlatformClock& clock = PlatformClock::instance();
+    const bool wasInstant = clock.animationsInstant();
+    clock.setManual(true);
+    clock.setAnimationsInstant(false);
+    {
+        EditableTable table;
+        TableViewCell* leaving = table.view.cellForRowAtIndexPath({0, 1});
+        swipeLeftOnRow(table.view, 1);
+        ASSERT_NE(table.view.deleteConfirmationButton(), nullptr);
+        QTest::mouseClick(table.view.deleteConfirmationButton(), Qt::LeftButton);
+        EXPECT_EQ(table.rows.committed, QList<IndexPath>{(IndexPath{0, 1})});
+        EXPECT_EQ(table.view.deleteConfirmationButton(), nullptr);
+        // The rows below moved up at once; the old cell is still on its way out.
+        EXPECT_EQ(table.view.numberOfRowsInSection(0), 3);
+        EXPECT_EQ(table.textAt(1), QStringLiteral("b"));
+        EXPECT_EQ(table.textAt(2), QStringLiteral("c"));
+        EXPECT_NE(table.view.cellForRowAtIndexPath({0, 1}), leaving);
+        EXPECT_TRUE(leaving->isVisible());
+        clock.advance(TableView::kRowSlideMs / 2);
+        EXPECT_LT(leaving->x(), 0);
+        EXPECT_GT(leaving->x(), -320);
+        clock.advance(TableView::kRowSlideMs);
+        EXPECT_FALSE(leaving->isVisible());
+        EXPECT_EQ(table.view.contentSize().height(), 3 * 44);
+    }
+    clock.setAnimationsInstant(wasInstant);
+    clock.setManual(false);
+}
+
+TEST(TableView, oneRowReloadsAloneAndAFooterEndsTheContent)
+{
+    EditableTable table;
+    TableViewCell* kept = table.view.cellForRowAtIndexPath({0, 2});
+    table.rows.names[1] = QStringLiteral("a*");
+    table.rows.names[2] = QStringLiteral("b*");
+    table.view.reloadRowsAtIndexPaths({{0, 1}}, TableView::RowAnimation::None);
+    EXPECT_EQ(table.textAt(1), QStringLiteral("a*"));
+    // Not asked again: the other row still shows its old text in its old cell.
+    EXPECT_EQ(table.textAt(2), QStringLiteral("b"));
+    EXPECT_EQ(table.view.cellForRowAtIndexPath({0, 2}), kept);
+
+    // An empty footer adds nothing; one with a height follows the last row.
+    table.view.setTableFooterView(new QWidget);
+    EXPECT_EQ(table.view.contentSize().height(), 4 * 44);
+    auto* footer = new QLabel(QStringLiteral("end"));
+    footer->setMinimumHeight(30);
+    table.view.setTableFooterView(footer);
+    EXPECT_EQ(table.view.contentSize().height(), 4 * 44 + 30);
+    EXPECT_EQ(footer->geometry(), QRect(0, 176, 320, 30));
 }

@@ -74,6 +74,20 @@ int main(int argc, char** argv)
             err << "standin-backend: cannot create the demo account" << Qt::endl;
             return 1;
         }
+        // A second account to invite into the demo's family group.
+        const QString familyPhone = QStringLiteral("13800000001");
+        if (familyPhone != phone) {
+            ProfileUpdate family;
+            family.userName = QStringLiteral("家人演示");
+            family.birthDate = QDate(1992, 5, 8);
+            family.gender = 2;
+            family.height = 162;
+            if (backend.seedAccount(familyPhone, password.toUtf8(), family) == 0) {
+                err << "standin-backend: cannot create the family demo account" << Qt::endl;
+                return 1;
+            }
+            out << "Family demo account: phone " << familyPhone << ", password " << password << Qt::endl;
+        }
         // A development account on a local stand-in: showing its password is
         // the point.
         out << "Demo account: phone " << phone << ", password " << password << Qt::endl;

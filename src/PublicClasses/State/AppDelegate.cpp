@@ -96,6 +96,32 @@ void AppDelegate::storeHomeSelection(const QString& loginId, const QStringList& 
     SaveFileManager::writeDictToLocalDocumentPath({{loginId, userIds}}, homeSelectionFileName(loginId));
 }
 
+namespace {
+namespace family_file {
+QString fileName()
+{
+    return QString::fromLatin1(USER_FAMILY_USERS_PATH)
+        + UserDefaults::standard().stringForKey(QString::fromLatin1(APP_LOGIN_USER_CURRENT_LOGIN_ID));
+}
+} // namespace family_file
+} // namespace
+
+void AppDelegate::storeFamilySelection(const QStringList& userIds) const
+{
+    SaveFileManager::writeDictToLocalDocumentPath({{m_currentLoginID, userIds}}, family_file::fileName());
+}
+
+QStringList AppDelegate::storedFamilySelection() const
+{
+    const auto dict = SaveFileManager::getDataDictionaryFromDocumentPath(family_file::fileName());
+    if (!dict || !dict->contains(m_currentLoginID))
+        return {};
+    const QVariant entry = dict->value(m_currentLoginID);
+    if (entry.typeId() != QMetaType::QVariantList && entry.typeId() != QMetaType::QStringList)
+        return {};
+    return entry.toStringList();
+}
+
 QStringList AppDelegate::storedHomeSelection(const QString& loginId)
 {
     const auto dict = SaveFileManager::getDataDictionaryFromDocumentPath(homeSelectionFileName(loginId));

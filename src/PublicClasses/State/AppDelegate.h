@@ -42,6 +42,13 @@ public:
     static QStringList storedHomeSelection(const QString& loginId);
     // Writes the whole file: {login id: the list}.
     static void storeHomeSelection(const QString& loginId, const QStringList& userIds);
+    // The family file: USER_FAMILY_USERS_PATH + the login id stored in user
+    // defaults (APP_LOGIN_USER_CURRENT_LOGIN_ID), holding {currentLoginID:
+    // the family members chosen for the home pager}. Written whole, even
+    // with an empty list.
+    void storeFamilySelection(const QStringList& userIds) const;
+    // Its list; empty when the file, the entry or its list is missing or malformed.
+    QStringList storedFamilySelection() const;
 
     // The launch (analytics, the wipe after an update, notification and
     // share-kit registration, the window and its root, the guide on the first

@@ -226,18 +226,10 @@ ApiReply StandinApi::uploadClientId(const ApiCall& call)
     return okReply();
 }
 
-// Coach and family links have no endpoints here yet: nobody has a coach,
-// clients or family members.
+// Coach links have no endpoints here yet: nobody has a coach or clients.
 ApiReply StandinApi::customerCoach(const ApiCall&)
 {
     return okReply();
-}
-
-ApiReply StandinApi::familyMembers(const ApiCall& call)
-{
-    if (auto refused = checkViewedUser(call, call.integer(QStringLiteral("UserId"), 1, INT64_MAX), nullptr))
-        return *refused;
-    return okReply(QJsonArray());
 }
 
 ApiReply StandinApi::coachCustomers(const ApiCall& call)

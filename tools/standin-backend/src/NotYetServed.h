@@ -28,9 +28,5 @@ inline constexpr const char* kNotYetServedPaths[] = {
     "/Visitor/UserDataCalculateNew",
     "/Visitor/BodyEstimate",
     "/Visitor/SaveVisitorInfo",
-    "/FamilyNew/InviteMember",
-    "/FamilyNew/JoinFamily",
-    "/FamilyNew/QuitFamily",
-    "/FamilyNew/EliminateMember",
     "/Share/Invoke",
 };

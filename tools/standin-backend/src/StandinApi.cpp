@@ -112,6 +112,10 @@ StandinApi::StandinApi(StandinStore& store, const PasswordCipher& cipher, Settin
         {QStringLiteral("/User/UploadClientID"), {"POST", true, &StandinApi::uploadClientId}},
         {QStringLiteral("/User/GetCustomerCoach"), {"GET", true, &StandinApi::customerCoach}},
         {QStringLiteral("/FamilyNew/GetFamilyMembers"), {"GET", true, &StandinApi::familyMembers}},
+        {QStringLiteral("/FamilyNew/InviteMember"), {"POST", true, &StandinApi::inviteFamilyMember}},
+        {QStringLiteral("/FamilyNew/JoinFamily"), {"POST", true, &StandinApi::joinFamily}},
+        {QStringLiteral("/FamilyNew/QuitFamily"), {"POST", true, &StandinApi::quitFamily}},
+        {QStringLiteral("/FamilyNew/EliminateMember"), {"POST", true, &StandinApi::eliminateFamilyMember}},
         {QStringLiteral("/coach/getcustomer"), {"GET", true, &StandinApi::coachCustomers}},
         {QStringLiteral("/Message/HasMessage"), {"GET", true, &StandinApi::hasMessage}},
         {QStringLiteral("/System/GetVersion"), {"GET", false, &StandinApi::systemVersion}},
@@ -167,7 +171,7 @@ std::optional<ApiReply> StandinApi::checkViewedUser(const ApiCall& call, qint64 
     const std::optional<Account> found = m_store.accountById(userId);
     if (!found)
         return ApiReply{200, Envelope::failure(ErrorCode::UserGone, QStringLiteral("该用户已注销！"))};
-    if (found->id != call.accountId)
+    if (!mayView(call.accountId, found->id))
         return ApiReply{200, Envelope::failure(ErrorCode::NotFamilyMember, QStringLiteral("该用户不是您的家庭成员！"))};
     if (user)
         *user = *found;
@@ -207,8 +211,8 @@ QJsonObject StandinApi::loginAnswer(const Account& account, const QDateTime& now
     if (token.isEmpty())
         return Envelope::failure(ErrorCode::StoreFailed, QStringLiteral("登录失败，请稍候再试！"));
     QJsonObject user = userAnswer(account);
-    // Family groups are not kept yet: nobody manages one (2 would).
-    user.insert(QStringLiteral("familystatus"), 0);
+    const std::optional<FamilyGroup> family = m_store.familyOf(account.id);
+    user.insert(QStringLiteral("familystatus"), family && family->managerId == account.id ? 2 : 0);
     QJsonObject answer = Envelope::success(user);
     answer.insert(QStringLiteral("token"), token);
     return answer;

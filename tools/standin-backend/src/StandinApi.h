@@ -151,10 +151,19 @@ private:
     ApiReply userById(const ApiCall& call);
     ApiReply uploadClientId(const ApiCall& call);
     ApiReply customerCoach(const ApiCall& call);
-    ApiReply familyMembers(const ApiCall& call);
     ApiReply coachCustomers(const ApiCall& call);
     ApiReply hasMessage(const ApiCall& call);
     ApiReply systemVersion(const ApiCall& call);
+
+    // Family groups (FamilyApi.cpp).
+    ApiReply familyMembers(const ApiCall& call);
+    ApiReply inviteFamilyMember(const ApiCall& call);
+    ApiReply joinFamily(const ApiCall& call);
+    ApiReply quitFamily(const ApiCall& call);
+    ApiReply eliminateFamilyMember(const ApiCall& call);
+    // Whether the session's account may see the user's data: itself or a
+    // member of its family group.
+    bool mayView(qint64 accountId, qint64 userId);
 
     // The profile and its head image.
     ApiReply updateUser(const ApiCall& call);
@@ -177,9 +186,9 @@ private:
     ApiReply itemCaption(const ApiCall& call);
     ApiReply historyRecord(const ApiCall& call);
 
-    // The user a data call names: the account itself (family and client
-    // links come with their endpoints). Fails with 1002 for a user that no
-    // longer exists, 2003 for anybody else.
+    // The user a data call names: the account itself or a member of its
+    // family group (client links come with their endpoints). Fails with 1002
+    // for a user that no longer exists, 2003 for anybody else.
     std::optional<ApiReply> checkViewedUser(const ApiCall& call, qint64 userId, Account* user);
     // The decrypted password of a `pwd`-like parameter.
     std::optional<QByteArray> password(const ApiCall& call, const QString& name);

@@ -55,6 +55,19 @@ const char* const kSchema[] = {
     " lenbust REAL NOT NULL, lenwaist REAL NOT NULL, lenhip REAL NOT NULL,"
     " lenarm REAL NOT NULL, lenthigh REAL NOT NULL, lencalf REAL NOT NULL)",
     "CREATE INDEX IF NOT EXISTS girth_records_by_user ON girth_records (user_id, valid, created)",
+    "CREATE TABLE IF NOT EXISTS family_groups ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " manager_id INTEGER NOT NULL UNIQUE)",
+    "CREATE TABLE IF NOT EXISTS family_members ("
+    " user_id INTEGER PRIMARY KEY,"
+    " group_id INTEGER NOT NULL,"
+    " seq INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS family_invitations ("
+    " group_id INTEGER NOT NULL,"
+    " phone TEXT NOT NULL,"
+    " code TEXT NOT NULL,"
+    " expires INTEGER NOT NULL,"
+    " PRIMARY KEY (group_id, phone))",
 };
 
 constexpr char kDateFormat[] = "yyyy-MM-dd";
@@ -281,6 +294,9 @@ bool StandinStore::deleteAccount(qint64 id)
     bool ok = true;
     for (const char* sql : {"DELETE FROM records WHERE user_id = ?", "DELETE FROM girth_records WHERE user_id = ?",
                             "DELETE FROM sessions WHERE user_id = ?", "DELETE FROM head_images WHERE user_id = ?",
+                            "DELETE FROM family_invitations WHERE group_id IN (SELECT id FROM family_groups WHERE manager_id = ?)",
+                            "DELETE FROM family_members WHERE group_id IN (SELECT id FROM family_groups WHERE manager_id = ?)",
+                            "DELETE FROM family_groups WHERE manager_id = ?", "DELETE FROM family_members WHERE user_id = ?",
                             "DELETE FROM users WHERE id = ?"}) {
         QSqlQuery query(m_db);
         query.prepare(QString::fromLatin1(sql));

@@ -56,6 +56,14 @@ struct GirthRecord {
     std::array<double, 6> lengths{};
 };
 
+// A family group: its manager, and its members (the manager among them) in
+// the order they joined.
+struct FamilyGroup {
+    qint64 id = 0;
+    qint64 managerId = 0;
+    QList<qint64> members;
+};
+
 // The digest of an account between its creation and its password, which
 // no password matches.
 inline const QByteArray kNoPasswordYet = QByteArrayLiteral("-");
@@ -126,6 +134,20 @@ public:
     bool setGirthRecordStatus(qint64 id, bool valid);
     // Whether the user has any measurement or girth record, kept or not.
     bool hasAnyRecords(qint64 userId);
+
+    // Family groups; a user is in one group at most. A cancelled account
+    // leaves its group, and a manager's account takes the group with it.
+    std::optional<FamilyGroup> familyOf(qint64 userId);
+    // A new group with its manager as its first member; 0 on failure.
+    qint64 createFamily(qint64 managerId);
+    bool addFamilyMember(qint64 groupId, qint64 userId);
+    bool removeFamilyMember(qint64 userId);
+    // The group, its members and its open invitations.
+    bool dissolveFamily(qint64 groupId);
+    // Replaces an earlier invitation of the group for the phone.
+    bool storeFamilyInvitation(qint64 groupId, const QString& phone, const QString& code, const QDateTime& expires);
+    // The group of an open invitation of the phone with this code, which is used up.
+    std::optional<qint64> takeFamilyInvitation(const QString& phone, const QString& code, const QDateTime& now);
 
 private:
     bool exec(const QString& sql);
