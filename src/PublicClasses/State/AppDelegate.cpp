@@ -3,12 +3,14 @@
 #include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/Bluetooth/BluetoothManager.h"
 #include "PublicClasses/Bluetooth/ScaleLinkAccess.h"
+#include "PublicClasses/State/AppAlert.h"
 #include "PublicClasses/State/AppNavigator.h"
 #include "PublicClasses/State/PublicConstants.h"
 #include "PublicClasses/Store/SaveFileManager.h"
 #include "platform/LogCategories.h"
 #include "platform/PhoneWindow.h"
 #include "platform/PushClient.h"
+#include "platform/SystemSound.h"
 #include "platform/UserDefaults.h"
 
 #include <QApplication>
@@ -124,6 +126,20 @@ void AppDelegate::applicationDidBecomeActive()
         phone.setApplicationIconBadgeNumber(0);
     if (m_navigator)
         m_navigator->applicationDidBecomeActive();
+}
+
+void AppDelegate::applicationDidReceiveLocalNotification(const LocalNotification& notification)
+{
+    // Whose reminder it is does not matter: only the current login has any.
+    Q_UNUSED(notification);
+    // A main screen of an ended session may still wait to be deleted: only
+    // one in the window's navigation counts.
+    ViewController* main = m_allControlViewController.data();
+    PhoneWindow* shown = window();
+    if (!main || !shown || !shown->rootViewController() || main->navigationController() != shown->rootViewController())
+        return;
+    SystemSound::playSystemSound(SystemSound::kVibrate);
+    AppAlert::showSystemAlertWithMessage(QStringLiteral("亲，一起悦衡吧"), main);
 }
 
 // --- What the composition root decides ----------------------------------------------

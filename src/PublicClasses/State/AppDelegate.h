@@ -59,6 +59,11 @@ public:
     void applicationWillEnterForeground() override {}
     void applicationDidBecomeActive() override;
     void applicationWillTerminate() {}
+    // application:didReceiveLocalNotification: (named on, as `application`
+    // alone would clash with the launch). A weighing reminder reached the
+    // running app: with a main screen, the vibration and the reminder's
+    // alert; nothing otherwise.
+    void applicationDidReceiveLocalNotification(const LocalNotification& notification) override;
 
     // The share notifications; sending to WeChat comes with sharing.
     void sendContentToFriend();
