@@ -95,6 +95,9 @@ void WeightRememberViewController::swipeGtr(QObject*)
 
 void WeightRememberViewController::showTheBlackBg()
 {
+    // Opening the other panel while one is open keeps the one dimming view.
+    if (ViewTags::viewWithTag(view(), weight_remember_screen::kBlackBgTag))
+        return;
     Unity::addBlackBgView(view(), mainView);
 }
 

@@ -70,7 +70,7 @@ public:
     void sendContentToFriendCircle();
 
     // Asks the backend whether unread messages wait and lights or clears the
-    // red dot; comes with the message centre.
+    // main screen's red dot; a transport failure changes nothing.
     void checkServerNotificationCenter();
 
     // New roots of the window, each in a new navigation with a hidden bar.

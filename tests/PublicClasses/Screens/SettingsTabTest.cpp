@@ -28,7 +28,7 @@ namespace {
 
 const QString kLoginId = QStringLiteral("1024");
 const QString kVersionPath = QString::fromLatin1(BackendPath::System_GetVersion);
-const QString kUnreadCheckLine = QStringLiteral("the unread-message check comes with the message centre");
+const QString kHasMessagePath = QString::fromLatin1(BackendPath::Message_HasMessage);
 
 StubReply hotlineReply(const QJsonValue& hotline, int status = 0)
 {
@@ -189,23 +189,23 @@ TEST_F(SettingsTab, selectingTheTabAgainWhileItShowsChangesNothing)
     backend().on(kVersionPath, hotlineReply(QStringLiteral("400-820-8820")));
     launchMain();
     AllControlViewController* main = mainScreen();
-    LogCapture log;
+    backend().on(kHasMessagePath, StubReply::envelope(0, 0));
     openSettings();
     ASSERT_TRUE(backend().waitForRequestsTo(kVersionPath, 1));
-    EXPECT_EQ(log.count(kUnreadCheckLine), 1);
+    ASSERT_TRUE(backend().waitForRequestsTo(kHasMessagePath, 1));
     EXPECT_EQ(main->canScale(), 0);
     QWidget* built = main->getSetBgView();
 
     openSettings();
     QTest::qWait(100);
-    EXPECT_EQ(log.count(kUnreadCheckLine), 1);
+    EXPECT_EQ(backend().countTo(kHasMessagePath), 1);
     EXPECT_EQ(main->getSetBgView(), built);
 
     // Back from another tab the page is shown again, not built again.
     QTest::mouseClick(main->getTabBar()->itemButton(0), Qt::LeftButton);
     EXPECT_TRUE(built->isHidden());
     openSettings();
-    EXPECT_EQ(log.count(kUnreadCheckLine), 2);
+    ASSERT_TRUE(backend().waitForRequestsTo(kHasMessagePath, 2));
     EXPECT_FALSE(built->isHidden());
     EXPECT_EQ(main->getSetBgView(), built);
     EXPECT_EQ(main->canScale(), 0);
