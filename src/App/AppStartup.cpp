@@ -28,6 +28,7 @@
 #include "platform/BleCentral.h"
 #include "platform/DeviceScreen.h"
 #include "platform/ImageView.h"
+#include "platform/LocalNotifications.h"
 #include "platform/LogCategories.h"
 #include "platform/NavigationController.h"
 #include "platform/PhoneWindow.h"
@@ -177,6 +178,7 @@ bool AppStartup::application(QApplication* application, const QVariantMap& didFi
     m_app->setWindow(window);
     phone.setStatusBarStyle(PhoneApplication::StatusBarStyle::LightContent);
     phone.setLifeCycleDelegate(m_app.data());
+    LocalNotifications::startDelivery();
     window->makeKeyAndVisible();
     if (BleCentral::configuredKind() == BleCentral::Kind::Simulated)
         installTheScaleStepOnKey(window);

@@ -1,12 +1,35 @@
 #pragma once
 
-#include "PublicClasses/Widgets/MyBaseViewController.h"
+#include "PublicClasses/Widgets/MyCustomNavBar.h"
+#include "Social/WeightRememberMainView.h"
+#include "platform/ViewController.h"
 
-// "测量提醒": the weekly weighing reminder: its time and weekdays. So far the screen.
-class WeightRememberViewController : public MyBaseViewController {
+class QPushButton;
+
+// "测量提醒": the weekly weighing reminder's time and weekdays. "保存"
+// stores them and turns the reminder on; the main screen reschedules when
+// it shows again.
+class WeightRememberViewController : public ViewController,
+                                     public MyCustomNavBarDelegate,
+                                     public WeightRememberMainViewDelegate {
     Q_OBJECT
 public:
     explicit WeightRememberViewController(QWidget* parent = nullptr);
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    void addSavaBtn();
+    void saveTheChangeData(QObject* sender);
+    void leftBtnClicked(QObject* sender) override;
+    void swipeGtr(QObject* recognizer);
+
+    void showTheBlackBg() override;
+    void hiddenTheBlackBg() override;
+
+    WeightRememberMainView* getMainView() const { return mainView; }
+
+private:
+    WeightRememberMainView* mainView = nullptr;
 };

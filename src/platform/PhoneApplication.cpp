@@ -7,6 +7,8 @@
 #include <QEvent>
 #include <QWidget>
 
+#include <utility>
+
 PhoneApplication& PhoneApplication::shared()
 {
     static PhoneApplication application;
@@ -100,6 +102,20 @@ void PhoneApplication::becomeActive()
     if (wasBackground)
         m_delegate->applicationWillEnterForeground();
     m_delegate->applicationDidBecomeActive();
+    const QList<LocalNotification> pending = std::exchange(m_pendingLocalNotifications, {});
+    for (const LocalNotification& notification : pending) {
+        if (m_delegate)
+            m_delegate->applicationDidReceiveLocalNotification(notification);
+    }
+}
+
+void PhoneApplication::receiveLocalNotification(const LocalNotification& notification)
+{
+    if (m_active && m_delegate) {
+        m_delegate->applicationDidReceiveLocalNotification(notification);
+        return;
+    }
+    m_pendingLocalNotifications.append(notification);
 }
 
 void PhoneApplication::reset()
@@ -113,5 +129,7 @@ void PhoneApplication::reset()
     m_active = false;
     m_idleTimerDisabled = false;
     m_delegate = nullptr;
+    m_pendingLocalNotifications.clear();
+    LocalNotifications::stopDelivery();
     Dialer::reset();
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/LocalNotifications.h"
+
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -14,6 +17,8 @@ public:
     virtual void applicationDidEnterBackground() {}
     virtual void applicationWillEnterForeground() {}
     virtual void applicationDidBecomeActive() {}
+    // A local notification reached the running app.
+    virtual void applicationDidReceiveLocalNotification(const LocalNotification&) {}
 };
 
 // What the app asks of the phone's application object: the icon badge, the
@@ -61,6 +66,10 @@ public:
     void enterBackground();
     void becomeActive();
 
+    // A local notification that fell due: the delegate hears it at once
+    // while the app is active, else when it next becomes active.
+    void receiveLocalNotification(const LocalNotification& notification);
+
     // Back to the state of a fresh process (tests).
     void reset();
 
@@ -79,4 +88,5 @@ private:
     bool m_idleTimerDisabled = false;
     ApplicationLifeCycleDelegate* m_delegate = nullptr;
     QPointer<QWidget> m_window;
+    QList<LocalNotification> m_pendingLocalNotifications;
 };

@@ -176,6 +176,16 @@ void SystemSound::play(Id id)
     sound->pendingEnd = clock.callAfter(sound->lengthMs, &bank, [id] { soundEnded(id); });
 }
 
+void SystemSound::playSystemSound(Id systemSoundId)
+{
+    if (configuredKind() == Kind::Recording) {
+        SoundBank::instance().plays.append(
+            {QStringLiteral("system:%1").arg(systemSoundId), PlatformClock::instance().elapsedMs()});
+        return;
+    }
+    qCDebug(lcPlatform) << "system sound" << systemSoundId;
+}
+
 void SystemSound::setCompletion(Id id, std::function<void()> ended)
 {
     if (SoundEntry* sound = soundFind(id))

@@ -30,6 +30,11 @@ public:
     // Runs on the main loop whenever the sound has ended, until removed.
     static void setCompletion(Id id, std::function<void()> ended);
     static void removeCompletion(Id id);
+    // One of the phone's own sounds by its number (4095: the vibration).
+    // There is no vibrator here: the real player only logs it; the recording
+    // player logs it as "system:<number>".
+    static void playSystemSound(Id systemSoundId);
+    static constexpr Id kVibrate = 4095;
     // Stops and releases it; its completion no longer runs.
     static void dispose(Id id);
     // Sounds made and not yet released.

@@ -475,6 +475,9 @@ void AllControlViewController::endTheSession()
     NotificationCenter::defaultCenter().removeObserver(this);
     ScaleLinkAccess::dropScaleLink();
     app->selectedUserIdArr().clear();
+    // The next login's reminders must not be scheduled from these.
+    app->setNotifyTimeStr(QString());
+    app->setNotifyRepeatWeekDay(QString());
     // Nothing of the ended session may stay over the login screen: the
     // first-use overlay and loading views live on the window, not on a screen.
     if (PhoneWindow* window = PhoneWindow::keyWindow()) {
@@ -707,8 +710,6 @@ void AllControlViewController::showScaleErrorView()
 
 void AllControlViewController::getFamilyDataUseLoading() {}
 void AllControlViewController::reloadFamily() {}
-void AllControlViewController::refreshTheSettingView() {}
-void AllControlViewController::newRefreshRemindSettingView() {}
 void AllControlViewController::presentPrintAndShareView() {}
 void AllControlViewController::gotoTheMoreMeasureHistory(QObject*) {}
 // REFRESH_HOME_SCROLLVIEW: a profile or goal changed.

@@ -5,6 +5,7 @@
 #include "PublicClasses/Records/UserInfoDetailModel.h"
 #include "PublicClasses/Screens/MainScreenPages.h"
 #include "PublicClasses/Screens/SetingMainView.h"
+#include "PublicClasses/State/RedDotScreen.h"
 #include "PublicClasses/Widgets/MyCustomTabBar.h"
 #include "PublicClasses/Widgets/NoNetworkView.h"
 #include "platform/AlertView.h"
@@ -32,7 +33,8 @@ class AllControlViewController : public ViewController,
                                  public MyCustomTabBarDelegate,
                                  public SetingMainViewDelegate,
                                  public AlertViewDelegate,
-                                 public ScaleMainScreen {
+                                 public ScaleMainScreen,
+                                 public RedDotScreen {
     Q_OBJECT
 public:
     // Who makes the home, assessment and plan pages; without a factory they
@@ -206,6 +208,11 @@ public:
     void refeshTheThinData();
     void refreshTheSettingView();
     void newRefreshRemindSettingView();
+    // The message red dot on the settings tab item and the notices row.
+    // Lighting posts USER_RECIVE_REMOTE_NOTIFICATION_NAME every time; the
+    // first lighting vibrates and builds the settings page hidden when needed.
+    void showRedDot() override;
+    void closeRedDot() override;
     void presentPrintAndShareView();
     // The reads before a profile page, then the page: the account's own
     // (isSelf) or the viewed user's (AppDelegate.currentID).

@@ -114,7 +114,12 @@ void AllControlViewController::buildTheSettingView()
 
     if (tabBar)
         tabBar->raise();
-    setingMainV->showRemindSwitchOn(settings_tab::hasRemindScheduled(AppDelegate::getInstance()->currentLoginID()));
+    // The switch as the phone's schedule stands; without a reminder of this
+    // login, as the stored switch says (and rescheduled from it).
+    const bool scheduled = settings_tab::hasRemindScheduled(AppDelegate::getInstance()->currentLoginID());
+    setingMainV->showRemindSwitchOn(scheduled);
+    if (!scheduled)
+        newRefreshRemindSettingView();
 }
 
 // --- The rows' answers --------------------------------------------------------------
@@ -135,11 +140,6 @@ void AllControlViewController::weightingRemind(QObject*)
 void AllControlViewController::aboutUs(QObject*)
 {
     settings_tab::pushSocial(this, &SocialScreens::makeAboutUsViewController, "AboutUsViewController");
-}
-
-void AllControlViewController::weightRemindSwitchBtnClicked(QObject*)
-{
-    qCInfo(lcUi) << "switching the weekly reminders comes with the reminders";
 }
 
 void AllControlViewController::modifyThePassword(QObject*)

@@ -1,14 +1,22 @@
 #include "PublicClasses/State/AppDelegate.h"
 
+#include "PublicClasses/Backend/BackendPaths.h"
+#include "PublicClasses/Backend/ReplyChecks.h"
+#include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/Bluetooth/BluetoothManager.h"
 #include "PublicClasses/Bluetooth/ScaleLinkAccess.h"
+#include "PublicClasses/State/AppAlert.h"
 #include "PublicClasses/State/AppNavigator.h"
+#include "PublicClasses/State/LoginSession.h"
 #include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/State/RedDotScreen.h"
 #include "PublicClasses/Store/SaveFileManager.h"
 #include "platform/LogCategories.h"
 #include "platform/PhoneWindow.h"
 #include "platform/PushClient.h"
+#include "platform/SystemSound.h"
+#include "platform/TextValue.h"
 #include "platform/UserDefaults.h"
 
 #include <QApplication>
@@ -152,6 +160,20 @@ void AppDelegate::applicationDidBecomeActive()
         m_navigator->applicationDidBecomeActive();
 }
 
+void AppDelegate::applicationDidReceiveLocalNotification(const LocalNotification& notification)
+{
+    // Whose reminder it is does not matter: only the current login has any.
+    Q_UNUSED(notification);
+    // A main screen of an ended session may still wait to be deleted: only
+    // one in the window's navigation counts.
+    ViewController* main = m_allControlViewController.data();
+    PhoneWindow* shown = window();
+    if (!main || !shown || !shown->rootViewController() || main->navigationController() != shown->rootViewController())
+        return;
+    SystemSound::playSystemSound(SystemSound::kVibrate);
+    AppAlert::showSystemAlertWithMessage(QStringLiteral("亲，一起悦衡吧"), main);
+}
+
 // --- What the composition root decides ----------------------------------------------
 
 void AppDelegate::setNavigator(AppNavigator* navigator)
@@ -180,7 +202,39 @@ void AppDelegate::showMainScreen()
 
 void AppDelegate::checkServerNotificationCenter()
 {
-    qCDebug(lcApp) << "the unread-message check comes with the message centre";
+    QPointer<AppDelegate> self(this);
+    const quint64 session = m_sessionGeneration;
+    RequestManager::GET(
+        BackendPath::urlString(BackendPath::Message_HasMessage), {},
+        [self, session](RequestTask*, const QJsonObject& answer) {
+            // A main screen of an ended session (or none) has no dot to change.
+            if (!self || self->m_sessionGeneration != session)
+                return;
+            const int status = ReplyEnvelope::status(answer);
+            if (status == ReplyEnvelope::kSuccess) {
+                auto* screen = dynamic_cast<RedDotScreen*>(self->m_allControlViewController.data());
+                if (!screen)
+                    return;
+                const QJsonValue data = answer.value(QStringLiteral("data"));
+                if (TextValue::intValue(TextValue::describe(data)) != 0)
+                    screen->showRedDot();
+                else
+                    screen->closeRedDot();
+                return;
+            }
+            if (status == ReplyEnvelope::kTokenExpired) {
+                LoginSession::reLoginThenRepeat(self, [self] {
+                    if (self)
+                        self->checkServerNotificationCenter();
+                });
+                return;
+            }
+            ReplyChecks::showTheErrorAlertWhenServerError(answer);
+        },
+        [](RequestTask*, const RequestError&) {
+            // Nothing is shown; the dots stay as they are.
+            qCInfo(lcBackend) << "the unread-message check failed on the network";
+        });
 }
 
 // --- Sharing -----------------------------------------------------------------------

@@ -66,13 +66,18 @@ public:
     void applicationWillEnterForeground() override {}
     void applicationDidBecomeActive() override;
     void applicationWillTerminate() {}
+    // application:didReceiveLocalNotification: (named on, as `application`
+    // alone would clash with the launch). A weighing reminder reached the
+    // running app: with a main screen, the vibration and the reminder's
+    // alert; nothing otherwise.
+    void applicationDidReceiveLocalNotification(const LocalNotification& notification) override;
 
     // The share notifications; sending to WeChat comes with sharing.
     void sendContentToFriend();
     void sendContentToFriendCircle();
 
     // Asks the backend whether unread messages wait and lights or clears the
-    // red dot; comes with the message centre.
+    // main screen's red dot; a transport failure changes nothing.
     void checkServerNotificationCenter();
 
     // New roots of the window, each in a new navigation with a hidden bar.

@@ -18,6 +18,7 @@
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ScrollView.h"
+#include "platform/UserDefaults.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -27,7 +28,7 @@ namespace {
 
 const QString kLoginId = QStringLiteral("1024");
 const QString kVersionPath = QString::fromLatin1(BackendPath::System_GetVersion);
-const QString kUnreadCheckLine = QStringLiteral("the unread-message check comes with the message centre");
+const QString kHasMessagePath = QString::fromLatin1(BackendPath::Message_HasMessage);
 
 StubReply hotlineReply(const QJsonValue& hotline, int status = 0)
 {
@@ -188,23 +189,23 @@ TEST_F(SettingsTab, selectingTheTabAgainWhileItShowsChangesNothing)
     backend().on(kVersionPath, hotlineReply(QStringLiteral("400-820-8820")));
     launchMain();
     AllControlViewController* main = mainScreen();
-    LogCapture log;
+    backend().on(kHasMessagePath, StubReply::envelope(0, 0));
     openSettings();
     ASSERT_TRUE(backend().waitForRequestsTo(kVersionPath, 1));
-    EXPECT_EQ(log.count(kUnreadCheckLine), 1);
+    ASSERT_TRUE(backend().waitForRequestsTo(kHasMessagePath, 1));
     EXPECT_EQ(main->canScale(), 0);
     QWidget* built = main->getSetBgView();
 
     openSettings();
     QTest::qWait(100);
-    EXPECT_EQ(log.count(kUnreadCheckLine), 1);
+    EXPECT_EQ(backend().countTo(kHasMessagePath), 1);
     EXPECT_EQ(main->getSetBgView(), built);
 
     // Back from another tab the page is shown again, not built again.
     QTest::mouseClick(main->getTabBar()->itemButton(0), Qt::LeftButton);
     EXPECT_TRUE(built->isHidden());
     openSettings();
-    EXPECT_EQ(log.count(kUnreadCheckLine), 2);
+    ASSERT_TRUE(backend().waitForRequestsTo(kHasMessagePath, 2));
     EXPECT_FALSE(built->isHidden());
     EXPECT_EQ(main->getSetBgView(), built);
     EXPECT_EQ(main->canScale(), 0);
@@ -212,33 +213,44 @@ TEST_F(SettingsTab, selectingTheTabAgainWhileItShowsChangesNothing)
     EXPECT_EQ(backend().countTo(kVersionPath), 1);
 }
 
-TEST_F(SettingsTab, theSwitchShowsOnlyThisLoginsReminders)
+// Whatever the phone has scheduled, the tab ends up showing (and
+// rescheduling from) this login's stored switch.
+TEST_F(SettingsTab, theSwitchShowsThisLoginsStoredSwitch)
 {
     launchMain();
     struct Case {
         QStringList markers;
+        const char* stored; // nullptr: never stored
         bool on;
     };
     const Case cases[] = {
-        {{QStringLiteral("plovanterix1024")}, true},
-        {{QStringLiteral("plovanterix77"), QStringLiteral("plovanterix10245")}, false},
-        {{}, false},
+        {{QStringLiteral("plovanterix1024")}, "1", true},
+        {{QStringLiteral("plovanterix1024")}, "0", false},
+        {{QStringLiteral("plovanterix77"), QStringLiteral("plovanterix10245")}, "1", true},
+        {{}, nullptr, false},
     };
+    const QString switchKey = kLoginId + QLatin1String(USER_SET_NOTIFY_ON_OFF);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.markers.join(u',').toStdString());
         LocalNotifications::cancelAllLocalNotifications();
         for (const QString& marker : c.markers)
             scheduleReminder(marker);
-        // Read when a main screen builds its page.
+        if (c.stored)
+            UserDefaults::standard().setObject(QString::fromLatin1(c.stored), switchKey);
+        else
+            UserDefaults::standard().removeObjectForKey(switchKey);
         appDelegate()->showMainScreen();
         openSettings();
         EXPECT_EQ(page()->remindBtn->isChecked(), c.on);
-        // The reminder's own texts come with the reminders; any text shows the colour.
         page()->timeLabel->setText(QStringLiteral("8:00"));
         page()->weekLabel->setText(QStringLiteral("每天"));
         const QColor expected = c.on ? QColor(41, 182, 155) : QColor(153, 153, 153);
         for (QLabel* label : {page()->timeLabel, page()->weekLabel})
             EXPECT_TRUE(isNear(inkOf(label), expected)) << inkOf(label).name().toStdString();
+        // Only this login's reminders are left, and only when on.
+        for (const LocalNotification& n : LocalNotifications::scheduledLocalNotifications())
+            EXPECT_EQ(n.userInfo.value(QStringLiteral("key")).toString(), QStringLiteral("plovanterix1024"));
+        EXPECT_EQ(LocalNotifications::scheduledLocalNotifications().size(), c.on ? 7 : 0);
     }
 }
 

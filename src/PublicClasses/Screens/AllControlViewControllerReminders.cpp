@@ -1,0 +1,82 @@
+// The main screen's weekly weighing reminder: the settings row's texts and
+// switch, and the schedule of the reminders.
+#include "PublicClasses/Screens/AllControlViewController.h"
+
+#include "PublicClasses/Screens/WeightRemindRules.h"
+#include "PublicClasses/State/AppDelegate.h"
+#include "platform/LocalNotifications.h"
+#include "platform/LogCategories.h"
+#include "platform/PlatformClock.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+// Sources are compiled in batches: the helpers keep to a namespace of their own.
+namespace {
+namespace weight_remind_core {
+
+// Scheduling reads the working copies: they are loaded from the store first,
+// so that they never hold an empty value or another login's.
+void loadTheWorkingCopies()
+{
+    AppDelegate* app = AppDelegate::getInstance();
+    const WeightRemind::StoredValues values = WeightRemind::loadTheStoredValues(app->currentLoginID());
+    app->setNotifyTimeStr(values.time);
+    app->setNotifyRepeatWeekDay(values.weekdays);
+}
+
+void scheduleFromTheWorkingCopies()
+{
+    AppDelegate* app = AppDelegate::getInstance();
+    const QList<LocalNotification> reminders = WeightRemind::remindersFor(
+        app->notifyTimeStr(), app->notifyRepeatWeekDay(), app->currentLoginID(), PlatformClock::instance().now());
+    for (const LocalNotification& reminder : reminders) {
+        qCInfo(lcUi).noquote() << "weighing reminder from" << reminder.fireDate.toString(Qt::ISODate)
+                               << (reminder.repeatsWeekly ? "weekly" : "once");
+        LocalNotifications::scheduleLocalNotification(reminder);
+    }
+}
+
+} // namespace weight_remind_core
+} // namespace
+
+void AllControlViewController::refreshTheSettingView()
+{
+    AppDelegate* app = AppDelegate::getInstance();
+    const WeightRemind::StoredValues values = WeightRemind::loadTheStoredValues(app->currentLoginID());
+    app->setNotifyTimeStr(values.time);
+    const WeightRemind::WeekFlags flags = WeightRemind::weekdayFlags(values.weekdays);
+    for (int i = 0; i < 7; ++i)
+        weekSelected[i] = flags[i];
+    app->setNotifyRepeatWeekDay(values.weekdays);
+    if (setingMainV && setingMainV->timeLabel)
+        setingMainV->timeLabel->setText(WeightRemind::timeText(values.time));
+    if (setingMainV && setingMainV->weekLabel)
+        setingMainV->weekLabel->setText(WeightRemind::weekdayText(flags));
+}
+
+void AllControlViewController::newRefreshRemindSettingView()
+{
+    const bool on = WeightRemind::isSwitchOn(AppDelegate::getInstance()->currentLoginID());
+    if (setingMainV)
+        setingMainV->showRemindSwitchOn(on);
+    LocalNotifications::cancelAllLocalNotifications();
+    if (!on)
+        return;
+    weight_remind_core::loadTheWorkingCopies();
+    weight_remind_core::scheduleFromTheWorkingCopies();
+}
+
+void AllControlViewController::weightRemindSwitchBtnClicked(QObject* sender)
+{
+    auto* button = qobject_cast<QPushButton*>(sender);
+    const bool on = button && button->isChecked();
+    if (setingMainV)
+        setingMainV->showRemindSwitchOn(on);
+    LocalNotifications::cancelAllLocalNotifications();
+    if (on) {
+        weight_remind_core::loadTheWorkingCopies();
+        weight_remind_core::scheduleFromTheWorkingCopies();
+    }
+    WeightRemind::storeSwitch(AppDelegate::getInstance()->currentLoginID(), on);
+}
