@@ -98,7 +98,7 @@ TEST_F(DataPrivacy, afterALoginEveryFolderAndFileOfTheDataRootIsTheUsersAlone)
 
     // What else the app keeps: a reminder, and remote images, both those
     // cached as they came and those cached compressed (text answers).
-    LocalNotifications::scheduleLocalNotification({QDateTime::currentDateTime(), true, QStringLiteral("称重"), {}});
+    LocalNotifications::scheduleLocalNotification({QDateTime::currentDateTime(), true, QStringLiteral("称重"), {}, {}});
     backend().on(QStringLiteral("/avatar.png"), StubReply::raw(200, "image/png", pngBytes()));
     backend().on(QStringLiteral("/avatar.txt"), StubReply::raw(200, "text/plain", "not an image"));
     ImageView view;
