@@ -166,7 +166,11 @@ void ImagePicker::openCamera()
     m_cameraPage = new QWidget(this);
     m_cameraPage->setObjectName(QStringLiteral("cameraPage"));
     m_cameraPage->setGeometry(rect());
-    auto* viewfinder = new QVideoWidget(m_cameraPage);
+    // A camera the tests declare feeds its frames through takePicture: the
+    // multimedia backend (its plugins and threads) stays unloaded.
+    const bool framesFromTests = image_picker_detail::g_available[int(Camera)].has_value();
+    QVideoWidget* video = framesFromTests ? nullptr : new QVideoWidget(m_cameraPage);
+    QWidget* viewfinder = video ? static_cast<QWidget*>(video) : new QWidget(m_cameraPage);
     viewfinder->setObjectName(QStringLiteral("viewfinder"));
     viewfinder->setGeometry(0, 0, width(), height() - image_picker_detail::kButtonBand);
     auto* shoot = image_picker_detail::pageButton(m_cameraPage, QStringLiteral("拍照"), "shootBtn");
@@ -176,6 +180,8 @@ void ImagePicker::openCamera()
     connect(cancelButton, &QPushButton::clicked, this, &ImagePicker::cancel);
     m_cameraPage->show();
 
+    if (framesFromTests)
+        return;
     const QCameraDevice device = QMediaDevices::defaultVideoInput();
     if (device.isNull()) {
         qCInfo(lcPlatform) << "no camera to capture from";
@@ -186,7 +192,7 @@ void ImagePicker::openCamera()
     m_capture = new QImageCapture(this);
     m_session->setCamera(m_camera);
     m_session->setImageCapture(m_capture);
-    m_session->setVideoOutput(viewfinder);
+    m_session->setVideoOutput(video);
     QPointer<ImagePicker> self(this);
     connect(m_capture, &QImageCapture::imageCaptured, this, [self](int, const QImage& frame) {
         if (self)
