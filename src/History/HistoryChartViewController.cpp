@@ -102,23 +102,8 @@ void HistoryChartViewController::viewDidLoad()
 
 void HistoryChartViewController::addTheShareButton()
 {
-    QWidget* bar = ViewTags::viewWithTag(this, MyCustomNavBar::kTag);
-    if (!bar)
-        return;
-    auto* shareBtn = new QPushButton(bar);
-    shareBtn->setObjectName(QStringLiteral("shareBtn"));
-    shareBtn->setFlat(true);
-    shareBtn->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
-    ViewStyle::pin(shareBtn, [](const QRect& r) { return QRect(r.width() - 50, r.height() - 5 - 35, 50, 35); });
-    connect(shareBtn, &QPushButton::clicked, this, &HistoryChartViewController::presentPrintAndShareView);
-    auto* sharePicture = new ImageView(bar);
-    sharePicture->setObjectName(QStringLiteral("sharePicture"));
-    sharePicture->setImage(ImageResources::named(QStringLiteral("pic_Home_share.png")));
-    sharePicture->setAttribute(Qt::WA_TransparentForMouseEvents);
-    ViewStyle::pin(sharePicture, [](const QRect& r) { return QRect(r.width() - 10 - 27, r.height() - 10 - 27, 27, 27); });
-    sharePicture->show();
-    shareBtn->show();
-    shareBtn->raise();
+    if (QPushButton* shareBtn = MyCustomNavBar::addShareButton(this))
+        connect(shareBtn, &QPushButton::clicked, this, &HistoryChartViewController::presentPrintAndShareView);
 }
 
 void HistoryChartViewController::presentPrintAndShareView() {}

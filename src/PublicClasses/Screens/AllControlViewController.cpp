@@ -140,23 +140,8 @@ QWidget* AllControlViewController::placeBelowBar(QWidget* container, QWidget* co
 
 void AllControlViewController::addTheShareButton(QWidget* container)
 {
-    QWidget* bar = ViewTags::viewWithTag(container, MyCustomNavBar::kTag);
-    if (!bar)
-        return;
-    auto* shareBtn = new QPushButton(bar);
-    shareBtn->setObjectName(QStringLiteral("shareBtn"));
-    shareBtn->setFlat(true);
-    shareBtn->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
-    ViewStyle::pin(shareBtn, [](const QRect& r) { return QRect(r.width() - 50, r.height() - 5 - 35, 50, 35); });
-    connect(shareBtn, &QPushButton::clicked, this, &AllControlViewController::presentPrintAndShareView);
-    auto* sharePicture = new ImageView(bar);
-    sharePicture->setImage(ImageResources::named(QStringLiteral("pic_Home_share.png")));
-    sharePicture->setAttribute(Qt::WA_TransparentForMouseEvents);
-    ViewStyle::pin(sharePicture, [](const QRect& r) { return QRect(r.width() - 10 - 27, r.height() - 10 - 27, 27, 27); });
-    // The bar may already be on screen (a page built on its first selection).
-    sharePicture->show();
-    shareBtn->show();
-    shareBtn->raise();
+    if (QPushButton* shareBtn = MyCustomNavBar::addShareButton(container))
+        connect(shareBtn, &QPushButton::clicked, this, &AllControlViewController::presentPrintAndShareView);
 }
 
 QWidget* AllControlViewController::makePageContainer(const QString& title, const QString& name)

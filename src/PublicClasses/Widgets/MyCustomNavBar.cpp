@@ -90,3 +90,25 @@ void MyCustomNavBar::leftBtnClick()
 {
     m_delegate.call(&MyCustomNavBarDelegate::leftBtnClicked, nullptr);
 }
+
+QPushButton* MyCustomNavBar::addShareButton(QWidget* container)
+{
+    QWidget* bar = ViewTags::viewWithTag(container, kTag);
+    if (!bar)
+        return nullptr;
+    auto* shareBtn = new QPushButton(bar);
+    shareBtn->setObjectName(QStringLiteral("shareBtn"));
+    shareBtn->setFlat(true);
+    shareBtn->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
+    ViewStyle::pin(shareBtn, [](const QRect& r) { return QRect(r.width() - 50, r.height() - 5 - 35, 50, 35); });
+    auto* sharePicture = new ImageView(bar);
+    sharePicture->setObjectName(QStringLiteral("sharePicture"));
+    sharePicture->setImage(ImageResources::named(QStringLiteral("pic_Home_share.png")));
+    sharePicture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ViewStyle::pin(sharePicture, [](const QRect& r) { return QRect(r.width() - 10 - 27, r.height() - 10 - 27, 27, 27); });
+    // The bar may already be on screen (a page built on its first selection).
+    sharePicture->show();
+    shareBtn->show();
+    shareBtn->raise();
+    return shareBtn;
+}

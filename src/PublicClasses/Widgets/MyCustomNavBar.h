@@ -24,6 +24,11 @@ public:
     static constexpr qint64 kBackArrowTag = 8;
     static constexpr qint64 kBackgroundTag = 112;
 
+    // The share button at the right end of the bar in `container` (named
+    // "shareBtn", the picture "pic_Home_share.png" over it), shown at once;
+    // null without a bar. The caller connects it.
+    static QPushButton* addShareButton(QWidget* container);
+
     explicit MyCustomNavBar(QWidget* parent = nullptr);
 
     void setLeftBtnHiddenNO();
