@@ -2,6 +2,7 @@
 
 #include "History/ChartCanvas.h"
 #include "History/DescriptionSubView.h"
+#include "History/HistoryChartRules.h"
 #include "PublicClasses/Widgets/Categories.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/Animation.h"
@@ -94,8 +95,7 @@ int HistoryChartMainView::chartHeightFor(int screenHeight)
 
 int HistoryChartMainView::stripOffsetFor(int index, int contentWidth, int screenWidth)
 {
-    // Never before the strip's start, on a screen wider than the strip too.
-    return qMax(0, qMin(index * kItemWidth, contentWidth - screenWidth));
+    return HistoryChartRules::stripOffset(index, kItemWidth, contentWidth, screenWidth);
 }
 
 HistoryChartMainView::Description HistoryChartMainView::readDescription(const QString& markup)

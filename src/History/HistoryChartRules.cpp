@@ -32,11 +32,16 @@ QString caption(int dateType, const QString& date)
 {
     static const QRegularExpression cuts(QStringLiteral("[-T]"));
     const QStringList parts = date.split(cuts);
-    if (parts.size() < 3)
+    if (parts.size() < (dateType == 3 ? 2 : 3))
         return QString();
     if (dateType == 3)
         return QStringLiteral("%1/%2").arg(TextValue::intValue(parts[0])).arg(parts[1]);
     return QStringLiteral("%1/%2").arg(parts[1], parts[2]);
+}
+
+int stripOffset(int index, int itemWidth, int contentWidth, int screenWidth)
+{
+    return qMax(0, qMin(index * itemWidth, contentWidth - screenWidth));
 }
 
 QList<int> lineSlots(const QList<float>& values)

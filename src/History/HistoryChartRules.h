@@ -14,8 +14,12 @@ namespace HistoryChartRules {
 bool isShownSlot(int dateType, int slot);
 int captionWidth(int dateType);
 // "01/05" (week, month, quarter) or "2016/01" (year) from a date text
-// "2016-01-05T08:30:00"; empty when it has too few parts.
+// "2016-01-05T08:30:00"; empty when it has too few parts (the year needs two).
 QString caption(int dateType, const QString& date);
+// The offset that brings item `index` of a strip of `itemWidth` items into
+// view: never past the strip's end, never before its start (a screen wider
+// than the strip), in whole points.
+int stripOffset(int index, int itemWidth, int contentWidth, int screenWidth);
 // The slots the value line joins, in order: every non-zero value, so an
 // empty slot is crossed straight.
 QList<int> lineSlots(const QList<float>& values);

@@ -125,6 +125,8 @@ void ScrollView::endDrag()
 
 void ScrollView::dragBy(int dx)
 {
+    if (!m_scrollEnabled)
+        return;
     beginDrag();
     applyOffset(clamped(m_pressOffset - QPoint(dx, 0)));
     endDrag();
@@ -133,7 +135,7 @@ void ScrollView::dragBy(int dx)
 void ScrollView::wheelEvent(QWheelEvent* event)
 {
     // Desktop wheels scroll tall content; pages and short content stay put.
-    if (m_paging || m_contentSize.height() <= boundsSize().height()) {
+    if (!m_scrollEnabled || m_paging || m_contentSize.height() <= boundsSize().height()) {
         QWidget::wheelEvent(event);
         return;
     }
@@ -147,7 +149,7 @@ void ScrollView::wheelEvent(QWheelEvent* event)
 void ScrollView::mousePressEvent(QMouseEvent* event)
 {
     // The overflow margin shows content but takes no drags.
-    if (!QRect(contentOrigin(), boundsSize()).contains(event->position().toPoint())) {
+    if (!m_scrollEnabled || !QRect(contentOrigin(), boundsSize()).contains(event->position().toPoint())) {
         event->ignore();
         return;
     }
@@ -204,7 +206,7 @@ bool ScrollView::eventFilter(QObject* watched, QEvent* event)
     auto* mouse = static_cast<QMouseEvent*>(event);
     const QPoint position = mapFromGlobal(mouse->globalPosition().toPoint());
     if (type == QEvent::MouseButtonPress) {
-        if (mouse->button() == Qt::LeftButton) {
+        if (mouse->button() == Qt::LeftButton && m_scrollEnabled) {
             Animation::stopAll(this);
             m_pressed = true;
             m_pressedControl = watched;

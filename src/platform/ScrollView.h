@@ -57,6 +57,9 @@ public:
 
     bool isPagingEnabled() const { return m_paging; }
     void setPagingEnabled(bool enabled) { m_paging = enabled; }
+    // Off: a finger (or the wheel) cannot move it; only setContentOffset does.
+    bool isScrollEnabled() const { return m_scrollEnabled; }
+    void setScrollEnabled(bool enabled) { m_scrollEnabled = enabled; }
     bool bounces() const { return m_bounces; }
     void setBounces(bool bounces) { m_bounces = bounces; }
     bool showsHorizontalScrollIndicator() const { return m_horizontalIndicator; }
@@ -99,6 +102,7 @@ private:
     QMargins m_overflow;
     bool m_paging = false;
     bool m_bounces = true;
+    bool m_scrollEnabled = true;
     bool m_horizontalIndicator = true;
     bool m_verticalIndicator = true;
     DelegatePointer<ScrollViewDelegate> m_delegate;

@@ -1,6 +1,7 @@
 // The index history chart: the scale of one index with the record's value
 // and a description, and the index's history by week, month, quarter or year.
 #include "BodyComposition.h"
+#include "HistoryChartShared.h"
 #include "StandinApi.h"
 
 #include <QJsonArray>
@@ -45,16 +46,6 @@ int indexOf(const ApiCall& call)
     return int(call.integer(QStringLiteral("index"), 1, 12));
 }
 
-BodyComposition::Input profileOf(const Account& user, double weight, const QDate& today)
-{
-    BodyComposition::Input input;
-    input.weightKg = weight > 0 ? weight : (user.weight > 0 ? user.weight : 60);
-    input.heightCm = user.height > 0 ? user.height : 170;
-    input.male = user.gender != 2;
-    input.age = user.birthDate.isValid() ? std::max(1, ageOn(user.birthDate, today)) : 30;
-    return input;
-}
-
 // The judgement of a value on a scale: the band it falls in.
 BodyComposition::Judgement judge(const QList<BodyComposition::Stage>& stages, double value)
 {
@@ -66,21 +57,6 @@ BodyComposition::Judgement judge(const QList<BodyComposition::Stage>& stages, do
         judgement = *stage.band;
     }
     return judgement;
-}
-
-// All valid records of a user, oldest first.
-QList<StoredRecord> allRecords(StandinStore& store, qint64 userId)
-{
-    QList<StoredRecord> records;
-    int total = 0;
-    for (int page = 1;; ++page) {
-        const QList<StoredRecord> some = store.validRecords(userId, 100, page, &total);
-        records += some;
-        if (some.size() < 100)
-            break;
-    }
-    std::reverse(records.begin(), records.end());
-    return records;
 }
 
 QDate dayOf(const StoredRecord& record)
@@ -148,7 +124,7 @@ ApiReply StandinApi::itemCaption(const ApiCall& call)
     const IndexInfo& info = kIndexes[index - 1];
     const double weight = record ? record->body.value(QStringLiteral("weight")).toDouble() : 0;
     const QList<BodyComposition::Stage> stages =
-        BodyComposition::referenceStages(index, profileOf(user, weight, call.now.toLocalTime().date()));
+        BodyComposition::referenceStages(index, history_chart_shared::referenceInput(user, weight, call.now.toLocalTime().date()));
     QJsonArray range;
     for (const BodyComposition::Stage& stage : stages) {
         QJsonObject entry{{QStringLiteral("value"), stage.value}};
@@ -193,10 +169,10 @@ ApiReply StandinApi::historyRecord(const ApiCall& call)
 
     const IndexInfo& info = kIndexes[index - 1];
     const QString key = QString::fromLatin1(info.key);
-    const QList<StoredRecord> records = allRecords(m_store, user.id);
+    const QList<StoredRecord> records = history_chart_shared::recordsOldestFirst(m_store, user.id);
     const double latestWeight = records.isEmpty() ? 0 : records.last().body.value(QStringLiteral("weight")).toDouble();
     const QList<BodyComposition::Stage> stages =
-        BodyComposition::referenceStages(index, profileOf(user, latestWeight, call.now.toLocalTime().date()));
+        BodyComposition::referenceStages(index, history_chart_shared::referenceInput(user, latestWeight, call.now.toLocalTime().date()));
 
     QJsonArray points;
     double lowest = stages.first().value;
@@ -234,3 +210,41 @@ ApiReply StandinApi::historyRecord(const ApiCall& call)
     }
     return okReply(QJsonObject{{QStringLiteral("yaxisdata"), axis}, {QStringLiteral("xaxisdata"), points}});
 }
+
+namespace history_chart_shared {
+
+std::optional<IndexText> indexByKey(const QString& key)
+{
+    using namespace history_chart;
+    for (int i = 0; i < int(std::size(kIndexes)); ++i) {
+        if (key == QLatin1String(kIndexes[i].key))
+            return IndexText{i + 1, key, QString::fromUtf8(kIndexes[i].name), QString::fromUtf8(kIndexes[i].about)};
+    }
+    return std::nullopt;
+}
+
+QList<StoredRecord> recordsOldestFirst(StandinStore& store, qint64 userId)
+{
+    QList<StoredRecord> records;
+    int total = 0;
+    for (int page = 1;; ++page) {
+        const QList<StoredRecord> some = store.validRecords(userId, 100, page, &total);
+        records += some;
+        if (some.size() < 100)
+            break;
+    }
+    std::reverse(records.begin(), records.end());
+    return records;
+}
+
+BodyComposition::Input referenceInput(const Account& user, double weight, const QDate& today)
+{
+    BodyComposition::Input input;
+    input.weightKg = weight > 0 ? weight : (user.weight > 0 ? user.weight : 60);
+    input.heightCm = user.height > 0 ? user.height : 170;
+    input.male = user.gender != 2;
+    input.age = user.birthDate.isValid() ? std::max(1, ageOn(user.birthDate, today)) : 30;
+    return input;
+}
+
+} // namespace history_chart_shared

@@ -19,7 +19,6 @@ inline constexpr const char* kNotYetServedPaths[] = {
     "/Message/DeleteById",
     "/FeedBack/Add",
     "/html/help.html",
-    "/measurerecord/threndchartNew",
     "/MeasureRecord/ShareChart",
     "/fillrecord/add",
     "/fillrecord/FillTrendChartNew",

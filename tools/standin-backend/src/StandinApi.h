@@ -185,6 +185,8 @@ private:
     // The index history chart (HistoryChartApi.cpp).
     ApiReply itemCaption(const ApiCall& call);
     ApiReply historyRecord(const ApiCall& call);
+    // The trend of one index (TrendChartApi.cpp).
+    ApiReply trendChart(const ApiCall& call);
 
     // The user a data call names: the account itself or a member of its
     // family group (client links come with their endpoints). Fails with 1002
