@@ -58,18 +58,19 @@ const bool kTrendLayout = LayoutLoader::registerLayout(QStringLiteral("HistoryDa
     auto* frame = new QWidget(outer);
     ViewTags::setTag(frame, HistoryDataMainView::kSwitchFrameTag);
     ViewStyle::pin(frame, [](const QRect& r) {
-        return QRect((r.width() - 4 * kSegmentWidth) / 2, 7, 4 * kSegmentWidth, 26);
+        return QRect((r.width() - 4 * kSegmentWidth) / 2 - 1, 7, 4 * kSegmentWidth + 2, 26);
     });
     for (int p = 0; p < 4; ++p) {
         auto* segment = new QWidget(frame);
         segment->setObjectName(QStringLiteral("periodSegment%1").arg(p));
         ViewTags::setTag(segment, HistoryDataMainView::kSegmentTagBase + p);
-        segment->setGeometry(p * kSegmentWidth, 0, kSegmentWidth, 26);
+        // Inside the frame's border, which the segments would cover.
+        segment->setGeometry(1 + p * kSegmentWidth, 1, kSegmentWidth, 24);
         auto* label = new QLabel(kSegmentTitles[p], segment);
         ViewTags::setTag(label, HistoryDataMainView::kSegmentLabelTagBase + p);
         label->setAlignment(Qt::AlignCenter);
         label->setFont(Unity::getCurrentFont(14));
-        label->setGeometry(0, 0, kSegmentWidth, 26);
+        label->setGeometry(0, 0, kSegmentWidth, 24);
     }
     page->myScrollView = new ScrollView(content);
     page->myScrollView->setObjectName(QStringLiteral("myScrollView"));

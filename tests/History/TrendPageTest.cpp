@@ -277,7 +277,6 @@ TEST_F(TrendPage, eachKindOfAnswerLandsAsItShould)
     EXPECT_EQ(page()->weekShowView()->itemWithTag(PeriodDataShowView::kHighLabelTag)->text, QStringLiteral("80.0"));
     EXPECT_TRUE(page()->weekShowView()->itemsWithRole(QStringLiteral("dateCaption")).isEmpty());
     EXPECT_TRUE(child<QLabel>(page(), QStringLiteral("descriptionLabel"))->text().isEmpty());
-    dismissAlerts();
     saveScreenshot(QStringLiteral("trend_page_no_data"));
 }
 
