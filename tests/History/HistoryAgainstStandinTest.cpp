@@ -4,8 +4,12 @@
 
 #include "StandinBackend.h"
 
+#include "History/HistoryDataViewController.h"
+#include "History/PeriodDataShowView.h"
 #include "PublicClasses/Backend/BackendSettings.h"
+#include "PublicClasses/Widgets/LoadingView.h"
 #include "platform/DeviceScreen.h"
+#include "platform/ScrollView.h"
 
 class HistoryAgainstStandin : public UiTestCase, public ::testing::WithParamInterface<int> {
 protected:
@@ -132,5 +136,71 @@ TEST_P(HistoryAgainstStandin, theDemoHistoryPagesShowsBothTabsAndDeletesWhatIsTi
 }
 
 INSTANTIATE_TEST_SUITE_P(BothHeights, HistoryAgainstStandin,
+                         ::testing::Values(int(DeviceScreen::kShortHeight), int(DeviceScreen::kTallHeight)),
+                         [](const ::testing::TestParamInfo<int>& info) { return "h" + std::to_string(info.param); });
+
+// The trend page on the same demo history: opened directly, since no
+// control of the app opens it.
+class TrendAgainstStandin : public HistoryAgainstStandin {
+protected:
+    void settle()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !ViewTags::viewWithTag(m_screen, LoadingView::kTag); }, 10000));
+        QCoreApplication::processEvents();
+        advance(PeriodDataShowView::kDrawMs + 32);
+    }
+    void tapAndSettle(QWidget* control)
+    {
+        tap(control);
+        settle();
+    }
+    int markersOf(int period) const
+    {
+        return int(m_screen->mainView()->showViewOf(period)->itemsWithRole(QStringLiteral("marker")).size());
+    }
+
+    QPointer<HistoryDataViewController> m_screen;
+};
+
+TEST_P(TrendAgainstStandin, theDemoWeighingsShowByWeekMonthQuarterAndYear)
+{
+    HistoryFolderScreens makers;
+    m_screen = qobject_cast<HistoryDataViewController*>(makers.makeHistoryDataViewController(true));
+    showRoot(m_screen);
+    settle();
+    HistoryDataMainView* page = m_screen->mainView();
+    EXPECT_GT(markersOf(0), 0);
+    saveScreenshot(shot("trend_standin_week"));
+
+    const char* const names[] = {"trend_standin_week", "trend_standin_month", "trend_standin_quarter", "trend_standin_year"};
+    for (int period = 1; period < 4; ++period) {
+        tapAndSettle(ViewTags::viewWithTag(page, HistoryDataMainView::kSegmentTagBase + period));
+        EXPECT_GT(markersOf(period), 0) << period;
+        EXPECT_EQ(page->myScrollView->contentOffset().x(), period * DeviceScreen::width());
+        saveScreenshot(shot(names[period]));
+    }
+
+    // 基础代谢 of the month before.
+    tapAndSettle(ViewTags::viewWithTag(page, HistoryDataMainView::kSegmentTagBase + 1));
+    page->leftBtnClicked(nullptr);
+    settle();
+    tapAndSettle(ViewTags::viewWithTag(page->belowScrollView, HistoryDataMainView::kIndexButtonTagBase + 10));
+    EXPECT_EQ(page->monthShowView()->itemWithTag(PeriodDataShowView::kUnitLabelTag)->text, QStringLiteral("单位（kcal/day）"));
+    EXPECT_GT(page->monthShowView()->standardHighValue(), 1000);
+    EXPECT_GT(markersOf(1), 0);
+    saveScreenshot(shot("trend_standin_metabolism"));
+
+    // Two years back the demo account has no weighings: an empty line.
+    tapAndSettle(ViewTags::viewWithTag(page, HistoryDataMainView::kSegmentTagBase + 3));
+    page->leftBtnClicked(nullptr);
+    settle();
+    page->leftBtnClicked(nullptr);
+    settle();
+    EXPECT_EQ(markersOf(3), 0);
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+    saveScreenshot(shot("trend_standin_empty"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothHeights, TrendAgainstStandin,
                          ::testing::Values(int(DeviceScreen::kShortHeight), int(DeviceScreen::kTallHeight)),
                          [](const ::testing::TestParamInfo<int>& info) { return "h" + std::to_string(info.param); });

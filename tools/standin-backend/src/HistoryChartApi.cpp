@@ -59,43 +59,6 @@ BodyComposition::Judgement judge(const QList<BodyComposition::Stage>& stages, do
     return judgement;
 }
 
-QDate dayOf(const StoredRecord& record)
-{
-    return record.created.toLocalTime().date();
-}
-
-struct Slot {
-    QDate first;
-    QDate last;
-};
-
-// The slotList of a window ending on `end`: 7 or 31 days, 13 weeks, 12 months.
-QList<Slot> slotsOf(int dateType, const QDate& end)
-{
-    QList<Slot> slotList;
-    switch (dateType) {
-    case 4:
-    case 3: {
-        const int count = dateType == 4 ? 7 : 31;
-        for (int i = count - 1; i >= 0; --i)
-            slotList.append({end.addDays(-i), end.addDays(-i)});
-        break;
-    }
-    case 2:
-        for (int i = 12; i >= 0; --i)
-            slotList.append({end.addDays(-7 * i - 6), end.addDays(-7 * i)});
-        break;
-    default: {
-        const QDate month(end.year(), end.month(), 1);
-        for (int i = 11; i >= 0; --i) {
-            const QDate first = month.addMonths(-i);
-            slotList.append({first, first.addMonths(1).addDays(-1)});
-        }
-    }
-    }
-    return slotList;
-}
-
 } // namespace history_chart
 } // namespace
 
@@ -161,9 +124,7 @@ ApiReply StandinApi::historyRecord(const ApiCall& call)
         return *refused;
     const int index = indexOf(call);
     const int dateType = int(call.integer(QStringLiteral("dateType"), 1, 4));
-    static const QRegularExpression dayPattern(QStringLiteral("^([0-9]{1,4})-([0-9]{1,2})-([0-9]{1,2})$"));
-    const QRegularExpressionMatch day = dayPattern.match(call.text(QStringLiteral("endDate")));
-    const QDate end = day.hasMatch() ? QDate(day.captured(1).toInt(), day.captured(2).toInt(), day.captured(3).toInt()) : QDate();
+    const QDate end = history_chart_shared::dayFromText(call.text(QStringLiteral("endDate")));
     if (!end.isValid())
         throw ParameterError{QStringLiteral("endDate"), false};
 
@@ -177,19 +138,11 @@ ApiReply StandinApi::historyRecord(const ApiCall& call)
     QJsonArray points;
     double lowest = stages.first().value;
     double highest = stages.last().value;
-    for (const Slot& slot : slotsOf(dateType, end)) {
-        double sum = 0;
-        int count = 0;
-        for (const StoredRecord& record : records) {
-            const QDate when = dayOf(record);
-            if (when >= slot.first && when <= slot.last) {
-                sum += record.body.value(key).toDouble();
-                ++count;
-            }
-        }
-        const double mean = count > 0 ? std::round(sum / count * 10) / 10 : 0;
+    for (const history_chart_shared::DaySpan& slot : history_chart_shared::periodSlots(dateType, end)) {
+        const std::optional<double> found = history_chart_shared::slotMean(records, key, slot);
+        const double mean = found.value_or(0);
         QJsonObject point{{QStringLiteral("value"), mean}, {QStringLiteral("date"), slot.first.toString(Qt::ISODate)}};
-        if (count > 0) {
+        if (found) {
             point.insert(QStringLiteral("valuecolor"), judge(stages, mean).color);
             lowest = std::min(lowest, std::floor(mean));
             highest = std::max(highest, std::ceil(mean));
@@ -235,6 +188,55 @@ QList<StoredRecord> recordsOldestFirst(StandinStore& store, qint64 userId)
     }
     std::reverse(records.begin(), records.end());
     return records;
+}
+
+QDate dayFromText(const QString& text)
+{
+    static const QRegularExpression dayPattern(QStringLiteral("^([0-9]{1,4})-([0-9]{1,2})-([0-9]{1,2})$"));
+    const QRegularExpressionMatch day = dayPattern.match(text);
+    return day.hasMatch() ? QDate(day.captured(1).toInt(), day.captured(2).toInt(), day.captured(3).toInt()) : QDate();
+}
+
+QList<DaySpan> periodSlots(int dateType, const QDate& end)
+{
+    QList<DaySpan> slotList;
+    switch (dateType) {
+    case 4:
+    case 3: {
+        const int count = dateType == 4 ? 7 : 31;
+        for (int i = count - 1; i >= 0; --i)
+            slotList.append({end.addDays(-i), end.addDays(-i)});
+        break;
+    }
+    case 2:
+        for (int i = 12; i >= 0; --i)
+            slotList.append({end.addDays(-7 * i - 6), end.addDays(-7 * i)});
+        break;
+    default: {
+        const QDate month(end.year(), end.month(), 1);
+        for (int i = 11; i >= 0; --i) {
+            const QDate first = month.addMonths(-i);
+            slotList.append({first, first.addMonths(1).addDays(-1)});
+        }
+    }
+    }
+    return slotList;
+}
+
+std::optional<double> slotMean(const QList<StoredRecord>& records, const QString& key, const DaySpan& slot)
+{
+    double sum = 0;
+    int count = 0;
+    for (const StoredRecord& record : records) {
+        const QDate when = record.created.toLocalTime().date();
+        if (when >= slot.first && when <= slot.last) {
+            sum += record.body.value(key).toDouble();
+            ++count;
+        }
+    }
+    if (count == 0)
+        return std::nullopt;
+    return std::round(sum / count * 10) / 10;
 }
 
 BodyComposition::Input referenceInput(const Account& user, double weight, const QDate& today)

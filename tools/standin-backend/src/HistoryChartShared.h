@@ -24,6 +24,19 @@ struct IndexText {
 std::optional<IndexText> indexByKey(const QString& key);
 // All valid records of a user, oldest first.
 QList<StoredRecord> recordsOldestFirst(StandinStore& store, qint64 userId);
+// A day written "%d-%d-%d" (2016-3-5); invalid for anything else.
+QDate dayFromText(const QString& text);
+// The days of one slot of a chart, both included.
+struct DaySpan {
+    QDate first;
+    QDate last;
+};
+// The slots of the index chart's period (4 week, 3 month, 2 quarter, 1 year)
+// ending on `end`: 7 or 31 days, 13 weeks, 12 months.
+QList<DaySpan> periodSlots(int dateType, const QDate& end);
+// The mean of the member `key` over the records of the slot's days, to one
+// decimal; none when the slot has no record.
+std::optional<double> slotMean(const QList<StoredRecord>& records, const QString& key, const DaySpan& slot);
 // The user's profile with this weight (the stored one, else 60 kg, when 0).
 BodyComposition::Input referenceInput(const Account& user, double weight, const QDate& today);
 

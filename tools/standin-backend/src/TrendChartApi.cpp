@@ -4,9 +4,6 @@
 #include "StandinApi.h"
 
 #include <QJsonArray>
-#include <QRegularExpression>
-
-#include <cmath>
 
 namespace {
 namespace trend_chart {
@@ -16,42 +13,26 @@ constexpr qint64 kMaxWindowDays = 400;
 
 QDate dayParameter(const ApiCall& call, const QString& name)
 {
-    static const QRegularExpression dayPattern(QStringLiteral("^([0-9]{1,4})-([0-9]{1,2})-([0-9]{1,2})$"));
-    const QRegularExpressionMatch day = dayPattern.match(call.text(name));
-    const QDate date = day.hasMatch() ? QDate(day.captured(1).toInt(), day.captured(2).toInt(), day.captured(3).toInt())
-                                      : QDate();
+    const QDate date = history_chart_shared::dayFromText(call.text(name));
     if (!date.isValid())
         throw ParameterError{name, false};
     return date;
 }
 
-struct TrendSlot {
-    QDate first;
-    QDate last;
-};
-
-// Week: 7 days from the start; month: every day of the window; quarter: 13
-// weeks from the start; year: the 12 months up to the end's month.
-QList<TrendSlot> trendSlots(const QString& granularity, const QDate& start, const QDate& end)
+// Week: the 7 days from the start; month: every day of the window;
+// quarter: 13 weeks from the start; year: the 12 months up to the end's.
+QList<history_chart_shared::DaySpan> trendSlots(const QString& granularity, const QDate& start, const QDate& end)
 {
-    QList<TrendSlot> slotList;
-    if (granularity == QLatin1String("week")) {
-        for (int i = 0; i < 7; ++i)
-            slotList.append({start.addDays(i), start.addDays(i)});
-    } else if (granularity == QLatin1String("month")) {
-        for (QDate day = start; day <= end; day = day.addDays(1))
-            slotList.append({day, day});
-    } else if (granularity == QLatin1String("quarter")) {
-        for (int i = 0; i < 13; ++i)
-            slotList.append({start.addDays(7 * i), start.addDays(7 * i + 6)});
-    } else {
-        const QDate month(end.year(), end.month(), 1);
-        for (int i = 11; i >= 0; --i) {
-            const QDate first = month.addMonths(-i);
-            slotList.append({first, first.addMonths(1).addDays(-1)});
-        }
-    }
-    return slotList;
+    if (granularity == QLatin1String("week"))
+        return history_chart_shared::periodSlots(4, start.addDays(6));
+    if (granularity == QLatin1String("quarter"))
+        return history_chart_shared::periodSlots(2, start.addDays(90));
+    if (granularity == QLatin1String("year"))
+        return history_chart_shared::periodSlots(1, end);
+    QList<history_chart_shared::DaySpan> days;
+    for (QDate day = start; day <= end; day = day.addDays(1))
+        days.append({day, day});
+    return days;
 }
 
 } // namespace trend_chart
@@ -79,17 +60,8 @@ ApiReply StandinApi::trendChart(const ApiCall& call)
 
     const QList<StoredRecord> records = history_chart_shared::recordsOldestFirst(m_store, user.id);
     QJsonArray points;
-    for (const TrendSlot& slot : trendSlots(granularity, start, end)) {
-        double sum = 0;
-        int count = 0;
-        for (const StoredRecord& record : records) {
-            const QDate when = record.created.toLocalTime().date();
-            if (when >= slot.first && when <= slot.last) {
-                sum += record.body.value(index->key).toDouble();
-                ++count;
-            }
-        }
-        points.append(QJsonObject{{QStringLiteral("value"), count > 0 ? std::round(sum / count * 10) / 10 : 0.0},
+    for (const history_chart_shared::DaySpan& slot : trendSlots(granularity, start, end)) {
+        points.append(QJsonObject{{QStringLiteral("value"), history_chart_shared::slotMean(records, index->key, slot).value_or(0)},
                                   {QStringLiteral("date"), slot.first.toString(QStringLiteral("yyyy-MM-dd"))}});
     }
     QJsonObject data{{QStringLiteral("data"), points}};
