@@ -1,30 +1,11 @@
 // The trend page against the stub backend: what it asks for each period,
 // index and step, and how each kind of answer lands on its charts.
-#include "support/BackendTestCase.h"
-#include "support/LogCapture.h"
+#include "HistoryFixture.h"
 
 #include "History/HistoryDataViewController.h"
-#include "History/HistoryFolderScreens.h"
 #include "History/PeriodDataShowView.h"
-#include "PublicClasses/Backend/BackendPaths.h"
-#include "PublicClasses/Backend/NetworkURLManager.h"
-#include "PublicClasses/State/AppDelegate.h"
-#include "PublicClasses/State/PublicConstants.h"
 #include "PublicClasses/Widgets/LoadingView.h"
-#include "PublicClasses/Widgets/MyCustomNavBar.h"
-#include "PublicClasses/Widgets/Unity.h"
-#include "platform/AlertView.h"
-#include "platform/Keychain.h"
-#include "platform/NavigationController.h"
-#include "platform/PlatformClock.h"
 #include "platform/ScrollView.h"
-#include "platform/UserDefaults.h"
-#include "platform/ViewTags.h"
-
-#include <QJsonArray>
-#include <QLabel>
-#include <QPushButton>
-#include <QTest>
 
 #include <ctime>
 
@@ -58,27 +39,25 @@ StubReply trend(int count, int status = 0)
 
 } // namespace
 
-class TrendPage : public UiBackendTestCase {
+// The account 1024 (token "tok") viewing the user 2048, at noon of 31 March
+// 2016 in Shanghai.
+class TrendPage : public HistoryList {
 protected:
     void SetUp() override
     {
-        UiBackendTestCase::SetUp();
+        HistoryList::SetUp();
         m_oldTz = qgetenv("TZ");
         qputenv("TZ", "Asia/Shanghai");
         tzset();
         PlatformClock::instance().setManual(false);
         PlatformClock::instance().setManual(true, QDateTime(QDate(2016, 3, 31), QTime(12, 0)));
-        appDelegate()->setCurrentLoginID(QStringLiteral("1024"));
         appDelegate()->setCurrentID(QStringLiteral("2048"));
-        appDelegate()->setToken(QStringLiteral("tok"));
-        UserDefaults::standard().setObject(QStringLiteral("13800000000"), QString::fromLatin1(USER_LOGIN_TELNUMBER));
-        Keychain::setItem(QString::fromLatin1(USER_LOGIN_PASSWORD), Unity::encrypt_rsa_stringNSString(QStringLiteral("abc123")));
         answerEachPeriod();
     }
     void TearDown() override
     {
         dismissAlerts();
-        UiBackendTestCase::TearDown();
+        HistoryList::TearDown();
         if (m_oldTz.isNull())
             qunsetenv("TZ");
         else
@@ -92,22 +71,22 @@ protected:
     }
 
     // As the record screen opens it.
-    HistoryDataViewController* open(bool isSelf = false)
+    HistoryDataViewController* openPage(bool isSelf = false)
     {
         HistoryFolderScreens makers;
-        m_screen = qobject_cast<HistoryDataViewController*>(makers.makeHistoryDataViewController(isSelf));
+        m_trend = qobject_cast<HistoryDataViewController*>(makers.makeHistoryDataViewController(isSelf));
         auto* recordScreen = new ViewController;
         recordScreen->setObjectName(QStringLiteral("recordScreen"));
-        showRoot(recordScreen)->pushViewController(m_screen, false);
+        showRoot(recordScreen)->pushViewController(m_trend, false);
         settle();
-        return m_screen;
+        return m_trend;
     }
     void settle()
     {
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !ViewTags::viewWithTag(m_screen, LoadingView::kTag); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !ViewTags::viewWithTag(m_trend, LoadingView::kTag); }, 5000));
         QCoreApplication::processEvents();
     }
-    HistoryDataMainView* page() const { return m_screen->mainView(); }
+    HistoryDataMainView* page() const { return m_trend->mainView(); }
     void pickPeriod(int period)
     {
         tap(ViewTags::viewWithTag(page(), HistoryDataMainView::kSegmentTagBase + period));
@@ -138,21 +117,7 @@ protected:
         return request.queryValue(QStringLiteral("startdate")) + QLatin1Char(' ') + request.queryValue(QStringLiteral("enddate"));
     }
     int markersOf(int period) const { return int(page()->showViewOf(period)->itemsWithRole(QStringLiteral("marker")).size()); }
-    static QStringList alerts()
-    {
-        QStringList messages;
-        for (AlertView* alert : AlertView::visibleAlerts())
-            messages << alert->message();
-        return messages;
-    }
-    static void dismissAlerts()
-    {
-        for (AlertView* alert : AlertView::visibleAlerts())
-            alert->clickButtonAtIndex(0);
-        QCoreApplication::processEvents();
-    }
-
-    QPointer<HistoryDataViewController> m_screen;
+    QPointer<HistoryDataViewController> m_trend;
     QByteArray m_oldTz;
 };
 
@@ -160,7 +125,7 @@ TEST_F(TrendPage, opensOnTheWeightOfTheWeekEndingNowForTheRightUser)
 {
     for (bool isSelf : {false, true}) {
         backend().clearRequests();
-        open(isSelf);
+        openPage(isSelf);
         ASSERT_EQ(backend().countTo(trendPath()), 1);
         const RecordedRequest request = lastRequest();
         EXPECT_EQ(request.queryValue(QStringLiteral("userid")), isSelf ? QStringLiteral("1024") : QStringLiteral("2048"));
@@ -171,10 +136,10 @@ TEST_F(TrendPage, opensOnTheWeightOfTheWeekEndingNowForTheRightUser)
         EXPECT_EQ(request.queryValue(QStringLiteral("ut")), QStringLiteral("tok"));
         EXPECT_EQ(request.header("ut"), QByteArray("tok"));
     }
-    auto* bar = qobject_cast<MyCustomNavBar*>(ViewTags::viewWithTag(m_screen, MyCustomNavBar::kTag));
+    auto* bar = qobject_cast<MyCustomNavBar*>(ViewTags::viewWithTag(m_trend, MyCustomNavBar::kTag));
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->getTitleLabel()->text(), QStringLiteral("历史数据"));
-    EXPECT_NE(child<QPushButton>(m_screen, QStringLiteral("shareBtn")), nullptr);
+    EXPECT_NE(child<QPushButton>(m_trend, QStringLiteral("shareBtn")), nullptr);
     EXPECT_EQ(markersOf(0), 7);
     EXPECT_EQ(page()->weekShowView()->itemWithTag(PeriodDataShowView::kHighLabelTag)->text, QStringLiteral("65.0"));
     EXPECT_EQ(page()->weekShowView()->itemWithTag(PeriodDataShowView::kUnitLabelTag)->text, QStringLiteral("单位（kg）"));
@@ -188,15 +153,15 @@ TEST_F(TrendPage, opensOnTheWeightOfTheWeekEndingNowForTheRightUser)
     swipeRight(page()->myScrollView);
     settle();
     EXPECT_EQ(lastWindow(), QStringLiteral("2016-3-19 2016-3-25"));
-    EXPECT_EQ(navigation()->topViewController(), m_screen.data());
-    swipeRight(child<QLabel>(m_screen, QStringLiteral("descriptionLabel")));
+    EXPECT_EQ(navigation()->topViewController(), m_trend.data());
+    swipeRight(child<QLabel>(m_trend, QStringLiteral("descriptionLabel")));
     advance(500);
     EXPECT_EQ(navigation()->topViewController()->objectName(), QStringLiteral("recordScreen"));
 }
 
 TEST_F(TrendPage, eachPeriodStepsItsOwnEndDateByWholeDays)
 {
-    open();
+    openPage();
     pickPeriod(1);
     EXPECT_EQ(lastWindow(), QStringLiteral("2016-3-1 2016-3-31"));
     stepBack();
@@ -218,7 +183,7 @@ TEST_F(TrendPage, eachPeriodStepsItsOwnEndDateByWholeDays)
         stepForward();
         EXPECT_EQ(lastRequest().queryValue(QStringLiteral("enddate")), c.end) << c.period;
     }
-    EXPECT_EQ(m_screen->monthEndData(), QDateTime(QDate(2016, 2, 6), QTime(12, 0)));
+    EXPECT_EQ(m_trend->monthEndData(), QDateTime(QDate(2016, 2, 6), QTime(12, 0)));
     stepForward();
     EXPECT_EQ(lastWindow(), QStringLiteral("2016-3-31 2017-3-31"));
 
@@ -238,12 +203,12 @@ TEST_F(TrendPage, eachPeriodStepsItsOwnEndDateByWholeDays)
     pickIndex(10);
     EXPECT_EQ(lastRequest().queryValue(QStringLiteral("queryindex")), QStringLiteral("basalmetabolicrate"));
     EXPECT_EQ(page()->yearShowView()->itemWithTag(PeriodDataShowView::kUnitLabelTag)->text, QStringLiteral("单位（kcal/day）"));
-    EXPECT_TRUE(alerts().isEmpty());
+    EXPECT_TRUE(alertMessages().isEmpty());
 }
 
 TEST_F(TrendPage, eachKindOfAnswerLandsAsItShould)
 {
-    open();
+    openPage();
     const QString noData = QStringLiteral("当前没有数据！");
     const QString network = QStringLiteral("网络请求失败，请检查您的网络设置！");
     const struct {
@@ -266,7 +231,7 @@ TEST_F(TrendPage, eachKindOfAnswerLandsAsItShould)
         backend().clearScripts();
         backend().on(trendPath(), c.reply);
         stepBack();
-        EXPECT_EQ(alerts(), c.alerts) << c.what;
+        EXPECT_EQ(alertMessages(), c.alerts) << c.what;
         EXPECT_EQ(markersOf(0), c.markers) << c.what;
         dismissAlerts();
     }
@@ -289,19 +254,19 @@ TEST_F(TrendPage, anExpiredSessionIsRenewedAndTheWindowAskedOnceMore)
                  StubReply::json({{QStringLiteral("status"), 0},
                                   {QStringLiteral("token"), QStringLiteral("t2")},
                                   {QStringLiteral("data"), QJsonObject{{QStringLiteral("id"), QStringLiteral("1024")}}}}));
-    open();
+    openPage();
     ASSERT_TRUE(QTest::qWaitFor([this] { return markersOf(0) == 7; }, 5000));
     settle();
     ASSERT_EQ(backend().countTo(trendPath()), 2);
     EXPECT_EQ(backend().countTo(QString::fromLatin1(BackendPath::User_LoginExt)), 1);
     EXPECT_EQ(lastRequest().queryValue(QStringLiteral("ut")), QStringLiteral("t2"));
     EXPECT_EQ(lastWindow(), QStringLiteral("2016-3-25 2016-3-31"));
-    EXPECT_TRUE(alerts().isEmpty());
+    EXPECT_TRUE(alertMessages().isEmpty());
 }
 
 TEST_F(TrendPage, aLateAnswerToAnEarlierPeriodIsDropped)
 {
-    open();
+    openPage();
     backend().clearScripts();
     backend().on(trendPath(), [](const RecordedRequest& request) {
         const int count = slotsOf(request);
@@ -316,6 +281,6 @@ TEST_F(TrendPage, aLateAnswerToAnEarlierPeriodIsDropped)
     EXPECT_EQ(markersOf(1), 4);
     // The week shows what it had before, undrawn again.
     EXPECT_EQ(page()->weekShowView()->itemsWithRole(QStringLiteral("dateCaption")).first().text, QStringLiteral("03/01"));
-    EXPECT_EQ(ViewTags::viewWithTag(m_screen, LoadingView::kTag), nullptr);
-    EXPECT_TRUE(alerts().isEmpty());
+    EXPECT_EQ(ViewTags::viewWithTag(m_trend, LoadingView::kTag), nullptr);
+    EXPECT_TRUE(alertMessages().isEmpty());
 }
