@@ -11,6 +11,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 namespace period_view {
@@ -182,7 +183,8 @@ void PeriodDataShowView::changeTheHightLowLimitedValueUserHighValue(float high, 
             low = float(*age - 1);
         }
     }
-    if (high == low) {
+    // A band too wide for a float cannot be drawn either.
+    if (high == low || !std::isfinite(high - low)) {
         low = 60;
         high = 80;
     }

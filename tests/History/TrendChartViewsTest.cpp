@@ -366,6 +366,7 @@ TEST_F(PeriodChart, theBandComesFromTheRangeElseTheAgeElseSixtyToEighty)
     } cases[] = {
         {"the range", 24.0F, 18.5F, QString(), {24.0F, 18.5F}, {26.75F, 15.75F}, {QStringLiteral("24.0"), QStringLiteral("18.5")}},
         {"equal ends", 5, 5, QString(), {80, 60}, {90, 50}, {QStringLiteral("80.0"), QStringLiteral("60.0")}},
+        {"too wide for a float", 3e38F, -3e38F, QString(), {80, 60}, {90, 50}, {QStringLiteral("80.0"), QStringLiteral("60.0")}},
         {"one end 0", 25, 0, QStringLiteral("1986-03-07"), {25, 0}, {37.5F, -12.5F}, {QStringLiteral("25.0"), QStringLiteral("0.0")}},
         {"birthday today", 0, 0, QStringLiteral("1986-03-07T00:00:00"), {31, 29}, {32, 28}, {QStringLiteral("31.0"), QStringLiteral("29.0")}},
         {"birthday tomorrow", 0, 0, QStringLiteral("1986-03-08"), {30, 28}, {31, 27}, {QStringLiteral("30.0"), QStringLiteral("28.0")}},
