@@ -4,7 +4,6 @@
 #include "StandinApi.h"
 
 #include <QJsonArray>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -88,15 +87,12 @@ QDate dayOf(const StoredRecord& record)
     return record.created.toLocalTime().date();
 }
 
-struct Slot {
-    QDate first;
-    QDate last;
-};
+} // namespace history_chart
+} // namespace
 
-// The slotList of a window ending on `end`: 7 or 31 days, 13 weeks, 12 months.
-QList<Slot> slotsOf(int dateType, const QDate& end)
+QList<ChartSlot> chartSlots(int dateType, const QDate& end)
 {
-    QList<Slot> slotList;
+    QList<ChartSlot> slotList;
     switch (dateType) {
     case 4:
     case 3: {
@@ -119,9 +115,6 @@ QList<Slot> slotsOf(int dateType, const QDate& end)
     }
     return slotList;
 }
-
-} // namespace history_chart
-} // namespace
 
 ApiReply StandinApi::itemCaption(const ApiCall& call)
 {
@@ -185,11 +178,7 @@ ApiReply StandinApi::historyRecord(const ApiCall& call)
         return *refused;
     const int index = indexOf(call);
     const int dateType = int(call.integer(QStringLiteral("dateType"), 1, 4));
-    static const QRegularExpression dayPattern(QStringLiteral("^([0-9]{1,4})-([0-9]{1,2})-([0-9]{1,2})$"));
-    const QRegularExpressionMatch day = dayPattern.match(call.text(QStringLiteral("endDate")));
-    const QDate end = day.hasMatch() ? QDate(day.captured(1).toInt(), day.captured(2).toInt(), day.captured(3).toInt()) : QDate();
-    if (!end.isValid())
-        throw ParameterError{QStringLiteral("endDate"), false};
+    const QDate end = call.day(QStringLiteral("endDate"));
 
     const IndexInfo& info = kIndexes[index - 1];
     const QString key = QString::fromLatin1(info.key);
@@ -201,7 +190,7 @@ ApiReply StandinApi::historyRecord(const ApiCall& call)
     QJsonArray points;
     double lowest = stages.first().value;
     double highest = stages.last().value;
-    for (const Slot& slot : slotsOf(dateType, end)) {
+    for (const ChartSlot& slot : chartSlots(dateType, end)) {
         double sum = 0;
         int count = 0;
         for (const StoredRecord& record : records) {

@@ -21,8 +21,6 @@ inline constexpr const char* kNotYetServedPaths[] = {
     "/html/help.html",
     "/measurerecord/threndchartNew",
     "/MeasureRecord/ShareChart",
-    "/fillrecord/add",
-    "/fillrecord/FillTrendChartNew",
     "/user/checkcoach",
     "/coach/addcustomer",
     "/Visitor/UserDataCalculateNew",

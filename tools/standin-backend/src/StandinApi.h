@@ -72,6 +72,8 @@ struct ApiCall {
     // A finite number within [min, max]; throws ParameterError otherwise.
     double number(const QString& name, double min, double max) const;
     qint64 integer(const QString& name, qint64 min, qint64 max) const;
+    // A day written "2016-3-7" (leading zeros allowed); throws ParameterError otherwise.
+    QDate day(const QString& name) const;
 };
 
 struct ApiReply {
@@ -89,6 +91,15 @@ struct ApiReply {
     // what it captured, and gives back the step that makes the answer there.
     std::function<std::function<ApiReply()>()> slow;
 };
+
+// One slot of a history chart: its first and last day.
+struct ChartSlot {
+    QDate first;
+    QDate last;
+};
+// The slots of a chart window ending on `end`, by the period code: 4 week
+// (7 days), 3 month (31 days), 2 quarter (13 weeks), 1 year (12 months).
+QList<ChartSlot> chartSlots(int dateType, const QDate& end);
 
 // The common envelope: `status` 0 success, 1 failure, 3 token not accepted.
 namespace Envelope {
@@ -185,6 +196,9 @@ private:
     // The index history chart (HistoryChartApi.cpp).
     ApiReply itemCaption(const ApiCall& call);
     ApiReply historyRecord(const ApiCall& call);
+    // Girth records added and charted (GirthTrendApi.cpp).
+    ApiReply addGirth(const ApiCall& call);
+    ApiReply girthTrend(const ApiCall& call);
 
     // The user a data call names: the account itself or a member of its
     // family group (client links come with their endpoints). Fails with 1002
