@@ -161,9 +161,7 @@ void HistoryChartMainView::createChartView()
     removeNoDataView();
     if (!chartView)
         return;
-    chartView->clear();
-    for (QPushButton* button : chartView->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly))
-        delete button;
+    HistoryChartParts::clearChart(chartView);
     if (m_chartValueArr.isEmpty() || m_chartStageArr.isEmpty()) {
         Unity::showSystemAlertWithMessage(QStringLiteral("数据错误！"));
         return;

@@ -226,6 +226,13 @@ void moveTo(QObject* owner, const QList<QPair<QWidget*, QRect>>& moves, qint64 m
         Animation::start(owner, ms, step);
 }
 
+void clearChart(ChartCanvas* chart)
+{
+    chart->clear();
+    for (QPushButton* button : chart->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly))
+        delete button;
+}
+
 ChartItem rectItem(const QString& role, QPointF origin, QRectF frame, QColor color)
 {
     ChartItem item;

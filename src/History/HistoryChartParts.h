@@ -55,6 +55,9 @@ std::array<QPushButton*, 2> addPeriodArrows(QWidget* chart, qreal width, qreal h
 // Moves views to new frames, at once (ms 0) or over a view animation.
 void moveTo(QObject* owner, const QList<QPair<QWidget*, QRect>>& moves, qint64 ms);
 
+// Empties a chart for a new drawing: its items and its arrows.
+void clearChart(ChartCanvas* chart);
+
 // Chart items.
 ChartItem rectItem(const QString& role, QPointF origin, QRectF frame, QColor color);
 ChartItem textItem(const QString& role, QPointF origin, QRectF frame, const QString& value, const QFont& font,

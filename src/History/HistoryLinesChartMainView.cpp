@@ -151,9 +151,7 @@ void HistoryLinesChartMainView::createChartView()
     removeNoDataView();
     if (!chartView)
         return;
-    chartView->clear();
-    for (QPushButton* button : chartView->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly))
-        delete button;
+    HistoryChartParts::clearChart(chartView);
     if (m_chartValueArr.isEmpty()) {
         Unity::showSystemAlertWithMessage(QStringLiteral("数据错误！"));
         return;

@@ -290,8 +290,9 @@ TEST_F(GirthChartScreen, eachPeriodMarksItsOwnSlotsAndCaptionsThem)
         ASSERT_EQ(captions.size(), c.shown.size()) << c.button;
         EXPECT_EQ(drawn(QStringLiteral("dot")).size(), c.shown.size()) << c.button;
         const QString first = QDate(2016, 3, 1).addDays(c.shown.first()).toString(QStringLiteral("MM/dd"));
-        if (QLatin1String(c.button) != QLatin1String("dateTypeBtn3"))
+        if (QLatin1String(c.button) != QLatin1String("dateTypeBtn3")) {
             EXPECT_EQ(captions.first().text, first) << c.button;
+        }
     }
     EXPECT_EQ(texts(QStringLiteral("dateCaption")).first(), QStringLiteral("2016/03"));
     saveScreenshot(QStringLiteral("girth_chart_year"));

@@ -183,6 +183,9 @@ TEST_P(HistoryAgainstStandin, aGirthSavedThroughTheEntryIsTheLatestOfTheListAndT
     ASSERT_TRUE(settled());
     advance(600);
     EXPECT_GE(chart->mainView()->chartView->itemsWithRole(QStringLiteral("dot")).size(), 3);
+    // The stand-in sends lengths in tenths, so the tips read as written.
+    for (const ChartItem& tip : chart->mainView()->chartView->itemsWithRole(QStringLiteral("valueTip")))
+        EXPECT_LE(tip.text.section(QLatin1Char('.'), 1).size(), 1) << tip.text.toStdString();
     saveScreenshot(shot("girth_chart_standin_year"));
     EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
 }

@@ -4,6 +4,8 @@
 
 #include <QJsonArray>
 
+#include <cmath>
+
 namespace {
 namespace girth_trend {
 
@@ -87,7 +89,7 @@ ApiReply StandinApi::girthTrend(const ApiCall& call)
         for (const GirthRecord& record : records) {
             const QDate day = record.created.date();
             if (day >= slot.first && day <= slot.last && record.lengths[size_t(girth)] > 0) {
-                value = record.lengths[size_t(girth)];
+                value = std::round(record.lengths[size_t(girth)] * 10) / 10;
                 break;
             }
         }
