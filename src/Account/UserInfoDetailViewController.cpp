@@ -306,8 +306,9 @@ void UserInfoDetailViewController::openTheGirthHistory()
 
 void UserInfoDetailViewController::openTheGirthEntry(const QJsonValue& latest)
 {
-    qCInfo(lcUi) << "the girth entry of" << m_userID << "opens with its own screen;"
-                 << (latest.isObject() ? latest.toObject().size() : 0) << "latest values";
+    HistoryScreens* history = ScreenSeams::history();
+    ScreenSeams::push(this, history ? history->makeBodyLinesInfoViewController(m_userID, latest) : nullptr,
+                      "BodyLinesInfoViewController");
 }
 
 void UserInfoDetailViewController::showTheBlackBg(QObject*)
@@ -369,19 +370,8 @@ void UserInfoDetailViewController::gotoAddNewLinesData()
             if (Unity::networkIsError(answer, self))
                 return;
             const QJsonValue data = answer.value(QStringLiteral("data"));
-            if (data.isObject() && !data.toObject().isEmpty()) {
-                const QJsonObject latest = data.toObject();
-                CoreDataManager* store = CoreDataManager::manager();
-                if (std::optional<UserInfoDetailModel> stored = store->queryUserDetailModel(userID)) {
-                    stored->setUser_lenWaist(TextValue::describe(latest, QStringLiteral("lenwaist")));
-                    stored->setUser_lenHip(TextValue::describe(latest, QStringLiteral("lenhip")));
-                    stored->setUser_lenBust(TextValue::describe(latest, QStringLiteral("lenbust")));
-                    stored->setUser_lenArm(TextValue::describe(latest, QStringLiteral("lenarm")));
-                    stored->setUser_lenThigh(TextValue::describe(latest, QStringLiteral("lenthigh")));
-                    stored->setUser_lenCalf(TextValue::describe(latest, QStringLiteral("lencalf")));
-                    store->update(stored, *stored);
-                }
-            }
+            if (data.isObject() && !data.toObject().isEmpty())
+                CoreDataManager::manager()->storeTheGirths(userID, data.toObject());
             self->openTheGirthEntry(data);
         },
         [self, hold](RequestTask*, const RequestError&) {

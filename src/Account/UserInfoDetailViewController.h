@@ -88,6 +88,7 @@ private:
     void uploadTheHeadImage(const QByteArray& jpeg);
     // Openings whose screens come with their own work.
     void openTheGirthHistory();
+    // The girth entry for this user, from the latest record.
     void openTheGirthEntry(const QJsonValue& latest);
 
     UserInfoDetailMainView* mainView = nullptr;

@@ -1,9 +1,12 @@
 #include "History/BodyTestLinesMainView.h"
 
+#include "History/HistoryChartRules.h"
 #include "PublicClasses/Widgets/Unity.h"
+#include "platform/DeviceScreen.h"
 #include "platform/GestureRecognizer.h"
 #include "platform/ImageView.h"
-#include "platform/TextValue.h"
+#include "platform/LayoutLoader.h"
+#include "platform/ScrollView.h"
 #include "platform/ViewStyle.h"
 #include "platform/ViewTags.h"
 
@@ -12,18 +15,30 @@
 namespace {
 namespace body_test_lines_view {
 
-struct Girth {
-    const char* key;
-    const char* title;
-};
+constexpr const char* kKeys[BodyTestLinesView::kTileCount] = {"lenbust", "lenwaist", "lenhip",
+                                                              "lenarm",  "lenthigh", "lencalf"};
+const QColor kTitleGrey(51, 51, 51);
+const QColor kSecondGrey(153, 153, 153);
+// The system's plain grey.
+const QColor kNoValueGrey(128, 128, 128);
 
-constexpr Girth kGirths[BodyTestLinesView::kTileCount] = {
-    {"lenbust", "胸围"}, {"lenwaist", "腰围"}, {"lenhip", "臀围"},
-    {"lenarm", "上臂围"}, {"lenthigh", "大腿围"}, {"lencalf", "小腿围"},
-};
+const bool kLinesViewLayout = LayoutLoader::registerLayout(QStringLiteral("BodyTestLinesMainView"), [](QWidget* owner) {
+    auto* view = static_cast<BodyTestLinesMainView*>(owner);
+    auto* scroll = new ScrollView(owner);
+    scroll->setObjectName(QStringLiteral("myScrollView"));
+    ViewStyle::setBackgroundColor(scroll, QColor(248, 248, 248));
+    view->myScrollView = scroll;
+    return scroll;
+});
 
-constexpr int kCardHeight = 63;
-constexpr int kTileHeight = 80;
+QLabel* cardLabel(QWidget* card, const char* name, const QString& text, qreal size, const QColor& color)
+{
+    auto* label = new QLabel(text, card);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(Unity::getCurrentFont(size));
+    BodyTestLinesMainView::setTextColor(label, color);
+    return label;
+}
 
 } // namespace body_test_lines_view
 } // namespace
@@ -31,74 +46,127 @@ constexpr int kTileHeight = 80;
 BodyTestLinesMainView::BodyTestLinesMainView(QWidget* parent)
     : BodyTestLinesView(parent)
 {
-    using namespace body_test_lines_view;
-    // Named before it is styled: the style sheet picks the view by its name.
     setObjectName(QStringLiteral("linesMainView"));
-    ViewStyle::setBackgroundColor(this, QColor(248, 248, 248));
+    QWidget* root = LayoutLoader::load(QStringLiteral("BodyTestLinesMainView"), this);
+    ViewStyle::pinToEdges(root);
+    myScrollView->setShowsVerticalScrollIndicator(false);
+    myScrollView->setBounces(false);
+    buildCard();
+    keyArr = {QStringLiteral("胸围"), QStringLiteral("腰围"), QStringLiteral("臀围"),
+              QStringLiteral("上臂围"), QStringLiteral("大腿围"), QStringLiteral("小腿围")};
+    refreshTheDataInit();
+}
 
-    // The card looks like the assessment's user strip.
-    auto* card = new QWidget(this);
+int BodyTestLinesMainView::firstRowHeight(int screenHeight)
+{
+    if (screenHeight < 500)
+        return 35;
+    return int(35 / (375.0 / (screenHeight - 130 - userInfoHeight)));
+}
+
+QString BodyTestLinesMainView::valueText(const QJsonValue& value)
+{
+    const QString text = QString::asprintf("%.1fcm", double(HistoryChartRules::floatOf(value)));
+    return text == QLatin1String("0.0cm") ? QStringLiteral("无数据") : text;
+}
+
+void BodyTestLinesMainView::setTextColor(QLabel* label, const QColor& color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
+void BodyTestLinesMainView::showValue(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    setTextColor(label, text == QStringLiteral("无数据") ? body_test_lines_view::kNoValueGrey : Unity::getMainStyleColor());
+}
+
+QLabel* BodyTestLinesMainView::valueLabel(int index) const
+{
+    return qobject_cast<QLabel*>(ViewTags::viewWithTag(myScrollView, kValueTagBase + index));
+}
+
+void BodyTestLinesMainView::buildCard()
+{
+    using namespace body_test_lines_view;
+    const int sw = DeviceScreen::width();
+    auto* card = new QWidget(myScrollView->contentView());
     card->setObjectName(QStringLiteral("userCard"));
     ViewStyle::setBackgroundColor(card, QColor(250, 250, 250));
-    ViewStyle::pin(card, [](const QRect& r) { return QRect(0, 0, r.width(), kCardHeight); });
-    auto* cardLine = new QWidget(card);
-    ViewStyle::setBackgroundColor(cardLine, QColor(221, 221, 221));
-    ViewStyle::pin(cardLine, [](const QRect& r) { return QRect(0, r.height() - 1, r.width(), 1); });
+    card->setGeometry(0, 0, sw, userInfoHeight);
     GestureRecognizer::addTap(card, [this] {
         m_delegate.call(&BodyTestLinesMainViewDelegate::goToTheDetailUserViewControllerLinesData, nullptr);
     });
     headImageV = new ImageView(card);
     headImageV->setObjectName(QStringLiteral("headImageV"));
-    headImageV->setGeometry(20, (kCardHeight - 42) / 2, 42, 42);
+    headImageV->setGeometry(20, 10, 42, 42);
+    headImageV->setImage(ImageResources::named(QStringLiteral("pic_info_head_defualt")));
     ViewStyle::setCornerRadius(headImageV, 21);
-    nameLabel = new QLabel(card);
-    nameLabel->setObjectName(QStringLiteral("nameLabel"));
-    nameLabel->setFont(Unity::getCurrentFont(16));
-    nameLabel->setStyleSheet(QStringLiteral("color: rgb(51, 51, 51);"));
-    nameLabel->setGeometry(77, 11, 145, 20);
-    birthDayLabel = new QLabel(card);
-    birthDayLabel->setObjectName(QStringLiteral("birthDayLabel"));
-    birthDayLabel->setFont(Unity::getCurrentFont(12));
-    birthDayLabel->setStyleSheet(QStringLiteral("color: rgb(153, 153, 153);"));
-    birthDayLabel->setGeometry(77, 35, 100, 16);
-    statureLabel = new QLabel(card);
-    statureLabel->setObjectName(QStringLiteral("statureLabel"));
-    statureLabel->setFont(Unity::getCurrentFont(16));
-    statureLabel->setStyleSheet(QStringLiteral("color: rgb(153, 153, 153);"));
+    nameLabel = cardLabel(card, "nameLabel", QStringLiteral("Name"), 16, kTitleGrey);
+    nameLabel->setGeometry(84, 15, 180, 18);
+    birthDayLabel = cardLabel(card, "birthDayLabel", QString(), 12, kSecondGrey);
+    birthDayLabel->setGeometry(84, 37, 100, 14);
+    statureLabel = cardLabel(card, "statureLabel", QStringLiteral("0cm"), 16, kSecondGrey);
     statureLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    ViewStyle::pin(statureLabel, [](const QRect& r) { return QRect(r.width() - 95, (kCardHeight - 20) / 2, 80, 20); });
+    statureLabel->setGeometry(sw - 100, 21, 80, 20);
+    auto* line = new QWidget(card);
+    ViewStyle::setBackgroundColor(line, QColor(221, 221, 221));
+    line->setGeometry(0, userInfoHeight - 1, sw, 1);
+}
 
-    for (int i = 0; i < kTileCount; ++i) {
-        auto* tile = new QWidget(this);
-        tile->setObjectName(QStringLiteral("girthTile%1").arg(i));
-        ViewTags::setTag(tile, kTileTagBase + i);
-        ViewStyle::setBackgroundColor(tile, Qt::white);
-        ViewStyle::pin(tile, [i](const QRect& r) {
-            const int width = r.width() / 2;
-            return QRect((i % 2) * width, kCardHeight + 10 + (i / 2) * (kTileHeight + 1), width - (i % 2 ? 0 : 1), kTileHeight);
-        });
-        auto* title = new QLabel(QString::fromUtf8(kGirths[i].title), tile);
-        title->setFont(Unity::getCurrentFont(14));
-        title->setStyleSheet(QStringLiteral("color: rgb(153, 153, 153);"));
-        title->setGeometry(15, 12, 120, 20);
-        auto* value = new QLabel(tile);
-        value->setObjectName(QStringLiteral("girthValue%1").arg(i));
-        value->setFont(Unity::getCurrentFont(20));
-        value->setStyleSheet(QStringLiteral("color: rgb(51, 51, 51);"));
-        value->setGeometry(15, 38, 140, 28);
-        m_values.append(value);
-        GestureRecognizer::addTap(tile, [this, tile] {
-            m_delegate.call(&BodyTestLinesMainViewDelegate::itemsViewsClickedLinesData, tile);
-        });
-    }
+void BodyTestLinesMainView::refreshTheDataInit()
+{
+    birthDayLabel->setText(QString());
+    buildRows(firstRowHeight(DeviceScreen::height()), QStringList());
 }
 
 void BodyTestLinesMainView::refreshTheData(const QJsonObject& row)
 {
     using namespace body_test_lines_view;
+    QStringList texts;
+    for (const char* key : kKeys)
+        texts << valueText(row.value(QLatin1String(key)));
+    buildRows(kRecordRowHeight, texts);
+}
+
+void BodyTestLinesMainView::buildRows(int h, const QStringList& texts)
+{
+    using namespace body_test_lines_view;
+    for (int i = 0; i < kTileCount; ++i)
+        delete ViewTags::viewWithTag(myScrollView, kTileTagBase + i);
+    const int sw = DeviceScreen::width();
     for (int i = 0; i < kTileCount; ++i) {
-        const QJsonValue value = row.value(QLatin1String(kGirths[i].key));
-        const bool known = value.isDouble() || (value.isString() && !value.toString().isEmpty());
-        m_values[i]->setText(known ? TextValue::describe(value) + QStringLiteral("cm") : QStringLiteral("--"));
+        auto* rowView = new QWidget(myScrollView->contentView());
+        rowView->setObjectName(QStringLiteral("girthTile%1").arg(i));
+        ViewTags::setTag(rowView, kTileTagBase + i);
+        ViewStyle::setBackgroundColor(rowView, Qt::white);
+        rowView->setGeometry(0, userInfoHeight + i * h, sw, h);
+        GestureRecognizer::addTap(rowView, [this, rowView] {
+            m_delegate.call(&BodyTestLinesMainViewDelegate::itemsViewsClickedLinesData, rowView);
+        });
+        auto* title = new QLabel(keyArr.value(i), rowView);
+        title->setFont(Unity::getCurrentFont(14));
+        setTextColor(title, kTitleGrey);
+        title->setGeometry(20, 0, 120, h);
+        auto* value = new QLabel(rowView);
+        value->setObjectName(QStringLiteral("girthValue%1").arg(i));
+        ViewTags::setTag(value, kValueTagBase + i);
+        value->setFont(Unity::getCurrentFont(12));
+        value->setGeometry(sw / 2, 0, 100, h);
+        if (texts.isEmpty()) {
+            value->setText(QStringLiteral("无数据"));
+            setTextColor(value, kSecondGrey);
+        } else {
+            showValue(value, texts[i]);
+        }
+        auto* separator = new QWidget(rowView);
+        const int grey = i == kTileCount - 1 ? 221 : 238;
+        ViewStyle::setBackgroundColor(separator, QColor(grey, grey, grey));
+        separator->setGeometry(0, h - 1, sw, 1);
+        rowView->show();
     }
+    myScrollView->setContentSize(QSize(sw, userInfoHeight + kTileCount * h));
+    isHaveAddTheLabel = true;
 }

@@ -2,6 +2,7 @@
 // canvases; only the period arrows are widgets, since they take taps.
 #include "History/ChartCanvas.h"
 #include "History/HistoryChartMainView.h"
+#include "History/HistoryChartParts.h"
 #include "History/HistoryChartRules.h"
 
 #include "PublicClasses/Widgets/Categories.h"
@@ -11,8 +12,6 @@
 #include "platform/TextValue.h"
 #include "platform/ViewTags.h"
 
-#include <QHash>
-#include <QPainter>
 #include <QPushButton>
 
 #include <cmath>
@@ -41,84 +40,13 @@ QString textOf(const QJsonObject& dict, const QString& key)
     return value.isString() || value.isDouble() || value.isBool() ? TextValue::describe(value) : QString();
 }
 
-ChartItem rectItem(const QString& role, QPointF origin, QRectF frame, QColor color)
-{
-    ChartItem item;
-    item.kind = ChartItem::Kind::Rect;
-    item.role = role;
-    item.origin = origin;
-    item.frame = frame;
-    item.color = color;
-    return item;
-}
-
-ChartItem textItem(const QString& role, QPointF origin, QRectF frame, const QString& value, const QFont& font,
-               QColor color, Qt::Alignment alignment)
-{
-    ChartItem item;
-    item.kind = ChartItem::Kind::Text;
-    item.role = role;
-    item.origin = origin;
-    item.frame = frame;
-    item.text = value;
-    item.font = font;
-    item.color = color;
-    item.alignment = alignment | Qt::AlignVCenter;
-    return item;
-}
-
-ChartItem discItem(const QString& role, QPointF origin, QPointF centre, qreal side, QColor color)
-{
-    ChartItem item;
-    item.kind = ChartItem::Kind::Disc;
-    item.role = role;
-    item.origin = origin;
-    item.frame = QRectF(centre.x() - side / 2, centre.y() - side / 2, side, side);
-    item.color = color;
-    return item;
-}
-
-// A period arrow: only its picture, painted without a style sheet (the
-// chart is redrawn at every step, and style sheets are slow to apply).
-class ArrowButton : public QPushButton {
-public:
-    ArrowButton(const QPixmap& picture, QWidget* parent)
-        : QPushButton(parent)
-        , m_picture(picture)
-    {
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.drawPixmap(rect(), m_picture);
-    }
-
-private:
-    QPixmap m_picture;
-};
-
-QPushButton* arrow(QWidget* parent, const QString& name, const QString& image, const QRect& frame)
-{
-    // Each picture is read once.
-    static QHash<QString, QPixmap> pictures;
-    auto found = pictures.find(image);
-    if (found == pictures.end())
-        found = pictures.insert(image, ImageResources::named(image));
-    auto* button = new ArrowButton(found.value(), parent);
-    button->setObjectName(name);
-    button->setGeometry(frame);
-    button->show();
-    return button;
-}
-
 } // namespace chart_drawing
 } // namespace
 
 void HistoryChartMainView::createStageView()
 {
     using namespace chart_drawing;
+    using namespace HistoryChartParts;
     if (!stageView)
         return;
     stageView->clear();
@@ -229,12 +157,11 @@ void HistoryChartMainView::createStageView()
 void HistoryChartMainView::createChartView()
 {
     using namespace chart_drawing;
+    using namespace HistoryChartParts;
     removeNoDataView();
     if (!chartView)
         return;
-    chartView->clear();
-    for (QPushButton* button : chartView->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly))
-        delete button;
+    HistoryChartParts::clearChart(chartView);
     if (m_chartValueArr.isEmpty() || m_chartStageArr.isEmpty()) {
         Unity::showSystemAlertWithMessage(QStringLiteral("数据错误！"));
         return;
@@ -340,11 +267,7 @@ void HistoryChartMainView::createChartView()
     }
     chartView->fade(fading, 0, 1, kFadeMs);
 
-    auto* left = arrow(chartView, QStringLiteral("chartLeftBtn"), QStringLiteral("chart_left_btn.png"),
-                       QRect(0, qRound((H - 40) / 2), 27, 40));
-    connect(left, &QPushButton::clicked, this, &HistoryChartMainView::leftDateClicked);
-    auto* right = arrow(chartView, QStringLiteral("chartRightBtn"), QStringLiteral("chart_right_btn.png"),
-                        QRect(qRound(W) - 27, qRound((H - 40) / 2), 27, 40));
-    ViewTags::setTag(right, kRightArrowTag);
-    connect(right, &QPushButton::clicked, this, &HistoryChartMainView::rightDateClicked);
+    const auto arrows = addPeriodArrows(chartView, W, H);
+    connect(arrows[0], &QPushButton::clicked, this, &HistoryChartMainView::leftDateClicked);
+    connect(arrows[1], &QPushButton::clicked, this, &HistoryChartMainView::rightDateClicked);
 }

@@ -2,6 +2,7 @@
 
 #include "History/ChartCanvas.h"
 #include "History/DescriptionSubView.h"
+#include "History/HistoryChartParts.h"
 #include "History/HistoryChartRules.h"
 #include "PublicClasses/Widgets/Categories.h"
 #include "PublicClasses/Widgets/Unity.h"
@@ -21,62 +22,9 @@
 namespace {
 namespace chart_page {
 
-const QColor kSelectedGreen(0x6f, 0xbc, 0x4a);
-
-void markItemButton(QPushButton* button, bool selected)
-{
-    button->setProperty("selected", selected);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; color: #%1; }")
-                              .arg(selected ? QStringLiteral("6fbc4a") : QStringLiteral("999999")));
-}
-
-void markDateTypeButton(QPushButton* button, bool selected)
-{
-    button->setProperty("selected", selected);
-    button->setStyleSheet(selected ? QStringLiteral("QPushButton { background: #6fbc4a; color: #ffffff; border: none;"
-                                                    " border-radius: 20px; }")
-                                   : QStringLiteral("QPushButton { background: #ffffff; color: #aaaaaa;"
-                                                    " border: 1px solid #dddddd; border-radius: 20px; }"));
-}
-
-// Moves views to new frames, at once or over a view animation.
-void moveTo(QObject* owner, const QList<QPair<QWidget*, QRect>>& moves, qint64 ms)
-{
-    QList<QPair<QPointer<QWidget>, QPair<QRect, QRect>>> steps;
-    for (const auto& move : moves) {
-        if (move.first)
-            steps.append({QPointer<QWidget>(move.first), {move.first->geometry(), move.second}});
-    }
-    auto step = [steps](qreal progress) {
-        for (const auto& s : steps) {
-            if (!s.first)
-                continue;
-            const QRect& a = s.second.first;
-            const QRect& b = s.second.second;
-            auto mix = [progress](int x, int y) { return qRound(x + (y - x) * progress); };
-            s.first->setGeometry(mix(a.x(), b.x()), mix(a.y(), b.y()), mix(a.width(), b.width()),
-                                 mix(a.height(), b.height()));
-        }
-    };
-    if (ms <= 0)
-        step(1);
-    else
-        Animation::start(owner, ms, step);
-}
-
 const bool kPageLayout = LayoutLoader::registerLayout(QStringLiteral("HistoryChartMainView"), [](QWidget* owner) {
     auto* page = static_cast<HistoryChartMainView*>(owner);
-    auto* content = new QWidget(owner);
-    ViewStyle::setBackgroundColor(content, QColor(0xf7, 0xf7, 0xf7));
-    page->topScrollView = new ScrollView(content);
-    page->topScrollView->setObjectName(QStringLiteral("topScrollView"));
-    ViewStyle::setBackgroundColor(page->topScrollView, Qt::white);
-    ViewStyle::pin(page->topScrollView, [](const QRect& r) { return QRect(0, 0, r.width(), 42); });
-    page->bottomScrollView = new ScrollView(content);
-    page->bottomScrollView->setObjectName(QStringLiteral("bottomScrollView"));
-    page->bottomScrollView->setShowsHorizontalScrollIndicator(false);
-    ViewStyle::pin(page->bottomScrollView, [](const QRect& r) { return QRect(0, 42, r.width(), r.height() - 42); });
-    return content;
+    return HistoryChartParts::addStripAndContent(owner, &page->topScrollView, &page->bottomScrollView);
 });
 
 } // namespace chart_page
@@ -142,52 +90,17 @@ void HistoryChartMainView::initWithFrame()
 
 void HistoryChartMainView::addItemsBtn()
 {
-    using namespace chart_page;
-    QWidget* strip = topScrollView->contentView();
-    for (int i = 0; i < itemsArr.size(); ++i) {
-        auto* button = new QPushButton(itemsArr[i], strip);
-        button->setObjectName(QStringLiteral("itemBtn%1").arg(i));
-        button->setFont(Unity::getSystemFont(15));
-        ViewTags::setTag(button, kItemTagBase + i);
-        button->setGeometry(kItemWidth * i, 0, kItemWidth, int(height_topScroll) - 2);
-        markItemButton(button, i == 0);
+    for (QPushButton* button : HistoryChartParts::addItemButtons(topScrollView, itemsArr, kItemWidth, int(height_topScroll)))
         connect(button, &QPushButton::clicked, this, [this, button] { itemsBtnClicked(button); });
-    }
-    const int contentWidth = int(itemsArr.size()) * kItemWidth;
-    topScrollView->setContentSize(QSize(contentWidth, int(height_topScroll)));
-    auto* baseLine = new QWidget(strip);
-    baseLine->setObjectName(QStringLiteral("stripBaseLine"));
-    ViewStyle::setBackgroundColor(baseLine, QColor(0xda, 0xda, 0xda));
-    baseLine->setGeometry(0, int(height_topScroll) - 1, contentWidth, 1);
 }
 
 void HistoryChartMainView::showHintLine(qint64 tag, bool position)
 {
-    using namespace chart_page;
-    const int count = int(itemsArr.size());
-    auto* chosen = qobject_cast<QPushButton*>(ViewTags::viewWithTag(topScrollView, tag));
-    if (!chosen || tag < kItemTagBase || tag >= kItemTagBase + count)
+    if (!HistoryChartParts::selectItem(topScrollView, tag, int(itemsArr.size())))
         return;
-    for (int i = 0; i < count; ++i) {
-        if (auto* button = qobject_cast<QPushButton*>(ViewTags::viewWithTag(topScrollView, kItemTagBase + i)))
-            markItemButton(button, button == chosen);
-    }
-    const QSize content = topScrollView->contentSize();
-    const int w = content.width() / count;
-    const QRect place(int(w * (tag - kItemTagBase)), content.height() - 2, w, 2);
-    QWidget* hint = ViewTags::viewWithTag(topScrollView, kHintLineTag);
-    if (!hint) {
-        hint = new QWidget(topScrollView->contentView());
-        hint->setObjectName(QStringLiteral("hintLine"));
-        ViewTags::setTag(hint, kHintLineTag);
-        ViewStyle::setBackgroundColor(hint, kSelectedGreen);
-        hint->setGeometry(place);
-        hint->show();
-    }
-    moveTo(hint, {{hint, place}}, kHintMoveMs);
     m_itemsSelecteType = int(tag - kItemTagBase);
     if (position) {
-        const int x = stripOffsetFor(m_itemsSelecteType, content.width(), screenWidth());
+        const int x = stripOffsetFor(m_itemsSelecteType, topScrollView->contentSize().width(), screenWidth());
         topScrollView->setContentOffset(QPoint(x, 0), false);
     }
 }
@@ -196,7 +109,7 @@ void HistoryChartMainView::itemsBtnClicked(QPushButton* button)
 {
     if (button->property("selected").toBool())
         return;
-    chart_page::markItemButton(button, true);
+    HistoryChartParts::markItemButton(button, true);
     showHintLine(ViewTags::tag(button), false);
     height_descripView = 100;
     m_delegate.call(&HistoryChartMainViewDelegate::refreshTheData_HistoryChart, nullptr);
@@ -215,7 +128,6 @@ void HistoryChartMainView::removeRegions()
 
 void HistoryChartMainView::loadHaveDataView()
 {
-    using namespace chart_page;
     removeNoDataView();
     removeRegions();
     QWidget* content = bottomScrollView->contentView();
@@ -241,19 +153,9 @@ void HistoryChartMainView::loadHaveDataView()
     });
     descriptionView->btn_seeAllContent->setEnabled(false);
 
-    auto* buttons = new QWidget(bottomDateTypeView);
-    buttons->setObjectName(QStringLiteral("dateTypeButtons"));
-    const int w = screenWidth() - 120;
-    buttons->setGeometry(60, qRound((height_bottomDateTypeView - 41) / 2), w, 41);
-    const QString titles[] = {QStringLiteral("周"), QStringLiteral("月"), QStringLiteral("季"), QStringLiteral("年")};
-    for (int i = 0; i < 4; ++i) {
-        auto* button = new QPushButton(titles[i], buttons);
-        button->setObjectName(QStringLiteral("dateTypeBtn%1").arg(i));
-        button->setFont(Unity::getSystemFont(15));
-        button->setGeometry(qRound(i * ((w - 164) / 3.0 + 41)), 0, 41, 41);
-        ViewTags::setTag(button, kDateTypeTagBase + i);
+    for (QPushButton* button : HistoryChartParts::addDateTypeButtons(bottomDateTypeView, screenWidth(),
+                                                                     int(height_bottomDateTypeView)))
         connect(button, &QPushButton::clicked, this, [this, button] { dateTypeBtnsClicked(button); });
-    }
     for (QWidget* region : std::initializer_list<QWidget*>{stageView, descriptionView, chartView, bottomDateTypeView})
         region->show();
     selectDateType();
@@ -282,10 +184,7 @@ void HistoryChartMainView::refreshFrame()
 
 void HistoryChartMainView::selectDateType()
 {
-    for (int i = 0; i < 4; ++i) {
-        if (auto* button = qobject_cast<QPushButton*>(ViewTags::viewWithTag(bottomDateTypeView, kDateTypeTagBase + i)))
-            chart_page::markDateTypeButton(button, i == m_dateType);
-    }
+    HistoryChartParts::selectDateType(bottomDateTypeView, m_dateType);
 }
 
 void HistoryChartMainView::dateTypeBtnsClicked(QPushButton* button)
@@ -329,7 +228,7 @@ void HistoryChartMainView::showOrCloseAllContent()
         after.append({entry.first, entry.first->geometry()});
         entry.first->setGeometry(entry.second);
     }
-    chart_page::moveTo(this, after, kToggleMs);
+    HistoryChartParts::moveTo(this, after, kToggleMs);
 }
 
 void HistoryChartMainView::loadNoDataView()
@@ -339,14 +238,7 @@ void HistoryChartMainView::loadNoDataView()
         return;
     }
     removeRegions();
-    auto* cover = MyBaseMainView::create<NoNetworkView>(this);
-    cover->setObjectName(QStringLiteral("noNetworkView"));
-    ViewTags::setTag(cover, kNoNetworkTag);
-    cover->setDelegate(this);
-    cover->addActions();
-    ViewStyle::pinToEdges(cover);
-    cover->show();
-    cover->raise();
+    HistoryChartParts::coverWithNoNetwork(this, this);
 }
 
 void HistoryChartMainView::removeNoDataView()

@@ -20,10 +20,6 @@
 namespace {
 namespace chart_screen {
 
-// Days back and forward of each period; fixed spans, not calendar months.
-constexpr qint64 kBackDays[] = {6, 28, 84, 365};
-constexpr qint64 kForwardDays[] = {6, 30, 90, 365};
-
 QDateTime now()
 {
     return PlatformClock::instance().now();
@@ -60,12 +56,12 @@ void HistoryChartViewController::setEndDate(const QDateTime& date)
 {
     const QDateTime current = chart_screen::now();
     m_endDate = (!date.isValid() || date > current) ? current : date;
-    m_periodEnds.fill(m_endDate);
+    m_periodEnds.setAll(m_endDate);
 }
 
 QDateTime HistoryChartViewController::periodEndDate(int dateType) const
 {
-    return m_periodEnds.at(size_t(qBound(0, dateType, 3)));
+    return m_periodEnds.at(dateType);
 }
 
 int HistoryChartViewController::serverIndex(int assetSelectType)
@@ -172,9 +168,8 @@ void HistoryChartViewController::refreshChart_HistoryChart(QObject*)
     m_chartSequence = sequence;
     const int dateType = currentDateType();
     Unity::addLoadingView(this, QStringLiteral("加载中，请稍候..."));
-    const QDate day = periodEndDate(dateType).toLocalTime().date();
     const QVariantMap parameters{
-        {QStringLiteral("endDate"), QStringLiteral("%1-%2-%3").arg(day.year()).arg(day.month()).arg(day.day())},
+        {QStringLiteral("endDate"), m_periodEnds.dayText(dateType)},
         {QStringLiteral("index"), QString::number(serverIndex(m_assetSelectType))},
         {QStringLiteral("dateType"), dateTypeCode(dateType)},
         {QStringLiteral("userid"), m_userID}};
@@ -212,8 +207,7 @@ void HistoryChartViewController::answerTheChart(int dateType, const QJsonObject&
     m_mainView->setChartStageArr(data.value(QStringLiteral("yaxisdata")).toArray());
     m_mainView->setChartValueArr(data.value(QStringLiteral("xaxisdata")).toArray());
     m_mainView->createChartView();
-    const DateFormatter day = Unity::getDateFormatterShort();
-    if (day.stringFromDate(periodEndDate(dateType)) == day.stringFromDate(chart_screen::now())) {
+    if (m_periodEnds.endsToday(dateType, chart_screen::now())) {
         if (QPushButton* right = m_mainView->getRightBtn())
             right->hide();
     }
@@ -221,21 +215,13 @@ void HistoryChartViewController::answerTheChart(int dateType, const QJsonObject&
 
 void HistoryChartViewController::beforeTimeBtnClicked_HistoryChart(QObject*)
 {
-    const int dateType = currentDateType();
-    m_periodEnds[size_t(dateType)] = m_periodEnds[size_t(dateType)].addSecs(-chart_screen::kBackDays[dateType] * kDaySeconds);
+    m_periodEnds.stepBack(currentDateType());
     refreshChart_HistoryChart(nullptr);
 }
 
 void HistoryChartViewController::nextTimeBtnClicked_HistoryChart(QObject*)
 {
-    const int dateType = currentDateType();
-    m_periodEnds[size_t(dateType)] =
-        m_periodEnds[size_t(dateType)].addSecs(chart_screen::kForwardDays[dateType] * kDaySeconds);
-    const QDateTime current = chart_screen::now();
-    for (QDateTime& end : m_periodEnds) {
-        if (end > current)
-            end = current;
-    }
+    m_periodEnds.stepForward(currentDateType(), chart_screen::now());
     refreshChart_HistoryChart(nullptr);
 }
 

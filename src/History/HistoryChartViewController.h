@@ -1,12 +1,11 @@
 #pragma once
 
 #include "History/HistoryChartMainView.h"
+#include "History/HistoryChartParts.h"
 #include "PublicClasses/Widgets/MyBaseViewController.h"
 
 #include <QDateTime>
 #include <QJsonObject>
-
-#include <array>
 
 // "历史数据": the history of one body index (1 to 12) of one user, by week,
 // month, quarter or year, each period with its own end date. Everything on
@@ -68,7 +67,7 @@ private:
     QString m_userID;
     int m_assetSelectType = 1;
     // weekEndDate, monthEndData, seasonEndDate, yearEndDate.
-    std::array<QDateTime, 4> m_periodEnds;
+    HistoryChartParts::PeriodEnds m_periodEnds;
     quint64 m_sequence = 0;
     quint64 m_captionSequence = 0;
     quint64 m_chartSequence = 0;

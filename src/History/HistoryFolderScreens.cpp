@@ -1,6 +1,7 @@
 #include "History/HistoryFolderScreens.h"
 
 #include "History/BodyTestLinesMainView.h"
+#include "History/GirthEntry/BodyLinesInfoViewController.h"
 #include "History/HistoryChartViewController.h"
 #include "History/HistoryDataViewController.h"
 #include "History/HistoryLinesChartViewController.h"
@@ -42,7 +43,13 @@ ViewController* HistoryFolderScreens::makeHistoryDataViewController(bool isSelf)
 
 BodyTestLinesView* HistoryFolderScreens::makeBodyTestLinesMainView(QWidget* parent)
 {
-    auto* view = new BodyTestLinesMainView(parent);
-    view->setObjectName(QStringLiteral("linesMainView"));
-    return view;
+    return new BodyTestLinesMainView(parent);
+}
+
+ViewController* HistoryFolderScreens::makeBodyLinesInfoViewController(const QString& curSelfID, const QJsonValue& dataDict)
+{
+    auto* screen = new BodyLinesInfoViewController;
+    screen->setCurSelfID(curSelfID);
+    screen->setDataDict(dataDict);
+    return screen;
 }

@@ -10,4 +10,5 @@ public:
     ViewController* makeHistoryLinesChartViewController(const GirthChartInput& input) override;
     ViewController* makeHistoryDataViewController(bool isSelf) override;
     BodyTestLinesView* makeBodyTestLinesMainView(QWidget* parent) override;
+    ViewController* makeBodyLinesInfoViewController(const QString& curSelfID, const QJsonValue& dataDict) override;
 };

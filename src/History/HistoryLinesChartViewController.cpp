@@ -1,20 +1,144 @@
 #include "History/HistoryLinesChartViewController.h"
 
+#include "PublicClasses/Backend/NetworkURLManager.h"
+#include "PublicClasses/Backend/ReplyEnvelope.h"
+#include "PublicClasses/Backend/RequestManager.h"
+#include "PublicClasses/Screens/NoNetConnectViewController.h"
+#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/Widgets/Unity.h"
+#include "platform/LogCategories.h"
+#include "platform/NavigationController.h"
+#include "platform/PlatformClock.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPushButton>
+
+namespace {
+namespace girth_chart_screen {
+
+QDateTime now()
+{
+    return PlatformClock::instance().now();
+}
+
+} // namespace girth_chart_screen
+} // namespace
+
 HistoryLinesChartViewController::HistoryLinesChartViewController(QWidget* parent)
     : MyBaseViewController(parent)
 {
     setObjectName(QStringLiteral("HistoryLinesChartViewController"));
-    m_endDate = QDateTime::currentDateTime();
+    setEndDate(QDateTime());
+}
+
+void HistoryLinesChartViewController::setEndDate(const QDateTime& date)
+{
+    m_endDate = date;
+    m_periodEnds.setAll(date.isValid() ? date : girth_chart_screen::now());
+}
+
+QString HistoryLinesChartViewController::queryIndex(int girth)
+{
+    static const char* const kIndexes[] = {"LenBust", "LenWaist ", "LenHip", "LenArm", "LenThigh", "LenCalf"};
+    return QString::fromLatin1(kIndexes[qBound(0, girth, 5)]);
+}
+
+QString HistoryLinesChartViewController::timeGranularity(int dateType)
+{
+    static const char* const kPeriods[] = {"week", "month", "quarter", "year"};
+    return QString::fromLatin1(kPeriods[qBound(0, dateType, 3)]);
+}
+
+int HistoryLinesChartViewController::currentDateType() const
+{
+    return m_mainView ? qBound(0, m_mainView->dateType(), 3) : 0;
 }
 
 void HistoryLinesChartViewController::viewDidLoad()
 {
     MyBaseViewController::viewDidLoad();
     setVc_title(QStringLiteral("历史数据"));
+    m_mainView = MyBaseMainView::create<HistoryLinesChartMainView>();
+    m_mainView->setObjectName(QStringLiteral("mainView"));
+    m_mainView->setDelegate(this);
+    Unity::UIViewControllerAddMainView(this, m_mainView);
+    m_mainView->showHintLine(HistoryChartParts::kItemTagBase + m_assetSelectType, true);
+    getData();
 }
 
-void HistoryLinesChartViewController::setEndDate(const QDateTime& date)
+void HistoryLinesChartViewController::getData()
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    m_endDate = (!date.isValid() || date > now) ? now : date;
+    const quint64 sequence = ++m_sequence;
+    const int dateType = currentDateType();
+    Unity::addLoadingView(this, QStringLiteral("加载中，请稍候..."));
+    const QVariantMap parameters{
+        {QStringLiteral("userid"), m_userID},
+        {QStringLiteral("timegranularity"), timeGranularity(dateType)},
+        {QStringLiteral("queryindex"), queryIndex(m_mainView ? m_mainView->itemsSelecteType() : m_assetSelectType)},
+        {QStringLiteral("enddate"), m_periodEnds.dayText(dateType)},
+        {QStringLiteral("ut"), AppDelegate::getInstance()->token()}};
+    QPointer<HistoryLinesChartViewController> self(this);
+    auto hold = keepAlive();
+    RequestManager::GET(
+        NetworkURLManager::getTestLinesDataChartURL().toString(), parameters,
+        [self, hold, sequence, dateType](RequestTask*, const QJsonObject& answer) {
+            qCDebug(lcUi).noquote() << QStringLiteral("围度历史数据 = %1")
+                                           .arg(QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact)));
+            if (self && sequence == self->m_sequence)
+                self->answerTheChart(dateType, answer);
+        },
+        [self, hold, sequence](RequestTask*, const RequestError& error) {
+            qCWarning(lcUi).noquote() << "girth chart failed:" << error.description;
+            if (!self || sequence != self->m_sequence)
+                return;
+            self->m_mainView->loadNoDataView();
+            Unity::removeLoadingView(self);
+        });
+}
+
+void HistoryLinesChartViewController::answerTheChart(int dateType, const QJsonObject& answer)
+{
+    Unity::removeLoadingView(this);
+    if (Unity::reLoginIfExpired(answer, this, [](auto* s) { s->getData(); }, keepAlive()))
+        return;
+    if (ReplyEnvelope::status(answer) != ReplyEnvelope::kSuccess) {
+        Unity::showTheErrorAlertWhenServerError(answer);
+        return;
+    }
+    const QJsonObject data = answer.value(QStringLiteral("data")).toObject();
+    m_mainView->setChartValueArr(data.value(QStringLiteral("data")).toArray());
+    m_mainView->loadHaveDataView();
+    if (m_periodEnds.endsToday(dateType, girth_chart_screen::now())) {
+        if (QPushButton* right = m_mainView->getRightBtn())
+            right->hide();
+    }
+}
+
+void HistoryLinesChartViewController::refreshTheData_HistoryLinesChart(QObject*)
+{
+    getData();
+}
+
+void HistoryLinesChartViewController::refreshChart_HistoryLinesChart(QObject*)
+{
+    getData();
+}
+
+void HistoryLinesChartViewController::beforeTimeBtnClicked_HistoryLinesChart(QObject*)
+{
+    m_periodEnds.stepBack(currentDateType());
+    refreshChart_HistoryLinesChart(nullptr);
+}
+
+void HistoryLinesChartViewController::nextTimeBtnClicked_HistoryLinesChart(QObject*)
+{
+    m_periodEnds.stepForward(currentDateType(), girth_chart_screen::now());
+    refreshChart_HistoryLinesChart(nullptr);
+}
+
+void HistoryLinesChartViewController::gotoNoNetWorkController_HistoryLinesChart(QObject*)
+{
+    if (NavigationController* navigation = navigationController())
+        navigation->pushViewController(new NoNetConnectViewController, true);
 }

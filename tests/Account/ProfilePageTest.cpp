@@ -257,9 +257,8 @@ TEST_F(ProfilePage, theGirthEntryReadsTheLatestGirthsIntoTheStoredProfile)
                                                           {QStringLiteral("lencalf"), 33}}));
     backend().on(path, StubReply::envelope(0, QJsonObject()));
     UserInfoDetailViewController* page = open(kMember);
-    LogCapture log;
     QTest::mouseClick(child<QPushButton>(page, QStringLiteral("addNewLinesDataBtn")), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return log.contains(QStringLiteral("girth entry")); }));
+    ASSERT_TRUE(waitFor([&] { return top()->inherits("BodyLinesInfoViewController"); }));
     const RecordedRequest sent = backend().requestsTo(path).first();
     EXPECT_EQ(sent.queryValue(QStringLiteral("userid")), QString::fromLatin1(kMember));
     EXPECT_EQ(sent.queryValue(QStringLiteral("singletype")), QStringLiteral("0"));
@@ -267,9 +266,9 @@ TEST_F(ProfilePage, theGirthEntryReadsTheLatestGirthsIntoTheStoredProfile)
     EXPECT_EQ(stored(kMember)->user_lenWaist(), QStringLiteral("71.5"));
     EXPECT_EQ(stored(kMember)->user_lenCalf(), QStringLiteral("33"));
     // An empty answer still opens the entry and leaves the profile as it was.
-    log.clear();
+    top()->navigationController()->popViewControllerAnimated(false);
     QTest::mouseClick(child<QPushButton>(page, QStringLiteral("addNewLinesDataBtn")), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return log.contains(QStringLiteral("girth entry")); }));
+    ASSERT_TRUE(waitFor([&] { return top()->inherits("BodyLinesInfoViewController"); }));
     EXPECT_EQ(stored(kMember)->user_lenWaist(), QStringLiteral("71.5"));
     EXPECT_TRUE(alertMessages().isEmpty());
 }

@@ -4,11 +4,15 @@
 
 #include "StandinBackend.h"
 
+#include "History/ChartCanvas.h"
+#include "History/GirthEntry/BodyLinesInfoViewController.h"
 #include "History/HistoryDataViewController.h"
+#include "History/HistoryLinesChartViewController.h"
 #include "History/PeriodDataShowView.h"
 #include "PublicClasses/Backend/BackendSettings.h"
 #include "PublicClasses/Widgets/LoadingView.h"
 #include "platform/DeviceScreen.h"
+#include "platform/PickerView.h"
 #include "platform/ScrollView.h"
 
 class HistoryAgainstStandin : public UiTestCase, public ::testing::WithParamInterface<int> {
@@ -133,6 +137,60 @@ TEST_P(HistoryAgainstStandin, theDemoHistoryPagesShowsBothTabsAndDeletesWhatIsTi
         10000));
     advance(600);
     saveScreenshot(shot("history_opened_record"));
+}
+
+TEST_P(HistoryAgainstStandin, aGirthSavedThroughTheEntryIsTheLatestOfTheListAndTheChart)
+{
+    UserDefaults::standard().setObject(QStringLiteral("1"), QString::fromLatin1(USER_FIRST_USE_DATA_LINE));
+    HistoryFolderScreens makers;
+    auto* root = new ViewController;
+    showRoot(root);
+    auto* entry = qobject_cast<BodyLinesInfoViewController*>(
+        makers.makeBodyLinesInfoViewController(QString::number(m_userId), QJsonObject{{QStringLiteral("lenbust"), 90}}));
+    navigation()->pushViewController(entry, false);
+    tap(ViewTags::viewWithTag(entry->mainView(), BodyLinesInfoMainView::kRowTagBase + 1));
+    PickerView* wheels = entry->mainView()->myShowPickerView->myPickerView();
+    wheels->pickRow(77 - 40, 0);
+    wheels->pickRow(5, 1);
+    tap(child<QPushButton>(entry->mainView()->myShowPickerView, QStringLiteral("confirmBtn")));
+    tap(child<QPushButton>(entry, QStringLiteral("saveBtn")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return navigation()->topViewController() == root; }, 10000));
+    EXPECT_EQ(validGirths(), 16);
+    for (AlertView* alert : AlertView::visibleAlerts())
+        alert->clickButtonAtIndex(0);
+
+    // First in the girth list.
+    auto* history = qobject_cast<UserTestHistoryViewController*>(
+        makers.makeUserTestHistoryViewController(QString::number(m_userId), true));
+    navigation()->pushViewController(history, false);
+    auto* girth = child<UserWeightHistoryMianView>(history, QStringLiteral("mainView1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return girth->userDataArr().size() == 10; }, 10000));
+    const QJsonObject newest = girth->userDataArr().first().toObject();
+    EXPECT_DOUBLE_EQ(newest.value(QStringLiteral("lenwaist")).toDouble(), 77.5);
+    EXPECT_DOUBLE_EQ(newest.value(QStringLiteral("lenbust")).toDouble(), 90);
+
+    // The waist's week ends today with it; the year holds the demo records.
+    GirthChartInput input;
+    input.userID = QString::number(m_userId);
+    input.assetSelectType = 1;
+    auto* chart = qobject_cast<HistoryLinesChartViewController*>(makers.makeHistoryLinesChartViewController(input));
+    navigation()->pushViewController(chart, false);
+    auto settled = [&] {
+        return QTest::qWaitFor([&] { return !ViewTags::viewWithTag(chart, LoadingView::kTag) && chart->mainView()->chartView; }, 10000);
+    };
+    ASSERT_TRUE(settled());
+    QList<ChartItem> tips = chart->mainView()->chartView->itemsWithRole(QStringLiteral("valueTip"));
+    ASSERT_FALSE(tips.isEmpty());
+    EXPECT_EQ(tips.last().text, QStringLiteral("77.5"));
+    tap(child<QPushButton>(chart->mainView(), QStringLiteral("dateTypeBtn3")));
+    ASSERT_TRUE(settled());
+    advance(600);
+    EXPECT_GE(chart->mainView()->chartView->itemsWithRole(QStringLiteral("dot")).size(), 3);
+    // The stand-in sends lengths in tenths, so the tips read as written.
+    for (const ChartItem& tip : chart->mainView()->chartView->itemsWithRole(QStringLiteral("valueTip")))
+        EXPECT_LE(tip.text.section(QLatin1Char('.'), 1).size(), 1) << tip.text.toStdString();
+    saveScreenshot(shot("girth_chart_standin_year"));
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothHeights, HistoryAgainstStandin,

@@ -1,6 +1,6 @@
 // The index chart screen against the stub backend: what it asks, how each
 // answer lands on the page, its periods and its failures.
-#include "support/BackendTestCase.h"
+#include "ChartScreenFixture.h"
 #include "support/LogCapture.h"
 
 #include "History/ChartCanvas.h"
@@ -75,19 +75,11 @@ int slotsFor(const RecordedRequest& request)
 
 } // namespace
 
-class HistoryChartScreen : public UiBackendTestCase {
+class HistoryChartScreen : public ChartScreenFixture {
 protected:
     void SetUp() override
     {
-        UiBackendTestCase::SetUp();
-        m_oldTz = qgetenv("TZ");
-        qputenv("TZ", "Asia/Shanghai");
-        tzset();
-        // Noon of 7 March 2016 in Shanghai.
-        PlatformClock::instance().setManual(false);
-        PlatformClock::instance().setManual(true, QDateTime(QDate(2016, 3, 7), QTime(12, 0)));
-        UserDefaults::standard().setObject(QStringLiteral("13800000000"), QString::fromLatin1(USER_LOGIN_TELNUMBER));
-        Keychain::setItem(QString::fromLatin1(USER_LOGIN_PASSWORD), Unity::encrypt_rsa_stringNSString(QStringLiteral("abc123")));
+        ChartScreenFixture::SetUp();
         answerWith(caption());
     }
     // What the two routes answer from now on: the caption reply (then the
@@ -101,18 +93,6 @@ protected:
         else
             backend().on(chartPath(), [](const RecordedRequest& request) { return chart(slotsFor(request)); });
     }
-    void TearDown() override
-    {
-        for (AlertView* alert : AlertView::visibleAlerts())
-            alert->clickButtonAtIndex(0);
-        UiBackendTestCase::TearDown();
-        if (m_oldTz.isNull())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", m_oldTz);
-        tzset();
-    }
-
     HistoryChartViewController* open(int item, const QDateTime& endDate = QDateTime(), const QString& measureId = QStringLiteral("900"))
     {
         auto* screen = new HistoryChartViewController;
@@ -144,23 +124,10 @@ protected:
             dates << request.queryValue(QStringLiteral("endDate"));
         return dates;
     }
-    static QStringList alerts()
-    {
-        QStringList messages;
-        for (AlertView* alert : AlertView::visibleAlerts())
-            messages << alert->message();
-        return messages;
-    }
-    static void dismissAlerts()
-    {
-        for (AlertView* alert : AlertView::visibleAlerts())
-            alert->clickButtonAtIndex(0);
-    }
     int dotsShown() const { return int(page()->chartView->itemsWithRole(QStringLiteral("dot")).size()); }
     StubBackend& backend() const { return const_cast<HistoryChartScreen*>(this)->UiBackendTestCase::backend(); }
 
     QPointer<HistoryChartViewController> m_screen;
-    QByteArray m_oldTz;
 };
 
 TEST_F(HistoryChartScreen, opensWithTheCaptionThenTheWeekChartOfTheServerIndex)

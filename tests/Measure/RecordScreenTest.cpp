@@ -524,7 +524,7 @@ TEST_F(RecordScreen, withoutAStoredProfileTheCardIsEmptyAndTheRecordStillShows)
     EXPECT_EQ(lines->nameLabel->text(), QString());
     EXPECT_EQ(lines->statureLabel->text(), QString());
     EXPECT_EQ(lines->birthDayLabel->text(), QStringLiteral("2016-03-01"));
-    EXPECT_EQ(child<QLabel>(lines, QStringLiteral("girthValue0"))->text(), QStringLiteral("88cm"));
+    EXPECT_EQ(child<QLabel>(lines, QStringLiteral("girthValue0"))->text(), QStringLiteral("88.0cm"));
     EXPECT_EQ(backend().countTo(kThumbnailPath), 0);
 }
 

@@ -696,7 +696,6 @@ void AllControlViewController::showScaleErrorView()
 void AllControlViewController::getFamilyDataUseLoading() {}
 void AllControlViewController::reloadFamily() {}
 void AllControlViewController::presentPrintAndShareView() {}
-void AllControlViewController::gotoTheMoreMeasureHistory(QObject*) {}
 // REFRESH_HOME_SCROLLVIEW: a profile or goal changed.
 void AllControlViewController::test(const Notification&)
 {

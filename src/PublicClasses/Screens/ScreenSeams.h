@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 
 #include <memory>
@@ -63,6 +64,14 @@ public:
     virtual ViewController* makeHistoryDataViewController(bool isSelf) = 0;
     // The girth record view, in its parent, not yet placed.
     virtual BodyTestLinesView* makeBodyTestLinesMainView(QWidget* parent) = 0;
+    // The girth entry for a user, starting from the latest record (an
+    // object; anything else leaves the rows empty).
+    virtual ViewController* makeBodyLinesInfoViewController(const QString& curSelfID, const QJsonValue& dataDict)
+    {
+        Q_UNUSED(curSelfID);
+        Q_UNUSED(dataDict);
+        return nullptr;
+    }
 };
 
 // One stored record on the record screen.

@@ -3,6 +3,7 @@
 #include "PublicClasses/Records/UserBodyTestInfoModel.h"
 #include "PublicClasses/Records/UserInfoDetailModel.h"
 
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +32,9 @@ public:
     // newData has another id). Nothing happens without a stored record.
     void update(const std::optional<UserInfoDetailModel>& stored, const UserInfoDetailModel& newData);
     void deleteUserDetailInfo(const QString& userId);
+    // The six lengths of a girth record (`lenwaist`...), as "%@" texts, into
+    // the user's stored profile; nothing is stored without a profile.
+    void storeTheGirths(const QString& userId, const QJsonObject& record);
 
     // Latest results: upsert by user_id.
     void addTestDataIntoDataSourve(const UserBodyTestInfoModel& model);

@@ -40,8 +40,9 @@ QJsonObject StandinApi::girthAnswer(const GirthRecord& record) const
         {QStringLiteral("userid"), record.userId},
         {QStringLiteral("created"), record.created.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))},
     };
+    // Tenths of a centimetre, as a person wrote them.
     for (size_t i = 0; i < record.lengths.size(); ++i)
-        answer.insert(QString::fromLatin1(GirthRecord::kKeys[i]), record.lengths[i]);
+        answer.insert(QString::fromLatin1(GirthRecord::kKeys[i]), std::round(record.lengths[i] * 10) / 10);
     return answer;
 }
 

@@ -5,7 +5,6 @@
 #include "StandinApi.h"
 
 #include <QJsonArray>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -124,9 +123,7 @@ ApiReply StandinApi::historyRecord(const ApiCall& call)
         return *refused;
     const int index = indexOf(call);
     const int dateType = int(call.integer(QStringLiteral("dateType"), 1, 4));
-    const QDate end = history_chart_shared::dayFromText(call.text(QStringLiteral("endDate")));
-    if (!end.isValid())
-        throw ParameterError{QStringLiteral("endDate"), false};
+    const QDate end = call.day(QStringLiteral("endDate"));
 
     const IndexInfo& info = kIndexes[index - 1];
     const QString key = QString::fromLatin1(info.key);
@@ -188,13 +185,6 @@ QList<StoredRecord> recordsOldestFirst(StandinStore& store, qint64 userId)
     }
     std::reverse(records.begin(), records.end());
     return records;
-}
-
-QDate dayFromText(const QString& text)
-{
-    static const QRegularExpression dayPattern(QStringLiteral("^([0-9]{1,4})-([0-9]{1,2})-([0-9]{1,2})$"));
-    const QRegularExpressionMatch day = dayPattern.match(text);
-    return day.hasMatch() ? QDate(day.captured(1).toInt(), day.captured(2).toInt(), day.captured(3).toInt()) : QDate();
 }
 
 QList<DaySpan> periodSlots(int dateType, const QDate& end)

@@ -24,8 +24,6 @@ struct IndexText {
 std::optional<IndexText> indexByKey(const QString& key);
 // All valid records of a user, oldest first.
 QList<StoredRecord> recordsOldestFirst(StandinStore& store, qint64 userId);
-// A day written "%d-%d-%d" (2016-3-5); invalid for anything else.
-QDate dayFromText(const QString& text);
 // The days of one slot of a chart, both included.
 struct DaySpan {
     QDate first;

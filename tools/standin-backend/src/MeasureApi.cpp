@@ -150,13 +150,6 @@ ApiReply StandinApi::girthPage(const ApiCall& call)
     return okReply(pageAnswer(items, total, page));
 }
 
-ApiReply StandinApi::latestGirth(const ApiCall& call)
-{
-    if (auto refused = checkViewedUser(call, call.integer(QStringLiteral("userid"), 1, INT64_MAX), nullptr))
-        return *refused;
-    return okReply(QJsonObject());
-}
-
 ApiReply StandinApi::shapingProgram(const ApiCall& call)
 {
     Account user;

@@ -20,8 +20,6 @@ inline constexpr const char* kNotYetServedPaths[] = {
     "/FeedBack/Add",
     "/html/help.html",
     "/MeasureRecord/ShareChart",
-    "/fillrecord/add",
-    "/fillrecord/FillTrendChartNew",
     "/user/checkcoach",
     "/coach/addcustomer",
     "/Visitor/UserDataCalculateNew",

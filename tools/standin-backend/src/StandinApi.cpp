@@ -54,6 +54,18 @@ qint64 ApiCall::integer(const QString& name, qint64 min, qint64 max) const
     return value;
 }
 
+QDate ApiCall::day(const QString& name) const
+{
+    static const QRegularExpression dayPattern(QStringLiteral("^([0-9]{1,4})-([0-9]{1,2})-([0-9]{1,2})$"));
+    const QRegularExpressionMatch match = dayPattern.match(text(name));
+    const QDate value = match.hasMatch()
+                            ? QDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt())
+                            : QDate();
+    if (!value.isValid())
+        throw ParameterError{name, false};
+    return value;
+}
+
 // Envelope --------------------------------------------------------------------
 
 namespace Envelope {
@@ -130,6 +142,8 @@ StandinApi::StandinApi(StandinStore& store, const PasswordCipher& cipher, Settin
         {QStringLiteral("/fillrecord/getpagelist"), {"GET", true, &StandinApi::girthPage}},
         {QStringLiteral("/FillRecord/UpdateRecordStatus"), {"POST", true, &StandinApi::updateGirthStatus}},
         {QStringLiteral("/fillrecord/getsingle"), {"GET", true, &StandinApi::latestGirth}},
+        {QStringLiteral("/fillrecord/add"), {"POST", true, &StandinApi::addGirth}},
+        {QStringLiteral("/fillrecord/FillTrendChartNew"), {"GET", true, &StandinApi::girthTrend}},
         {QStringLiteral("/AI/GetShapingProgram"), {"GET", true, &StandinApi::shapingProgram}},
         {QStringLiteral("/user/changeweightsetting"), {"POST", true, &StandinApi::changeWeightSetting}},
         {QStringLiteral("/User/UpdateById"), {"POST", true, &StandinApi::updateUser}},

@@ -72,6 +72,8 @@ struct ApiCall {
     // A finite number within [min, max]; throws ParameterError otherwise.
     double number(const QString& name, double min, double max) const;
     qint64 integer(const QString& name, qint64 min, qint64 max) const;
+    // A day written "2016-3-7" (leading zeros allowed); throws ParameterError otherwise.
+    QDate day(const QString& name) const;
 };
 
 struct ApiReply {
@@ -187,6 +189,9 @@ private:
     ApiReply historyRecord(const ApiCall& call);
     // The trend of one index (TrendChartApi.cpp).
     ApiReply trendChart(const ApiCall& call);
+    // Girth records added and charted (GirthTrendApi.cpp).
+    ApiReply addGirth(const ApiCall& call);
+    ApiReply girthTrend(const ApiCall& call);
 
     // The user a data call names: the account itself or a member of its
     // family group (client links come with their endpoints). Fails with 1002

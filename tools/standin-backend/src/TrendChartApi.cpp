@@ -11,14 +11,6 @@ namespace trend_chart {
 // Longer windows are refused: the app asks for a year at most.
 constexpr qint64 kMaxWindowDays = 400;
 
-QDate dayParameter(const ApiCall& call, const QString& name)
-{
-    const QDate date = history_chart_shared::dayFromText(call.text(name));
-    if (!date.isValid())
-        throw ParameterError{name, false};
-    return date;
-}
-
 // Week: the 7 days from the start; month: every day of the window;
 // quarter: 13 weeks from the start; year: the 12 months up to the end's.
 QList<history_chart_shared::DaySpan> trendSlots(const QString& granularity, const QDate& start, const QDate& end)
@@ -53,8 +45,8 @@ ApiReply StandinApi::trendChart(const ApiCall& call)
         history_chart_shared::indexByKey(call.text(QStringLiteral("queryindex")));
     if (!index)
         throw ParameterError{QStringLiteral("queryindex"), false};
-    const QDate start = dayParameter(call, QStringLiteral("startdate"));
-    const QDate end = dayParameter(call, QStringLiteral("enddate"));
+    const QDate start = call.day(QStringLiteral("startdate"));
+    const QDate end = call.day(QStringLiteral("enddate"));
     if (start > end || start.daysTo(end) > kMaxWindowDays)
         throw ParameterError{QStringLiteral("startdate"), false};
 
