@@ -1,5 +1,6 @@
 #include "Social/NotificationCenterCell.h"
 
+#include "PublicClasses/Widgets/CellLabel.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/ImageView.h"
 #include "platform/LayoutLoader.h"
@@ -10,18 +11,6 @@
 
 namespace {
 namespace notification_cell {
-
-QLabel* makeLabel(QWidget* parent, const char* name, int pixelSize, const QColor& color)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setFont(Unity::getSystemFont(pixelSize));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return label;
-}
 
 const QColor kAcceptGreen(109, 177, 69);
 
@@ -41,8 +30,8 @@ NotificationCenterCell::NotificationCenterCell(QWidget* parent)
     QWidget* content = contentView();
     headerImageV = new ImageView(content);
     headerImageV->setObjectName(QStringLiteral("headerImageV"));
-    titleLabel = makeLabel(content, "titleLabel", 15, QColor(0x33, 0x33, 0x33));
-    descriptionLabel = makeLabel(content, "descriptionLabel", 12, QColor(0x99, 0x99, 0x99));
+    titleLabel = CellLabel::make(content, "titleLabel", 15, QColor(0x33, 0x33, 0x33));
+    descriptionLabel = CellLabel::make(content, "descriptionLabel", 12, QColor(0x99, 0x99, 0x99));
     agreeBtn = new QPushButton(QStringLiteral("同意"), content);
     agreeBtn->setObjectName(QStringLiteral("agreeBtn"));
     agreeBtn->setFlat(true);
@@ -53,7 +42,7 @@ NotificationCenterCell::NotificationCenterCell(QWidget* parent)
     palette.setColor(QPalette::ButtonText, kAcceptGreen);
     agreeBtn->setPalette(palette);
     agreeBtn->hide();
-    rightLabel = makeLabel(content, "rightLabel", 13, QColor(0x99, 0x99, 0x99));
+    rightLabel = CellLabel::make(content, "rightLabel", 13, QColor(0x99, 0x99, 0x99));
     rightLabel->setText(QStringLiteral("已同意"));
     rightLabel->setAlignment(Qt::AlignCenter);
     rightLabel->hide();

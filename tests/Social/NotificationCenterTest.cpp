@@ -1,4 +1,4 @@
-#include "support/LaunchTestCase.h"
+#include "SocialLaunchFixture.h"
 #include "support/LogCapture.h"
 
 #include "PublicClasses/Backend/BackendPaths.h"
@@ -28,7 +28,6 @@
 namespace {
 namespace message_centre_test {
 
-const QString kMe = QStringLiteral("1024");
 const QString kPagerPath = QString::fromLatin1(BackendPath::Message_GetPager);
 const QString kAcceptPath = QString::fromLatin1(BackendPath::Message_UpdateConfirmStatus);
 const QString kDeletePath = QString::fromLatin1(BackendPath::Message_DeleteById);
@@ -74,19 +73,11 @@ using namespace message_centre_test;
 
 // The message centre opened from the settings row of a remembered login,
 // against the stub backend.
-class MessageCentre : public LaunchTestCase {
+class MessageCentre : public SocialLaunchFixture {
 protected:
     void SetUp() override
     {
-        LaunchTestCase::SetUp();
-        setDefault(USER_FIRST_USING_APP_MASK, QStringLiteral("12"));
-        UserInfoDetailModel me;
-        me.setUser_id(kMe);
-        me.setUser_name(QStringLiteral("张三"));
-        me.setUser_userType(QStringLiteral("0"));
-        CoreDataManager::manager()->addIntoDataSource(me);
-        UserDefaults::standard().setObject(QStringLiteral("13800000000"), QString::fromLatin1(USER_LOGIN_TELNUMBER));
-        Keychain::setItem(QString::fromLatin1(USER_LOGIN_PASSWORD), Unity::encrypt_rsa_stringNSString(QStringLiteral("abc123")));
+        SocialLaunchFixture::SetUp();
         backend().on(kHasMessagePath, StubReply::envelope(0, 0));
         backend().on(kLoginPath, StubReply::json(loginAnswer(QStringLiteral("tok-new"))));
         rememberLogin(kMe);
@@ -95,7 +86,7 @@ protected:
     void TearDown() override
     {
         m_log.reset();
-        LaunchTestCase::TearDown();
+        SocialLaunchFixture::TearDown();
     }
     // The backend holds these rows (and says it holds `totalcount`).
     void serve(const QJsonArray& rows, int totalcount = -1)

@@ -1,4 +1,4 @@
-#include "support/LaunchTestCase.h"
+#include "SocialLaunchFixture.h"
 #include "support/LogCapture.h"
 
 #include "PublicClasses/Backend/BackendPaths.h"
@@ -22,7 +22,6 @@
 namespace {
 namespace push_helper_test {
 
-const QString kMe = QStringLiteral("1024");
 const QString kUploadPath = QString::fromLatin1(BackendPath::User_UploadClientID);
 const QString kHasMessagePath = QString::fromLatin1(BackendPath::Message_HasMessage);
 const QString kLastPath = QString::fromLatin1(BackendPath::MeasureRecord_GetLastByUserId);
@@ -36,17 +35,11 @@ using namespace push_helper_test;
 // The push helper in the launched app: the device token and the client id
 // from the phone and the push client, the upload once per main screen, and
 // the pushes that light the red dot.
-class PushHelper : public LaunchTestCase {
+class PushHelper : public SocialLaunchFixture {
 protected:
     void SetUp() override
     {
-        LaunchTestCase::SetUp();
-        setDefault(USER_FIRST_USING_APP_MASK, QStringLiteral("12"));
-        UserInfoDetailModel me;
-        me.setUser_id(kMe);
-        me.setUser_name(QStringLiteral("张三"));
-        me.setUser_userType(QStringLiteral("0"));
-        CoreDataManager::manager()->addIntoDataSource(me);
+        SocialLaunchFixture::SetUp();
         backend().on(kLastPath, StubReply::envelope(0, QJsonValue::Null));
         backend().on(kHasMessagePath, StubReply::envelope(0, 0));
     }
@@ -128,9 +121,6 @@ TEST_F(PushHelper, theTokenArrivesFirstTheIdThenAndNothingIsUploadedBeforeTheMai
 
 TEST_F(PushHelper, eachUploadAnswerIsFollowedByOneUnreadCheckAndAnExpiredSessionByOneRepeat)
 {
-    UserDefaults::standard().setObject(QStringLiteral("13800000000"), QString::fromLatin1(USER_LOGIN_TELNUMBER));
-    Keychain::setItem(QString::fromLatin1(USER_LOGIN_PASSWORD), Unity::encrypt_rsa_stringNSString(QStringLiteral("abc123")));
-    backend().on(kLoginPath, StubReply::json(loginAnswer(QStringLiteral("tok-new"))));
     const struct {
         const char* name;
         QList<StubReply> answers;
