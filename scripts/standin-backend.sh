@@ -14,6 +14,14 @@
 # console. --no-build skips the build (the caller has just built). The port
 # is 8090 unless --port (or BODYSCALE_STANDIN_PORT) says otherwise; --help
 # lists the rest.
+#
+#   scripts/standin-backend.sh --send-message PHONE TITLE CONTENT
+#   scripts/standin-backend.sh --push CLIENTID TEXT
+#
+# run once and quit: the first stores a message for the account of the phone
+# in the same database and pushes it to that account's app on this machine
+# (the one scripts/run.sh started); the second pushes a text to the app of
+# that push client id. Without an app listening, they say so and push nothing.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="$root/build/app"
@@ -22,9 +30,11 @@ port="${BODYSCALE_STANDIN_PORT:-8090}"
 
 background=0
 build=1
+once=0
 args=()
 while [ $# -gt 0 ]; do
   case "$1" in
+    --send-message|--push) once=1; args+=("$1") ;;
     --background) background=1 ;;
     --no-build) build=0 ;;
     --port) port="$2"; shift ;;
@@ -42,6 +52,9 @@ fi
 mkdir -p "$data_dir"
 chmod 700 "$data_dir"
 
+if [ "$once" -eq 1 ]; then
+  exec "$build_dir/tools/standin-backend/standin-backend" --database "$data_dir/standin.sqlite" "${args[@]}"
+fi
 command=("$build_dir/tools/standin-backend/standin-backend" --demo --port "$port"
          --database "$data_dir/standin.sqlite" "${args[@]}")
 if [ "$background" -eq 0 ]; then

@@ -131,6 +131,11 @@ void AppStartup::applicationDidBecomeActive()
         main->refreshTheScaleHint();
 }
 
+void AppStartup::setPushDeviceToken(const QString& deviceToken)
+{
+    GeTuiHelper::helper().setDeviceToken(deviceToken);
+}
+
 namespace {
 
 struct GuidePage {
@@ -156,12 +161,11 @@ bool AppStartup::application(QApplication* application, const QVariantMap& didFi
     umengTrack();
     checkFirstUsingApp();
 
-    // The settings are granted at once here, and the remote registration
-    // follows them as it does once the system reports them.
+    // The app delegate asks for remote notifications once the settings are
+    // reported (on the next turn, when it is the phone's delegate).
     PhoneApplication& phone = PhoneApplication::shared();
     phone.registerUserNotificationSettings(PhoneApplication::Alert | PhoneApplication::Badge
                                            | PhoneApplication::Sound);
-    phone.registerForRemoteNotifications();
     if (phone.applicationIconBadgeNumber() > 0)
         phone.setApplicationIconBadgeNumber(0);
 

@@ -48,6 +48,7 @@ public:
     void showMainScreen() override;
     // Starts the push client and brings the home view's scale hint up to date.
     void applicationDidBecomeActive() override;
+    void setPushDeviceToken(const QString& deviceToken) override;
 
     // Each linked simulated scale is stepped on; how many were.
     static int stepOnTheSimulatedScales();

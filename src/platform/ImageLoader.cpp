@@ -92,9 +92,13 @@ void ImageLoader::followDataRoot()
 
 void ImageLoader::loadImage(ImageView* view, const QUrl& url)
 {
-    if (!view || !url.isValid())
+    if (!view)
         return;
+    // An empty address wins too: a load still on its way for the view's
+    // earlier address (a reused row) must not land.
     view->setProperty(kWantedUrl, url);
+    if (!url.isValid())
+        return;
     followDataRoot();
     if (const QPixmap* cached = m_memory.object(url)) {
         view->setImage(*cached);

@@ -5,6 +5,7 @@
 
 #include <QDebug>
 #include <QEvent>
+#include <QRandomGenerator>
 #include <QWidget>
 
 #include <utility>
@@ -18,12 +19,44 @@ PhoneApplication& PhoneApplication::shared()
 void PhoneApplication::registerUserNotificationSettings(int types)
 {
     m_types = types;
+    answerOnNextTurn([types](ApplicationLifeCycleDelegate* delegate) {
+        delegate->applicationDidRegisterUserNotificationSettings(types);
+    });
+}
+
+QByteArray PhoneApplication::remoteNotificationDeviceToken()
+{
+    static const QByteArray token = [] {
+        quint32 words[8];
+        QRandomGenerator::system()->fillRange(words);
+        return QByteArray(reinterpret_cast<const char*>(words), sizeof(words));
+    }();
+    return token;
 }
 
 void PhoneApplication::registerForRemoteNotifications()
 {
-    // No push service on this machine: the registration is only noted.
     m_remote = true;
+    const bool fails = m_remoteRegistrationFails;
+    answerOnNextTurn([fails](ApplicationLifeCycleDelegate* delegate) {
+        if (fails)
+            delegate->applicationDidFailToRegisterForRemoteNotificationsWithError(
+                QStringLiteral("no remote notifications on this machine"));
+        else
+            delegate->applicationDidRegisterForRemoteNotificationsWithDeviceToken(remoteNotificationDeviceToken());
+    });
+}
+
+void PhoneApplication::answerOnNextTurn(std::function<void(ApplicationLifeCycleDelegate*)> answer)
+{
+    const quint64 generation = m_generation;
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation, answer = std::move(answer)] {
+            if (generation == m_generation && m_delegate)
+                answer(m_delegate);
+        },
+        Qt::QueuedConnection);
 }
 
 bool PhoneApplication::openURL(const QString& url)
@@ -102,20 +135,34 @@ void PhoneApplication::becomeActive()
     if (wasBackground)
         m_delegate->applicationWillEnterForeground();
     m_delegate->applicationDidBecomeActive();
-    const QList<LocalNotification> pending = std::exchange(m_pendingLocalNotifications, {});
-    for (const LocalNotification& notification : pending) {
+    const auto pending = std::exchange(m_pendingDeliveries, {});
+    for (const auto& delivery : pending) {
         if (m_delegate)
-            m_delegate->applicationDidReceiveLocalNotification(notification);
+            delivery(m_delegate);
     }
+}
+
+void PhoneApplication::deliverWhenActive(std::function<void(ApplicationLifeCycleDelegate*)> delivery)
+{
+    if (m_active && m_delegate) {
+        delivery(m_delegate);
+        return;
+    }
+    m_pendingDeliveries.append(std::move(delivery));
 }
 
 void PhoneApplication::receiveLocalNotification(const LocalNotification& notification)
 {
-    if (m_active && m_delegate) {
-        m_delegate->applicationDidReceiveLocalNotification(notification);
-        return;
-    }
-    m_pendingLocalNotifications.append(notification);
+    deliverWhenActive([notification](ApplicationLifeCycleDelegate* delegate) {
+        delegate->applicationDidReceiveLocalNotification(notification);
+    });
+}
+
+void PhoneApplication::receiveRemoteNotification(const QVariantMap& userInfo)
+{
+    deliverWhenActive([userInfo](ApplicationLifeCycleDelegate* delegate) {
+        delegate->applicationDidReceiveRemoteNotification(userInfo);
+    });
 }
 
 void PhoneApplication::reset()
@@ -125,11 +172,13 @@ void PhoneApplication::reset()
     m_statusBarStyle = StatusBarStyle::Default;
     m_types = 0;
     m_remote = false;
+    m_remoteRegistrationFails = false;
+    ++m_generation;
     m_background = false;
     m_active = false;
     m_idleTimerDisabled = false;
     m_delegate = nullptr;
-    m_pendingLocalNotifications.clear();
+    m_pendingDeliveries.clear();
     LocalNotifications::stopDelivery();
     Dialer::reset();
 }

@@ -2,10 +2,14 @@
 
 #include "platform/LocalNotifications.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariantMap>
+
+#include <functional>
 
 class QWidget;
 
@@ -19,6 +23,15 @@ public:
     virtual void applicationDidBecomeActive() {}
     // A local notification reached the running app.
     virtual void applicationDidReceiveLocalNotification(const LocalNotification&) {}
+    // The notification types the user allowed; remote registration may follow.
+    virtual void applicationDidRegisterUserNotificationSettings(int types) { Q_UNUSED(types); }
+    virtual void applicationDidRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& deviceToken)
+    {
+        Q_UNUSED(deviceToken);
+    }
+    virtual void applicationDidFailToRegisterForRemoteNotificationsWithError(const QString& error) { Q_UNUSED(error); }
+    // A remote notification reached the running app.
+    virtual void applicationDidReceiveRemoteNotification(const QVariantMap& userInfo) { Q_UNUSED(userInfo); }
 };
 
 // What the app asks of the phone's application object: the icon badge, the
@@ -40,11 +53,16 @@ public:
     StatusBarStyle statusBarStyle() const { return m_statusBarStyle; }
     void setStatusBarStyle(StatusBarStyle style) { m_statusBarStyle = style; }
 
-    // The types the user allowed (mask); remote registration follows.
+    // The types asked for (mask), granted at once: the delegate hears them
+    // on the next turn of the event loop.
     void registerUserNotificationSettings(int types);
     int registeredNotificationTypes() const { return m_types; }
+    // On the next turn the delegate gets the device token (32 bytes, made
+    // once for the process) or, when tests ask for it, the failure.
     void registerForRemoteNotifications();
     bool isRegisteredForRemoteNotifications() const { return m_remote; }
+    static QByteArray remoteNotificationDeviceToken();
+    void setRemoteRegistrationFails(bool fails) { m_remoteRegistrationFails = fails; }
 
     // Off: the screen stays on (while a weighing shows).
     bool isIdleTimerDisabled() const { return m_idleTimerDisabled; }
@@ -69,6 +87,8 @@ public:
     // A local notification that fell due: the delegate hears it at once
     // while the app is active, else when it next becomes active.
     void receiveLocalNotification(const LocalNotification& notification);
+    // The same for a remote notification (the push client's).
+    void receiveRemoteNotification(const QVariantMap& userInfo);
 
     // Back to the state of a fresh process (tests).
     void reset();
@@ -78,15 +98,21 @@ protected:
 
 private:
     PhoneApplication() = default;
+    // At once while active, else on the next activation.
+    void deliverWhenActive(std::function<void(ApplicationLifeCycleDelegate*)> delivery);
+    // On the next turn of the event loop, unless reset() comes first.
+    void answerOnNextTurn(std::function<void(ApplicationLifeCycleDelegate*)> answer);
 
     int m_badge = 0;
     StatusBarStyle m_statusBarStyle = StatusBarStyle::Default;
     int m_types = 0;
     bool m_remote = false;
+    bool m_remoteRegistrationFails = false;
+    quint64 m_generation = 0;
     bool m_background = false;
     bool m_active = false;
     bool m_idleTimerDisabled = false;
     ApplicationLifeCycleDelegate* m_delegate = nullptr;
     QPointer<QWidget> m_window;
-    QList<LocalNotification> m_pendingLocalNotifications;
+    QList<std::function<void(ApplicationLifeCycleDelegate*)>> m_pendingDeliveries;
 };

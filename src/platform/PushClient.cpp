@@ -1,6 +1,41 @@
 #include "platform/PushClient.h"
 
+#include "platform/AppPaths.h"
 #include "platform/LogCategories.h"
+#include "platform/PhoneApplication.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+namespace {
+namespace push_client {
+
+constexpr char kFolder[] = "PushClient";
+constexpr char kClientIdFile[] = "clientid";
+
+bool isClientId(const QByteArray& text)
+{
+    static const QRegularExpression form(QStringLiteral("^[0-9a-f]{32}$"));
+    return form.match(QString::fromLatin1(text)).hasMatch();
+}
+
+// A member that names a task or message: text, or a number as its text.
+QString idText(const QJsonValue& value)
+{
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble())
+        return QString::number(value.toDouble(), 'g', 17);
+    return QString();
+}
+
+} // namespace push_client
+} // namespace
 
 PushClient& PushClient::shared()
 {
@@ -8,24 +43,224 @@ PushClient& PushClient::shared()
     return client;
 }
 
-void PushClient::startSdk(const QString& appId, const QString& appKey, const QString& appSecret)
+QString PushClient::loadOrMakeClientId()
+{
+    using namespace push_client;
+    const QString path = AppPaths::privateFolder(QString::fromLatin1(kFolder)) + QLatin1Char('/') + QLatin1String(kClientIdFile);
+    QFile file(path);
+    if (file.exists()) {
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray kept = file.read(64).trimmed();
+            if (isClientId(kept))
+                return QString::fromLatin1(kept);
+        }
+        qCWarning(lcKits) << "the kept push client id does not read; a new one is made";
+    }
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    const QByteArray made = QByteArray(reinterpret_cast<const char*>(words), sizeof(words)).toHex();
+    QString error;
+    if (!AppPaths::writePrivateFile(path, made, &error))
+        qCWarning(lcKits).noquote() << "the push client id could not be kept:" << error;
+    return QString::fromLatin1(made);
+}
+
+void PushClient::startSdk(const QString& appId, const QString& appKey, const QString& appSecret,
+                          PushClientDelegate* delegate)
 {
     Q_UNUSED(appKey);
     Q_UNUSED(appSecret);
     m_appId = appId;
+    m_delegate = delegate;
     m_running = true;
     ++m_starts;
+    // The data root may have changed since the last start (tests).
+    const QString id = loadOrMakeClientId();
+    if (id != m_clientId)
+        stopListening();
+    m_clientId = id;
+    listen();
     qCInfo(lcKits) << "push client started";
+    const quint64 generation = m_generation;
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation, id] {
+            if (generation != m_generation || !m_running)
+                return;
+            tellState();
+            m_delegate.call(&PushClientDelegate::pushClientDidRegister, id);
+        },
+        Qt::QueuedConnection);
+}
+
+void PushClient::setLbsEnable(bool enabled, bool userVerify)
+{
+    Q_UNUSED(userVerify);
+    m_lbs = enabled;
 }
 
 void PushClient::enterBackground()
 {
     m_running = false;
     ++m_backgrounds;
+    stopListening();
     qCInfo(lcKits) << "push client in the background";
+    tellState();
 }
 
-QString PushClient::clientId() const
+void PushClient::tellState()
 {
-    return m_appId.isEmpty() ? QString() : QStringLiteral("localclient0000000000000000000000");
+    m_delegate.call(&PushClientDelegate::pushClientStateChanged, int(m_running ? Running : Stopped));
+}
+
+QByteArray PushClient::retrivePayloadById(const QString& payloadId)
+{
+    m_payloadOrder.removeOne(payloadId);
+    return m_payloads.take(payloadId);
+}
+
+bool PushClient::isListening() const
+{
+    return m_server && m_server->isListening();
+}
+
+QString PushClient::serverName() const
+{
+    return isListening() ? m_server->serverName() : QString();
+}
+
+void PushClient::listen()
+{
+    if (isListening())
+        return;
+    const QString name = QString::fromLatin1(kServerPrefix) + m_clientId;
+    auto* server = new QLocalServer(this);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    server->setMaxPendingConnections(8);
+    if (!server->listen(name)) {
+        // A socket file left by a process that ended without closing it.
+        QLocalServer::removeServer(name);
+        if (!server->listen(name)) {
+            const QString error = server->errorString();
+            qCWarning(lcKits).noquote() << "the push client cannot listen for pushes:" << error;
+            delete server;
+            m_delegate.call(&PushClientDelegate::pushClientDidFail, error);
+            return;
+        }
+    }
+    connect(server, &QLocalServer::newConnection, this, &PushClient::accept);
+    m_server = server;
+}
+
+void PushClient::stopListening()
+{
+    for (auto it = m_connections.begin(); it != m_connections.end(); ++it) {
+        it.key()->disconnect(this);
+        it.key()->abort();
+        it.key()->deleteLater();
+    }
+    m_connections.clear();
+    if (m_server) {
+        m_server->close();
+        delete m_server.data();
+    }
+}
+
+void PushClient::accept()
+{
+    while (QLocalSocket* socket = m_server ? m_server->nextPendingConnection() : nullptr) {
+        m_connections.insert(socket, Connection{});
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(socket); });
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+            // A last line without its end still counts.
+            read(socket);
+            const Connection left = m_connections.take(socket);
+            if (!left.buffer.isEmpty() && !left.skippingLongLine)
+                handleLine(left.buffer);
+            socket->deleteLater();
+        });
+        read(socket);
+    }
+}
+
+void PushClient::read(QLocalSocket* socket)
+{
+    auto found = m_connections.find(socket);
+    if (found == m_connections.end())
+        return;
+    Connection& connection = found.value();
+    connection.buffer += socket->readAll();
+    QList<QByteArray> lines;
+    qsizetype end;
+    while ((end = connection.buffer.indexOf('\n')) >= 0) {
+        const QByteArray line = connection.buffer.left(end);
+        connection.buffer.remove(0, end + 1);
+        if (connection.skippingLongLine) {
+            connection.skippingLongLine = false;
+            continue;
+        }
+        if (line.size() > kMaxLineBytes) {
+            qCWarning(lcKits) << "a push line over 64 KiB was dropped";
+            continue;
+        }
+        lines.append(line);
+    }
+    if (connection.buffer.size() > kMaxLineBytes) {
+        if (!connection.skippingLongLine)
+            qCWarning(lcKits) << "a push line over 64 KiB was dropped";
+        connection.buffer.clear();
+        connection.skippingLongLine = true;
+    }
+    // The delegate may do anything, so the connection is not touched after this.
+    for (const QByteArray& line : std::as_const(lines))
+        handleLine(line);
+}
+
+void PushClient::handleLine(const QByteArray& raw)
+{
+    const QByteArray line = raw.endsWith('\r') ? raw.chopped(1) : raw;
+    if (line.trimmed().isEmpty())
+        return;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+    const QJsonObject object = document.object();
+    if (error.error == QJsonParseError::NoError && document.isObject()) {
+        const QJsonValue payload = object.value(QStringLiteral("payload"));
+        const QJsonValue remote = object.value(QStringLiteral("remote"));
+        if (payload.isString()) {
+            const QString payloadId = QStringLiteral("payload-%1").arg(++m_nextPayload);
+            m_payloads.insert(payloadId, payload.toString().toUtf8());
+            m_payloadOrder.append(payloadId);
+            while (m_payloadOrder.size() > kMaxKeptPayloads)
+                m_payloads.remove(m_payloadOrder.takeFirst());
+            qCInfo(lcKits) << "a push arrived";
+            m_delegate.call(&PushClientDelegate::pushClientDidReceivePayload, payloadId,
+                            push_client::idText(object.value(QStringLiteral("taskid"))),
+                            push_client::idText(object.value(QStringLiteral("messageid"))), m_appId);
+            return;
+        }
+        if (remote.isObject()) {
+            qCInfo(lcKits) << "a remote notification arrived";
+            PhoneApplication::shared().receiveRemoteNotification(remote.toObject().toVariantMap());
+            return;
+        }
+    }
+    qCWarning(lcKits) << "a push line that is neither a payload nor a remote notification was dropped:" << line.size()
+                      << "bytes";
+}
+
+void PushClient::reset()
+{
+    ++m_generation;
+    stopListening();
+    m_delegate = nullptr;
+    m_running = false;
+    m_runBackground = false;
+    m_lbs = false;
+    m_appId.clear();
+    m_clientId.clear();
+    m_deviceToken.clear();
+    m_payloads.clear();
+    m_payloadOrder.clear();
+    resetCounts();
 }

@@ -10,6 +10,7 @@
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/State/PublicConstants.h"
+#include "Social/GeTuiHelper.h"
 #include "platform/AlertView.h"
 #include "platform/AppInfo.h"
 #include "platform/NavigationController.h"
@@ -30,7 +31,8 @@ void LaunchTestCase::SetUp()
 {
     BackendTestCase::SetUp();
     PhoneApplication::shared().reset();
-    PushClient::shared().resetCounts();
+    PushClient::shared().reset();
+    GeTuiHelper::helper().reset();
     useManualClock();
     PlatformClock::instance().setAnimationsInstant(true);
 }
@@ -38,6 +40,7 @@ void LaunchTestCase::SetUp()
 void LaunchTestCase::TearDown()
 {
     PhoneApplication::shared().reset();
+    PushClient::shared().reset();
     BackendTestCase::TearDown();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     PlatformClock::instance().setAnimationsInstant(false);

@@ -1,5 +1,6 @@
 // standin-backend: a local stand-in for the company's backend, for running
 // the app on one machine. Not the company's service.
+#include "PushSender.h"
 #include "StandinBackend.h"
 
 #include <QCommandLineParser>
@@ -36,10 +37,36 @@ int main(int argc, char** argv)
     const QCommandLineOption hotline(QStringLiteral("hotline"),
                                      QStringLiteral("Customer-service hotline that /System/GetVersion names."),
                                      QStringLiteral("text"), StandinBackend::Options().hotline);
-    parser.addOptions({port, database, privateKey, tokenLifetime, demo, demoPhone, demoPassword, hotline});
+    const QCommandLineOption sendMessage(
+        QStringLiteral("send-message"),
+        QStringLiteral("Store a message (arguments PHONE TITLE CONTENT) for the account of the phone, push it to the "
+                       "account's app on this machine, and quit."));
+    const QCommandLineOption push(QStringLiteral("push"),
+                                  QStringLiteral("Push a text (arguments CLIENTID TEXT) to the app of that push client "
+                                                 "id on this machine, and quit."));
+    parser.addOptions({port, database, privateKey, tokenLifetime, demo, demoPhone, demoPassword, hotline, sendMessage,
+                       push});
+    parser.addPositionalArgument(QStringLiteral("arguments"),
+                                 QStringLiteral("The arguments of --send-message or --push."), QStringLiteral("[...]"));
     parser.process(app);
 
     QTextStream err(stderr);
+    QTextStream out(stdout);
+    const QStringList arguments = parser.positionalArguments();
+    if (parser.isSet(push)) {
+        if (arguments.size() != 2) {
+            err << "standin-backend: --push takes CLIENTID TEXT" << Qt::endl;
+            return 2;
+        }
+        QString problem;
+        const QByteArray line = PushSender::payloadLine(arguments[1], QStringLiteral("standin-push"), QString());
+        if (!PushSender::send(arguments[0], line, &problem)) {
+            out << "Not pushed: " << problem << Qt::endl;
+            return 0;
+        }
+        out << "Pushed to " << arguments[0] << Qt::endl;
+        return 0;
+    }
     bool portOk = false;
     const uint portNumber = parser.value(port).toUInt(&portOk);
     bool lifetimeOk = false;
@@ -60,7 +87,26 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    QTextStream out(stdout);
+    if (parser.isSet(sendMessage)) {
+        if (arguments.size() != 3) {
+            err << "standin-backend: --send-message takes PHONE TITLE CONTENT" << Qt::endl;
+            return 2;
+        }
+        const StandinApi::SentMessage sent = backend.storeMessage(arguments[0], arguments[1], arguments[2]);
+        if (!sent.problem.isEmpty()) {
+            err << "standin-backend: " << sent.problem << Qt::endl;
+            return 1;
+        }
+        out << "Message " << sent.messageId << " stored for " << arguments[0] << Qt::endl;
+        QString problem;
+        const QByteArray line =
+            PushSender::payloadLine(arguments[1], QStringLiteral("standin-message"), QString::number(sent.messageId));
+        if (PushSender::send(sent.clientId, line, &problem))
+            out << "Pushed to " << sent.clientId << Qt::endl;
+        else
+            out << "Not pushed: " << problem << Qt::endl;
+        return 0;
+    }
     if (parser.isSet(demo)) {
         const QString phone = parser.value(demoPhone);
         const QString password = parser.value(demoPassword);
@@ -94,6 +140,8 @@ int main(int argc, char** argv)
         // Its history is made once; a database that has records keeps them.
         if (backend.seedDemoHistory(demoId))
             out << "Demo history: weighings of the past 400 days and girth records of the past year" << Qt::endl;
+        if (backend.seedDemoMessages(demoId))
+            out << "Demo messages: 25, the newest six unread" << Qt::endl;
     }
 
     if (backend.listenLocal(quint16(portNumber)) == 0) {

@@ -50,8 +50,11 @@ AppDelegate::~AppDelegate()
     PhoneApplication& phone = PhoneApplication::shared();
     if (phone.lifeCycleDelegate() == this)
         phone.setLifeCycleDelegate(nullptr);
-    if (current() == this)
+    if (current() == this) {
         current() = nullptr;
+        // Its listening socket goes with the app.
+        PushClient::shared().reset();
+    }
     delete m_window.data();
 }
 
@@ -160,18 +163,66 @@ void AppDelegate::applicationDidBecomeActive()
         m_navigator->applicationDidBecomeActive();
 }
 
-void AppDelegate::applicationDidReceiveLocalNotification(const LocalNotification& notification)
+ViewController* AppDelegate::shownMainScreen() const
 {
-    // Whose reminder it is does not matter: only the current login has any.
-    Q_UNUSED(notification);
     // A main screen of an ended session may still wait to be deleted: only
     // one in the window's navigation counts.
     ViewController* main = m_allControlViewController.data();
     PhoneWindow* shown = window();
     if (!main || !shown || !shown->rootViewController() || main->navigationController() != shown->rootViewController())
+        return nullptr;
+    return main;
+}
+
+RedDotScreen* AppDelegate::redDotScreen() const
+{
+    return dynamic_cast<RedDotScreen*>(shownMainScreen());
+}
+
+void AppDelegate::applicationDidReceiveLocalNotification(const LocalNotification& notification)
+{
+    // Whose reminder it is does not matter: only the current login has any.
+    Q_UNUSED(notification);
+    ViewController* main = shownMainScreen();
+    if (!main)
         return;
     SystemSound::playSystemSound(SystemSound::kVibrate);
     AppAlert::showSystemAlertWithMessage(QStringLiteral("亲，一起悦衡吧"), main);
+}
+
+// --- Remote notifications ----------------------------------------------------------
+
+void AppDelegate::applicationDidRegisterUserNotificationSettings(int types)
+{
+    Q_UNUSED(types);
+    PhoneApplication::shared().registerForRemoteNotifications();
+}
+
+QString AppDelegate::deviceTokenText(const QByteArray& deviceToken)
+{
+    return QString::fromLatin1(deviceToken.toHex());
+}
+
+void AppDelegate::applicationDidRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& deviceToken)
+{
+    const QString text = deviceTokenText(deviceToken);
+    if (m_navigator)
+        m_navigator->setPushDeviceToken(text);
+    PushClient::shared().registerDeviceToken(text);
+    qCInfo(lcApp) << "registered for remote notifications";
+}
+
+void AppDelegate::applicationDidFailToRegisterForRemoteNotificationsWithError(const QString& error)
+{
+    qCWarning(lcApp).noquote() << "the registration for remote notifications failed:" << error;
+    PushClient::shared().registerDeviceToken(QString());
+}
+
+void AppDelegate::applicationDidReceiveRemoteNotification(const QVariantMap& userInfo)
+{
+    Q_UNUSED(userInfo);
+    if (RedDotScreen* screen = redDotScreen())
+        screen->showRedDot();
 }
 
 // --- What the composition root decides ----------------------------------------------
@@ -212,7 +263,7 @@ void AppDelegate::checkServerNotificationCenter()
                 return;
             const int status = ReplyEnvelope::status(answer);
             if (status == ReplyEnvelope::kSuccess) {
-                auto* screen = dynamic_cast<RedDotScreen*>(self->m_allControlViewController.data());
+                RedDotScreen* screen = self->redDotScreen();
                 if (!screen)
                     return;
                 const QJsonValue data = answer.value(QStringLiteral("data"));

@@ -14,6 +14,7 @@
 
 class AllControlViewController;
 class AppNavigator;
+class RedDotScreen;
 class BluetoothManager;
 class PhoneWindow;
 class QApplication;
@@ -71,6 +72,17 @@ public:
     // running app: with a main screen, the vibration and the reminder's
     // alert; nothing otherwise.
     void applicationDidReceiveLocalNotification(const LocalNotification& notification) override;
+    // The remote-notification callbacks. The user's settings lead to the
+    // remote registration; its device token (as hexadecimal text, two digits
+    // a byte) goes to the push helper and the push client, a failure gives
+    // the push client an empty one; a remote notification lights the main
+    // screen's red dot, its content unread. No token is ever logged.
+    void applicationDidRegisterUserNotificationSettings(int types) override;
+    void applicationDidRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& deviceToken) override;
+    void applicationDidFailToRegisterForRemoteNotificationsWithError(const QString& error) override;
+    void applicationDidReceiveRemoteNotification(const QVariantMap& userInfo) override;
+    // The token's bytes as the push service takes them.
+    static QString deviceTokenText(const QByteArray& deviceToken);
 
     // The share notifications; sending to WeChat comes with sharing.
     void sendContentToFriend();
@@ -120,6 +132,9 @@ public:
         return qobject_cast<MainScreen*>(m_allControlViewController.data());
     }
     void setAllControlViewController(ViewController* controller);
+    // The main screen's red dot while that screen is in the window's
+    // navigation (not one of an ended session); null otherwise.
+    RedDotScreen* redDotScreen() const;
 
     // Mutable arrays, changed in place by their writers.
     QStringList& selectedUserIdArr() { return m_selectedUserIdArr; }
@@ -156,6 +171,9 @@ public:
     void setBodyAgeShared(float value) { m_share.bodyAgeShared = value; }
 
 private:
+    // The main screen while it is in the window's navigation.
+    ViewController* shownMainScreen() const;
+
     AppNavigator* m_navigator = nullptr;
     QPointer<PhoneWindow> m_window;
     bool m_isHaveAdminister = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QVariantMap>
 
 class QApplication;
@@ -15,4 +16,6 @@ public:
     virtual void showLoginScreen() = 0;
     virtual void showMainScreen() = 0;
     virtual void applicationDidBecomeActive() {}
+    // The remote-notification device token as text, for the push helper.
+    virtual void setPushDeviceToken(const QString& deviceToken) { Q_UNUSED(deviceToken); }
 };

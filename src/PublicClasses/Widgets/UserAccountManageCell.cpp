@@ -1,5 +1,6 @@
 #include "PublicClasses/Widgets/UserAccountManageCell.h"
 
+#include "PublicClasses/Widgets/CellLabel.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/ImageView.h"
 #include "platform/LayoutLoader.h"
@@ -9,33 +10,14 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
-namespace {
-namespace account_manage_cell {
-
-QLabel* makeLabel(QWidget* parent, const char* name, int pixelSize, const QColor& color)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setFont(Unity::getSystemFont(pixelSize));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return label;
-}
-
-} // namespace account_manage_cell
-} // namespace
-
 UserAccountManageCell::UserAccountManageCell(QWidget* parent)
     : TableViewCell(QString(), parent)
 {
-    using namespace account_manage_cell;
     QWidget* content = contentView();
     userHeadImageV = new ImageView(content);
     userHeadImageV->setObjectName(QStringLiteral("userHeadImageV"));
-    nameLabel = makeLabel(content, "nameLabel", 16, QColor(0x33, 0x33, 0x33));
-    phoneLabel = makeLabel(content, "phoneLabel", 13, QColor(0x99, 0x99, 0x99));
+    nameLabel = CellLabel::make(content, "nameLabel", 16, QColor(0x33, 0x33, 0x33));
+    phoneLabel = CellLabel::make(content, "phoneLabel", 13, QColor(0x99, 0x99, 0x99));
     isSelectedImageV = new ImageView(content);
     isSelectedImageV->setObjectName(QStringLiteral("isSelectedImageV"));
     m_checkButton = new QPushButton(content);

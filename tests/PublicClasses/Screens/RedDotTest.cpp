@@ -7,7 +7,9 @@
 #include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/State/PublicConstants.h"
 #include "PublicClasses/Store/CoreDataManager.h"
+#include "PublicClasses/Widgets/Unity.h"
 #include "PublicClasses/Widgets/MyCustomTabBar.h"
+#include "platform/Keychain.h"
 #include "platform/LocalNotifications.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SystemSound.h"
@@ -179,4 +181,25 @@ TEST_F(RedDot, theUnreadCheckLightsOrClearsByTheAnswer)
         EXPECT_EQ(alertMessages(), c.alert ? QStringList{QString::fromUtf8(c.alert)} : QStringList());
         dismissAlerts();
     }
+}
+
+TEST_F(RedDot, anExpiredSessionIsRenewedSilentlyAndTheCheckAskedOnceMore)
+{
+    UserDefaults::standard().setObject(QStringLiteral("13800000000"), QString::fromLatin1(USER_LOGIN_TELNUMBER));
+    Keychain::setItem(QString::fromLatin1(USER_LOGIN_PASSWORD), Unity::encrypt_rsa_stringNSString(QStringLiteral("abc123")));
+    launchMain();
+    const QString loginPath = QString::fromLatin1(BackendPath::User_LoginExt);
+    backend().on(loginPath, StubReply::json(loginAnswer(QStringLiteral("tok-new"))));
+    backend().on(kHasMessagePath, StubReply::envelope(3));
+    backend().on(kHasMessagePath, StubReply::envelope(0, 4));
+    backend().clearRequests();
+
+    appDelegate()->checkServerNotificationCenter();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowDot() != nullptr; }, 5000));
+    EXPECT_EQ(backend().countTo(loginPath), 1);
+    EXPECT_EQ(backend().countTo(kHasMessagePath), 2);
+    // The repeat went out with the renewed session.
+    EXPECT_EQ(backend().requestsTo(kHasMessagePath).value(1).header("ut"), QByteArray("tok-new"));
+    EXPECT_NE(tabDot(), nullptr);
+    EXPECT_TRUE(alertMessages().isEmpty());
 }

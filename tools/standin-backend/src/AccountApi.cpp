@@ -239,12 +239,6 @@ ApiReply StandinApi::coachCustomers(const ApiCall& call)
     return okReply(QJsonArray());
 }
 
-// Messages have no endpoints here yet: none is ever unread.
-ApiReply StandinApi::hasMessage(const ApiCall&)
-{
-    return okReply(0);
-}
-
 ApiReply StandinApi::systemVersion(const ApiCall&)
 {
     return okReply(QJsonObject{{QStringLiteral("customerhotline"), m_settings.hotline}});

@@ -138,6 +138,18 @@ public:
     // account that has none yet, the same on every run; false when the
     // account has records already or the store fails.
     bool seedDemoHistory(qint64 userId, const QDateTime& now);
+    // Twenty-five messages for an account that has none yet; false when it
+    // has some already or the store fails.
+    bool seedDemoMessages(qint64 userId, const QDateTime& now);
+
+    // A notice stored for the account of the phone, as the command line
+    // sends one: its id and the account's push client id, or what went wrong.
+    struct SentMessage {
+        qint64 messageId = 0;
+        QString clientId;
+        QString problem;
+    };
+    SentMessage storeMessage(const QString& phone, const QString& title, const QString& content, const QDateTime& now);
 
 private:
     // Accounts and sessions.
@@ -154,7 +166,6 @@ private:
     ApiReply uploadClientId(const ApiCall& call);
     ApiReply customerCoach(const ApiCall& call);
     ApiReply coachCustomers(const ApiCall& call);
-    ApiReply hasMessage(const ApiCall& call);
     ApiReply systemVersion(const ApiCall& call);
 
     // Family groups (FamilyApi.cpp).
@@ -166,6 +177,15 @@ private:
     // Whether the session's account may see the user's data: itself or a
     // member of its family group.
     bool mayView(qint64 accountId, qint64 userId);
+
+    // Messages (MessageApi.cpp).
+    ApiReply hasMessage(const ApiCall& call);
+    ApiReply messagePage(const ApiCall& call);
+    ApiReply confirmMessage(const ApiCall& call);
+    ApiReply deleteMessage(const ApiCall& call);
+    // The call's `messageId` when it names a message of the session's account.
+    std::optional<StoredMessage> ownMessage(const ApiCall& call);
+    static QJsonObject messageAnswer(const StoredMessage& message);
 
     // The profile and its head image.
     ApiReply updateUser(const ApiCall& call);

@@ -201,6 +201,34 @@ bool StandinBackend::seedDemoHistory(qint64 userId)
     return m_store->commit();
 }
 
+bool StandinBackend::seedDemoMessages(qint64 userId)
+{
+    if (!m_store->begin())
+        return false;
+    if (!m_api->seedDemoMessages(userId, m_options.clock().toLocalTime())) {
+        m_store->rollback();
+        return false;
+    }
+    return m_store->commit();
+}
+
+StandinApi::SentMessage StandinBackend::storeMessage(const QString& phone, const QString& title, const QString& content)
+{
+    StandinApi::SentMessage sent;
+    if (!m_store->begin()) {
+        sent.problem = QStringLiteral("the database is busy: ") + m_store->lastError();
+        return sent;
+    }
+    sent = m_api->storeMessage(phone, title, content, m_options.clock().toLocalTime());
+    if (!sent.problem.isEmpty()) {
+        m_store->rollback();
+    } else if (!m_store->commit()) {
+        sent.messageId = 0;
+        sent.problem = QStringLiteral("cannot store the message: ") + m_store->lastError();
+    }
+    return sent;
+}
+
 void StandinBackend::handle(const HttpRequest& request, HttpServer::Respond respond)
 {
     const QString what = printable(QString::fromLatin1(request.method) + QLatin1Char(' ') + request.path);

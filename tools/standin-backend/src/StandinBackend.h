@@ -53,6 +53,10 @@ public:
     qint64 seedAccount(const QString& phone, const QByteArray& password, const ProfileUpdate& profile);
     // The demo history of an account that has no records yet, up to now.
     bool seedDemoHistory(qint64 userId);
+    // The demo messages of an account that has none yet.
+    bool seedDemoMessages(qint64 userId);
+    // A notice for the account of the phone, stored now.
+    StandinApi::SentMessage storeMessage(const QString& phone, const QString& title, const QString& content);
 
 private:
     void handle(const HttpRequest& request, HttpServer::Respond respond);

@@ -68,6 +68,16 @@ const char* const kSchema[] = {
     " code TEXT NOT NULL,"
     " expires INTEGER NOT NULL,"
     " PRIMARY KEY (group_id, phone))",
+    "CREATE TABLE IF NOT EXISTS messages ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " user_id INTEGER NOT NULL,"
+    " title TEXT NOT NULL,"
+    " content TEXT NOT NULL,"
+    " headimg TEXT NOT NULL DEFAULT '',"
+    " confirmstatus INTEGER NOT NULL,"
+    " readstatus INTEGER NOT NULL DEFAULT 0,"
+    " updated TEXT NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS messages_by_user ON messages (user_id, updated)",
 };
 
 constexpr char kDateFormat[] = "yyyy-MM-dd";
@@ -93,6 +103,7 @@ Account accountFrom(const QSqlQuery& query)
     account.weightGoal = query.value(QStringLiteral("weightgoal")).toDouble();
     account.cycle = query.value(QStringLiteral("cycle")).toInt();
     account.headImage = query.value(QStringLiteral("head_image")).toString();
+    account.pushClientId = query.value(QStringLiteral("push_client_id")).toString();
     return account;
 }
 
@@ -294,6 +305,7 @@ bool StandinStore::deleteAccount(qint64 id)
     bool ok = true;
     for (const char* sql : {"DELETE FROM records WHERE user_id = ?", "DELETE FROM girth_records WHERE user_id = ?",
                             "DELETE FROM sessions WHERE user_id = ?", "DELETE FROM head_images WHERE user_id = ?",
+                            "DELETE FROM messages WHERE user_id = ?",
                             "DELETE FROM family_invitations WHERE group_id IN (SELECT id FROM family_groups WHERE manager_id = ?)",
                             "DELETE FROM family_members WHERE group_id IN (SELECT id FROM family_groups WHERE manager_id = ?)",
                             "DELETE FROM family_groups WHERE manager_id = ?", "DELETE FROM family_members WHERE user_id = ?",

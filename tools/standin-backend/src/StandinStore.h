@@ -25,6 +25,7 @@ struct Account {
     double weightGoal = 0;
     int cycle = 0; // weeks
     QString headImage; // the stored head image's name, empty when none
+    QString pushClientId; // the app's push client id last uploaded, empty when none
 
     bool hasProfile() const { return !userName.isEmpty(); }
 };
@@ -62,6 +63,20 @@ struct FamilyGroup {
     qint64 id = 0;
     qint64 managerId = 0;
     QList<qint64> members;
+};
+
+// One message the backend keeps for an account.
+struct StoredMessage {
+    // What a message asks of its reader.
+    enum Confirm { Open = 0, Accepted = 1, Closed = 2, Notice = 3 };
+    qint64 id = 0;
+    qint64 userId = 0;
+    QString title;
+    QString content;
+    QString headImage; // a URL, empty when none
+    int confirmStatus = Notice;
+    bool read = false;
+    QDateTime updated;
 };
 
 // The digest of an account between its creation and its password, which
@@ -148,6 +163,18 @@ public:
     bool storeFamilyInvitation(qint64 groupId, const QString& phone, const QString& code, const QDateTime& expires);
     // The group of an open invitation of the phone with this code, which is used up.
     std::optional<qint64> takeFamilyInvitation(const QString& phone, const QString& code, const QDateTime& now);
+
+    // Messages of an account (StandinStoreMessages.cpp); a cancelled
+    // account's go with it.
+    qint64 addMessage(const StoredMessage& message);
+    std::optional<StoredMessage> message(qint64 id);
+    // Newest first; page counts from 1.
+    QList<StoredMessage> messages(qint64 userId, int pageSize, int page, int* total);
+    int unreadMessageCount(qint64 userId);
+    bool hasAnyMessages(qint64 userId);
+    bool markMessageRead(qint64 id);
+    bool setMessageConfirmStatus(qint64 id, int confirmStatus);
+    bool deleteMessage(qint64 id);
 
 private:
     bool exec(const QString& sql);
