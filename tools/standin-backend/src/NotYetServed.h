@@ -17,8 +17,6 @@ inline constexpr const char* kNotYetServedPaths[] = {
     "/Message/GetPager",
     "/Message/UpdateConfirmStatus",
     "/Message/DeleteById",
-    "/FeedBack/Add",
-    "/html/help.html",
     "/measurerecord/threndchartNew",
     "/MeasureRecord/ShareChart",
     "/fillrecord/add",

@@ -68,6 +68,12 @@ const char* const kSchema[] = {
     " code TEXT NOT NULL,"
     " expires INTEGER NOT NULL,"
     " PRIMARY KEY (group_id, phone))",
+    "CREATE TABLE IF NOT EXISTS feedback ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " user_id INTEGER NOT NULL,"
+    " created TEXT NOT NULL,"
+    " content TEXT NOT NULL,"
+    " contact TEXT NOT NULL)",
 };
 
 constexpr char kDateFormat[] = "yyyy-MM-dd";

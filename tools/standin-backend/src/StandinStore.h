@@ -149,6 +149,10 @@ public:
     // The group of an open invitation of the phone with this code, which is used up.
     std::optional<qint64> takeFamilyInvitation(const QString& phone, const QString& code, const QDateTime& now);
 
+    // An opinion sent from the app, kept with its account and time.
+    bool addFeedback(qint64 userId, const QDateTime& created, const QString& content, const QString& contact);
+    int feedbackCount(qint64 userId);
+
 private:
     bool exec(const QString& sql);
     std::optional<Account> accountWhere(const QString& column, const QVariant& value);
