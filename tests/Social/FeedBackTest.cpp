@@ -258,20 +258,26 @@ TEST_P(FeedBackOnBothHeights, theContactFieldLiftsTheFormOnlyOnTheShortScreen)
     QWidget* form = child<QWidget>(screen, QStringLiteral("formView"));
     auto* tel = child<QLineEdit>(screen, QStringLiteral("telTextField"));
     EXPECT_EQ(form->y(), 20);
-    tel->setFocus();
+    QTest::mouseClick(tel, Qt::LeftButton);
     advance(200);
+    EXPECT_TRUE(tel->hasFocus());
     EXPECT_EQ(form->y(), lifts ? -20 : 20);
     saveScreenshot(QStringLiteral("feedback_contact_%1").arg(GetParam()));
-    // Into the text area: the form comes back.
-    text->setFocus();
+    // A tap into the text area edits there (the background's tap is not
+    // its), and the form comes back.
+    QTest::mouseClick(text->viewport(), Qt::LeftButton);
     advance(200);
+    EXPECT_TRUE(text->hasFocus());
+    EXPECT_FALSE(placeholderShows());
     EXPECT_EQ(form->y(), 20);
-    tel->setFocus();
+    QTest::mouseClick(tel, Qt::LeftButton);
     advance(200);
-    view->bgClicked(nullptr);
+    // A tap on the background below the form ends the editing.
+    tapWindowAt(QPoint(160, DeviceScreen::height() - 40));
     advance(200);
     EXPECT_EQ(form->y(), 20);
     EXPECT_FALSE(tel->hasFocus());
+    EXPECT_TRUE(placeholderShows());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothHeights, FeedBackOnBothHeights,
