@@ -47,6 +47,11 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   mkdir -p "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
 fi
+# The help page's web engine (Chromium) refuses to start its sandbox as
+# root; only then does it run without.
+if [ "$(id -u)" -eq 0 ]; then
+  export QTWEBENGINE_DISABLE_SANDBOX=1
+fi
 # Warnings, and what a person needs: not the debug and info lines of the
 # app's areas (the stand-in kits' chatter among them). The stand-in backend
 # prints its SMS codes itself, outside these rules. An exported

@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-svg-dev qt6-connectivity-dev qt6-multimedia-dev
-  qt6-httpserver-dev qt6-websockets-dev libqt6sql6-sqlite
+  qt6-httpserver-dev qt6-websockets-dev libqt6sql6-sqlite qt6-webengine-dev
   libplist-dev libplist++-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei

@@ -5,6 +5,7 @@
 #include "Account/PhoneCodeRequest.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/RequestManager.h"
+#include "PublicClasses/Screens/ScreenSeams.h"
 #include "PublicClasses/Widgets/FormGuards.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/AnalyticsClient.h"
@@ -123,7 +124,9 @@ void RegisterViewController::serviceItems(QObject*)
 
 void RegisterViewController::openPrivacyProtocol(int privacyType)
 {
-    qCInfo(lcUi) << "the service texts open here once they exist; type" << privacyType;
+    SocialScreens* social = ScreenSeams::social();
+    ScreenSeams::push(this, social ? social->makePrivacyProtocolViewController(privacyType) : nullptr,
+                      "PrivacyProtocolViewController");
 }
 
 void RegisterViewController::twoTimePasswordIsNotSame() { PhoneCodeRequest::showCheckAlert("twoTimePasswordIsNotSame", this); }

@@ -5,6 +5,7 @@
 #include "Social/GeTuiHelper.h"
 #include "Social/HelpViewController.h"
 #include "Social/NotificationCenterViewController.h"
+#include "Social/PrivacyProtocolViewController.h"
 #include "Social/WeightRememberViewController.h"
 
 ViewController* SocialFolderScreens::makeWeightRememberViewController()
@@ -30,6 +31,13 @@ ViewController* SocialFolderScreens::makeHelpViewController()
 ViewController* SocialFolderScreens::makeFeedBackViewController()
 {
     return new FeedBackViewController;
+}
+
+ViewController* SocialFolderScreens::makePrivacyProtocolViewController(int privacyType)
+{
+    auto* screen = new PrivacyProtocolViewController;
+    screen->setPrivacyType(privacyType);
+    return screen;
 }
 
 void SocialFolderScreens::bindClientIDToUser()

@@ -2,8 +2,8 @@
 
 #include "PublicClasses/Screens/ScreenSeams.h"
 
-// The reminder, message, help, feedback and about screens other folders
-// open, and the push client id's upload.
+// The reminder, message, help, feedback and about screens and the service
+// texts other folders open, and the push client id's upload.
 class SocialFolderScreens : public SocialScreens {
 public:
     ViewController* makeWeightRememberViewController() override;
@@ -11,5 +11,6 @@ public:
     ViewController* makeNotificationCenterViewController() override;
     ViewController* makeHelpViewController() override;
     ViewController* makeFeedBackViewController() override;
+    ViewController* makePrivacyProtocolViewController(int privacyType) override;
     void bindClientIDToUser() override;
 };

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -26,8 +27,11 @@ int depthOf(const QWidget* widget)
 
 bool isControl(const QWidget* widget)
 {
+    // A text area takes its presses on its viewport.
+    if (widget && widget->parentWidget() && widget->objectName() == QLatin1String("qt_scrollarea_viewport"))
+        widget = widget->parentWidget();
     return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLineEdit*>(widget)
-        || qobject_cast<const QTextEdit*>(widget);
+        || qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
 }
 
 // One filter on the application follows each press to its release.

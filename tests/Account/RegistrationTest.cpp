@@ -14,6 +14,7 @@
 #include "PublicClasses/State/PublicConstants.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/BottomSheet.h"
+#include "PublicClasses/Widgets/MyCustomNavBar.h"
 #include "platform/DatePicker.h"
 #include "platform/DeviceScreen.h"
 #include "platform/Keychain.h"
@@ -656,4 +657,23 @@ TEST_F(ShortRegistration, theScreensFitOnTheShortScreen)
     advance(1000);
     ASSERT_NE(qobject_cast<ForgetPasswordViewController*>(top()), nullptr);
     std::cout << saveScreenshot(QStringLiteral("forget_password_480")).toStdString() << '\n';
+}
+
+TEST_F(Registration, theTwoLinksOpenTheServiceTextsAndComeBack)
+{
+    RegisterViewController* registration = openRegistration();
+    ASSERT_NE(registration, nullptr);
+    const std::pair<const char*, const char*> links[] = {{"serviceItemsBtn", "服务协议"}, {"privacyPolicyBtn", "隐私政策"}};
+    for (const auto& [button, title] : links) {
+        SCOPED_TRACE(button);
+        QTest::mouseClick(outlet<QPushButton>(button), Qt::LeftButton);
+        advance(1000);
+        ASSERT_STREQ(top()->metaObject()->className(), "PrivacyProtocolViewController");
+        auto* bar = top()->findChild<MyCustomNavBar*>();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->getTitleLabel()->text(), QString::fromUtf8(title));
+        QTest::mouseClick(bar->leftBtn, Qt::LeftButton);
+        advance(1000);
+        EXPECT_EQ(top(), registration);
+    }
 }

@@ -48,6 +48,7 @@ public:
     ViewController* makeNotificationCenterViewController() override { return nullptr; }
     ViewController* makeHelpViewController() override { return nullptr; }
     ViewController* makeFeedBackViewController() override { return nullptr; }
+    ViewController* makePrivacyProtocolViewController(int) override { return nullptr; }
     void bindClientIDToUser() override { ++binds; }
 
     int binds = 0;

@@ -1,5 +1,6 @@
 #include "platform/AppFonts.h"
 #include "platform/AppPaths.h"
+#include "platform/WebView.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -15,6 +16,10 @@ int main(int argc, char** argv)
     QTemporaryDir processRoot;
     AppPaths::setDataRoot(processRoot.path());
 
+    // Only the web view's own tests start the web engine (test_webengine);
+    // elsewhere a web view stays empty.
+    WebView::setEngineAllowed(qEnvironmentVariableIsSet("BODYSCALE_TEST_WEB_ENGINE"));
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     AppFonts::install();
     ::testing::InitGoogleTest(&argc, argv);

@@ -100,6 +100,8 @@ public:
     virtual ViewController* makeNotificationCenterViewController() = 0;
     virtual ViewController* makeHelpViewController() = 0;
     virtual ViewController* makeFeedBackViewController() = 0;
+    // The service agreement (privacyType 1) or the privacy policy (0).
+    virtual ViewController* makePrivacyProtocolViewController(int privacyType) = 0;
     // Uploads the push client id for the logged-in account.
     virtual void bindClientIDToUser() = 0;
 };

@@ -14,8 +14,6 @@ inline constexpr const char* kNotYetServedPaths[] = {
     "/CoachGroup/UpdateSort",
     "/CoachGroup/ChangeCoachGroup",
     "/CoachGroup/DeleteUserMapping",
-    "/FeedBack/Add",
-    "/html/help.html",
     "/MeasureRecord/ShareChart",
     "/user/checkcoach",
     "/coach/addcustomer",

@@ -151,6 +151,7 @@ StandinApi::StandinApi(StandinStore& store, const PasswordCipher& cipher, Settin
         {QStringLiteral("/user/changeweightsetting"), {"POST", true, &StandinApi::changeWeightSetting}},
         {QStringLiteral("/User/UpdateById"), {"POST", true, &StandinApi::updateUser}},
         {QStringLiteral("/Image/Upload"), {"POST", true, &StandinApi::uploadImage}},
+        {QStringLiteral("/FeedBack/Add"), {"POST", true, &StandinApi::addFeedback}},
     };
 }
 

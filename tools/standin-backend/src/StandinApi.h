@@ -213,6 +213,9 @@ private:
     ApiReply addGirth(const ApiCall& call);
     ApiReply girthTrend(const ApiCall& call);
 
+    // Feedback from the app (FeedbackApi.cpp).
+    ApiReply addFeedback(const ApiCall& call);
+
     // The user a data call names: the account itself or a member of its
     // family group (client links come with their endpoints). Fails with 1002
     // for a user that no longer exists, 2003 for anybody else.

@@ -1,5 +1,6 @@
 #include "StandinBackend.h"
 
+#include "HelpPages.h"
 #include "PasswordCipher.h"
 
 #include <QDir>
@@ -234,6 +235,12 @@ void StandinBackend::handle(const HttpRequest& request, HttpServer::Respond resp
     const QString what = printable(QString::fromLatin1(request.method) + QLatin1Char(' ') + request.path);
     if (request.path.startsWith(QLatin1String("/images/"))) {
         respond(picture(request, what));
+        return;
+    }
+    if (request.path.startsWith(QLatin1String("/html/"))) {
+        const HttpResponse page = HelpPages::page(request.method, request.path);
+        m_options.console(QStringLiteral("%1 -> %2 page").arg(what).arg(page.status));
+        respond(page);
         return;
     }
     const StandinApi::Route* route = m_api->route(request.path);

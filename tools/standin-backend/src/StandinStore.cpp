@@ -78,6 +78,12 @@ const char* const kSchema[] = {
     " readstatus INTEGER NOT NULL DEFAULT 0,"
     " updated TEXT NOT NULL)",
     "CREATE INDEX IF NOT EXISTS messages_by_user ON messages (user_id, updated)",
+    "CREATE TABLE IF NOT EXISTS feedback ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " user_id INTEGER NOT NULL,"
+    " created TEXT NOT NULL,"
+    " content TEXT NOT NULL,"
+    " contact TEXT NOT NULL)",
 };
 
 constexpr char kDateFormat[] = "yyyy-MM-dd";

@@ -175,6 +175,9 @@ public:
     bool markMessageRead(qint64 id);
     bool setMessageConfirmStatus(qint64 id, int confirmStatus);
     bool deleteMessage(qint64 id);
+    // An opinion sent from the app, kept with its account and time.
+    bool addFeedback(qint64 userId, const QDateTime& created, const QString& content, const QString& contact);
+    int feedbackCount(qint64 userId);
 
 private:
     bool exec(const QString& sql);
