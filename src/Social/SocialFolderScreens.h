@@ -3,7 +3,8 @@
 #include "PublicClasses/Screens/ScreenSeams.h"
 
 // The reminder, message, help, feedback and about screens other folders
-// open, and the push client id's upload.
+// open, the share sheet, the print preview and the trend page's sharing,
+// and the push client id's upload.
 class SocialFolderScreens : public SocialScreens {
 public:
     ViewController* makeWeightRememberViewController() override;
@@ -12,4 +13,7 @@ public:
     ViewController* makeHelpViewController() override;
     ViewController* makeFeedBackViewController() override;
     void bindClientIDToUser() override;
+    QWidget* makePrintAndShareMainView(QWidget* parent, PrintAndShareMainViewDelegate* delegate) override;
+    ViewController* makePrintViewController(const QImage& printImage) override;
+    void presentTrendPrintAndShareView(const TrendShareInput& input) override;
 };

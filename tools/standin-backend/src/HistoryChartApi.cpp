@@ -68,21 +68,6 @@ BodyComposition::Judgement judge(const QList<BodyComposition::Stage>& stages, do
     return judgement;
 }
 
-// All valid records of a user, oldest first.
-QList<StoredRecord> allRecords(StandinStore& store, qint64 userId)
-{
-    QList<StoredRecord> records;
-    int total = 0;
-    for (int page = 1;; ++page) {
-        const QList<StoredRecord> some = store.validRecords(userId, 100, page, &total);
-        records += some;
-        if (some.size() < 100)
-            break;
-    }
-    std::reverse(records.begin(), records.end());
-    return records;
-}
-
 QDate dayOf(const StoredRecord& record)
 {
     return record.created.toLocalTime().date();
@@ -193,7 +178,7 @@ ApiReply StandinApi::historyRecord(const ApiCall& call)
 
     const IndexInfo& info = kIndexes[index - 1];
     const QString key = QString::fromLatin1(info.key);
-    const QList<StoredRecord> records = allRecords(m_store, user.id);
+    const QList<StoredRecord> records = validRecordsOldestFirst(m_store, user.id);
     const double latestWeight = records.isEmpty() ? 0 : records.last().body.value(QStringLiteral("weight")).toDouble();
     const QList<BodyComposition::Stage> stages =
         BodyComposition::referenceStages(index, profileOf(user, latestWeight, call.now.toLocalTime().date()));
@@ -233,4 +218,18 @@ ApiReply StandinApi::historyRecord(const ApiCall& call)
         axis.append(entry);
     }
     return okReply(QJsonObject{{QStringLiteral("yaxisdata"), axis}, {QStringLiteral("xaxisdata"), points}});
+}
+
+QList<StoredRecord> validRecordsOldestFirst(StandinStore& store, qint64 userId)
+{
+    QList<StoredRecord> records;
+    int total = 0;
+    for (int page = 1;; ++page) {
+        const QList<StoredRecord> some = store.validRecords(userId, 100, page, &total);
+        records += some;
+        if (some.size() < 100)
+            break;
+    }
+    std::reverse(records.begin(), records.end());
+    return records;
 }

@@ -20,7 +20,6 @@ inline constexpr const char* kNotYetServedPaths[] = {
     "/FeedBack/Add",
     "/html/help.html",
     "/measurerecord/threndchartNew",
-    "/MeasureRecord/ShareChart",
     "/fillrecord/add",
     "/fillrecord/FillTrendChartNew",
     "/user/checkcoach",
@@ -28,5 +27,4 @@ inline constexpr const char* kNotYetServedPaths[] = {
     "/Visitor/UserDataCalculateNew",
     "/Visitor/BodyEstimate",
     "/Visitor/SaveVisitorInfo",
-    "/Share/Invoke",
 };
