@@ -169,7 +169,10 @@ bool AppStartup::application(QApplication* application, const QVariantMap& didFi
     if (phone.applicationIconBadgeNumber() > 0)
         phone.setApplicationIconBadgeNumber(0);
 
+#ifndef NDEBUG
+    // The kit's debug output only in debug builds; it never carries the key or a token.
     WeiboKit::shared().enableDebugMode(true);
+#endif
     WeiboKit::shared().registerApp(ServiceKeys::weiboAppKey());
     WeChatKit::shared().registerApp(ServiceKeys::weChatAppId(), QStringLiteral("悦衡"));
 

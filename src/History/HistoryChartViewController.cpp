@@ -4,12 +4,14 @@
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/Screens/NoNetConnectViewController.h"
+#include "PublicClasses/Screens/ShareFlow.h"
 #include "PublicClasses/Widgets/MyCustomNavBar.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/ImageView.h"
 #include "platform/LogCategories.h"
 #include "platform/NavigationController.h"
 #include "platform/PlatformClock.h"
+#include "platform/ScrollView.h"
 #include "platform/TextValue.h"
 #include "platform/ViewStyle.h"
 #include "platform/ViewTags.h"
@@ -102,7 +104,56 @@ void HistoryChartViewController::addTheShareButton()
         connect(shareBtn, &QPushButton::clicked, this, &HistoryChartViewController::presentPrintAndShareView);
 }
 
-void HistoryChartViewController::presentPrintAndShareView() {}
+void HistoryChartViewController::presentPrintAndShareView()
+{
+    ShareFlow::openTheSheet(this, this, m_mainView);
+}
+
+void HistoryChartViewController::printBtnClicked(QObject*)
+{
+    ShareFlow::closeTheSheet(this);
+    ScrollView* scroll = m_mainView ? m_mainView->getBottomScrollView() : nullptr;
+    if (scroll)
+        scroll->setClipsToBounds(false);
+    const QImage image = Unity::captureScreenShot(scroll);
+    if (scroll)
+        scroll->setClipsToBounds(true);
+    ShareFlow::pushThePrintPreview(this, image);
+}
+
+void HistoryChartViewController::shareVersion_2_5()
+{
+    using namespace chart_screen;
+    ShareFlowRequest request;
+    request.channel = ShareFlow::closeTheSheet(this);
+    const int dateType = currentDateType();
+    const QDate day = periodEndDate(dateType).toLocalTime().date();
+    // The item shown on the page; the page's selection stays as it is.
+    const int item = m_mainView ? m_mainView->itemsSelecteType() + 1 : m_assetSelectType;
+    const QVariantMap parameters{
+        {QStringLiteral("shareType"), QStringLiteral("4")},
+        {QStringLiteral("recordId"), m_measureId.isNull() ? QStringLiteral("") : m_measureId},
+        {QStringLiteral("endDate"), QStringLiteral("%1-%2-%3").arg(day.year()).arg(day.month()).arg(day.day())},
+        {QStringLiteral("dateType"), dateTypeCode(dateType)},
+        {QStringLiteral("index"), QString::number(serverIndex(item))}};
+    qCDebug(lcUi).noquote() << QStringLiteral("历史分享= %1").arg(logText(parameters));
+    request.overlayOver = this;
+    request.url = BackendPath::urlString(BackendPath::Share_Invoke);
+    request.post = true;
+    request.parameters = parameters;
+    request.failureText = QStringLiteral("加载数据错误，请稍候再试！");
+    request.messageToShare = &ShareFlow::messageToShare;
+    request.logAnswer = [](const QJsonObject& answer) {
+        qCDebug(lcUi).noquote() << QStringLiteral("历史记录分享 responseObject= %1, operation=%2")
+                                       .arg(logText(answer), BackendPath::urlString(BackendPath::Share_Invoke));
+    };
+    ShareFlow::run(request);
+}
+
+WeiboMessage HistoryChartViewController::messageToShare() const
+{
+    return ShareFlow::messageToShare();
+}
 
 void HistoryChartViewController::getData()
 {

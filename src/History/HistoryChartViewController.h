@@ -2,7 +2,9 @@
 
 #include "History/HistoryChartMainView.h"
 #include "History/HistoryChartParts.h"
+#include "PublicClasses/Screens/PrintAndShareMainViewDelegate.h"
 #include "PublicClasses/Widgets/MyBaseViewController.h"
+#include "platform/ShareKits.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -10,7 +12,9 @@
 // "历史数据": the history of one body index (1 to 12) of one user, by week,
 // month, quarter or year, each period with its own end date. Everything on
 // it comes from the backend each time; nothing is kept on the phone.
-class HistoryChartViewController : public MyBaseViewController, public HistoryChartMainViewDelegate {
+class HistoryChartViewController : public MyBaseViewController,
+                                   public HistoryChartMainViewDelegate,
+                                   public PrintAndShareByChannelDelegate {
     Q_OBJECT
 public:
     static constexpr qint64 kDaySeconds = 86400;
@@ -45,8 +49,14 @@ public:
     void beforeTimeBtnClicked_HistoryChart(QObject* sender) override;
     void nextTimeBtnClicked_HistoryChart(QObject* sender) override;
     void gotoNoNetWorkController_HistoryChart(QObject* sender) override;
-    // The share sheet comes with sharing.
+    // The share sheet over the screen; the chart fades in under it.
     void presentPrintAndShareView();
+    // The chart page's whole scroll content to the print preview.
+    void printBtnClicked(QObject* sender) override;
+    // Shares by the sheet's channel; without one the reply's values are only kept.
+    void xinhuiShareBtnClicked(QObject*) override { shareVersion_2_5(); }
+    void shareVersion_2_5() override;
+    WeiboMessage messageToShare() const;
 
 private:
     // Only the latest request of its kind is applied; a caption request

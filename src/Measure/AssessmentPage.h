@@ -16,6 +16,7 @@ public:
     void showTheUser(const QString& name, const QString& headImage) override;
     void showTheResult(const UserBodyTestInfoModel& result) override;
     void showNoResult() override;
+    ScrollView* getMyScrollView() const override { return m_view ? m_view->getMyScrollView() : nullptr; }
 
     void goToTheDetailUserViewController(QObject* sender) override;
     void itemsViewsClicked(QWidget* sender) override;

@@ -73,3 +73,8 @@ void ShapingPlanPage::setWeightReduceObjcet(QObject* sender)
     if (m_host)
         m_host->setWeightReduceObjcet(sender);
 }
+
+QWidget* ShapingPlanPage::setObjWeightBtn() const
+{
+    return m_view ? m_view->setObjWeightBtn : nullptr;
+}

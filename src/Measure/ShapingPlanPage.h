@@ -21,6 +21,7 @@ public:
     QWidget* view() const override;
     void setEnergyTexts(const QString& feedIn, const QString& sportOut) override;
     void refreshTheBodyThinPlanView(const QJsonObject& shapingWeight) override;
+    QWidget* setObjWeightBtn() const override;
     void setWeightReduceObjcet(QObject* sender) override;
 
     // The bar's top edge on the page for a screen height, in points.

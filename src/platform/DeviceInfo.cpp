@@ -4,6 +4,8 @@
 #include <QScreen>
 #include <QVersionNumber>
 
+#include <optional>
+
 #include <sys/utsname.h>
 
 namespace DeviceInfo {
@@ -43,6 +45,33 @@ void setSystemVersion(const QString& version)
 bool systemVersionAtLeast(const QString& version)
 {
     return QVersionNumber::fromString(storedSystemVersion()) >= QVersionNumber::fromString(version);
+}
+
+namespace {
+std::optional<InterfaceIdiom>& chosenIdiom()
+{
+    static std::optional<InterfaceIdiom> idiom;
+    return idiom;
+}
+} // namespace
+
+InterfaceIdiom userInterfaceIdiom()
+{
+    if (chosenIdiom())
+        return *chosenIdiom();
+    return qEnvironmentVariable("BODYSCALE_INTERFACE_IDIOM").compare(QLatin1String("pad"), Qt::CaseInsensitive) == 0
+        ? InterfaceIdiom::Pad
+        : InterfaceIdiom::Phone;
+}
+
+void setUserInterfaceIdiom(InterfaceIdiom idiom)
+{
+    chosenIdiom() = idiom;
+}
+
+void resetUserInterfaceIdiom()
+{
+    chosenIdiom().reset();
 }
 
 } // namespace DeviceInfo

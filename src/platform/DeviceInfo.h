@@ -13,4 +13,12 @@ QString systemVersion();
 void setSystemVersion(const QString& version);
 // The system is this version or later (compared part by part, numerically).
 bool systemVersionAtLeast(const QString& version);
+
+// The kind of device the interface is made for: a phone unless the setting
+// BODYSCALE_INTERFACE_IDIOM is "pad" (or a test says so).
+enum class InterfaceIdiom { Phone, Pad };
+InterfaceIdiom userInterfaceIdiom();
+void setUserInterfaceIdiom(InterfaceIdiom idiom);
+// Back to what the setting says.
+void resetUserInterfaceIdiom();
 } // namespace DeviceInfo

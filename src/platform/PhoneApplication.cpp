@@ -68,6 +68,11 @@ bool PhoneApplication::openURL(const QString& url)
     return false;
 }
 
+bool PhoneApplication::openURL(const QString& url, const QString& sourceApplication)
+{
+    return m_delegate && m_delegate->applicationOpenURL(url, sourceApplication);
+}
+
 void PhoneApplication::watchWindow(QWidget* window)
 {
     if (m_window)

@@ -32,6 +32,14 @@ public:
     virtual void applicationDidFailToRegisterForRemoteNotificationsWithError(const QString& error) { Q_UNUSED(error); }
     // A remote notification reached the running app.
     virtual void applicationDidReceiveRemoteNotification(const QVariantMap& userInfo) { Q_UNUSED(userInfo); }
+    // Another app opened this one by URL (an answer of the WeChat or Weibo
+    // app); a null source when the system named none. Whether it was taken.
+    virtual bool applicationOpenURL(const QString& url, const QString& sourceApplication)
+    {
+        Q_UNUSED(url);
+        Q_UNUSED(sourceApplication);
+        return false;
+    }
 };
 
 // What the app asks of the phone's application object: the icon badge, the
@@ -71,6 +79,9 @@ public:
     // Opens a URL in the phone application that handles its scheme
     // ("telprompt:" the dialler). False when nothing handles it.
     bool openURL(const QString& url);
+    // Another application (sourceApplication) opens this app with a URL:
+    // the delegate routes it. False without a delegate or when refused.
+    bool openURL(const QString& url, const QString& sourceApplication);
 
     // Events go to this delegate (the app delegate), mapped from the window.
     void setLifeCycleDelegate(ApplicationLifeCycleDelegate* delegate) { m_delegate = delegate; }

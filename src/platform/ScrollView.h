@@ -69,6 +69,12 @@ public:
 
     void setDelegate(ScrollViewDelegate* delegate) { m_delegate = delegate; }
 
+    // On by default. Qt clips a child to its parent on screen whatever this
+    // says; the flag is the state a snapshot of the whole content switches
+    // off and back on, as the phone's scroll views need.
+    bool clipsToBounds() const { return m_clipsToBounds; }
+    void setClipsToBounds(bool clips) { m_clipsToBounds = clips; }
+
     // A drag that begins on this control (a row's button in the content)
     // scrolls the view as a drag on the view does, and the control's tap is
     // cancelled; a tap stays the control's.
@@ -100,6 +106,7 @@ private:
     QSize m_contentSize;
     QPoint m_offset;
     QMargins m_overflow;
+    bool m_clipsToBounds = true;
     bool m_paging = false;
     bool m_bounces = true;
     bool m_scrollEnabled = true;

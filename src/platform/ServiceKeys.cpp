@@ -4,6 +4,9 @@
     || !defined(BODYSCALE_PUSH_APP_SECRET) || !defined(BODYSCALE_WEIBO_APP_KEY) || !defined(BODYSCALE_WECHAT_APP_ID)
 #error "the service keys must be set by the build"
 #endif
+#if !defined(BODYSCALE_WEIBO_REDIRECT_URI)
+#error "the Weibo redirect address must be set by the build"
+#endif
 
 namespace {
 QString keyOf(const char* variable, const char* built)
@@ -43,6 +46,11 @@ QString weiboAppKey()
 QString weChatAppId()
 {
     return keyOf("BODYSCALE_WECHAT_APP_ID", BODYSCALE_WECHAT_APP_ID);
+}
+
+QString weiboRedirectURI()
+{
+    return keyOf("BODYSCALE_WEIBO_REDIRECT_URI", BODYSCALE_WEIBO_REDIRECT_URI);
 }
 
 } // namespace ServiceKeys

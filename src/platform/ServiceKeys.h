@@ -13,4 +13,7 @@ QString pushAppKey();
 QString pushAppSecret();
 QString weiboAppKey();
 QString weChatAppId();
+// The web address of the Weibo authorisation request (not a secret, but a
+// setting of the same kind).
+QString weiboRedirectURI();
 } // namespace ServiceKeys

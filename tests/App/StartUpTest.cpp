@@ -89,7 +89,12 @@ TEST_F(StartUp, firstLaunchWipesThenShowsTheGuideOverTheLoginScreenUntilItsStart
     EXPECT_TRUE(AnalyticsClient::shared().isStarted());
     EXPECT_EQ(WeChatKit::shared().appId(), ServiceKeys::weChatAppId());
     EXPECT_EQ(WeChatKit::shared().appDescription(), QStringLiteral("悦衡"));
+    // The kit's debug mode only in debug builds.
+#ifndef NDEBUG
     EXPECT_TRUE(WeiboKit::shared().isDebugMode());
+#else
+    EXPECT_FALSE(WeiboKit::shared().isDebugMode());
+#endif
     EXPECT_EQ(WeiboKit::shared().appKey(), ServiceKeys::weiboAppKey());
     EXPECT_EQ(PhoneApplication::shared().registeredNotificationTypes(), 7);
     EXPECT_TRUE(PhoneApplication::shared().isRegisteredForRemoteNotifications());

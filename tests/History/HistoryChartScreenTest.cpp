@@ -2,9 +2,15 @@
 // answer lands on the page, its periods and its failures.
 #include "ChartScreenFixture.h"
 #include "support/LogCapture.h"
+#include "support/ShareTesting.h"
 
 #include "History/ChartCanvas.h"
 #include "History/HistoryChartViewController.h"
+#include "PublicClasses/Screens/ShareFlow.h"
+#include "Social/PrintAndShareMainView.h"
+#include "Social/PrintViewController.h"
+#include "platform/ShareKits.h"
+#include "platform/ViewStyle.h"
 #include "platform/ScrollView.h"
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Screens/NoNetConnectViewController.h"
@@ -329,4 +335,143 @@ TEST_F(HistoryChartScreen, aLateReplyOfAnEarlierPeriodDoesNotReplaceTheChartAske
     EXPECT_EQ(page()->dateType(), 1);
     EXPECT_EQ(dotsShown(), 4); // the month's slotList 6, 13, 20 and 27
     EXPECT_EQ(ViewTags::viewWithTag(m_screen, LoadingView::kTag), nullptr);
+}
+
+// --- Share and print -------------------------------------------------------------
+
+namespace {
+
+QString sharePath()
+{
+    return QString::fromLatin1(BackendPath::Share_Invoke);
+}
+
+StubReply sharePage()
+{
+    return StubReply::envelope(0, QJsonObject{{QStringLiteral("errorcode"), 0},
+                                              {QStringLiteral("url"), QStringLiteral("https://share.example/c/3")},
+                                              {QStringLiteral("daycount"), 6},
+                                              {QStringLiteral("weightchg"), -1.5},
+                                              {QStringLiteral("bfrchg"), 0},
+                                              {QStringLiteral("bagechg"), 2}});
+}
+
+} // namespace
+
+class HistoryChartShare : public HistoryChartScreen {
+protected:
+    void SetUp() override
+    {
+        HistoryChartScreen::SetUp();
+        ShareTesting::registerTheKits(appDelegate());
+        backend().on(sharePath(), sharePage());
+    }
+    PrintAndShareMainView* sheet() const { return dynamic_cast<PrintAndShareMainView*>(ShareFlow::sheetIn(m_screen)); }
+    void share(int item)
+    {
+        QTest::mouseClick(child<QPushButton>(m_screen, QStringLiteral("shareBtn")), Qt::LeftButton);
+        ASSERT_NE(sheet(), nullptr);
+        QTest::mouseClick(child<QPushButton>(sheet(), QStringLiteral("shareItem%1").arg(item)), Qt::LeftButton);
+        settle();
+    }
+};
+
+TEST_F(HistoryChartShare, theChartIsSharedByItsRecordPeriodEndAndServerIndex)
+{
+    const struct {
+        int item;
+        const char* button;
+        QString index;
+        QString dateType;
+    } cases[] = {{10, "dateTypeBtn1", QStringLiteral("11"), QStringLiteral("3")},
+                 {11, "dateTypeBtn0", QStringLiteral("10"), QStringLiteral("4")},
+                 {11, "dateTypeBtn3", QStringLiteral("10"), QStringLiteral("1")}};
+    for (const auto& c : cases) {
+        open(c.item, QDateTime(QDate(2016, 3, 7), QTime(9, 0)), QStringLiteral("900"));
+        tapButton(QString::fromLatin1(c.button));
+        share(1);
+        share(1);
+        const auto requests = backend().requestsTo(sharePath());
+        ASSERT_GE(requests.size(), 2);
+        for (const RecordedRequest& request : requests.mid(requests.size() - 2)) {
+            EXPECT_EQ(request.method, QStringLiteral("POST"));
+            EXPECT_EQ(request.formValue(QStringLiteral("shareType")), QStringLiteral("4"));
+            EXPECT_EQ(request.formValue(QStringLiteral("recordId")), QStringLiteral("900"));
+            EXPECT_EQ(request.formValue(QStringLiteral("endDate")), QStringLiteral("2016-3-7"));
+            EXPECT_EQ(request.formValue(QStringLiteral("dateType")), c.dateType);
+            EXPECT_EQ(request.formValue(QStringLiteral("index")), c.index) << c.item;
+        }
+        // The page keeps its item.
+        EXPECT_EQ(page()->itemsSelecteType(), c.item - 1);
+        EXPECT_EQ(WeChatKit::shared().sentRecords().last().value(QStringLiteral("link")).toString(),
+                  QStringLiteral("https://share.example/c/3"));
+    }
+    // A screen without a record sends "".
+    open(1, QDateTime(), QString());
+    share(0);
+    EXPECT_EQ(backend().requestsTo(sharePath()).last().formValue(QStringLiteral("recordId")), QStringLiteral(""));
+}
+
+TEST_F(HistoryChartShare, theValuesAreStoredBeforeTheDeliveryAndStatusThreeOnlyAlerts)
+{
+    open(1);
+    QObject observer;
+    QList<ShareDraft> posted;
+    NotificationCenter::defaultCenter().addObserver(&observer, QString::fromLatin1(WXShareToFriend),
+                                                    [&](const Notification&) { posted.append(appDelegate()->shareDraft()); });
+    share(1);
+    ASSERT_EQ(posted.size(), 1);
+    EXPECT_EQ(posted[0].sharedTitle, 6);
+    EXPECT_FLOAT_EQ(posted[0].weightShared, -1.5f);
+    EXPECT_FLOAT_EQ(posted[0].bodyAgeShared, 2.f);
+    EXPECT_EQ(WeChatKit::shared().sentRecords().last().value(QStringLiteral("description")).toString(),
+              QStringLiteral("体重-1.5kg\n体脂率+0.0%\n身体年龄+2.0"));
+    share(2);
+    EXPECT_EQ(WeiboKit::shared().sentRecords().last().value(QStringLiteral("title")).toString(),
+              QStringLiteral("一起悦衡 精彩人生 D6"));
+
+    backend().clearScripts();
+    backend().on(sharePath(), StubReply::envelope(3));
+    share(0);
+    EXPECT_EQ(alerts(), QStringList{QStringLiteral("加载数据错误，请稍候再试！")});
+    EXPECT_EQ(backend().countTo(QString::fromLatin1(BackendPath::User_LoginExt)), 0);
+    EXPECT_EQ(backend().countTo(sharePath()), 3);
+    EXPECT_EQ(posted.size(), 1);
+}
+
+TEST_F(HistoryChartShare, theUnsentChannelOnlyKeepsTheValues)
+{
+    open(1);
+    appDelegate()->setSharedTitle(0);
+    m_screen->xinhuiShareBtnClicked(nullptr);
+    settle();
+    EXPECT_EQ(appDelegate()->sharedTitle(), 6);
+    EXPECT_EQ(appDelegate()->sharedURLStr(), QStringLiteral("https://share.example/c/3"));
+    EXPECT_TRUE(WeChatKit::shared().sentRecords().isEmpty());
+    EXPECT_TRUE(WeiboKit::shared().sentRecords().isEmpty());
+    EXPECT_EQ(m_screen->messageToShare().mediaObject.title, QStringLiteral("一起悦衡 精彩人生 D6"));
+}
+
+TEST_F(HistoryChartShare, theSheetDimsTheChartThatFadesInAndPrintTakesTheWholeScrollContent)
+{
+    open(1);
+    setAnimationsInstant(false);
+    QTest::mouseClick(child<QPushButton>(m_screen, QStringLiteral("shareBtn")), Qt::LeftButton);
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_EQ(sheet()->property("_backgroundColor").value<QColor>(), QColor(0, 0, 0, 128));
+    EXPECT_LT(ViewStyle::alpha(page()), 0.1);
+    advance(350);
+    EXPECT_DOUBLE_EQ(ViewStyle::alpha(page()), 1.0);
+    saveScreenshot(QStringLiteral("share_sheet_history_chart"));
+    setAnimationsInstant(true);
+
+    QTest::mouseClick(child<QPushButton>(sheet(), QStringLiteral("shareItem3")), Qt::LeftButton);
+    auto* preview = qobject_cast<PrintViewController*>(m_screen->navigationController()->topViewController());
+    ASSERT_NE(preview, nullptr);
+    ScrollView* scroll = page()->getBottomScrollView();
+    EXPECT_EQ(qRound(preview->getPrintImage().height() / preview->getPrintImage().devicePixelRatio()),
+              scroll->contentView()->height());
+    EXPECT_TRUE(scroll->clipsToBounds());
+    advance(1000);
+    saveScreenshot(QStringLiteral("print_preview_history_chart"));
 }

@@ -6,6 +6,9 @@
 #include "platform/AppPaths.h"
 #include "platform/Dialer.h"
 #include "platform/PlatformClock.h"
+#include "platform/DeviceInfo.h"
+#include "platform/PrintController.h"
+#include "platform/ShareKits.h"
 
 AppTestCase::AppTestCase() = default;
 AppTestCase::~AppTestCase() = default;
@@ -17,6 +20,7 @@ void AppTestCase::SetUp()
     AppPaths::setDataRoot(m_root->path());
     CoreDataManager::resetManager();
     Dialer::reset();
+    resetShareAndPrint();
     m_delegate = std::make_unique<AppDelegate>();
     m_startup = std::make_unique<AppStartup>(m_delegate.get());
 }
@@ -26,7 +30,17 @@ void AppTestCase::TearDown()
     CoreDataManager::resetManager();
     m_startup.reset();
     m_delegate.reset();
+    resetShareAndPrint();
     PlatformClock::instance().setManual(false);
+}
+
+void AppTestCase::resetShareAndPrint()
+{
+    // The kits' windows and the print options must not outlive a test.
+    WeChatKit::shared().reset();
+    WeiboKit::shared().reset();
+    PrintController::sharedPrintController().reset();
+    DeviceInfo::resetUserInterfaceIdiom();
 }
 
 QString AppTestCase::dataRoot() const

@@ -27,6 +27,8 @@ protected:
 
     // Time stands still until the test advances it.
     void useManualClock();
+    // The share kits, the print controller and the device idiom as in a fresh process.
+    static void resetShareAndPrint();
 
 private:
     std::unique_ptr<QTemporaryDir> m_root;

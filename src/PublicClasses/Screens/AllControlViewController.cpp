@@ -695,7 +695,6 @@ void AllControlViewController::showScaleErrorView()
 
 void AllControlViewController::getFamilyDataUseLoading() {}
 void AllControlViewController::reloadFamily() {}
-void AllControlViewController::presentPrintAndShareView() {}
 // REFRESH_HOME_SCROLLVIEW: a profile or goal changed.
 void AllControlViewController::test(const Notification&)
 {
@@ -711,7 +710,6 @@ void AllControlViewController::refeshTheHomeViewData()
 }
 
 // Home page actions answered by the screens of later work.
-void AllControlViewController::addUser(QObject*) {}
 void AllControlViewController::gotoTheAddNewWaistLinesData(QObject*) {}
 
 void AllControlViewController::openTheClientList(const QList<UserInfoDetailModel>& users)

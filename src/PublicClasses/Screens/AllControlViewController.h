@@ -4,6 +4,7 @@
 #include "PublicClasses/Records/UserBodyTestInfoModel.h"
 #include "PublicClasses/Records/UserInfoDetailModel.h"
 #include "PublicClasses/Screens/MainScreenPages.h"
+#include "PublicClasses/Screens/PrintAndShareMainViewDelegate.h"
 #include "PublicClasses/Screens/SetingMainView.h"
 #include "PublicClasses/State/RedDotScreen.h"
 #include "PublicClasses/Widgets/MyCustomTabBar.h"
@@ -11,6 +12,7 @@
 #include "platform/AlertView.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PlatformClock.h"
+#include "platform/ShareKits.h"
 #include "platform/ViewController.h"
 
 #include <QList>
@@ -34,7 +36,8 @@ class AllControlViewController : public ViewController,
                                  public SetingMainViewDelegate,
                                  public AlertViewDelegate,
                                  public ScaleMainScreen,
-                                 public RedDotScreen {
+                                 public RedDotScreen,
+                                 public PrintAndShareByChannelDelegate {
     Q_OBJECT
 public:
     // Who makes the home, assessment and plan pages; without a factory they
@@ -213,7 +216,14 @@ public:
     // first lighting vibrates and builds the settings page hidden when needed.
     void showRedDot() override;
     void closeRedDot() override;
+    // Sharing and printing the home, assessment and plan pages: the sheet
+    // (not on the plan page while no goal is set), its print item by
+    // typePrint, and the share of the visible page.
     void presentPrintAndShareView();
+    void printBtnClicked(QObject* sender) override;
+    void shareVersion_2_5() override;
+    QString getSharedPrintURL() const;
+    WeiboMessage messageToShare() const;
     // The reads before a profile page, then the page: the account's own
     // (isSelf) or the viewed user's (AppDelegate.currentID).
     void getTwoItemsUserTestData(bool isSelf);

@@ -12,6 +12,7 @@
 class AllControlViewController;
 class Notification;
 class QPushButton;
+class ScrollView;
 class QString;
 class QWidget;
 class ViewController;
@@ -80,6 +81,8 @@ public:
     virtual void showTheResult(const UserBodyTestInfoModel& result) = 0;
     // The empty state: no result.
     virtual void showNoResult() = 0;
+    // The scroll view holding the page's content (printed whole).
+    virtual ScrollView* getMyScrollView() const { return nullptr; }
 };
 
 // The shaping-plan page as the main screen sees it: the main screen asks the
@@ -93,6 +96,8 @@ public:
     virtual void setEnergyTexts(const QString& feedIn, const QString& sportOut) = 0;
     // Replaces the page's stage bar with one drawn from the plan's `shapingweight`.
     virtual void refreshTheBodyThinPlanView(const QJsonObject& shapingWeight) = 0;
+    // The set-goal button (left out of the printed page).
+    virtual QWidget* setObjWeightBtn() const { return nullptr; }
 };
 
 // Makes the main screen's pages that other screens own (home, health

@@ -3,6 +3,7 @@
 #include "PublicClasses/Records/UserBodyTestInfoModel.h"
 
 #include <QDateTime>
+#include <QImage>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
@@ -10,6 +11,7 @@
 #include <memory>
 
 class BodyTestLinesView;
+class PrintAndShareMainViewDelegate;
 class QWidget;
 class ViewController;
 
@@ -91,6 +93,21 @@ public:
     virtual ViewController* makeHistoryBodyAssetViewController(const RecordScreenInput& input) = 0;
 };
 
+// What the trend page's share and print need of the page.
+struct TrendShareInput {
+    ViewController* page = nullptr;
+    // What is printed and faded in behind the sheet.
+    QWidget* mainView = nullptr;
+    // The logged-in user's chart, else the viewed user's.
+    bool isSelf = false;
+    int selectType = 0;  // 0 week, 1 month, 2 quarter, 3 year
+    int descripType = 0; // 0..11
+    QDateTime weekEndDate;
+    QDateTime monthEndData;
+    QDateTime seasonEndDate;
+    QDateTime yearEndDate;
+};
+
 class SocialScreens {
 public:
     virtual ~SocialScreens() = default;
@@ -104,6 +121,24 @@ public:
     virtual ViewController* makePrivacyProtocolViewController(int privacyType) = 0;
     // Uploads the push client id for the logged-in account.
     virtual void bindClientIDToUser() = 0;
+
+    // The share-and-print sheet, a child of `parent` over the whole screen,
+    // telling the delegate its taps; the opener tags and shows it.
+    virtual QWidget* makePrintAndShareMainView(QWidget* parent, PrintAndShareMainViewDelegate* delegate)
+    {
+        Q_UNUSED(parent);
+        Q_UNUSED(delegate);
+        return nullptr;
+    }
+    // The print preview of a page image.
+    virtual ViewController* makePrintViewController(const QImage& printImage)
+    {
+        Q_UNUSED(printImage);
+        return nullptr;
+    }
+    // The trend page's share button: the sheet over the page, then its print
+    // or the share of the chart shown.
+    virtual void presentTrendPrintAndShareView(const TrendShareInput& input) { Q_UNUSED(input); }
 };
 
 // Where the installed makers are found; each is null until installed.

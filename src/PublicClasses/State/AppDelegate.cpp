@@ -11,6 +11,7 @@
 #include "PublicClasses/State/LoginSession.h"
 #include "PublicClasses/State/PublicConstants.h"
 #include "PublicClasses/State/RedDotScreen.h"
+#include "PublicClasses/State/ShareMessages.h"
 #include "PublicClasses/Store/SaveFileManager.h"
 #include "platform/LogCategories.h"
 #include "platform/PhoneWindow.h"
@@ -25,6 +26,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QUrl>
 
 namespace {
 AppDelegate*& current()
@@ -290,12 +292,101 @@ void AppDelegate::checkServerNotificationCenter()
 
 // --- Sharing -----------------------------------------------------------------------
 
+namespace {
+namespace app_share {
+
+void sendToWeChat(const ShareDraft& draft, int scene)
+{
+    WeChatKit& kit = WeChatKit::shared();
+    if (!kit.isWXAppInstalled()) {
+        AppAlert::showSystemAlertWithMessage(QStringLiteral("抱歉，您尚未安装微信！"));
+        return;
+    }
+    // The outcome comes back later as the app's answer.
+    kit.sendReq(ShareMessages::weChatRequest(draft, scene));
+}
+
+void showShareResult(int code, int cancelled)
+{
+    QString message;
+    if (code == 0)
+        message = QStringLiteral("亲，恭喜您，分享成功！");
+    else if (code == cancelled)
+        message = QStringLiteral("分享失败，用户取消分享！");
+    else
+        message = QStringLiteral("亲，链接分享失败，错误Id为%1！").arg(code);
+    AppAlert::showSystemAlertWithMessage(message);
+}
+
+} // namespace app_share
+} // namespace
+
 void AppDelegate::sendContentToFriend()
 {
-    qCInfo(lcApp) << "a WeChat share to a friend was asked for; sending comes with sharing";
+    app_share::sendToWeChat(m_share, WeChatSendRequest::Session);
 }
 
 void AppDelegate::sendContentToFriendCircle()
 {
-    qCInfo(lcApp) << "a WeChat share to the timeline was asked for; sending comes with sharing";
+    app_share::sendToWeChat(m_share, WeChatSendRequest::Timeline);
+}
+
+bool AppDelegate::handleOpenURL(const QString& url)
+{
+    if (url.isEmpty())
+        return false;
+    const QUrl parsed(url);
+    const QString scheme = parsed.scheme();
+    if (scheme.isEmpty())
+        return false;
+    if (scheme.compare(WeiboKit::shared().callbackScheme(), Qt::CaseInsensitive) == 0)
+        return WeiboKit::shared().handleOpenURL(parsed, this);
+    if (WeChatKit::shared().isRegistered() && scheme.compare(WeChatKit::shared().appId(), Qt::CaseInsensitive) == 0)
+        return WeChatKit::shared().handleOpenURL(parsed, this);
+    // Nobody else may drive the app by URL.
+    return false;
+}
+
+bool AppDelegate::openURL(const QString& url, const QString& sourceApplication)
+{
+    // The scheme only: the rest may carry a token.
+    qCInfo(lcApp).noquote() << "opened by URL, scheme" << QUrl(url).scheme() << "from" << sourceApplication;
+    return handleOpenURL(url);
+}
+
+bool AppDelegate::applicationOpenURL(const QString& url, const QString& sourceApplication)
+{
+    return sourceApplication.isNull() ? handleOpenURL(url) : openURL(url, sourceApplication);
+}
+
+void AppDelegate::weChatDidAnswer(const WeChatAnswer& answer)
+{
+    NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(WXShareEnd));
+    if (answer.isSendMessage)
+        app_share::showShareResult(answer.errCode, WeChatKit::kCancelled);
+}
+
+void AppDelegate::weChatDidRequest(const QUrl& url)
+{
+    Q_UNUSED(url);
+    qCInfo(lcApp) << "the WeChat app sent a request";
+}
+
+void AppDelegate::weiboDidAnswer(const WeiboAnswer& answer)
+{
+    if (!answer.isSendMessage)
+        return;
+    app_share::showShareResult(answer.statusCode, WeiboKit::kCancelled);
+    // Only a post that went out authorises: a cancel or a failure keeps the old token.
+    if (answer.statusCode != 0)
+        return;
+    if (!answer.accessToken.isEmpty())
+        m_share.wbtoken = answer.accessToken;
+    if (!answer.userID.isEmpty())
+        m_share.wbCurrentUserID = answer.userID;
+}
+
+void AppDelegate::weiboDidRequest(const QUrl& url)
+{
+    Q_UNUSED(url);
 }

@@ -4,6 +4,7 @@
 #include "PublicClasses/State/ShareDraft.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PhoneApplication.h"
+#include "platform/ShareKits.h"
 #include "platform/ViewController.h"
 
 #include <QObject>
@@ -26,7 +27,10 @@ class ViewController;
 // and the share being prepared. Everything runs on the main thread. The
 // launch and the window's roots belong to the composition root (the
 // navigator), which this state only forwards to.
-class AppDelegate : public QObject, public ApplicationLifeCycleDelegate {
+class AppDelegate : public QObject,
+                    public ApplicationLifeCycleDelegate,
+                    public WeChatKitDelegate,
+                    public WeiboKitDelegate {
     Q_OBJECT
 public:
     // The process's delegate is the one made last (main makes it);
@@ -84,9 +88,23 @@ public:
     // The token's bytes as the push service takes them.
     static QString deviceTokenText(const QByteArray& deviceToken);
 
-    // The share notifications; sending to WeChat comes with sharing.
+    // The share notifications: the share being prepared goes to WeChat at
+    // once, to a friend or to the Moments ("抱歉，您尚未安装微信！" without WeChat).
     void sendContentToFriend();
     void sendContentToFriendCircle();
+
+    // Another app opens this one by URL. Only an answer of the WeChat or
+    // Weibo app to a request this app sent is taken (YES); no URL, any other
+    // scheme, an unknown or already answered request: NO, nothing shown.
+    bool handleOpenURL(const QString& url);
+    bool openURL(const QString& url, const QString& sourceApplication);
+    bool applicationOpenURL(const QString& url, const QString& sourceApplication) override;
+    // The apps' answers: the share-result alert; a Weibo post that went out
+    // keeps its new token and user id (in memory only).
+    void weChatDidAnswer(const WeChatAnswer& answer) override;
+    void weChatDidRequest(const QUrl& url) override;
+    void weiboDidAnswer(const WeiboAnswer& answer) override;
+    void weiboDidRequest(const QUrl& url) override;
 
     // Asks the backend whether unread messages wait and lights or clears the
     // main screen's red dot; a transport failure changes nothing.
@@ -151,6 +169,9 @@ public:
 
     const QString& notifyRepeatWeekDay() const { return m_reminder.notifyRepeatWeekDay; }
     void setNotifyRepeatWeekDay(const QString& value) { m_reminder.notifyRepeatWeekDay = value; }
+
+    const QString& wbCurrentUserID() const { return m_share.wbCurrentUserID; }
+    void setWbCurrentUserID(const QString& value) { m_share.wbCurrentUserID = value; }
 
     const QString& wbtoken() const { return m_share.wbtoken; }
     void setWbtoken(const QString& value) { m_share.wbtoken = value; }

@@ -14,11 +14,9 @@ inline constexpr const char* kNotYetServedPaths[] = {
     "/CoachGroup/UpdateSort",
     "/CoachGroup/ChangeCoachGroup",
     "/CoachGroup/DeleteUserMapping",
-    "/MeasureRecord/ShareChart",
     "/user/checkcoach",
     "/coach/addcustomer",
     "/Visitor/UserDataCalculateNew",
     "/Visitor/BodyEstimate",
     "/Visitor/SaveVisitorInfo",
-    "/Share/Invoke",
 };

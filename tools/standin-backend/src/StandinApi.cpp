@@ -141,6 +141,8 @@ StandinApi::StandinApi(StandinStore& store, const PasswordCipher& cipher, Settin
         {QStringLiteral("/MeasureRecord/GetItemCaption"), {"GET", true, &StandinApi::itemCaption}},
         {QStringLiteral("/MeasureRecord/GetHistoryRecord"), {"GET", true, &StandinApi::historyRecord}},
         {QStringLiteral("/measurerecord/threndchartNew"), {"GET", true, &StandinApi::trendChart}},
+        {QStringLiteral("/Share/Invoke"), {"POST", true, &StandinApi::shareInvoke}},
+        {QStringLiteral("/MeasureRecord/ShareChart"), {"GET", true, &StandinApi::shareChart}},
         {QStringLiteral("/measurerecord/getpagelist"), {"GET", true, &StandinApi::recordPage}},
         {QStringLiteral("/fillrecord/getpagelist"), {"GET", true, &StandinApi::girthPage}},
         {QStringLiteral("/FillRecord/UpdateRecordStatus"), {"POST", true, &StandinApi::updateGirthStatus}},

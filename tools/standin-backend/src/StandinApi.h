@@ -134,6 +134,9 @@ public:
     // A complete account, for demos and tests; its id, 0 on failure. An
     // existing account of the phone gets the password and profile anew.
     qint64 seedAccount(const QString& phone, const QByteArray& password, const ProfileUpdate& profile);
+    // The share page of an id (HTML), none for an unknown id.
+    std::optional<QByteArray> sharePage(const QString& id) const;
+
     // A year and more of weighings and girth records up to `now` for an
     // account that has none yet, the same on every run; false when the
     // account has records already or the store fails.
@@ -215,6 +218,12 @@ private:
 
     // Feedback from the app (FeedbackApi.cpp).
     ApiReply addFeedback(const ApiCall& call);
+    // Share pages of the main screen's tabs and the charts (ShareApi.cpp).
+    ApiReply shareInvoke(const ApiCall& call);
+    ApiReply shareChart(const ApiCall& call);
+    // A share page made with the figures of the records in it, under a new
+    // unguessable id; the reply's `data`.
+    QJsonObject makeSharePage(const QList<StoredRecord>& records, const QDate& end);
 
     // The user a data call names: the account itself or a member of its
     // family group (client links come with their endpoints). Fails with 1002
@@ -244,6 +253,8 @@ private:
     ImageFiles* m_images = nullptr;
     Settings m_settings;
     QHash<QString, Route> m_routes;
+    // Share pages by id, for the life of the process.
+    QHash<QString, QByteArray> m_sharePages;
 };
 
 // The user dictionary of the app's profile record.

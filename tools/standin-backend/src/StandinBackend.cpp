@@ -243,6 +243,10 @@ void StandinBackend::handle(const HttpRequest& request, HttpServer::Respond resp
         respond(page);
         return;
     }
+    if (request.path.startsWith(QLatin1String("/share/"))) {
+        respond(sharePage(request, what));
+        return;
+    }
     const StandinApi::Route* route = m_api->route(request.path);
     if (!route)
         return finish(failure(404, QStringLiteral("没有这个接口")), what, std::move(respond));
@@ -321,6 +325,19 @@ HttpResponse StandinBackend::picture(const HttpRequest& request, const QString& 
         return logged(what, failure(404, QStringLiteral("没有这个图片")));
     m_options.console(QStringLiteral("%1 -> 200 image").arg(what));
     return {200, QByteArrayLiteral("image/jpeg"), *bytes};
+}
+
+HttpResponse StandinBackend::sharePage(const HttpRequest& request, const QString& what)
+{
+    static const QRegularExpression form(QStringLiteral("^/share/([0-9a-f]{32})$"));
+    const QRegularExpressionMatch match = form.match(request.path);
+    std::optional<QByteArray> page;
+    if (request.method == "GET" && match.hasMatch())
+        page = m_api->sharePage(match.captured(1));
+    if (!page)
+        return logged(what, failure(404, QStringLiteral("没有这个分享")));
+    m_options.console(QStringLiteral("%1 -> 200 share page").arg(what));
+    return {200, QByteArrayLiteral("text/html; charset=utf-8"), *page};
 }
 
 HttpResponse StandinBackend::logged(const QString& what, const ApiReply& answer)

@@ -67,6 +67,7 @@ private:
     void finish(ApiReply answer, const QString& what, HttpServer::Respond respond);
     HttpResponse logged(const QString& what, const ApiReply& answer);
     // GET /images/<name>.jpg and its thumbnail <name>_x1.jpg.
+    HttpResponse sharePage(const HttpRequest& request, const QString& what);
     HttpResponse picture(const HttpRequest& request, const QString& what);
 
     Options m_options;

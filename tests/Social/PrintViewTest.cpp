@@ -1,0 +1,131 @@
+// The print preview: the picture fitted to the screen, and the print options
+// answered by a script (a PDF written, a cancel, a failure).
+#include "support/LogCapture.h"
+#include "support/UiTestCase.h"
+
+#include "Social/PrintViewController.h"
+#include "platform/DeviceInfo.h"
+#include "platform/DeviceScreen.h"
+#include "platform/NavigationController.h"
+#include "platform/PhoneApplication.h"
+#include "platform/PrintController.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// A tall page: green above, blue below.
+QImage tallPage()
+{
+    QImage image(320, 1600, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, 320, 800, QColor(117, 184, 38));
+    painter.fillRect(0, 800, 320, 800, QColor(74, 144, 226));
+    return image;
+}
+
+} // namespace
+
+class PrintView : public UiTestCase {
+protected:
+    PrintViewController* open()
+    {
+        auto* root = new ViewController;
+        showRoot(root);
+        auto* screen = new PrintViewController;
+        screen->setPrintImage(tallPage());
+        navigation()->pushViewController(screen, false);
+        return screen;
+    }
+    void tapPrint(PrintViewController* screen)
+    {
+        QTest::mouseClick(child<QPushButton>(screen, QStringLiteral("printBtn")), Qt::LeftButton);
+    }
+};
+
+TEST_F(PrintView, theTallPageIsFittedIntoThePreviewAreaWithoutZoom)
+{
+    PrintViewController* screen = open();
+    auto* imageV = child<QLabel>(screen, QStringLiteral("imageV"));
+    ASSERT_NE(imageV, nullptr);
+    const QSize area(DeviceScreen::width() - 40, DeviceScreen::height() - 160);
+    EXPECT_EQ(imageV->size(), area);
+    const QSize shown = imageV->pixmap().size();
+    EXPECT_EQ(shown.height(), area.height());
+    EXPECT_NEAR(shown.width(), 320.0 * area.height() / 1600, 1);
+    EXPECT_EQ(screen->viewForZoomingInScrollView(nullptr), imageV);
+    saveScreenshot(QStringLiteral("print_preview"));
+}
+
+TEST_F(PrintView, aScriptedPrintWritesAPdfWhileTheStatusBarTurnsDark)
+{
+    PrintViewController* screen = open();
+    const QString pdf = dataRoot() + QStringLiteral("/page.pdf");
+    PrintController::scriptNextAnswer({PrintController::ScriptedAnswer::PrintToFile, pdf, {}});
+    PhoneApplication::shared().setStatusBarStyle(PhoneApplication::StatusBarStyle::LightContent);
+    tapPrint(screen);
+    EXPECT_TRUE(PrintController::sharedPrintController().isPresenting());
+    EXPECT_EQ(PhoneApplication::shared().statusBarStyle(), PhoneApplication::StatusBarStyle::Default);
+    EXPECT_EQ(PrintController::sharedPrintController().anchor(), nullptr);
+    EXPECT_TRUE(PrintController::sharedPrintController().showsPageRange());
+    advance(1);
+    EXPECT_FALSE(PrintController::sharedPrintController().isPresenting());
+    EXPECT_EQ(PhoneApplication::shared().statusBarStyle(), PhoneApplication::StatusBarStyle::LightContent);
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5) == "%PDF-");
+}
+
+TEST_F(PrintView, aCancelPrintsNothingAndAFailureIsOnlyLogged)
+{
+    PrintViewController* screen = open();
+    LogCapture log;
+    const QString pdf = dataRoot() + QStringLiteral("/never.pdf");
+    PrintController::scriptNextAnswer({PrintController::ScriptedAnswer::Cancel, pdf, {}});
+    tapPrint(screen);
+    advance(1);
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_FALSE(log.contains(QStringLiteral("印刷错误")));
+
+    PrintController::scriptNextAnswer({PrintController::ScriptedAnswer::Fail, {}, QStringLiteral("paper jam")});
+    tapPrint(screen);
+    advance(1);
+    EXPECT_EQ(log.count(QStringLiteral("可能无法完成，因为印刷错误: paper jam")), 1);
+    EXPECT_EQ(navigation()->topViewController(), screen);
+    EXPECT_EQ(PhoneApplication::shared().statusBarStyle(), PhoneApplication::StatusBarStyle::LightContent);
+}
+
+TEST_F(PrintView, onATabletTheOptionsAreAnchoredAtThePrintButton)
+{
+    DeviceInfo::setUserInterfaceIdiom(DeviceInfo::InterfaceIdiom::Pad);
+    PrintViewController* screen = open();
+    PrintController::scriptNextAnswer({PrintController::ScriptedAnswer::Cancel, {}, {}});
+    tapPrint(screen);
+    EXPECT_EQ(PrintController::sharedPrintController().anchor(), child<QPushButton>(screen, QStringLiteral("printBtn")));
+    advance(1);
+}
+
+TEST_F(PrintView, withoutAScriptTheDialogOpensOverTheWindowWithoutBlocking)
+{
+    PrintViewController* screen = open();
+    tapPrint(screen);
+    QPrintDialog* dialog = PrintController::sharedPrintController().optionsDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->testOption(QAbstractPrintDialog::PrintPageRange));
+    // Here no printer is installed: the job would go to a PDF under the data root.
+    if (QPrinterInfo::availablePrinters().isEmpty())
+        EXPECT_TRUE(dialog->printer()->outputFileName().startsWith(dataRoot() + QStringLiteral("/Prints/")));
+    dialog->reject();
+    EXPECT_FALSE(PrintController::sharedPrintController().isPresenting());
+    swipeRight(screen);
+    advance(1000);
+    EXPECT_NE(navigation()->topViewController(), screen);
+}

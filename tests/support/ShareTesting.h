@@ -1,0 +1,66 @@
+#pragma once
+
+#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/PublicConstants.h"
+#include "platform/AlertView.h"
+#include "platform/NotificationCenter.h"
+#include "platform/ShareKits.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <ctime>
+
+// What the share tests share: the two kits registered and the app delegate
+// sending to WeChat as the start-up makes it, the open alerts, and a pinned
+// time zone for the dates a share sends.
+namespace ShareTesting {
+
+inline void registerTheKits(AppDelegate* app)
+{
+    WeChatKit::shared().registerApp(QStringLiteral("wx0123456789abcdef"), QStringLiteral("悦衡"));
+    WeiboKit::shared().registerApp(QStringLiteral("123456789"));
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.addObserver(app, QString::fromLatin1(WXShareToFriend), &AppDelegate::sendContentToFriend);
+    center.addObserver(app, QString::fromLatin1(WXShareToFriendCircle), &AppDelegate::sendContentToFriendCircle);
+}
+
+inline QStringList alerts()
+{
+    QStringList messages;
+    for (AlertView* alert : AlertView::visibleAlerts())
+        messages << alert->message();
+    return messages;
+}
+
+inline void dismissAlerts()
+{
+    for (AlertView* alert : AlertView::visibleAlerts())
+        alert->clickButtonAtIndex(0);
+}
+
+// The process's time zone for as long as it lives.
+class TimeZonePin {
+public:
+    explicit TimeZonePin(const char* zone)
+        : m_old(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~TimeZonePin()
+    {
+        if (m_old.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", m_old);
+        tzset();
+    }
+    TimeZonePin(const TimeZonePin&) = delete;
+    TimeZonePin& operator=(const TimeZonePin&) = delete;
+
+private:
+    QByteArray m_old;
+};
+
+} // namespace ShareTesting
