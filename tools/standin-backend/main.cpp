@@ -36,7 +36,14 @@ int main(int argc, char** argv)
     const QCommandLineOption hotline(QStringLiteral("hotline"),
                                      QStringLiteral("Customer-service hotline that /System/GetVersion names."),
                                      QStringLiteral("text"), StandinBackend::Options().hotline);
-    parser.addOptions({port, database, privateKey, tokenLifetime, demo, demoPhone, demoPassword, hotline});
+    const QCommandLineOption demoAdvisor(QStringLiteral("demo-advisor"),
+                                         QStringLiteral("Id of the demo advisor account (with --demo)."), QStringLiteral("id"),
+                                         QStringLiteral("YH20161205"));
+    const QCommandLineOption demoAdvisorPin(QStringLiteral("demo-advisor-pin"),
+                                            QStringLiteral("PIN of the demo advisor account (with --demo)."),
+                                            QStringLiteral("pin"), QStringLiteral("880512"));
+    parser.addOptions({port, database, privateKey, tokenLifetime, demo, demoPhone, demoPassword, demoAdvisor,
+                       demoAdvisorPin, hotline});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -94,6 +101,22 @@ int main(int argc, char** argv)
         // Its history is made once; a database that has records keeps them.
         if (backend.seedDemoHistory(demoId))
             out << "Demo history: weighings of the past 400 days and girth records of the past year" << Qt::endl;
+        // A coach with clients (the demo account among them), and an advisor
+        // account that makes any account a coach.
+        StandinApi::CoachDemo coach;
+        coach.advisorId = parser.value(demoAdvisor);
+        coach.advisorPin = parser.value(demoAdvisorPin).toUtf8();
+        coach.coachPhone = QStringLiteral("13800000002");
+        coach.password = password.toUtf8();
+        coach.demoUserId = demoId;
+        if (coach.coachPhone != phone && !backend.seedCoachDemo(coach)) {
+            err << "standin-backend: cannot create the coach demo" << Qt::endl;
+            return 1;
+        }
+        out << "Coach demo account: phone " << coach.coachPhone << ", password " << password
+            << " (three groups, twelve clients)" << Qt::endl;
+        out << "Advisor account to become a coach: id " << coach.advisorId << ", PIN " << parser.value(demoAdvisorPin)
+            << Qt::endl;
     }
 
     if (backend.listenLocal(quint16(portNumber)) == 0) {

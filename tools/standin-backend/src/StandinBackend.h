@@ -53,6 +53,8 @@ public:
     qint64 seedAccount(const QString& phone, const QByteArray& password, const ProfileUpdate& profile);
     // The demo history of an account that has no records yet, up to now.
     bool seedDemoHistory(qint64 userId);
+    // The coach demo: the advisor account and the demo coach with its clients.
+    bool seedCoachDemo(const StandinApi::CoachDemo& demo);
 
 private:
     void handle(const HttpRequest& request, HttpServer::Respond respond);
