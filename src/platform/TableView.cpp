@@ -153,8 +153,11 @@ void TableView::reloadData()
         enqueue(cell);
     m_visible.clear();
     for (const Section& section : std::as_const(m_sections)) {
-        if (section.header)
+        if (section.header) {
+            // Out of sight at once: the new headers take their places now.
+            section.header->hide();
             section.header->deleteLater();
+        }
     }
     m_selected.reset();
     measure();
@@ -199,8 +202,11 @@ void TableView::measure()
 void TableView::remeasure()
 {
     for (const Section& section : std::as_const(m_sections)) {
-        if (section.header)
+        if (section.header) {
+            // Out of sight at once: the new headers take their places now.
+            section.header->hide();
             section.header->deleteLater();
+        }
     }
     measure();
     applyOffset(clamped(m_offset));
