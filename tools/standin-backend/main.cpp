@@ -95,12 +95,6 @@ int main(int argc, char** argv)
             }
             out << "Family demo account: phone " << familyPhone << ", password " << password << Qt::endl;
         }
-        // A development account on a local stand-in: showing its password is
-        // the point.
-        out << "Demo account: phone " << phone << ", password " << password << Qt::endl;
-        // Its history is made once; a database that has records keeps them.
-        if (backend.seedDemoHistory(demoId))
-            out << "Demo history: weighings of the past 400 days and girth records of the past year" << Qt::endl;
         // A coach with clients (the demo account among them), and an advisor
         // account that makes any account a coach.
         StandinApi::CoachDemo coach;
@@ -117,6 +111,12 @@ int main(int argc, char** argv)
             << " (three groups, twelve clients)" << Qt::endl;
         out << "Advisor account to become a coach: id " << coach.advisorId << ", PIN " << parser.value(demoAdvisorPin)
             << Qt::endl;
+        // A development account on a local stand-in: showing its password is
+        // the point.
+        out << "Demo account: phone " << phone << ", password " << password << Qt::endl;
+        // Its history is made once; a database that has records keeps them.
+        if (backend.seedDemoHistory(demoId))
+            out << "Demo history: weighings of the past 400 days and girth records of the past year" << Qt::endl;
     }
 
     if (backend.listenLocal(quint16(portNumber)) == 0) {
