@@ -228,17 +228,8 @@ qreal CoashManageViewController::heightForHeaderInSection(TableView*, int)
 
 TableViewCell* CoashManageViewController::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath)
 {
-    QPointer<CoashManageViewController> self(this);
-    UserAccountManageCell::ClientRowActions actions;
-    actions.selectBtnClicked = [self](QPushButton* button) {
-        if (self)
-            self->selectBtnClicked(button);
-    };
-    actions.longClickedCell = [self](UserAccountManageCell* cell) {
-        if (self)
-            self->longClickedCell(cell);
-    };
-    UserAccountManageCell* cell = UserAccountManageCell::dequeueClientRow(tableView, actions);
+    UserAccountManageCell* cell =
+        UserAccountManageCell::dequeueClientRow(tableView, UserAccountManageCell::actionsOf(this));
     const CoachGroup& group = dataArr[indexPath.section];
     const bool picked = selectHintArr.value(indexPath.section).value(indexPath.row) == QLatin1String("1");
     const bool last = indexPath.row == group.users.size() - 1;

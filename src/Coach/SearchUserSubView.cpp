@@ -140,17 +140,8 @@ qreal SearchUserSubView::heightForRowAtIndexPath(TableView*, const IndexPath&)
 
 TableViewCell* SearchUserSubView::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath)
 {
-    QPointer<SearchUserSubView> self(this);
-    UserAccountManageCell::ClientRowActions actions;
-    actions.selectBtnClicked = [self](QPushButton* button) {
-        if (self)
-            self->selectBtnClicked(button);
-    };
-    actions.longClickedCell = [self](UserAccountManageCell* cell) {
-        if (self)
-            self->longClickedCell(cell);
-    };
-    UserAccountManageCell* cell = UserAccountManageCell::dequeueClientRow(tableView, actions);
+    UserAccountManageCell* cell =
+        UserAccountManageCell::dequeueClientRow(tableView, UserAccountManageCell::actionsOf(this));
     const int row = indexPath.row;
     cell->fillClient(realDataArr.value(row), userSelected.value(row) == 1, row, -1, false);
     return cell;

@@ -263,16 +263,7 @@ void NavigationController::presentViewController(ViewController* controller, boo
         if (completion)
             completion();
     };
-    if (!animated || !visible) {
-        done(true);
-        return;
-    }
-    m_transitioning = true;
-    const int height = this->height();
-    presented->move(0, height);
-    Animation::start(
-        this, kSlideMs, [presented, height](qreal progress) { presented->move(0, int(height * (1.0 - progress))); },
-        done, QEasingCurve::OutCubic);
+    slidePresented(presented, animated && visible, true, done);
 }
 
 void NavigationController::dismissViewControllerAnimated(bool animated, std::function<void()> completion)
@@ -311,13 +302,24 @@ void NavigationController::dismissViewControllerAnimated(bool animated, std::fun
         if (completion)
             completion();
     };
-    if (!animated || !visible) {
+    slidePresented(presented, animated && visible, false, done);
+}
+
+void NavigationController::slidePresented(NavigationController* presented, bool animated, bool rising,
+                                          std::function<void(bool)> done)
+{
+    if (!animated) {
         done(true);
         return;
     }
     m_transitioning = true;
     const int height = this->height();
+    if (rising)
+        presented->move(0, height);
     Animation::start(
-        this, kSlideMs, [presented, height](qreal progress) { presented->move(0, int(height * progress)); }, done,
-        QEasingCurve::InCubic);
+        this, kSlideMs,
+        [presented, height, rising](qreal progress) {
+            presented->move(0, int(height * (rising ? 1.0 - progress : progress)));
+        },
+        std::move(done), rising ? QEasingCurve::OutCubic : QEasingCurve::InCubic);
 }

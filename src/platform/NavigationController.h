@@ -58,6 +58,8 @@ private:
                     QList<ViewController*> leaving);
     void finishTransition();
     void adopt(ViewController* controller);
+    // The presented navigation rising from the bottom, or going down; `done` at the end.
+    void slidePresented(NavigationController* presented, bool animated, bool rising, std::function<void(bool)> done);
 
     QList<QPointer<ViewController>> m_stack;
     QPointer<NavigationController> m_presented;

@@ -343,3 +343,41 @@ TEST_F(ClientPage, anyOtherFailureAtAnyReadShowsItsTextAndOpensNothing)
 }
 
 } // namespace
+
+namespace {
+
+// The 3.5-inch screen: the same workspace in less height.
+class ShortScreenWorkspace : public CoachLaunch {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(DeviceScreen::setHeight(DeviceScreen::kShortHeight));
+        CoachLaunch::SetUp();
+        launchAs(true);
+    }
+    void TearDown() override
+    {
+        CoachLaunch::TearDown();
+        DeviceScreen::setHeight(DeviceScreen::kTallHeight);
+    }
+};
+
+TEST_F(ShortScreenWorkspace, theListFillsWhatIsLeftBelowTheStrips)
+{
+    CoashManageViewController* workspace = openWorkspace();
+    toggle(workspace, 0);
+    TableView* list = table(workspace);
+    EXPECT_EQ(list->geometry().bottom() + 1, workspace->getMainView()->height());
+    EXPECT_EQ(list->y(), int(workspace->getMainView()->topViewHeight) + CoashManageMainView::kSearchStripHeight);
+    saveScreenshot(QStringLiteral("coach_workspace_open_480"));
+    longPress(row(list, 0, 2));
+    saveScreenshot(QStringLiteral("coach_sheet_480"));
+    ActionSheet::lastSheet()->clickButtonAtIndex(3);
+    GestureRecognizer::recognizersOf(workspace->getMainView()->searchStrip).first()->trigger();
+    advance(400);
+    typeInto(workspace->getSearchView()->searchTextField, QStringLiteral("客户2"));
+    EXPECT_EQ(workspace->getSearchView()->results().size(), 5);
+    saveScreenshot(QStringLiteral("coach_search_480"));
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 #include "PublicClasses/Records/UserInfoDetailModel.h"
 #include "platform/TableView.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -36,6 +37,21 @@ public:
     // selection look, the check button and the long press wired to the
     // list, a round head image and the separator (tag 9995).
     static UserAccountManageCell* dequeueClientRow(TableView* table, const ClientRowActions& actions);
+    // The actions of a list that answers selectBtnClicked and longClickedCell
+    // itself, for as long as it exists.
+    template <typename List>
+    static ClientRowActions actionsOf(List* list)
+    {
+        QPointer<List> self(list);
+        return {[self](QPushButton* button) {
+                    if (self)
+                        self->selectBtnClicked(button);
+                },
+                [self](UserAccountManageCell* cell) {
+                    if (self)
+                        self->longClickedCell(cell);
+                }};
+    }
     // Shows the client: the remark over the name, the phone ("" without),
     // the head image or the placeholder, the mark. The check button carries
     // the row, and the group (-1: a plain list, nothing carried). The last
