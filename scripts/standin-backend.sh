@@ -65,10 +65,13 @@ demo_file="$data_dir/demo-account.txt"
 rm -f "$demo_file"
 "${command[@]}" > >(
   family_line=""
+  coach_lines=""
   while IFS= read -r line; do
     case "$line" in
       "Family demo account:"*) family_line="$line" ;;
-      "Demo account:"*) { printf '%s\n' "$line"; [ -z "$family_line" ] || printf '%s\n' "$family_line"; } > "$demo_file.part" \
+      "Coach demo account:"* | "Advisor account"*) coach_lines="$coach_lines$line"$'\n' ;;
+      "Demo account:"*) { printf '%s\n' "$line"; [ -z "$family_line" ] || printf '%s\n' "$family_line";
+                          printf '%s' "$coach_lines"; } > "$demo_file.part" \
                           && mv "$demo_file.part" "$demo_file" ;;
       *) printf '%s\n' "$line" ;;
     esac

@@ -3,6 +3,7 @@
 #include "Account/CancelAccountViewController.h"
 #include "Account/ModifyPasswordViewController.h"
 #include "Account/MyFamiliesController.h"
+#include "Account/RegisterViewController.h"
 #include "Account/UserInfoDetailViewController.h"
 
 ViewController* AccountFolderScreens::makeModifyPasswordViewController()
@@ -29,5 +30,12 @@ ViewController* AccountFolderScreens::makeUserInfoDetailViewController(const Pro
     screen->setDataLineDict(input.dataLineDict);
     screen->setTitleName(input.titleName);
     screen->setUserID(input.userID);
+    return screen;
+}
+
+ViewController* AccountFolderScreens::makeRegisterViewController(bool isNotLogin)
+{
+    auto* screen = new RegisterViewController;
+    screen->setIsNotLogin(isNotLogin);
     return screen;
 }

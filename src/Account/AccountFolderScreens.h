@@ -9,4 +9,5 @@ public:
     ViewController* makeCancelAccountViewController() override;
     ViewController* makeMyFamiliesController() override;
     ViewController* makeUserInfoDetailViewController(const ProfilePageInput& input) override;
+    ViewController* makeRegisterViewController(bool isNotLogin) override;
 };

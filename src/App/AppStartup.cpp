@@ -3,6 +3,7 @@
 #include "App/LocalScaleSettings.h"
 
 #include "Account/AccountFolderScreens.h"
+#include "Coach/CoachFolderScreens.h"
 #include "Account/LoginViewController.h"
 #include "History/HistoryFolderScreens.h"
 #include "Measure/MeasureFolderScreens.h"
@@ -94,6 +95,7 @@ void AppStartup::wireTheLayers()
     ScreenSeams::setHistory(std::make_shared<HistoryFolderScreens>());
     ScreenSeams::setMeasure(std::make_shared<MeasureFolderScreens>());
     ScreenSeams::setSocial(std::make_shared<SocialFolderScreens>());
+    ScreenSeams::setCoach(std::make_shared<CoachFolderScreens>());
     BluetoothManager::setDisplay(std::make_shared<WidgetsScaleLinkDisplay>());
     // The simulated air holds the simulated scale, weighing what the local
     // run asks for.

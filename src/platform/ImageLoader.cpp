@@ -90,6 +90,12 @@ void ImageLoader::followDataRoot()
     static_cast<PrivateDiskCache*>(m_network->cache())->useFolder(m_cacheFolder);
 }
 
+void ImageLoader::cancelLoad(ImageView* view)
+{
+    if (view)
+        view->setProperty(kWantedUrl, QVariant());
+}
+
 void ImageLoader::loadImage(ImageView* view, const QUrl& url)
 {
     if (!view)

@@ -18,6 +18,9 @@ public:
     // leaves it as it was. The last URL asked for a view wins.
     void loadImage(ImageView* view, const QUrl& url);
     bool hasCachedImage(const QUrl& url) const { return m_memory.contains(url); }
+    // A load under way for the view no longer shows when it arrives (a
+    // reused row that now shows someone without an image).
+    void cancelLoad(ImageView* view);
 
 private:
     static constexpr const char* kCacheFolder = "/Caches/images";

@@ -1,6 +1,7 @@
 #include "platform/NavigationController.h"
 
 #include "platform/Animation.h"
+#include "platform/LogCategories.h"
 #include "platform/ViewController.h"
 
 #include <QEasingCurve>
@@ -212,4 +213,113 @@ void NavigationController::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     for (ViewController* controller : viewControllers())
         controller->setGeometry(rect());
+    if (m_presented && !m_transitioning)
+        m_presented->setGeometry(rect());
+}
+
+ViewController* NavigationController::presentedViewController() const
+{
+    return m_presented ? m_presented->topViewController() : nullptr;
+}
+
+void NavigationController::presentViewController(ViewController* controller, bool animated,
+                                                 std::function<void()> completion)
+{
+    if (!controller)
+        return;
+    if (m_presented) {
+        qCWarning(lcPlatform) << "a screen is presented already; another is not presented over it";
+        return;
+    }
+    finishTransition();
+    auto* presented = new NavigationController(nullptr, this);
+    presented->setObjectName(QStringLiteral("PresentedNavigationController"));
+    presented->m_presenting = this;
+    m_presented = presented;
+    // A screen presented again comes back from where its dismissal put it.
+    controller->setParent(nullptr);
+    presented->adopt(controller);
+    presented->m_stack.append(controller);
+    presented->setGeometry(rect());
+    controller->loadViewIfNeeded();
+    ViewController* below = topViewController();
+    const bool visible = m_onScreen;
+    if (visible && below)
+        below->viewWillDisappear(animated);
+    presented->show();
+    presented->raise();
+    QPointer<NavigationController> self(this);
+    auto done = [self, presented = QPointer<NavigationController>(presented), below = QPointer<ViewController>(below),
+                 visible, animated, completion](bool) {
+        if (!self)
+            return;
+        self->m_transitioning = false;
+        if (presented) {
+            presented->move(0, 0);
+            presented->setOnScreen(visible);
+        }
+        if (visible && below)
+            below->viewDidDisappear(animated);
+        if (completion)
+            completion();
+    };
+    slidePresented(presented, animated && visible, true, done);
+}
+
+void NavigationController::dismissViewControllerAnimated(bool animated, std::function<void()> completion)
+{
+    NavigationController* presented = m_presented;
+    if (!presented) {
+        if (completion)
+            completion();
+        return;
+    }
+    finishTransition();
+    m_presented = nullptr;
+    const bool visible = m_onScreen;
+    ViewController* below = topViewController();
+    presented->setOnScreen(false);
+    if (visible && below)
+        below->viewWillAppear(animated);
+    QPointer<NavigationController> self(this);
+    auto done = [self, presented = QPointer<NavigationController>(presented), below = QPointer<ViewController>(below),
+                 visible, animated, completion](bool) {
+        if (self)
+            self->m_transitioning = false;
+        if (presented) {
+            // The screens stay with the screen below, which may show them again.
+            for (ViewController* screen : presented->viewControllers()) {
+                screen->hide();
+                screen->setNavigationController(nullptr);
+                screen->setParent(below ? static_cast<QWidget*>(below) : nullptr);
+                screen->hide();
+            }
+            presented->m_stack.clear();
+            presented->deleteLater();
+        }
+        if (visible && below)
+            below->viewDidAppear(animated);
+        if (completion)
+            completion();
+    };
+    slidePresented(presented, animated && visible, false, done);
+}
+
+void NavigationController::slidePresented(NavigationController* presented, bool animated, bool rising,
+                                          std::function<void(bool)> done)
+{
+    if (!animated) {
+        done(true);
+        return;
+    }
+    m_transitioning = true;
+    const int height = this->height();
+    if (rising)
+        presented->move(0, height);
+    Animation::start(
+        this, kSlideMs,
+        [presented, height, rising](qreal progress) {
+            presented->move(0, int(height * (rising ? 1.0 - progress : progress)));
+        },
+        std::move(done), rising ? QEasingCurve::OutCubic : QEasingCurve::InCubic);
 }

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class ViewController;
 
 // A stack of screens, the top one shown over the whole area, pushed and popped
@@ -26,6 +28,19 @@ public:
     QList<ViewController*> viewControllers() const;
     ViewController* topViewController() const;
 
+    // A screen over this whole navigation, rising from the bottom, in a
+    // navigation of its own; the screen below hears that it disappears and,
+    // at the dismissal, that it appears again. The completion runs once the
+    // screen is in place. One at a time: a second is refused (logged).
+    void presentViewController(ViewController* controller, bool animated, std::function<void()> completion = {});
+    // The presented screen slides down and goes; it stays alive, hidden,
+    // with the screen it was presented over, which may present it again.
+    void dismissViewControllerAnimated(bool animated, std::function<void()> completion = {});
+    // The presented screen (the root of the navigation over this one), or null.
+    ViewController* presentedViewController() const;
+    // For a presented navigation, the one it was presented over.
+    NavigationController* presentingNavigation() const { return m_presenting; }
+
     bool isNavigationBarHidden() const { return true; }
     void setNavigationBarHidden(bool hidden) { Q_UNUSED(hidden); }
 
@@ -43,8 +58,12 @@ private:
                     QList<ViewController*> leaving);
     void finishTransition();
     void adopt(ViewController* controller);
+    // The presented navigation rising from the bottom, or going down; `done` at the end.
+    void slidePresented(NavigationController* presented, bool animated, bool rising, std::function<void(bool)> done);
 
     QList<QPointer<ViewController>> m_stack;
+    QPointer<NavigationController> m_presented;
+    QPointer<NavigationController> m_presenting;
     bool m_onScreen = false;
     bool m_transitioning = false;
 };

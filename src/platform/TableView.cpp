@@ -2,6 +2,7 @@
 
 #include "platform/Animation.h"
 #include "platform/GestureRecognizer.h"
+#include "platform/PlatformClock.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -19,13 +20,24 @@ const QColor kSelectedGround(0xD9, 0xD9, 0xD9);
 
 // Whether a gesture recogniser (or a button) between the pressed widget and
 // the row takes the tap for itself.
-bool tapBelongsToAChild(QWidget* pressed, const QWidget* stopAt)
+// A press held for a long press, on a row that has one, is that long press.
+bool tapBelongsToAChild(QWidget* pressed, const QWidget* stopAt, bool heldLong)
 {
     for (QWidget* view = pressed; view && view != stopAt; view = view->parentWidget()) {
         if (qobject_cast<QAbstractButton*>(view))
             return true;
         for (GestureRecognizer* recognizer : GestureRecognizer::recognizersOf(view)) {
-            if (recognizer->kind() == GestureRecognizer::Kind::Tap && recognizer->isEnabled())
+            if (!recognizer->isEnabled())
+                continue;
+            if (recognizer->kind() == GestureRecognizer::Kind::Tap)
+                return true;
+            if (heldLong && recognizer->kind() == GestureRecognizer::Kind::LongPress)
+                return true;
+        }
+    }
+    if (heldLong && stopAt) {
+        for (GestureRecognizer* recognizer : GestureRecognizer::recognizersOf(stopAt)) {
+            if (recognizer->isEnabled() && recognizer->kind() == GestureRecognizer::Kind::LongPress)
                 return true;
         }
     }
@@ -141,8 +153,11 @@ void TableView::reloadData()
         enqueue(cell);
     m_visible.clear();
     for (const Section& section : std::as_const(m_sections)) {
-        if (section.header)
+        if (section.header) {
+            // Out of sight at once: the new headers take their places now.
+            section.header->hide();
             section.header->deleteLater();
+        }
     }
     m_selected.reset();
     measure();
@@ -187,8 +202,11 @@ void TableView::measure()
 void TableView::remeasure()
 {
     for (const Section& section : std::as_const(m_sections)) {
-        if (section.header)
+        if (section.header) {
+            // Out of sight at once: the new headers take their places now.
+            section.header->hide();
             section.header->deleteLater();
+        }
     }
     measure();
     applyOffset(clamped(m_offset));
@@ -244,6 +262,20 @@ void TableView::reloadRowsAtIndexPaths(const QList<IndexPath>& indexPaths, RowAn
         if (TableViewCell* cell = m_visible.take(keyOf(path)))
             enqueue(cell);
     }
+    remeasure();
+}
+
+void TableView::reloadSections(const QList<int>& sections, RowAnimation animation)
+{
+    Q_UNUSED(animation); // the rows below move at once
+    hideDeleteConfirmation();
+    // Rows below a reloaded section may move: every row is asked for anew,
+    // which keeps the reuse of cells simple.
+    for (TableViewCell* cell : std::as_const(m_visible))
+        enqueue(cell);
+    m_visible.clear();
+    if (m_selected && sections.contains(m_selected->section))
+        m_selected.reset();
     remeasure();
 }
 
@@ -512,6 +544,8 @@ void TableView::mousePressEvent(QMouseEvent* event)
     m_pressPos = event->position().toPoint();
     m_pressOffset = m_offset;
     m_pressTarget = m_viewport->childAt(m_pressPos);
+    m_pressTime = PlatformClock::instance().elapsedMs();
+    m_dragTrail.clear();
     event->accept();
 }
 
@@ -522,8 +556,34 @@ void TableView::mouseMoveEvent(QMouseEvent* event)
     const QPoint delta = event->position().toPoint() - m_pressPos;
     if (!m_dragging && delta.manhattanLength() <= kDragSlop)
         return;
-    m_dragging = true;
+    if (!m_dragging) {
+        m_dragging = true;
+        m_delegate.call(&TableViewDelegate::scrollViewWillBeginDragging, this);
+    }
+    const qint64 now = PlatformClock::instance().elapsedMs();
+    m_dragTrail.append({now, event->position().toPoint().y()});
+    while (m_dragTrail.size() > 1 && now - m_dragTrail.first().first > kFlickWindowMs)
+        m_dragTrail.removeFirst();
     applyOffset(clamped(m_pressOffset - QPoint(0, delta.y())));
+}
+
+void TableView::endDrag(int releaseY)
+{
+    // How far the finger went in the last moments before it let go.
+    const qint64 now = PlatformClock::instance().elapsedMs();
+    int from = releaseY;
+    for (const auto& [time, y] : std::as_const(m_dragTrail)) {
+        if (now - time <= kFlickWindowMs) {
+            from = y;
+            break;
+        }
+    }
+    m_dragTrail.clear();
+    const int travel = releaseY - from;
+    if (qAbs(travel) < kFlickMinDistance)
+        return;
+    m_delegate.call(&TableViewDelegate::scrollViewWillBeginDecelerating, this);
+    setContentOffset(m_offset - QPoint(0, travel * 2), kDecelerateMs);
 }
 
 void TableView::mouseReleaseEvent(QMouseEvent* event)
@@ -532,7 +592,9 @@ void TableView::mouseReleaseEvent(QMouseEvent* event)
         return;
     mouseMoveEvent(event);
     m_pressed = false;
-    if (!m_dragging && !m_swallowTap)
+    if (m_dragging)
+        endDrag(event->position().toPoint().y());
+    else if (!m_swallowTap)
         tapped(event->position().toPoint(), m_pressTarget);
     m_swallowTap = false;
     m_dragging = false;
@@ -544,7 +606,8 @@ void TableView::tapped(const QPoint& at, QWidget* pressed)
     if (!path)
         return;
     TableViewCell* cell = cellForRowAtIndexPath(*path);
-    if (pressed && table_view::tapBelongsToAChild(pressed, cell ? static_cast<QWidget*>(cell) : m_viewport))
+    const bool heldLong = PlatformClock::instance().elapsedMs() - m_pressTime >= GestureRecognizer::kLongPressMs;
+    if (pressed && table_view::tapBelongsToAChild(pressed, cell ? static_cast<QWidget*>(cell) : m_viewport, heldLong))
         return;
     if (m_selected && *m_selected != *path) {
         const IndexPath previous = *m_selected;

@@ -130,6 +130,11 @@ public:
         Q_UNUSED(tableView);
         Q_UNUSED(indexPath);
     }
+    // A drag of the content has begun (past the tap's slop).
+    virtual void scrollViewWillBeginDragging(TableView* tableView) { Q_UNUSED(tableView); }
+    // A drag was let go while moving fast (a flick): the content glides on.
+    // A slow drag stops where it was let go, without this call.
+    virtual void scrollViewWillBeginDecelerating(TableView* tableView) { Q_UNUSED(tableView); }
 };
 
 // A vertical list of rows in sections, without separator lines. Rows are
@@ -148,6 +153,10 @@ public:
     static constexpr int kDragSlop = 10;
     static constexpr int kDeleteButtonWidth = 74;
     static constexpr qint64 kRowSlideMs = 250;
+    // A drag let go after moving at least this far in the last kFlickWindowMs is a flick.
+    static constexpr int kFlickMinDistance = 20;
+    static constexpr qint64 kFlickWindowMs = 100;
+    static constexpr qint64 kDecelerateMs = 400;
 
     enum class RowAnimation { None, Left, Automatic };
 
@@ -169,6 +178,9 @@ public:
     void deleteRowsAtIndexPaths(const QList<IndexPath>& indexPaths, RowAnimation animation);
     // Asks the data source again for these rows only; the others keep their cells.
     void reloadRowsAtIndexPaths(const QList<IndexPath>& indexPaths, RowAnimation animation);
+    // Asks again for these sections' headers and rows (a folded section
+    // opening or closing); the rows of the others keep their cells.
+    void reloadSections(const QList<int>& sections, RowAnimation animation);
 
     // A view below the last row (an empty one ends the list there); the
     // table takes it over. Its height is its minimum height, else its size hint.
@@ -237,6 +249,8 @@ private:
     void leftSwiped(const QPoint& at);
     void showDeleteConfirmation(const IndexPath& indexPath);
     void hideDeleteConfirmation();
+    // A drag let go at this y: a flick glides on and says so first.
+    void endDrag(int releaseY);
     void commitDelete();
     static qint64 keyOf(const IndexPath& indexPath) { return (qint64(indexPath.section) << 32) | quint32(indexPath.row); }
 
@@ -259,6 +273,9 @@ private:
     QPoint m_pressOffset;
     QPointer<QWidget> m_pressTarget;
     bool m_swallowTap = false;
+    qint64 m_pressTime = 0;
+    // The last positions of a drag (clock time, y), for telling a flick.
+    QList<QPair<qint64, int>> m_dragTrail;
 
     QPointer<QWidget> m_footer;
     int m_footerTop = 0;

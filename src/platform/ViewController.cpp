@@ -37,6 +37,23 @@ NavigationController* ViewController::navigationController() const
     return m_navigation;
 }
 
+void ViewController::presentViewController(ViewController* controller, bool animated, std::function<void()> completion)
+{
+    if (m_navigation)
+        m_navigation->presentViewController(controller, animated, std::move(completion));
+}
+
+void ViewController::dismissViewControllerAnimated(bool animated, std::function<void()> completion)
+{
+    if (!m_navigation)
+        return;
+    if (m_navigation->presentedViewController()) {
+        m_navigation->dismissViewControllerAnimated(animated, std::move(completion));
+    } else if (NavigationController* presenting = m_navigation->presentingNavigation()) {
+        presenting->dismissViewControllerAnimated(animated, std::move(completion));
+    }
+}
+
 std::shared_ptr<void> ViewController::keepAlive()
 {
     ++m_holds;

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class NavigationController;
@@ -22,6 +23,11 @@ public:
     void loadViewIfNeeded();
 
     NavigationController* navigationController() const;
+
+    // Presents a screen over this one's navigation (see NavigationController).
+    void presentViewController(ViewController* controller, bool animated, std::function<void()> completion = {});
+    // Dismisses the screen this one presented, or this one when it is presented.
+    void dismissViewControllerAnimated(bool animated, std::function<void()> completion = {});
 
     virtual void viewDidLoad() {}
     virtual void viewWillAppear(bool animated) { Q_UNUSED(animated); }

@@ -86,6 +86,47 @@ TEST_F(Navigation, lifeCycleCallsComeInOrderOnPushPopAndPopToRoot)
     EXPECT_EQ(nav->viewControllers().size(), 1);
 }
 
+TEST_F(Navigation, aPresentedScreenCoversTheNavigationAndTheScreenBelowHearsBothWays)
+{
+    NavigationController* nav = showRoot(new Screen(QStringLiteral("A")));
+    take();
+    setAnimationsInstant(false);
+    QPointer<ViewController> b = new Screen(QStringLiteral("B"));
+    int completions = 0;
+    nav->presentViewController(b, true, [&completions] { ++completions; });
+    EXPECT_EQ(take(), lines({"B.load", "A.willDisappear"}));
+    EXPECT_EQ(completions, 0);
+    advance(NavigationController::kSlideMs + 20);
+    EXPECT_EQ(take(), lines({"B.willAppear", "B.didAppear", "A.didDisappear"}));
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(nav->presentedViewController(), b.data());
+    EXPECT_EQ(b->geometry().size(), nav->size());
+    EXPECT_EQ(nav->viewControllers().size(), 1);
+    // A second one is refused while the first is up.
+    auto* c = new Screen(QStringLiteral("C"));
+    nav->presentViewController(c, false);
+    EXPECT_EQ(nav->presentedViewController(), b.data());
+    delete c;
+    take();
+
+    // Dismissed from the presented screen itself; it stays alive with A.
+    b->dismissViewControllerAnimated(true, [&completions] { ++completions; });
+    EXPECT_EQ(take(), lines({"B.willDisappear", "B.didDisappear", "A.willAppear"}));
+    advance(NavigationController::kSlideMs + 20);
+    EXPECT_EQ(take(), lines({"A.didAppear"}));
+    EXPECT_EQ(completions, 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(b.isNull());
+    EXPECT_FALSE(b->isVisible());
+    EXPECT_EQ(nav->presentedViewController(), nullptr);
+
+    // Presented again, without a second load.
+    nav->topViewController()->presentViewController(b, false);
+    EXPECT_EQ(take(), lines({"A.willDisappear", "B.willAppear", "B.didAppear", "A.didDisappear"}));
+    nav->topViewController()->dismissViewControllerAnimated(false);
+    take();
+}
+
 TEST_F(Navigation, replacingTheRootEndsTheOldScreensAndShowsTheNewOne)
 {
     showRoot(new Screen(QStringLiteral("A")));

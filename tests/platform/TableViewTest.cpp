@@ -3,6 +3,7 @@
 #include "platform/TableView.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 
@@ -319,4 +320,88 @@ TEST(TableView, oneRowReloadsAloneAndAFooterEndsTheContent)
     table.view.setTableFooterView(footer);
     EXPECT_EQ(table.view.contentSize().height(), 4 * 44 + 30);
     EXPECT_EQ(footer->geometry(), QRect(0, 176, 320, 30));
+}
+
+namespace {
+
+// Counts the drag reports of a table.
+class DragReports : public Rows {
+public:
+    int dragging = 0;
+    int decelerating = 0;
+    void scrollViewWillBeginDragging(TableView*) override { ++dragging; }
+    void scrollViewWillBeginDecelerating(TableView*) override { ++decelerating; }
+};
+
+void dragTable(TableView* view, int fromY, int toY, qint64 holdMs)
+{
+    const auto send = [view](QEvent::Type type, int y, Qt::MouseButtons buttons) {
+        const QPoint at(100, y);
+        QMouseEvent event(type, at, view->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &event);
+    };
+    send(QEvent::MouseButtonPress, fromY, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step)
+        send(QEvent::MouseMove, fromY + (toY - fromY) * step / 4, Qt::LeftButton);
+    PlatformClock::instance().advance(holdMs);
+    send(QEvent::MouseButtonRelease, toY, Qt::NoButton);
+}
+
+} // namespace
+
+TEST(TableView, aFlickGlidesOnAndSaysSoButASlowDragStopsWhereItIsLetGo)
+{
+    PlatformClock& clock = PlatformClock::instance();
+    clock.setManual(true);
+    {
+        DragReports rows;
+        TableView view;
+        view.resize(320, 200);
+        view.setDataSource(&rows);
+        view.setDelegate(&rows);
+        view.show();
+        view.reloadData();
+        dragTable(&view, 180, 100, 300); // slow: at rest when let go
+        EXPECT_EQ(rows.dragging, 1);
+        EXPECT_EQ(rows.decelerating, 0);
+        const int rest = view.contentOffset().y();
+        clock.advance(TableView::kDecelerateMs + 50);
+        EXPECT_EQ(view.contentOffset().y(), rest);
+
+        dragTable(&view, 180, 100, 0); // a flick
+        EXPECT_EQ(rows.dragging, 2);
+        EXPECT_EQ(rows.decelerating, 1);
+        clock.advance(TableView::kDecelerateMs + 50);
+        EXPECT_GT(view.contentOffset().y(), rest + 80);
+    }
+    clock.setManual(false);
+}
+
+TEST(TableView, aReloadedSectionAsksForItsHeaderAndRowsAgainAndALongPressIsNoTap)
+{
+    PlatformClock& clock = PlatformClock::instance();
+    clock.setManual(true);
+    {
+        int pressed = 0;
+        Table table({0, 3}, 30, [&pressed](TableViewCell* cell) {
+            GestureRecognizer::addLongPress(cell, [&pressed] { ++pressed; });
+        });
+        EXPECT_EQ(table.view.numberOfRowsInSection(0), 0);
+        table.rows.sections = {2, 3};
+        table.view.reloadSections({0}, TableView::RowAnimation::Automatic);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(table.view.numberOfRowsInSection(0), 2);
+        EXPECT_EQ(table.textAt({1, 0}), QStringLiteral("1.0"));
+        EXPECT_EQ(table.view.findChildren<QLabel*>(QStringLiteral("header1")).size(), 1);
+        EXPECT_EQ(table.view.rectForRowAtIndexPath({1, 0}).top(), 30 + 2 * 44 + 30);
+
+        TableViewCell* cell = table.view.cellForRowAtIndexPath({0, 0});
+        ASSERT_NE(cell, nullptr);
+        QTest::mousePress(cell, Qt::LeftButton, Qt::NoModifier, QPoint(100, 10));
+        clock.advance(GestureRecognizer::kLongPressMs + 10);
+        QTest::mouseRelease(cell, Qt::LeftButton, Qt::NoModifier, QPoint(100, 10));
+        EXPECT_EQ(pressed, 1);
+        EXPECT_TRUE(table.rows.selected.isEmpty());
+    }
+    clock.setManual(false);
 }

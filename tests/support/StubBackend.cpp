@@ -254,6 +254,18 @@ void StubBackend::clearScripts()
     m_scripts.clear();
 }
 
+void StubBackend::replace(const QString& path, const StubReply& reply)
+{
+    m_scripts.remove(path);
+    on(path, reply);
+}
+
+void StubBackend::replace(const QString& path, Responder responder)
+{
+    m_scripts.remove(path);
+    on(path, std::move(responder));
+}
+
 QList<RecordedRequest> StubBackend::requestsTo(const QString& path) const
 {
     QList<RecordedRequest> matching;

@@ -88,6 +88,9 @@ public:
     void on(const QString& path, const StubReply& reply);
     void on(const QString& path, Responder responder);
     void clearScripts();
+    // The path's scripts dropped, then this one answers from now on.
+    void replace(const QString& path, const StubReply& reply);
+    void replace(const QString& path, Responder responder);
 
     const QList<RecordedRequest>& requests() const { return m_requests; }
     QList<RecordedRequest> requestsTo(const QString& path) const;

@@ -37,6 +37,12 @@ int main(int argc, char** argv)
     const QCommandLineOption hotline(QStringLiteral("hotline"),
                                      QStringLiteral("Customer-service hotline that /System/GetVersion names."),
                                      QStringLiteral("text"), StandinBackend::Options().hotline);
+    const QCommandLineOption demoAdvisor(QStringLiteral("demo-advisor"),
+                                         QStringLiteral("Id of the demo advisor account (with --demo)."), QStringLiteral("id"),
+                                         QStringLiteral("YH20161205"));
+    const QCommandLineOption demoAdvisorPin(QStringLiteral("demo-advisor-pin"),
+                                            QStringLiteral("PIN of the demo advisor account (with --demo)."),
+                                            QStringLiteral("pin"), QStringLiteral("880512"));
     const QCommandLineOption sendMessage(
         QStringLiteral("send-message"),
         QStringLiteral("Store a message (arguments PHONE TITLE CONTENT) for the account of the phone, push it to the "
@@ -44,8 +50,8 @@ int main(int argc, char** argv)
     const QCommandLineOption push(QStringLiteral("push"),
                                   QStringLiteral("Push a text (arguments CLIENTID TEXT) to the app of that push client "
                                                  "id on this machine, and quit."));
-    parser.addOptions({port, database, privateKey, tokenLifetime, demo, demoPhone, demoPassword, hotline, sendMessage,
-                       push});
+    parser.addOptions({port, database, privateKey, tokenLifetime, demo, demoPhone, demoPassword, demoAdvisor,
+                       demoAdvisorPin, hotline, sendMessage, push});
     parser.addPositionalArgument(QStringLiteral("arguments"),
                                  QStringLiteral("The arguments of --send-message or --push."), QStringLiteral("[...]"));
     parser.process(app);
@@ -134,6 +140,22 @@ int main(int argc, char** argv)
             }
             out << "Family demo account: phone " << familyPhone << ", password " << password << Qt::endl;
         }
+        // A coach with clients (the demo account among them), and an advisor
+        // account that makes any account a coach.
+        StandinApi::CoachDemo coach;
+        coach.advisorId = parser.value(demoAdvisor);
+        coach.advisorPin = parser.value(demoAdvisorPin).toUtf8();
+        coach.coachPhone = QStringLiteral("13800000002");
+        coach.password = password.toUtf8();
+        coach.demoUserId = demoId;
+        if (coach.coachPhone != phone && !backend.seedCoachDemo(coach)) {
+            err << "standin-backend: cannot create the coach demo" << Qt::endl;
+            return 1;
+        }
+        out << "Coach demo account: phone " << coach.coachPhone << ", password " << password
+            << " (three groups, twelve clients)" << Qt::endl;
+        out << "Advisor account to become a coach: id " << coach.advisorId << ", PIN " << parser.value(demoAdvisorPin)
+            << Qt::endl;
         // A development account on a local stand-in: showing its password is
         // the point.
         out << "Demo account: phone " << phone << ", password " << password << Qt::endl;

@@ -81,6 +81,11 @@ QString BackendSettings::baseURLProblem()
     return baseURLProblem(configuredBaseURL());
 }
 
+bool BackendSettings::maySendSecretsTo(const QString& url)
+{
+    return baseURLProblem(url).isEmpty();
+}
+
 QString BackendSettings::rsaPublicKeyPath()
 {
     return firstSet(publicKeyOverride(), kPublicKeyVariable, kBuiltInPublicKey);

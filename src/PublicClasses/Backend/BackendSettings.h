@@ -25,6 +25,9 @@ public:
     static QString baseURLProblem(const QString& url);
     // The same for the URL in effect; the app does not start while it has one.
     static QString baseURLProblem();
+    // Whether a secret the backend's protocol carries as typed (an advisor's
+    // PIN) may go to this URL: https, or http to this machine only.
+    static bool maySendSecretsTo(const QString& url);
 
     static QString rsaPublicKeyPath();
     static void setRsaPublicKeyPath(const QString& path);

@@ -214,46 +214,6 @@ void AllControlViewController::refreshTheScaleHint()
         homePage->refreshTheScaleHint(ScaleLinkAccess::isScaleLinked());
 }
 
-// The coach's client list, fetched once after a coach has been activated.
-void AllControlViewController::fetchTheClientList()
-{
-    Unity::addLoadingView(this, QStringLiteral("正在加载，请稍候..."));
-    AppDelegate* app = AppDelegate::getInstance();
-    const RequestManager::Parameters parameters{{QStringLiteral("userid"), app->currentID()},
-                                                {QStringLiteral("ut"), app->token()}};
-    QPointer<AllControlViewController> self(this);
-    auto hold = keepAlive();
-    RequestManager::GET(
-        NetworkURLManager::getCoachGetAllUsersURL().toString(), parameters,
-        [self, hold](RequestTask*, const QJsonObject& answer) {
-            if (!self)
-                return;
-            Unity::removeLoadingView(self);
-            if (Unity::reLoginIfExpired(answer, self.data(), [](auto* s) { s->viewDidAppear(false); }, hold))
-                return;
-            self->m_isGotoTheUserManagerController = 0;
-            if (Unity::networkIsError(answer, self))
-                return;
-            QList<UserInfoDetailModel> users;
-            for (const QJsonValue& value : answer.value(QStringLiteral("data")).toArray()) {
-                if (!value.isObject())
-                    continue;
-                UserInfoDetailModel model;
-                model.parseDataFromDataDict(value.toObject());
-                CoreDataManager::manager()->addIntoDataSource(model);
-                users.append(model);
-            }
-            self->needRefreshTheHomeView = 1;
-            self->openTheClientList(users);
-        },
-        [self, hold](RequestTask*, const RequestError&) {
-            if (!self)
-                return;
-            Unity::removeLoadingView(self);
-            self->m_isGotoTheUserManagerController = 0;
-        });
-}
-
 // --- Tab pages ----------------------------------------------------------------
 
 void AllControlViewController::showPageWithoutScale(QWidget* page)
@@ -710,9 +670,4 @@ void AllControlViewController::refeshTheHomeViewData()
 }
 
 // Home page actions answered by the screens of later work.
-void AllControlViewController::gotoTheAddNewWaistLinesData(QObject*) {}
 
-void AllControlViewController::openTheClientList(const QList<UserInfoDetailModel>& users)
-{
-    qCInfo(lcUi).noquote() << QStringLiteral("the client list (%1 clients) opens with the coach workspace").arg(users.size());
-}

@@ -124,11 +124,6 @@ void AllControlViewController::buildTheSettingView()
 
 // --- The rows' answers --------------------------------------------------------------
 
-void AllControlViewController::managerTheUser(QObject*)
-{
-    qCInfo(lcUi) << "the client management and the coach lookup come with the coach workspace";
-}
-
 void AllControlViewController::weightingRemind(QObject*)
 {
     // From now on every return to this screen refreshes the reminder texts

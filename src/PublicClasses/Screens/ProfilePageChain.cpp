@@ -120,9 +120,12 @@ private:
     void profileAnswered(const QJsonObject& answer)
     {
         AppDelegate* app = AppDelegate::getInstance();
-        if (ReplyEnvelope::error(answer) == kCancelledAccountError && m_options.cleanUpCancelledAccount) {
+        if (ReplyEnvelope::error(answer) == kCancelledAccountError
+            && (m_options.cleanUpCancelledAccount || m_options.cancelledAccount)) {
             removeOverlay();
-            if (AllControlViewController* main = app->allControlViewController())
+            if (m_options.cancelledAccount)
+                m_options.cancelledAccount();
+            else if (AllControlViewController* main = app->allControlViewController())
                 main->cleanTheCancelAccount(app->currentID());
             end(false);
             return;

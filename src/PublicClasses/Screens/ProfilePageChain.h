@@ -20,6 +20,9 @@ struct ProfileChainOptions {
     // Error 1002 on the profile read: the main screen's clean-up of a
     // cancelled account (cleanTheCancelAccount with AppDelegate.currentID).
     bool cleanUpCancelledAccount = true;
+    // Error 1002 on the profile read, when set: runs in place of the main
+    // screen's clean-up (an opener that cleans up for its own user).
+    std::function<void()> cancelledAccount;
     // A transport failure of the girth read shows nothing. An answer that is
     // not a JSON object still shows an error.
     bool silentGirthTransportFailure = false;

@@ -12,6 +12,7 @@ struct Installed {
     std::shared_ptr<HistoryScreens> history;
     std::shared_ptr<MeasureScreens> measure;
     std::shared_ptr<SocialScreens> social;
+    std::shared_ptr<CoachScreens> coach;
 };
 
 Installed& installed()
@@ -32,6 +33,8 @@ AccountScreens* ScreenSeams::account() { return screen_seams::installed().accoun
 HistoryScreens* ScreenSeams::history() { return screen_seams::installed().history.get(); }
 MeasureScreens* ScreenSeams::measure() { return screen_seams::installed().measure.get(); }
 SocialScreens* ScreenSeams::social() { return screen_seams::installed().social.get(); }
+void ScreenSeams::setCoach(std::shared_ptr<CoachScreens> screens) { screen_seams::installed().coach = std::move(screens); }
+CoachScreens* ScreenSeams::coach() { return screen_seams::installed().coach.get(); }
 
 void ScreenSeams::push(ViewController* from, ViewController* screen, const char* what)
 {

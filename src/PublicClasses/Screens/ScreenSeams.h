@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PublicClasses/Records/UserBodyTestInfoModel.h"
+#include "PublicClasses/Records/UserInfoDetailModel.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -39,6 +40,12 @@ public:
     virtual ViewController* makeCancelAccountViewController() = 0;
     virtual ViewController* makeMyFamiliesController() = 0;
     virtual ViewController* makeUserInfoDetailViewController(const ProfilePageInput& input) = 0;
+    // Registration step 1; isNotLogin: a coach registers a new client.
+    virtual ViewController* makeRegisterViewController(bool isNotLogin)
+    {
+        Q_UNUSED(isNotLogin);
+        return nullptr;
+    }
 };
 
 // The history chart of one body index (1 to 12).
@@ -141,6 +148,17 @@ public:
     virtual void presentTrendPrintAndShareView(const TrendShareInput& input) { Q_UNUSED(input); }
 };
 
+// The coach's screens the main screen opens: the client workspace, the
+// advisor verification, and the page of another account's coach.
+class CoachScreens {
+public:
+    virtual ~CoachScreens() = default;
+
+    virtual ViewController* makeCoashManageViewController() = 0;
+    virtual ViewController* makeTarveloUserLoginViewController() = 0;
+    virtual ViewController* makeUserManagerNewViewController(const UserInfoDetailModel& coach) = 0;
+};
+
 // Where the installed makers are found; each is null until installed.
 class ScreenSeams {
 public:
@@ -148,11 +166,13 @@ public:
     static void setHistory(std::shared_ptr<HistoryScreens> screens);
     static void setMeasure(std::shared_ptr<MeasureScreens> screens);
     static void setSocial(std::shared_ptr<SocialScreens> screens);
+    static void setCoach(std::shared_ptr<CoachScreens> screens);
 
     static AccountScreens* account();
     static HistoryScreens* history();
     static MeasureScreens* measure();
     static SocialScreens* social();
+    static CoachScreens* coach();
 
     // Pushes a made screen, animated, on the navigation of `from`; a null
     // screen (no maker installed) is logged and nothing happens.

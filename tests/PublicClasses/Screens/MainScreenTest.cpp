@@ -379,7 +379,9 @@ TEST_F(MainScreen, aCoachActivationFollowedByAnExpiredSessionStillOpensTheClient
     main->setIsGotoTheUserManagerController(1);
     main->navigationController()->pushViewController(new Pushed, false);
     main->navigationController()->popViewControllerAnimated(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return main->isGotoTheUserManagerController() == 0; }, 5000));
+    // Cleared as the request goes out: the repeat after the re-login is the request's own.
+    EXPECT_EQ(main->isGotoTheUserManagerController(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CoreDataManager::manager()->queryUserDetailModel(QStringLiteral("501")).has_value(); }, 5000));
     const auto sends = backend().requestsTo(path);
     ASSERT_EQ(sends.size(), 2);
     EXPECT_EQ(sends[1].queryValue(QStringLiteral("ut")), QStringLiteral("tok-new"));

@@ -226,17 +226,6 @@ ApiReply StandinApi::uploadClientId(const ApiCall& call)
     return okReply();
 }
 
-// Coach links have no endpoints here yet: nobody has a coach or clients.
-ApiReply StandinApi::customerCoach(const ApiCall&)
-{
-    return okReply();
-}
-
-ApiReply StandinApi::coachCustomers(const ApiCall& call)
-{
-    if (auto refused = checkViewedUser(call, call.integer(QStringLiteral("userid"), 1, INT64_MAX), nullptr))
-        return *refused;
-    return okReply(QJsonArray());
 }
 
 ApiReply StandinApi::systemVersion(const ApiCall&)

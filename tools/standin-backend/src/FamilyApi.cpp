@@ -23,6 +23,8 @@ bool StandinApi::mayView(qint64 accountId, qint64 userId)
 {
     if (accountId == userId)
         return true;
+    if (m_store.coachOf(userId) == accountId)
+        return true;
     const std::optional<FamilyGroup> family = m_store.familyOf(accountId);
     return family && family->members.contains(userId);
 }

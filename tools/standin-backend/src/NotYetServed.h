@@ -5,16 +5,9 @@
 // either answered here or listed here, and each listed one to be a 404: a
 // feature that adds a route takes it off this list.
 inline constexpr const char* kNotYetServedPaths[] = {
-    "/User/DeleteCoach",
-    "/Coach/UpdateRemark",
-    "/CoachGroup/Get",
-    "/CoachGroup/Add",
     "/CoachGroup/Delete",
     "/CoachGroup/UpdateCoachGroupName",
     "/CoachGroup/UpdateSort",
-    "/CoachGroup/ChangeCoachGroup",
-    "/CoachGroup/DeleteUserMapping",
-    "/user/checkcoach",
     "/coach/addcustomer",
     "/Visitor/UserDataCalculateNew",
     "/Visitor/BodyEstimate",

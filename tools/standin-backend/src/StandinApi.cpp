@@ -129,6 +129,13 @@ StandinApi::StandinApi(StandinStore& store, const PasswordCipher& cipher, Settin
         {QStringLiteral("/FamilyNew/QuitFamily"), {"POST", true, &StandinApi::quitFamily}},
         {QStringLiteral("/FamilyNew/EliminateMember"), {"POST", true, &StandinApi::eliminateFamilyMember}},
         {QStringLiteral("/coach/getcustomer"), {"GET", true, &StandinApi::coachCustomers}},
+        {QStringLiteral("/user/checkcoach"), {"POST", true, &StandinApi::checkCoach}},
+        {QStringLiteral("/User/DeleteCoach"), {"POST", true, &StandinApi::deleteCoach}},
+        {QStringLiteral("/CoachGroup/Get"), {"GET", true, &StandinApi::coachGroups}},
+        {QStringLiteral("/Coach/UpdateRemark"), {"POST", true, &StandinApi::updateRemark}},
+        {QStringLiteral("/CoachGroup/DeleteUserMapping"), {"POST", true, &StandinApi::deleteUserMapping}},
+        {QStringLiteral("/CoachGroup/ChangeCoachGroup"), {"POST", true, &StandinApi::changeCoachGroup}},
+        {QStringLiteral("/CoachGroup/Add"), {"POST", true, &StandinApi::addCoachGroup}},
         {QStringLiteral("/Message/HasMessage"), {"GET", true, &StandinApi::hasMessage}},
         {QStringLiteral("/Message/GetPager"), {"GET", true, &StandinApi::messagePage}},
         {QStringLiteral("/Message/UpdateConfirmStatus"), {"POST", true, &StandinApi::confirmMessage}},
@@ -192,8 +199,12 @@ std::optional<ApiReply> StandinApi::checkViewedUser(const ApiCall& call, qint64 
     const std::optional<Account> found = m_store.accountById(userId);
     if (!found)
         return ApiReply{200, Envelope::failure(ErrorCode::UserGone, QStringLiteral("该用户已注销！"))};
-    if (!mayView(call.accountId, found->id))
+    if (!mayView(call.accountId, found->id)) {
+        // A coach asks about clients; anybody else about family members.
+        if (m_store.isCoach(call.accountId))
+            return ApiReply{200, Envelope::failure(ErrorCode::NotClient, QStringLiteral("该用户不是您的客户！"))};
         return ApiReply{200, Envelope::failure(ErrorCode::NotFamilyMember, QStringLiteral("该用户不是您的家庭成员！"))};
+    }
     if (user)
         *user = *found;
     return std::nullopt;
@@ -253,7 +264,7 @@ QJsonObject StandinApi::recordAnswer(const StoredRecord& record) const
 
 QJsonObject userDictionary(const Account& account)
 {
-    // Girths, head image and the coach type have no endpoint here yet.
+    // Girths and the head image have no endpoint here yet.
     return QJsonObject{
         {QStringLiteral("id"), account.id},
         {QStringLiteral("username"), account.userName},
@@ -273,7 +284,7 @@ QJsonObject userDictionary(const Account& account)
         {QStringLiteral("lenhip"), 0},
         {QStringLiteral("lenthigh"), 0},
         {QStringLiteral("lenwaist"), 0},
-        {QStringLiteral("usertype"), 0},
+        {QStringLiteral("usertype"), account.userType},
         {QStringLiteral("phone"), account.phone},
     };
 }

@@ -153,6 +153,18 @@ public:
         QString problem;
     };
     SentMessage storeMessage(const QString& phone, const QString& title, const QString& content, const QDateTime& now);
+    // The coach demo (CoachApi.cpp): an advisor account with its PIN, and a
+    // coach account with three groups of clients, each with a few weighings;
+    // the given demo user is among the clients. Made once: a coach that has
+    // groups keeps them. False when the store fails.
+    struct CoachDemo {
+        QString advisorId;
+        QByteArray advisorPin;
+        QString coachPhone;
+        QByteArray password;
+        qint64 demoUserId = 0;
+    };
+    bool seedCoachDemo(const CoachDemo& demo, const QDateTime& now);
 
 private:
     // Accounts and sessions.
@@ -167,8 +179,20 @@ private:
     ApiReply unregisterUser(const ApiCall& call);
     ApiReply userById(const ApiCall& call);
     ApiReply uploadClientId(const ApiCall& call);
+    // Coach links (CoachApi.cpp).
     ApiReply customerCoach(const ApiCall& call);
     ApiReply coachCustomers(const ApiCall& call);
+    ApiReply checkCoach(const ApiCall& call);
+    ApiReply deleteCoach(const ApiCall& call);
+    ApiReply coachGroups(const ApiCall& call);
+    ApiReply updateRemark(const ApiCall& call);
+    ApiReply deleteUserMapping(const ApiCall& call);
+    ApiReply changeCoachGroup(const ApiCall& call);
+    ApiReply addCoachGroup(const ApiCall& call);
+    // The session's client of the `customerId` parameter, else the refusal.
+    std::optional<ApiReply> checkOwnClient(const ApiCall& call, qint64* clientId);
+    // A client's record with the coach's remark.
+    QJsonObject clientAnswer(const Account& client, const QString& remark) const;
     ApiReply systemVersion(const ApiCall& call);
 
     // Family groups (FamilyApi.cpp).
@@ -177,8 +201,8 @@ private:
     ApiReply joinFamily(const ApiCall& call);
     ApiReply quitFamily(const ApiCall& call);
     ApiReply eliminateFamilyMember(const ApiCall& call);
-    // Whether the session's account may see the user's data: itself or a
-    // member of its family group.
+    // Whether the session's account may see the user's data: itself, a
+    // member of its family group, or a client of its own when it is a coach.
     bool mayView(qint64 accountId, qint64 userId);
 
     // Messages (MessageApi.cpp).

@@ -230,6 +230,12 @@ StandinApi::SentMessage StandinBackend::storeMessage(const QString& phone, const
     return sent;
 }
 
+bool StandinBackend::seedCoachDemo(const StandinApi::CoachDemo& demo)
+{
+    const QDateTime now = m_options.clock ? m_options.clock() : QDateTime::currentDateTime();
+    return m_api->seedCoachDemo(demo, now.toLocalTime());
+}
+
 void StandinBackend::handle(const HttpRequest& request, HttpServer::Respond respond)
 {
     const QString what = printable(QString::fromLatin1(request.method) + QLatin1Char(' ') + request.path);

@@ -57,6 +57,8 @@ public:
     bool seedDemoMessages(qint64 userId);
     // A notice for the account of the phone, stored now.
     StandinApi::SentMessage storeMessage(const QString& phone, const QString& title, const QString& content);
+    // The coach demo: the advisor account and the demo coach with its clients.
+    bool seedCoachDemo(const StandinApi::CoachDemo& demo);
 
 private:
     void handle(const HttpRequest& request, HttpServer::Respond respond);

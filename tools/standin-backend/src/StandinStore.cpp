@@ -84,6 +84,23 @@ const char* const kSchema[] = {
     " created TEXT NOT NULL,"
     " content TEXT NOT NULL,"
     " contact TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS advisors ("
+    " spid TEXT PRIMARY KEY,"
+    " salt BLOB NOT NULL,"
+    " pin_digest BLOB NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS coaches ("
+    " user_id INTEGER PRIMARY KEY)",
+    "CREATE TABLE IF NOT EXISTS coach_groups ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " coach_id INTEGER NOT NULL,"
+    " name TEXT NOT NULL,"
+    " sort INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS coach_clients ("
+    " client_id INTEGER PRIMARY KEY,"
+    " coach_id INTEGER NOT NULL,"
+    " group_id INTEGER NOT NULL,"
+    " remark TEXT NOT NULL DEFAULT '',"
+    " seq INTEGER NOT NULL)",
 };
 
 constexpr char kDateFormat[] = "yyyy-MM-dd";
@@ -110,6 +127,7 @@ Account accountFrom(const QSqlQuery& query)
     account.cycle = query.value(QStringLiteral("cycle")).toInt();
     account.headImage = query.value(QStringLiteral("head_image")).toString();
     account.pushClientId = query.value(QStringLiteral("push_client_id")).toString();
+    account.userType = query.value(QStringLiteral("is_coach")).toInt() != 0 ? 1 : 0;
     return account;
 }
 
@@ -190,8 +208,8 @@ bool StandinStore::exec(const QString& sql)
 std::optional<Account> StandinStore::accountWhere(const QString& column, const QVariant& value)
 {
     QSqlQuery query(m_db);
-    query.prepare(QStringLiteral("SELECT users.*, (SELECT name FROM head_images WHERE user_id = users.id) AS head_image"
-                                 " FROM users WHERE %1 = ?")
+    query.prepare(QStringLiteral("SELECT users.*, (SELECT name FROM head_images WHERE user_id = users.id) AS head_image,"
+                                 " EXISTS (SELECT 1 FROM coaches WHERE user_id = users.id) AS is_coach FROM users WHERE %1 = ?")
                       .arg(column));
     query.addBindValue(value);
     if (!query.exec() || !query.next())
@@ -315,10 +333,13 @@ bool StandinStore::deleteAccount(qint64 id)
                             "DELETE FROM family_invitations WHERE group_id IN (SELECT id FROM family_groups WHERE manager_id = ?)",
                             "DELETE FROM family_members WHERE group_id IN (SELECT id FROM family_groups WHERE manager_id = ?)",
                             "DELETE FROM family_groups WHERE manager_id = ?", "DELETE FROM family_members WHERE user_id = ?",
+                            "DELETE FROM coach_clients WHERE client_id = ? OR coach_id = ?",
+                            "DELETE FROM coach_groups WHERE coach_id = ?", "DELETE FROM coaches WHERE user_id = ?",
                             "DELETE FROM users WHERE id = ?"}) {
         QSqlQuery query(m_db);
         query.prepare(QString::fromLatin1(sql));
-        query.addBindValue(id);
+        for (qsizetype i = QString::fromLatin1(sql).count(QLatin1Char('?')); i > 0; --i)
+            query.addBindValue(id);
         ok = ok && query.exec();
     }
     if (!ok)

@@ -26,6 +26,7 @@ struct Account {
     int cycle = 0; // weeks
     QString headImage; // the stored head image's name, empty when none
     QString pushClientId; // the app's push client id last uploaded, empty when none
+    int userType = 0;  // 1 a coach
 
     bool hasProfile() const { return !userName.isEmpty(); }
 };
@@ -77,6 +78,24 @@ struct StoredMessage {
     int confirmStatus = Notice;
     bool read = false;
     QDateTime updated;
+// A coach's client and the coach's remark on them.
+struct CoachClient {
+    qint64 userId = 0;
+    QString remark;
+};
+
+// One of a coach's groups, with its clients in the order they came.
+struct CoachGroupRow {
+    qint64 id = 0;
+    QString name;
+    QList<CoachClient> clients;
+};
+
+// An advisor account of the company: its PIN only as a salted digest.
+struct AdvisorAccount {
+    QString spid;
+    QByteArray salt;
+    QByteArray pinDigest;
 };
 
 // The digest of an account between its creation and its password, which
@@ -160,6 +179,24 @@ public:
     // The group, its members and its open invitations.
     bool dissolveFamily(qint64 groupId);
     // Replaces an earlier invitation of the group for the phone.
+    // Coach links (StandinStoreCoach.cpp): advisors, coaches, their groups
+    // in order (the first the default group) and their clients.
+    bool storeAdvisor(const AdvisorAccount& advisor);
+    std::optional<AdvisorAccount> advisor(const QString& spid);
+    bool isCoach(qint64 userId);
+    // The account becomes a coach, leaves its own coach, and gets the
+    // default group when it has none.
+    bool makeCoach(qint64 userId, const QString& defaultGroupName);
+    std::optional<qint64> coachOf(qint64 clientId);
+    QList<CoachGroupRow> coachGroups(qint64 coachId);
+    qint64 addCoachGroup(qint64 coachId, const QString& name);
+    // The coach owning the group; nothing for an unknown group.
+    std::optional<qint64> groupOwner(qint64 groupId);
+    bool addClient(qint64 coachId, qint64 clientId, qint64 groupId, const QString& remark);
+    bool removeClient(qint64 clientId);
+    bool setClientGroup(qint64 clientId, qint64 groupId);
+    bool setClientRemark(qint64 clientId, const QString& remark);
+
     bool storeFamilyInvitation(qint64 groupId, const QString& phone, const QString& code, const QDateTime& expires);
     // The group of an open invitation of the phone with this code, which is used up.
     std::optional<qint64> takeFamilyInvitation(const QString& phone, const QString& code, const QDateTime& now);

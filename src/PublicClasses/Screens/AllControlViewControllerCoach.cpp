@@ -1,0 +1,119 @@
+// The main screen's coach entries: the settings row, the home view's coach
+// entry, and the client list fetched once after a verification.
+#include "PublicClasses/Screens/AllControlViewController.h"
+
+#include "PublicClasses/Backend/BackendPaths.h"
+#include "PublicClasses/Backend/NetworkHelper.h"
+#include "PublicClasses/Backend/NetworkURLManager.h"
+#include "PublicClasses/Backend/RequestManager.h"
+#include "PublicClasses/Screens/ScreenSeams.h"
+#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/Store/CoreDataManager.h"
+#include "PublicClasses/Widgets/Unity.h"
+#include "platform/LogCategories.h"
+
+#include <QPointer>
+
+namespace {
+namespace coach_entries {
+
+const QString kCoachLoading = QStringLiteral("加载中，请稍候...");
+
+void pushCoachScreen(AllControlViewController* from, ViewController* (CoachScreens::*make)(), const char* what)
+{
+    CoachScreens* screens = ScreenSeams::coach();
+    ScreenSeams::push(from, screens ? (screens->*make)() : nullptr, what);
+}
+
+} // namespace coach_entries
+} // namespace
+
+void AllControlViewController::managerTheUser(QObject*)
+{
+    using namespace coach_entries;
+    if (Unity::getIsHaveAdminister()) {
+        pushCoachScreen(this, &CoachScreens::makeCoashManageViewController, "CoashManageViewController");
+        return;
+    }
+    QPointer<AllControlViewController> self(this);
+    NetworkHelper::helper()->GET_Network(
+        BackendPath::urlString(BackendPath::User_GetCustomerCoach),
+        {},
+        [self](RequestTask*, const QJsonObject& answer) {
+            if (!self)
+                return;
+            const QJsonValue data = answer.value(QStringLiteral("data"));
+            if (data.isUndefined() || data.isNull()) {
+                pushCoachScreen(self, &CoachScreens::makeTarveloUserLoginViewController, "TarveloUserLoginViewController");
+                return;
+            }
+            if (!data.isObject()) {
+                qCWarning(lcBackend) << "the coach of the account came as no record";
+                Unity::showSystemAlertWithMessage(QStringLiteral("数据请求错误！请稍候再试！"), self);
+                return;
+            }
+            UserInfoDetailModel coach;
+            coach.parseDataFromDataDict(data.toObject());
+            CoachScreens* screens = ScreenSeams::coach();
+            ScreenSeams::push(self, screens ? screens->makeUserManagerNewViewController(coach) : nullptr,
+                              "UserManagerNewViewController");
+        },
+        [](RequestTask*, const RequestError&) {}, kCoachLoading);
+}
+
+void AllControlViewController::gotoTheAddNewWaistLinesData(QObject*)
+{
+    using namespace coach_entries;
+    if (Unity::getIsHaveAdminister()) {
+        // The pick may change there: the home pager is rebuilt on the way back.
+        needRefreshTheHomeView = 1;
+        pushCoachScreen(this, &CoachScreens::makeCoashManageViewController, "CoashManageViewController");
+        return;
+    }
+    pushCoachScreen(this, &CoachScreens::makeTarveloUserLoginViewController, "TarveloUserLoginViewController");
+}
+
+// The new coach's clients, fetched once after a verification. The flag goes
+// as the request does, so a later appearance fetches nothing; a re-login
+// repeats the request itself.
+void AllControlViewController::fetchTheClientList()
+{
+    m_isGotoTheUserManagerController = 0;
+    Unity::addLoadingView(this, QStringLiteral("正在加载，请稍候..."));
+    AppDelegate* app = AppDelegate::getInstance();
+    const RequestManager::Parameters parameters{{QStringLiteral("userid"), app->currentID()},
+                                                {QStringLiteral("ut"), app->token()}};
+    QPointer<AllControlViewController> self(this);
+    auto hold = keepAlive();
+    RequestManager::GET(
+        NetworkURLManager::getCoachGetAllUsersURL().toString(), parameters,
+        [self, hold](RequestTask*, const QJsonObject& answer) {
+            if (!self)
+                return;
+            if (Unity::reLoginIfExpired(answer, self.data(), [](auto* s) { s->fetchTheClientList(); }, hold))
+                return;
+            Unity::removeLoadingView(self);
+            if (Unity::networkIsError(answer, self))
+                return;
+            QList<UserInfoDetailModel> users;
+            for (const QJsonValue& value : answer.value(QStringLiteral("data")).toArray()) {
+                if (!value.isObject())
+                    continue;
+                UserInfoDetailModel model;
+                model.parseDataFromDataDict(value.toObject());
+                CoreDataManager::manager()->addIntoDataSource(model);
+                users.append(model);
+            }
+            self->needRefreshTheHomeView = 1;
+            self->openTheClientList(users);
+        },
+        [self, hold](RequestTask*, const RequestError&) {
+            if (self)
+                Unity::removeLoadingView(self);
+        });
+}
+
+void AllControlViewController::openTheClientList(const QList<UserInfoDetailModel>& users)
+{
+    qCInfo(lcUi).noquote() << QStringLiteral("the client list (%1 clients) opens with the coach's client list screen").arg(users.size());
+}

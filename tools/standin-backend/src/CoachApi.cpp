@@ -1,0 +1,245 @@
+#include "BodyComposition.h"
+#include "StandinApi.h"
+
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QRandomGenerator>
+
+#include <cmath>
+
+namespace {
+namespace coach_api {
+
+// Refusals of the coach calls; the app shows only their messages.
+constexpr int kWrongAdvisor = 2010;
+constexpr int kNoCoach = 2011;
+constexpr int kNotACoach = 2012;
+constexpr int kNotYourGroup = 2013;
+constexpr int kMaxRemarkLength = 50;
+constexpr int kMaxGroupNameLength = 50;
+const QString kDefaultGroup = QStringLiteral("默认分组");
+
+ApiReply refuse(int error, const QString& message)
+{
+    return {200, Envelope::failure(error, message)};
+}
+
+QByteArray pinDigest(const QByteArray& salt, const QByteArray& pin)
+{
+    return QCryptographicHash::hash(salt + pin, QCryptographicHash::Sha256);
+}
+
+// Compares without stopping at the first difference.
+bool sameDigest(const QByteArray& a, const QByteArray& b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char difference = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        difference |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return difference == 0;
+}
+
+} // namespace coach_api
+} // namespace
+
+QJsonObject StandinApi::clientAnswer(const Account& client, const QString& remark) const
+{
+    QJsonObject record = userAnswer(client);
+    record.insert(QStringLiteral("coachremark"), remark);
+    return record;
+}
+
+ApiReply StandinApi::customerCoach(const ApiCall& call)
+{
+    const std::optional<qint64> coachId = m_store.coachOf(call.accountId);
+    const std::optional<Account> coach = coachId ? m_store.accountById(*coachId) : std::nullopt;
+    return coach ? okReply(userAnswer(*coach)) : okReply();
+}
+
+ApiReply StandinApi::deleteCoach(const ApiCall& call)
+{
+    using namespace coach_api;
+    if (!m_store.coachOf(call.accountId))
+        return refuse(kNoCoach, QStringLiteral("您还没有营养顾问！"));
+    if (!m_store.removeClient(call.accountId))
+        return refuse(ErrorCode::StoreFailed, QStringLiteral("解除绑定失败，请稍候再试！"));
+    return okReply();
+}
+
+ApiReply StandinApi::checkCoach(const ApiCall& call)
+{
+    using namespace coach_api;
+    const qint64 userId = call.integer(QStringLiteral("userid"), 1, INT64_MAX);
+    const QString spid = call.text(QStringLiteral("spid"));
+    const QByteArray pin = call.text(QStringLiteral("pin")).toUtf8();
+    if (auto refused = checkViewedUser(call, userId, nullptr))
+        return *refused;
+    const std::optional<AdvisorAccount> advisor = m_store.advisor(spid);
+    if (!advisor || !sameDigest(pinDigest(advisor->salt, pin), advisor->pinDigest))
+        return refuse(kWrongAdvisor, QStringLiteral("营养顾问账号或密码错误！"));
+    // The session's account becomes the coach, whoever the home pager showed.
+    if (!m_store.makeCoach(call.accountId, kDefaultGroup))
+        return refuse(ErrorCode::StoreFailed, QStringLiteral("验证失败，请稍候再试！"));
+    return okReply();
+}
+
+ApiReply StandinApi::coachCustomers(const ApiCall& call)
+{
+    if (auto refused = checkViewedUser(call, call.integer(QStringLiteral("userid"), 1, INT64_MAX), nullptr))
+        return *refused;
+    QJsonArray clients;
+    for (const CoachGroupRow& group : m_store.coachGroups(call.accountId)) {
+        for (const CoachClient& client : group.clients) {
+            if (const std::optional<Account> account = m_store.accountById(client.userId))
+                clients.append(clientAnswer(*account, client.remark));
+        }
+    }
+    return okReply(clients);
+}
+
+ApiReply StandinApi::coachGroups(const ApiCall& call)
+{
+    QJsonArray groups;
+    for (const CoachGroupRow& group : m_store.coachGroups(call.accountId)) {
+        QJsonArray users;
+        for (const CoachClient& client : group.clients) {
+            if (const std::optional<Account> account = m_store.accountById(client.userId))
+                users.append(clientAnswer(*account, client.remark));
+        }
+        groups.append(QJsonObject{{QStringLiteral("groupid"), group.id},
+                                  {QStringLiteral("groupname"), group.name},
+                                  {QStringLiteral("users"), users}});
+    }
+    return okReply(groups);
+}
+
+std::optional<ApiReply> StandinApi::checkOwnClient(const ApiCall& call, qint64* clientId)
+{
+    *clientId = call.integer(QStringLiteral("customerId"), 1, INT64_MAX);
+    if (m_store.coachOf(*clientId) != call.accountId)
+        return ApiReply{200, Envelope::failure(ErrorCode::NotClient, QStringLiteral("该用户不是您的客户！"))};
+    return std::nullopt;
+}
+
+ApiReply StandinApi::updateRemark(const ApiCall& call)
+{
+    qint64 clientId = 0;
+    const QString content = call.text(QStringLiteral("content"));
+    if (content.size() > coach_api::kMaxRemarkLength)
+        return coach_api::refuse(ErrorCode::BadParameter, QStringLiteral("备注不能超过50个字！"));
+    if (auto refused = checkOwnClient(call, &clientId))
+        return *refused;
+    if (!m_store.setClientRemark(clientId, content))
+        return coach_api::refuse(ErrorCode::StoreFailed, QStringLiteral("修改失败，请稍候再试！"));
+    return okReply();
+}
+
+ApiReply StandinApi::deleteUserMapping(const ApiCall& call)
+{
+    qint64 clientId = 0;
+    if (auto refused = checkOwnClient(call, &clientId))
+        return *refused;
+    if (!m_store.removeClient(clientId))
+        return coach_api::refuse(ErrorCode::StoreFailed, QStringLiteral("删除失败，请稍候再试！"));
+    return okReply();
+}
+
+ApiReply StandinApi::changeCoachGroup(const ApiCall& call)
+{
+    qint64 clientId = 0;
+    const qint64 groupId = call.integer(QStringLiteral("coachGroupId"), 1, INT64_MAX);
+    if (auto refused = checkOwnClient(call, &clientId))
+        return *refused;
+    if (m_store.groupOwner(groupId) != call.accountId)
+        return coach_api::refuse(coach_api::kNotYourGroup, QStringLiteral("该分组不存在！"));
+    if (!m_store.setClientGroup(clientId, groupId))
+        return coach_api::refuse(ErrorCode::StoreFailed, QStringLiteral("移动失败，请稍候再试！"));
+    return okReply();
+}
+
+ApiReply StandinApi::addCoachGroup(const ApiCall& call)
+{
+    using namespace coach_api;
+    const QString name = call.text(QStringLiteral("name"));
+    if (name.size() > kMaxGroupNameLength)
+        return refuse(ErrorCode::BadParameter, QStringLiteral("分组名称不能超过50个字！"));
+    if (!m_store.isCoach(call.accountId))
+        return refuse(kNotACoach, QStringLiteral("您还不是营养顾问！"));
+    if (m_store.addCoachGroup(call.accountId, name) == 0)
+        return refuse(ErrorCode::StoreFailed, QStringLiteral("添加失败，请稍候再试！"));
+    return okReply();
+}
+
+bool StandinApi::seedCoachDemo(const CoachDemo& demo, const QDateTime& now)
+{
+    using namespace coach_api;
+    AdvisorAccount advisor;
+    advisor.spid = demo.advisorId;
+    advisor.salt.resize(16);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(advisor.salt.data()), 4);
+    advisor.pinDigest = pinDigest(advisor.salt, demo.advisorPin);
+    if (!m_store.storeAdvisor(advisor))
+        return false;
+
+    ProfileUpdate coachProfile{QStringLiteral("演示教练"), QDate(1985, 3, 12), 2, 165};
+    const qint64 coachId = seedAccount(demo.coachPhone, demo.password, coachProfile);
+    if (coachId == 0)
+        return false;
+    if (!m_store.coachGroups(coachId).isEmpty())
+        return true;
+    if (!m_store.makeCoach(coachId, kDefaultGroup))
+        return false;
+    const qint64 groups[] = {m_store.coachGroups(coachId).value(0).id, m_store.addCoachGroup(coachId, QStringLiteral("减脂班")),
+                             m_store.addCoachGroup(coachId, QStringLiteral("增肌班"))};
+    struct Client {
+        const char* name;
+        int gender;
+        int height;
+        double weight;
+        int group;
+        const char* remark;
+    };
+    const Client clients[] = {
+        {"王芳", 2, 160, 58.2, 0, "王姐"},        {"李强", 1, 178, 82.5, 0, ""},
+        {"赵敏", 2, 165, 61.0, 0, "赵老师"},      {"陈浩", 1, 175, 90.3, 1, "陈总"},
+        {"刘洋", 1, 170, 76.8, 1, ""},            {"孙丽", 2, 158, 64.7, 1, "小孙"},
+        {"周杰", 1, 182, 95.1, 1, ""},            {"吴倩", 2, 168, 70.2, 1, ""},
+        {"郑凯", 1, 176, 68.0, 2, "阿凯"},        {"冯雪", 2, 163, 50.5, 2, ""},
+        {"Mike", 1, 185, 80.0, 2, ""},
+    };
+    if (!m_store.addClient(coachId, demo.demoUserId, groups[0], QStringLiteral("演示")))
+        return false;
+    int number = 10;
+    for (const Client& client : clients) {
+        const QString phone = QStringLiteral("138000000%1").arg(number++);
+        ProfileUpdate profile{QString::fromUtf8(client.name), QDate(1980 + number % 20, 1 + number % 12, 1 + number % 27),
+                              client.gender, client.height};
+        const qint64 id = seedAccount(phone, demo.password, profile);
+        if (id == 0 || !m_store.addClient(coachId, id, groups[client.group], QString::fromUtf8(client.remark)))
+            return false;
+        if (m_store.hasAnyRecords(id))
+            continue;
+        // A few weighings of the past days.
+        for (int daysAgo = 6; daysAgo >= 0; daysAgo -= 3) {
+            BodyComposition::Input input;
+            input.weightKg = std::round((client.weight + daysAgo * 0.1) * 10) / 10;
+            for (size_t i = 0; i < 5; ++i)
+                input.impedances[i] = client.gender == 1 ? 480 : 560;
+            for (size_t i = 5; i < 10; ++i)
+                input.impedances[i] = client.gender == 1 ? 410 : 490;
+            input.heightCm = client.height;
+            input.male = client.gender == 1;
+            input.age = ageOn(profile.birthDate, now.date());
+            const BodyComposition::Result result = BodyComposition::compute(input);
+            QJsonObject body = BodyComposition::toRecord(result, input);
+            body.insert(QStringLiteral("gender"), client.gender);
+            body.insert(QStringLiteral("height"), client.height);
+            if (m_store.addRecord(id, now.addDays(-daysAgo).addSecs(-3600), !result.abnormal, body) == 0)
+                return false;
+            if (!result.abnormal)
+                m_store.setWeight(id, result.weight);
+        }
+    }
+    return true;
+}

@@ -1,0 +1,142 @@
+#include "StandinStore.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+// Coach links of the stand-in's store; every value is bound.
+
+namespace {
+namespace coach_store {
+
+bool run(QSqlDatabase& db, QString* error, const char* sql, const QVariantList& values)
+{
+    QSqlQuery query(db);
+    query.prepare(QString::fromLatin1(sql));
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    if (query.exec())
+        return true;
+    *error = query.lastError().text();
+    return false;
+}
+
+} // namespace coach_store
+} // namespace
+
+bool StandinStore::storeAdvisor(const AdvisorAccount& advisor)
+{
+    return coach_store::run(m_db, &m_error, "INSERT OR REPLACE INTO advisors (spid, salt, pin_digest) VALUES (?, ?, ?)",
+                            {advisor.spid, advisor.salt, advisor.pinDigest});
+}
+
+std::optional<AdvisorAccount> StandinStore::advisor(const QString& spid)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("SELECT salt, pin_digest FROM advisors WHERE spid = ?"));
+    query.addBindValue(spid);
+    if (!query.exec() || !query.next())
+        return std::nullopt;
+    return AdvisorAccount{spid, query.value(0).toByteArray(), query.value(1).toByteArray()};
+}
+
+bool StandinStore::isCoach(qint64 userId)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("SELECT 1 FROM coaches WHERE user_id = ?"));
+    query.addBindValue(userId);
+    return query.exec() && query.next();
+}
+
+bool StandinStore::makeCoach(qint64 userId, const QString& defaultGroupName)
+{
+    using coach_store::run;
+    if (!run(m_db, &m_error, "INSERT OR IGNORE INTO coaches (user_id) VALUES (?)", {userId})
+        || !run(m_db, &m_error, "DELETE FROM coach_clients WHERE client_id = ?", {userId}))
+        return false;
+    if (!coachGroups(userId).isEmpty())
+        return true;
+    return addCoachGroup(userId, defaultGroupName) != 0;
+}
+
+std::optional<qint64> StandinStore::coachOf(qint64 clientId)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("SELECT coach_id FROM coach_clients WHERE client_id = ?"));
+    query.addBindValue(clientId);
+    if (!query.exec() || !query.next())
+        return std::nullopt;
+    return query.value(0).toLongLong();
+}
+
+QList<CoachGroupRow> StandinStore::coachGroups(qint64 coachId)
+{
+    QList<CoachGroupRow> groups;
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("SELECT id, name FROM coach_groups WHERE coach_id = ? ORDER BY sort, id"));
+    query.addBindValue(coachId);
+    if (!query.exec())
+        return groups;
+    while (query.next())
+        groups.append({query.value(0).toLongLong(), query.value(1).toString(), {}});
+    for (CoachGroupRow& group : groups) {
+        QSqlQuery clients(m_db);
+        clients.prepare(QStringLiteral("SELECT client_id, remark FROM coach_clients WHERE group_id = ? ORDER BY seq, client_id"));
+        clients.addBindValue(group.id);
+        if (!clients.exec())
+            continue;
+        while (clients.next())
+            group.clients.append({clients.value(0).toLongLong(), clients.value(1).toString()});
+    }
+    return groups;
+}
+
+qint64 StandinStore::addCoachGroup(qint64 coachId, const QString& name)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("INSERT INTO coach_groups (coach_id, name, sort)"
+                                 " VALUES (?, ?, (SELECT COALESCE(MAX(sort), 0) + 1 FROM coach_groups WHERE coach_id = ?))"));
+    query.addBindValue(coachId);
+    query.addBindValue(name);
+    query.addBindValue(coachId);
+    if (!query.exec()) {
+        m_error = query.lastError().text();
+        return 0;
+    }
+    return query.lastInsertId().toLongLong();
+}
+
+std::optional<qint64> StandinStore::groupOwner(qint64 groupId)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("SELECT coach_id FROM coach_groups WHERE id = ?"));
+    query.addBindValue(groupId);
+    if (!query.exec() || !query.next())
+        return std::nullopt;
+    return query.value(0).toLongLong();
+}
+
+bool StandinStore::addClient(qint64 coachId, qint64 clientId, qint64 groupId, const QString& remark)
+{
+    return coach_store::run(m_db, &m_error,
+                            "INSERT OR REPLACE INTO coach_clients (client_id, coach_id, group_id, remark, seq)"
+                            " VALUES (?, ?, ?, ?, (SELECT COALESCE(MAX(seq), 0) + 1 FROM coach_clients))",
+                            {clientId, coachId, groupId, remark});
+}
+
+bool StandinStore::removeClient(qint64 clientId)
+{
+    return coach_store::run(m_db, &m_error, "DELETE FROM coach_clients WHERE client_id = ?", {clientId});
+}
+
+bool StandinStore::setClientGroup(qint64 clientId, qint64 groupId)
+{
+    return coach_store::run(m_db, &m_error, "UPDATE coach_clients SET group_id = ? WHERE client_id = ?",
+                            {groupId, clientId});
+}
+
+bool StandinStore::setClientRemark(qint64 clientId, const QString& remark)
+{
+    return coach_store::run(m_db, &m_error, "UPDATE coach_clients SET remark = ? WHERE client_id = ?",
+                            {remark, clientId});
+}
