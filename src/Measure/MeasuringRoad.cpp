@@ -11,7 +11,6 @@
 #include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/State/PublicConstants.h"
 #include "PublicClasses/Store/CoreDataManager.h"
-#include "PublicClasses/Store/SaveFileManager.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/AlertView.h"
 #include "platform/Animation.h"
@@ -21,7 +20,6 @@
 #include "platform/PlatformClock.h"
 #include "platform/Switch.h"
 #include "platform/TextValue.h"
-#include "platform/UserDefaults.h"
 #include "platform/ViewStyle.h"
 #include "platform/ViewTags.h"
 
@@ -393,10 +391,7 @@ void MeasuringRoad::deleteNotUnderUser(const QString& userId)
         return;
     }
     app->familyUserIdArr().removeAll(userId);
-    const QString storedLoginId
-        = UserDefaults::standard().stringForKey(QString::fromLatin1(APP_LOGIN_USER_CURRENT_LOGIN_ID));
-    SaveFileManager::writeDictToLocalDocumentPath({{app->currentLoginID(), app->familyUserIdArr()}},
-                                                  QString::fromLatin1(USER_FAMILY_USERS_PATH) + storedLoginId);
+    app->storeFamilySelection(app->familyUserIdArr());
 }
 
 // --- The result cards --------------------------------------------------------------

@@ -57,16 +57,7 @@ protected:
     }
 
     // The code of the last SMS the stand-in printed.
-    QString lastSmsCode() const
-    {
-        static const QRegularExpression code(QStringLiteral("：(\\d{6})$"));
-        for (auto line = m_console.crbegin(); line != m_console.crend(); ++line) {
-            const QRegularExpressionMatch match = code.match(*line);
-            if (match.hasMatch())
-                return match.captured(1);
-        }
-        return QString();
-    }
+    QString lastSmsCode() const { return lastCodeOnConsole(m_console); }
     static bool waitForAlert(const QString& message)
     {
         return QTest::qWaitFor([&] { return alertMessages().contains(message); }, kAnswerWaitMs);

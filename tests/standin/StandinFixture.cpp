@@ -63,15 +63,20 @@ void StandinFixture::TearDown()
     UiTestCase::TearDown();
 }
 
-QString StandinFixture::lastSmsCode() const
+QString lastCodeOnConsole(const QStringList& console)
 {
     static const QRegularExpression code(QStringLiteral("：(\\d{6})$"));
-    for (auto line = m_console.crbegin(); line != m_console.crend(); ++line) {
+    for (auto line = console.crbegin(); line != console.crend(); ++line) {
         const QRegularExpressionMatch match = code.match(*line);
         if (match.hasMatch())
             return match.captured(1);
     }
     return QString();
+}
+
+QString StandinFixture::lastSmsCode() const
+{
+    return lastCodeOnConsole(m_console);
 }
 
 QJsonObject StandinFixture::call(bool isGet, const char* path, const QVariantMap& parameters)

@@ -16,6 +16,10 @@ inline constexpr char kDemoPhone[] = "13800000000";
 inline constexpr int kAnswerWaitMs = 30000;
 inline constexpr char kDemoPassword[] = "demo123456";
 
+// The last six-digit code the stand-in printed on its console (an SMS or a
+// family invitation: "…：123456"); empty when none.
+QString lastCodeOnConsole(const QStringList& console);
+
 // The demo account's profile where a test does not need another.
 ProfileUpdate demoProfile();
 

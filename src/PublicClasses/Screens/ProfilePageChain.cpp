@@ -190,6 +190,7 @@ private:
         input.titleName = profile ? profile->user_name() : QString();
         input.userID = m_options.userID;
         input.isSelfChangeInfo = m_options.isSelf;
+        input.isCloseFamily = m_options.isCloseFamily;
         ScreenSeams::push(opener, screens->makeUserInfoDetailViewController(input), "UserInfoDetailViewController");
         return true;
     }

@@ -12,6 +12,8 @@ struct ProfileChainOptions {
     QString userID;
     // Handed to the page as its isSelfChangeInfo.
     bool isSelf = false;
+    // Handed to the page as its isCloseFamily (opened from the family page).
+    bool isCloseFamily = false;
     // Where the loading view "正在加载，请稍候..." shows; the opener's view when null.
     QWidget* overlayOn = nullptr;
     // Status 3 on the first read: the silent re-login, then this runs (the

@@ -1,0 +1,178 @@
+#include "support/LaunchTestCase.h"
+
+#include "StandinFixture.h"
+
+#include "Account/JoinFamilyVC.h"
+#include "Account/MyFamiliesController.h"
+#include "PublicClasses/Backend/BackendSettings.h"
+#include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/Screens/SetingMainView.h"
+#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/Widgets/LoadingView.h"
+#include "PublicClasses/Widgets/MyCustomTabBar.h"
+#include "PublicClasses/Widgets/UserAccountManageCell.h"
+#include "platform/ActionSheet.h"
+#include "platform/AddressBook.h"
+#include "platform/AlertView.h"
+#include "platform/NavigationController.h"
+#include "platform/PeoplePicker.h"
+#include "platform/TableView.h"
+#include "platform/ViewTags.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+constexpr char kFamilyPhone[] = "13800000001";
+} // namespace
+
+// Both demo accounts through the family screens against the stand-in in this
+// process: the first invites the second from the address book, the second
+// joins with the printed code, the first removes it again.
+class FamilyAgainstStandin : public LaunchTestCase {
+protected:
+    void SetUp() override
+    {
+        LaunchTestCase::SetUp();
+        StandinBackend::Options options;
+        options.console = [this](const QString& line) { m_console.append(line); };
+        m_standin = startDemoStandin(demoProfile(), &m_demoId, options);
+        ASSERT_NE(m_standin, nullptr);
+        ProfileUpdate family = demoProfile();
+        family.userName = QStringLiteral("家人演示");
+        m_familyId = m_standin->seedAccount(QString::fromLatin1(kFamilyPhone), kDemoPassword, family);
+        ASSERT_NE(m_familyId, 0);
+        BackendSettings::setBaseURL(m_standin->baseURL());
+        QFile book(AddressBook::filePath());
+        ASSERT_TRUE(book.open(QIODevice::WriteOnly));
+        book.write("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:家人演示\r\nTEL;TYPE=CELL:+86 138-0000-0001\r\nEND:VCARD\r\n");
+        book.close();
+        setDefault(USER_FIRST_USING_APP, QStringLiteral("1"));
+        setDefault(USER_FIRST_USING_APP_MASK, QStringLiteral("12"));
+        launch();
+    }
+    void TearDown() override
+    {
+        m_standin.reset();
+        LaunchTestCase::TearDown();
+    }
+
+    static bool waitFor(std::function<bool()> condition) { return QTest::qWaitFor(condition, kAnswerWaitMs); }
+    static bool waitForAlert(const QString& message)
+    {
+        return waitFor([&] { return alertMessages().contains(message); });
+    }
+    ViewController* top() const { return rootStack().isEmpty() ? nullptr : rootStack().last(); }
+
+    void logInAs(const char* phone)
+    {
+        logIn(QString::fromLatin1(phone), QString::fromLatin1(kDemoPassword));
+        ASSERT_TRUE(waitFor([this] { return mainScreen() != nullptr; })) << alertMessages().join(u'|').toStdString();
+        waitForAnswer();
+        ASSERT_TRUE(waitFor([this] { return ViewTags::viewWithTag(mainScreen(), LoadingView::kTag) == nullptr; }));
+        dismissAlerts();
+    }
+    void logOut()
+    {
+        QTest::mouseClick(mainScreen()->getTabBar()->itemButton(3), Qt::LeftButton);
+        QTest::mouseClick(mainScreen()->getSetingMainView()->logoutBtn, Qt::LeftButton);
+        AlertView::lastAlert()->clickButtonAtIndex(0);
+        ASSERT_TRUE(waitFor([this] { return loginScreen() != nullptr; }));
+        dismissAlerts();
+    }
+    // 设置 → 家庭成员, once the list has come.
+    MyFamiliesController* openFamilyPage()
+    {
+        QTest::mouseClick(mainScreen()->getTabBar()->itemButton(3), Qt::LeftButton);
+        QTest::mouseClick(mainScreen()->getSetingMainView()->gotoFamilyMemberBtn, Qt::LeftButton);
+        advance(1000);
+        auto* page = qobject_cast<MyFamiliesController*>(top());
+        EXPECT_NE(page, nullptr);
+        if (page)
+            EXPECT_TRUE(waitFor([page] { return page->applyJoinBtn->isVisible(); }));
+        return page;
+    }
+    static QStringList names(MyFamiliesController* page)
+    {
+        QStringList shown;
+        for (int row = 0; row < page->myFamilyTable->numberOfRowsInSection(0); ++row) {
+            auto* cell = qobject_cast<UserAccountManageCell*>(page->myFamilyTable->cellForRowAtIndexPath({0, row}));
+            shown.append(cell ? cell->nameLabel->text() : QString());
+        }
+        return shown;
+    }
+
+    std::unique_ptr<StandinBackend> m_standin;
+    qint64 m_demoId = 0;
+    qint64 m_familyId = 0;
+    QStringList m_console;
+};
+
+TEST_F(FamilyAgainstStandin, theFirstAccountInvitesTheSecondWhichJoinsWithTheCodeAndIsRemovedAgain)
+{
+    // The demo account invites the number of its address book.
+    logInAs(kDemoPhone);
+    MyFamiliesController* page = openFamilyPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->applyJoinBtn->text(), QStringLiteral("申请加入"));
+    QTest::mouseClick(page->addFamilyMemberBtn, Qt::LeftButton);
+    advance(1000);
+    ASSERT_EQ(PeoplePicker::visiblePickers().size(), 1);
+    auto* picker = child<TableView>(PeoplePicker::visiblePickers().first(), QStringLiteral("peoplePickerTable"));
+    ASSERT_NE(picker, nullptr);
+    QTest::mouseClick(picker->findChild<QWidget*>(QStringLiteral("tableViewport")), Qt::LeftButton, Qt::NoModifier,
+                      picker->rectForRowAtIndexPath({0, 0}).center());
+    advance(MyFamiliesController::kNumberSheetDelayMs);
+    ASSERT_NE(ActionSheet::lastSheet(), nullptr);
+    EXPECT_EQ(ActionSheet::lastSheet()->buttonTitles().value(0), QString::fromLatin1(kFamilyPhone));
+    ActionSheet::lastSheet()->clickButtonAtIndex(0);
+    ASSERT_TRUE(waitForAlert(QStringLiteral("邀请码发送成功！"))) << alertMessages().join(u'|').toStdString();
+    ASSERT_EQ(m_console.filter(QStringLiteral("家庭邀请码（13800000001）：")).size(), 1);
+    const QString code = lastCodeOnConsole(m_console);
+    ASSERT_EQ(code.size(), 6);
+    ASSERT_TRUE(waitFor([page] { return page->applyJoinBtn->text() == QStringLiteral("解散家庭组"); }));
+    dismissAlerts();
+    page->leftBtnClicked(nullptr);
+    advance(1000);
+    logOut();
+
+    // The second account joins with the printed code.
+    logInAs(kFamilyPhone);
+    page = openFamilyPage();
+    ASSERT_NE(page, nullptr);
+    QTest::mouseClick(page->applyJoinBtn, Qt::LeftButton);
+    advance(1000);
+    auto* join = qobject_cast<JoinFamilyVC*>(top());
+    ASSERT_NE(join, nullptr);
+    QTest::keyClicks(join->textField, code);
+    QTest::mouseClick(join->joinBtn, Qt::LeftButton);
+    ASSERT_TRUE(waitForAlert(QStringLiteral("成功加入家庭组！"))) << alertMessages().join(u'|').toStdString();
+    dismissAlerts();
+    advance(1000);
+    ASSERT_EQ(top(), page);
+    ASSERT_TRUE(waitFor([page] { return page->applyJoinBtn->text() == QStringLiteral("退出"); }));
+    EXPECT_EQ(names(page), (QStringList{QStringLiteral("家人演示"), QStringLiteral("演示用户")}));
+    saveScreenshot(QStringLiteral("family-against-standin-member"));
+    page->leftBtnClicked(nullptr);
+    advance(1000);
+    logOut();
+
+    // The demo account removes it again.
+    logInAs(kDemoPhone);
+    page = openFamilyPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitFor([page] { return page->myFamilyTable->numberOfRowsInSection(0) == 2; }));
+    EXPECT_EQ(names(page), (QStringList{QStringLiteral("演示用户"), QStringLiteral("家人演示")}));
+    const QPoint start = page->myFamilyTable->rectForRowAtIndexPath({0, 1}).center() + QPoint(100, 0);
+    QWidget* viewport = page->myFamilyTable->findChild<QWidget*>(QStringLiteral("tableViewport"));
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, start);
+    QTest::mouseMove(viewport, start - QPoint(60, 1));
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, start - QPoint(150, 3));
+    ASSERT_NE(page->myFamilyTable->deleteConfirmationButton(), nullptr);
+    QTest::mouseClick(page->myFamilyTable->deleteConfirmationButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitForAlert(QStringLiteral("成功删除成员！"))) << alertMessages().join(u'|').toStdString();
+    EXPECT_FALSE(m_standin->store().familyOf(m_familyId).has_value());
+}
