@@ -226,8 +226,6 @@ ApiReply StandinApi::uploadClientId(const ApiCall& call)
     return okReply();
 }
 
-}
-
 ApiReply StandinApi::systemVersion(const ApiCall&)
 {
     return okReply(QJsonObject{{QStringLiteral("customerhotline"), m_settings.hotline}});

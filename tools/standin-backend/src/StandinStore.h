@@ -78,6 +78,8 @@ struct StoredMessage {
     int confirmStatus = Notice;
     bool read = false;
     QDateTime updated;
+};
+
 // A coach's client and the coach's remark on them.
 struct CoachClient {
     qint64 userId = 0;
