@@ -4,6 +4,7 @@
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/Backend/RequestManager.h"
+#include "PublicClasses/Screens/ScreenSeams.h"
 #include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/AnalyticsClient.h"
@@ -110,7 +111,16 @@ void HistoryDataViewController::swipeGtr()
     leftBtnClicked(nullptr);
 }
 
-void HistoryDataViewController::presentPrintAndShareView() {}
+void HistoryDataViewController::presentPrintAndShareView()
+{
+    SocialScreens* social = ScreenSeams::social();
+    if (!social) {
+        qCWarning(lcUi) << "the trend page's sharing is not installed";
+        return;
+    }
+    social->presentTrendPrintAndShareView({this, m_mainView, isSelf(), selectType(), descripType(), weekEndDate(),
+                                           monthEndData(), seasonEndDate(), yearEndDate()});
+}
 
 QVariantMap HistoryDataViewController::pageParameters() const
 {

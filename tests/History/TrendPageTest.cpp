@@ -4,6 +4,7 @@
 
 #include "History/HistoryDataViewController.h"
 #include "History/PeriodDataShowView.h"
+#include "PublicClasses/Screens/ScreenSeams.h"
 #include "PublicClasses/Widgets/LoadingView.h"
 #include "platform/ScrollView.h"
 
@@ -36,6 +37,21 @@ StubReply trend(int count, int status = 0)
                     {QStringLiteral("desc"), QStringLiteral("<font color=\"#93c952\">标准</font><br />体重是反映身体状况的基本指标。")}},
         status == 0 ? QString() : QStringLiteral("服务器的错误"));
 }
+
+// Keeps what the trend page hands to its sharing.
+class TrendShareRecorder : public SocialScreens {
+public:
+    ViewController* makeWeightRememberViewController() override { return nullptr; }
+    ViewController* makeAboutUsViewController() override { return nullptr; }
+    ViewController* makeNotificationCenterViewController() override { return nullptr; }
+    ViewController* makeHelpViewController() override { return nullptr; }
+    ViewController* makeFeedBackViewController() override { return nullptr; }
+    ViewController* makePrivacyProtocolViewController(int) override { return nullptr; }
+    void bindClientIDToUser() override {}
+    void presentTrendPrintAndShareView(const TrendShareInput& input) override { presented.append(input); }
+
+    QList<TrendShareInput> presented;
+};
 
 } // namespace
 
@@ -283,4 +299,23 @@ TEST_F(TrendPage, aLateAnswerToAnEarlierPeriodIsDropped)
     EXPECT_EQ(page()->weekShowView()->itemsWithRole(QStringLiteral("dateCaption")).first().text, QStringLiteral("03/01"));
     EXPECT_EQ(ViewTags::viewWithTag(m_trend, LoadingView::kTag), nullptr);
     EXPECT_TRUE(alertMessages().isEmpty());
+}
+
+TEST_F(TrendPage, theShareButtonHandsThePeriodShownToTheSharing)
+{
+    auto recorder = std::make_shared<TrendShareRecorder>();
+    ScreenSeams::setSocial(recorder);
+    openPage(true);
+    tap(ViewTags::viewWithTag(page(), HistoryDataMainView::kSegmentTagBase + 2));
+    settle();
+    tap(child<QPushButton>(m_trend, QStringLiteral("shareBtn")));
+    ScreenSeams::setSocial(nullptr);
+    ASSERT_EQ(recorder->presented.size(), 1);
+    const TrendShareInput& shared = recorder->presented.first();
+    EXPECT_EQ(shared.page, m_trend.data());
+    EXPECT_EQ(shared.mainView, page());
+    EXPECT_TRUE(shared.isSelf);
+    EXPECT_EQ(shared.selectType, 2);
+    EXPECT_EQ(shared.seasonEndDate, m_trend->seasonEndDate());
+    EXPECT_EQ(shared.weekEndDate, m_trend->weekEndDate());
 }
