@@ -5,6 +5,7 @@
 #include "History/HistoryDataViewController.h"
 #include "History/PeriodDataShowView.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
+#include "support/RecordingScreens.h"
 #include "PublicClasses/Widgets/LoadingView.h"
 #include "platform/ScrollView.h"
 
@@ -39,15 +40,8 @@ StubReply trend(int count, int status = 0)
 }
 
 // Keeps what the trend page hands to its sharing.
-class TrendShareRecorder : public SocialScreens {
+class TrendShareRecorder : public NoSocialScreens {
 public:
-    ViewController* makeWeightRememberViewController() override { return nullptr; }
-    ViewController* makeAboutUsViewController() override { return nullptr; }
-    ViewController* makeNotificationCenterViewController() override { return nullptr; }
-    ViewController* makeHelpViewController() override { return nullptr; }
-    ViewController* makeFeedBackViewController() override { return nullptr; }
-    ViewController* makePrivacyProtocolViewController(int) override { return nullptr; }
-    void bindClientIDToUser() override {}
     void presentTrendPrintAndShareView(const TrendShareInput& input) override { presented.append(input); }
 
     QList<TrendShareInput> presented;

@@ -5,6 +5,7 @@
 #include "Measure/HomeMainPage.h"
 #include "Measure/HomeMainView.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
+#include "support/RecordingScreens.h"
 #include "PublicClasses/Widgets/LoadingFrameView.h"
 #include "platform/DeviceScreen.h"
 #include "platform/ImageView.h"
@@ -41,14 +42,8 @@ QJsonObject record(const QString& userId, int id, double weight, const QString& 
 }
 
 // Counts the push client's bindings to the account.
-class BindCounter : public SocialScreens {
+class BindCounter : public NoSocialScreens {
 public:
-    ViewController* makeWeightRememberViewController() override { return nullptr; }
-    ViewController* makeAboutUsViewController() override { return nullptr; }
-    ViewController* makeNotificationCenterViewController() override { return nullptr; }
-    ViewController* makeHelpViewController() override { return nullptr; }
-    ViewController* makeFeedBackViewController() override { return nullptr; }
-    ViewController* makePrivacyProtocolViewController(int) override { return nullptr; }
     void bindClientIDToUser() override { ++binds; }
 
     int binds = 0;

@@ -31,3 +31,16 @@ private:
         return screen;
     }
 };
+
+// The social makers with no screens behind them, for tests that watch one
+// call of the seam.
+class NoSocialScreens : public SocialScreens {
+public:
+    ViewController* makeWeightRememberViewController() override { return nullptr; }
+    ViewController* makeAboutUsViewController() override { return nullptr; }
+    ViewController* makeNotificationCenterViewController() override { return nullptr; }
+    ViewController* makeHelpViewController() override { return nullptr; }
+    ViewController* makeFeedBackViewController() override { return nullptr; }
+    ViewController* makePrivacyProtocolViewController(int) override { return nullptr; }
+    void bindClientIDToUser() override {}
+};
