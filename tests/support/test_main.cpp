@@ -3,6 +3,7 @@
 #include "platform/WebView.h"
 
 #include <QApplication>
+#include <QNetworkAccessManager>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -24,7 +25,12 @@ int main(int argc, char** argv)
     AppFonts::install();
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
+    // A request the last test left open ends while the event loop still
+    // runs, so the network thread's objects go with it instead of being
+    // stranded when the application object dies.
+    qDeleteAll(app.findChildren<QNetworkAccessManager*>(Qt::FindDirectChildrenOnly));
     // Objects whose deletion was deferred by the last test go now, not never.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
     return result;
 }
