@@ -1,6 +1,9 @@
 #pragma once
 
 #include "support/BackendTestCase.h"
+#include "support/ScopedTimeZone.h"
+
+#include <optional>
 
 #include "PublicClasses/State/PublicConstants.h"
 #include "PublicClasses/Widgets/Unity.h"
@@ -18,9 +21,7 @@ protected:
     void SetUp() override
     {
         UiBackendTestCase::SetUp();
-        m_oldTz = qgetenv("TZ");
-        qputenv("TZ", "Asia/Shanghai");
-        tzset();
+        m_zone.emplace("Asia/Shanghai");
         PlatformClock::instance().setManual(false);
         PlatformClock::instance().setManual(true, QDateTime(QDate(2016, 3, 7), QTime(12, 0)));
         UserDefaults::standard().setObject(QStringLiteral("13800000000"), QString::fromLatin1(USER_LOGIN_TELNUMBER));
@@ -30,11 +31,7 @@ protected:
     {
         dismissAlerts();
         UiBackendTestCase::TearDown();
-        if (m_oldTz.isNull())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", m_oldTz);
-        tzset();
+        m_zone.reset();
     }
     static QStringList alerts()
     {
@@ -50,5 +47,5 @@ protected:
     }
 
 private:
-    QByteArray m_oldTz;
+    std::optional<ScopedTimeZone> m_zone;
 };

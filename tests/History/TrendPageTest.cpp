@@ -1,6 +1,9 @@
 // The trend page against the stub backend: what it asks for each period,
 // index and step, and how each kind of answer lands on its charts.
 #include "HistoryFixture.h"
+#include "support/ScopedTimeZone.h"
+
+#include <optional>
 
 #include "History/HistoryDataViewController.h"
 #include "History/PeriodDataShowView.h"
@@ -56,9 +59,7 @@ protected:
     void SetUp() override
     {
         HistoryList::SetUp();
-        m_oldTz = qgetenv("TZ");
-        qputenv("TZ", "Asia/Shanghai");
-        tzset();
+        m_zone.emplace("Asia/Shanghai");
         PlatformClock::instance().setManual(false);
         PlatformClock::instance().setManual(true, QDateTime(QDate(2016, 3, 31), QTime(12, 0)));
         appDelegate()->setCurrentID(QStringLiteral("2048"));
@@ -68,11 +69,7 @@ protected:
     {
         dismissAlerts();
         HistoryList::TearDown();
-        if (m_oldTz.isNull())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", m_oldTz);
-        tzset();
+        m_zone.reset();
     }
     void answerEachPeriod()
     {
@@ -128,7 +125,7 @@ protected:
     }
     int markersOf(int period) const { return int(page()->showViewOf(period)->itemsWithRole(QStringLiteral("marker")).size()); }
     QPointer<HistoryDataViewController> m_trend;
-    QByteArray m_oldTz;
+    std::optional<ScopedTimeZone> m_zone;
 };
 
 TEST_F(TrendPage, opensOnTheWeightOfTheWeekEndingNowForTheRightUser)

@@ -1,4 +1,5 @@
 #include "support/LaunchOnBothHeights.h"
+#include "support/ScopedTimeZone.h"
 #include "support/LaunchTestCase.h"
 #include "support/RecordingScreens.h"
 
@@ -75,28 +76,6 @@ private:
     HistoryFolderScreens m_real;
 };
 
-// Another time zone for as long as it lives, so that a date moved by the
-// zone's offset differs from one that is not.
-class TimeZoneScope {
-public:
-    explicit TimeZoneScope(const char* zone)
-        : m_previous(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~TimeZoneScope()
-    {
-        if (m_previous.isNull())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", m_previous);
-        tzset();
-    }
-
-private:
-    QByteArray m_previous;
-};
 
 // A man's result of type 5, record 5501 of 2016-06-15.
 UserBodyTestInfoModel compositionRecord()
@@ -293,7 +272,7 @@ using RecordScreen = OnRecordScreen<LaunchTestCase>;
 
 TEST_F(RecordScreen, aCompositionRecordShowsItsAssessmentAndItsRowsOpenTheIndexChartAtTheRecordsDate)
 {
-    const TimeZoneScope shanghai("Asia/Shanghai");
+    const ScopedTimeZone shanghai("Asia/Shanghai");
     HistoryBodyAssetViewController* screen = openComposition();
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(barTitle(), QStringLiteral("健康评估"));
@@ -347,7 +326,7 @@ TEST_F(RecordScreen, aCompositionRecordShowsItsAssessmentAndItsRowsOpenTheIndexC
 
 TEST_F(RecordScreen, aGirthRecordFromTheListShowsItsTilesAndOpensTheGirthChartsButNotTheProfile)
 {
-    const TimeZoneScope shanghai("Asia/Shanghai");
+    const ScopedTimeZone shanghai("Asia/Shanghai");
     HistoryBodyAssetViewController* screen = openGirth(false, true);
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(barTitle(), QStringLiteral("身体围度数据"));

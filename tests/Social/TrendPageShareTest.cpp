@@ -1,6 +1,7 @@
 // The trend page's share and print, driven through the seam the page calls,
 // on a stand-in page against the stub backend.
 #include "support/BackendTestCase.h"
+#include "support/ScopedTimeZone.h"
 #include "support/ShareTesting.h"
 #include "support/UiTestCase.h"
 
@@ -93,7 +94,7 @@ protected:
 
     QPointer<ViewController> m_page;
     QPointer<QWidget> m_mainView;
-    ShareTesting::TimeZonePin m_zone{"Asia/Shanghai"};
+    ScopedTimeZone m_zone{"Asia/Shanghai"};
 };
 
 TEST_F(TrendPageShareTest, eachPeriodAndIndexAsksForItsWindowOfTheUserShown)

@@ -1,4 +1,5 @@
 #include "support/AppTestCase.h"
+#include "support/ScopedTimeZone.h"
 
 #include "platform/AppPaths.h"
 #include "platform/LocalNotifications.h"
@@ -56,23 +57,6 @@ public:
     QStringList heard;
 };
 
-// The time zone is pinned: fire dates are local wall-clock times.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* zone) : m_old(qgetenv("TZ")) { set(zone); }
-    ~ScopedTimeZone() { set(m_old.isNull() ? nullptr : m_old.constData()); }
-    static void set(const char* zone)
-    {
-        if (zone)
-            qputenv("TZ", zone);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    QByteArray m_old;
-};
 
 // Monday 14 December 2026, 08:00 local time.
 QDateTime monday8()

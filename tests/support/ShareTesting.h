@@ -39,28 +39,5 @@ inline void dismissAlerts()
         alert->clickButtonAtIndex(0);
 }
 
-// The process's time zone for as long as it lives.
-class TimeZonePin {
-public:
-    explicit TimeZonePin(const char* zone)
-        : m_old(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~TimeZonePin()
-    {
-        if (m_old.isNull())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", m_old);
-        tzset();
-    }
-    TimeZonePin(const TimeZonePin&) = delete;
-    TimeZonePin& operator=(const TimeZonePin&) = delete;
-
-private:
-    QByteArray m_old;
-};
 
 } // namespace ShareTesting

@@ -1,5 +1,8 @@
 // The main screen's entries into the index chart, and the home sub-menu's fade.
 #include "Measure/PlanOnMainScreen.h"
+#include "support/ScopedTimeZone.h"
+
+#include <optional>
 
 #include "History/HistoryChartViewController.h"
 #include "History/HistoryFolderScreens.h"
@@ -46,9 +49,7 @@ class ChartEntries : public PlanOnMainScreen {
 protected:
     void SetUp() override
     {
-        m_oldTz = qgetenv("TZ");
-        qputenv("TZ", "Asia/Shanghai");
-        tzset();
+        m_zone.emplace("Asia/Shanghai");
         PlanOnMainScreen::SetUp();
         UserBodyTestInfoModel result;
         result.setUser_id(QStringLiteral("1024"));
@@ -62,11 +63,7 @@ protected:
     {
         ScreenSeams::setHistory(nullptr);
         PlanOnMainScreen::TearDown();
-        if (m_oldTz.isNull())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", m_oldTz);
-        tzset();
+        m_zone.reset();
     }
     // The app's makers wrapped in a recorder.
     RecordingHistory& record()
@@ -79,7 +76,7 @@ protected:
     }
 
     std::shared_ptr<RecordingHistory> m_recorder;
-    QByteArray m_oldTz;
+    std::optional<ScopedTimeZone> m_zone;
 };
 
 TEST_F(ChartEntries, eachTileOpensItsIndexEndingOnTheDayOfTheLatestStoredResult)

@@ -1,4 +1,5 @@
 #include "support/LaunchTestCase.h"
+#include "support/ScopedTimeZone.h"
 
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
@@ -25,23 +26,6 @@ namespace weight_remind_test {
 
 const QString kLoginId = QStringLiteral("1024");
 
-// Day steps are 86,400 s: pinned to a zone without daylight saving.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* zone) : m_old(qgetenv("TZ")) { set(zone); }
-    ~ScopedTimeZone() { set(m_old.isNull() ? nullptr : m_old.constData()); }
-    static void set(const char* zone)
-    {
-        if (zone)
-            qputenv("TZ", zone);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    QByteArray m_old;
-};
 
 // Wednesday 16 December 2026 at h:m:s local time, and the days around it.
 QDateTime wednesdayAt(int h, int m = 0, int s = 0, int plusDays = 0)

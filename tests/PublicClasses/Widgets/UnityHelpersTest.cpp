@@ -1,4 +1,5 @@
 #include "PublicClasses/State/AppDelegate.h"
+#include "support/ScopedTimeZone.h"
 #include "PublicClasses/Widgets/Categories.h"
 #include "PublicClasses/Widgets/ShowSelectPickerView.h"
 #include "PublicClasses/Widgets/Unity.h"
@@ -66,9 +67,7 @@ TEST(UnityHelpers, numbersAndPaddingRoundHalfToEven)
 
 TEST(UnityHelpers, datesAreTwoOClockLocalAlsoOnAClockChange)
 {
-    const QByteArray previous = qgetenv("TZ");
-    qputenv("TZ", "Europe/Berlin");
-    tzset();
+    const ScopedTimeZone berlin("Europe/Berlin");
     // 2026-03-29: clocks go from 02:00 to 03:00 in Berlin at 01:00 UTC.
     for (const char* day : {"2026-03-29", "2026-10-25", "2026-12-14"}) {
         const QDateTime date = Unity::getDateFromString(QString::fromLatin1(day));
@@ -87,12 +86,6 @@ TEST(UnityHelpers, datesAreTwoOClockLocalAlsoOnAClockChange)
     EXPECT_EQ(gmtDay, QDateTime(QDate(2026, 7, 1), QTime(0, 0), Qt::UTC));
     EXPECT_EQ(Unity::getDateFormatterShort().stringFromDate(QDateTime(QDate(2026, 1, 2), QTime(10, 0))),
               QStringLiteral("2026-01-02"));
-
-    if (previous.isNull())
-        qunsetenv("TZ");
-    else
-        qputenv("TZ", previous);
-    tzset();
 }
 
 TEST(UnityHelpers, deviceNamesAndHeadImageThumbnails)
