@@ -101,6 +101,11 @@ const char* const kSchema[] = {
     " group_id INTEGER NOT NULL,"
     " remark TEXT NOT NULL DEFAULT '',"
     " seq INTEGER NOT NULL)",
+    // A guest weighing is a record of no account (user_id 0) until a
+    // registration hands it to the guest's new account.
+    "CREATE TABLE IF NOT EXISTS guest_records ("
+    " record_id INTEGER PRIMARY KEY,"
+    " coach_id INTEGER NOT NULL)",
 };
 
 constexpr char kDateFormat[] = "yyyy-MM-dd";
@@ -334,6 +339,8 @@ bool StandinStore::deleteAccount(qint64 id)
                             "DELETE FROM family_members WHERE group_id IN (SELECT id FROM family_groups WHERE manager_id = ?)",
                             "DELETE FROM family_groups WHERE manager_id = ?", "DELETE FROM family_members WHERE user_id = ?",
                             "DELETE FROM coach_clients WHERE client_id = ? OR coach_id = ?",
+                            "DELETE FROM records WHERE user_id = 0 AND id IN (SELECT record_id FROM guest_records WHERE coach_id = ?)",
+                            "DELETE FROM guest_records WHERE coach_id = ?",
                             "DELETE FROM coach_groups WHERE coach_id = ?", "DELETE FROM coaches WHERE user_id = ?",
                             "DELETE FROM users WHERE id = ?"}) {
         QSqlQuery query(m_db);

@@ -198,6 +198,14 @@ public:
     bool removeClient(qint64 clientId);
     bool setClientGroup(qint64 clientId, qint64 groupId);
     bool setClientRemark(qint64 clientId, const QString& remark);
+    // A coach's guest weighings: records of no account, so never in any
+    // history, latest result or weight, until handGuestRecord gives one to
+    // the guest's new account. Ids are shared with the accounts' records.
+    qint64 addGuestRecord(qint64 coachId, const QDateTime& created, bool valid, const QJsonObject& body);
+    // The coach's guest record not yet handed over.
+    std::optional<StoredRecord> guestRecord(qint64 coachId, qint64 recordId);
+    // False, and nothing changes, unless it is such a record.
+    bool handGuestRecord(qint64 coachId, qint64 recordId, qint64 userId);
 
     bool storeFamilyInvitation(qint64 groupId, const QString& phone, const QString& code, const QDateTime& expires);
     // The group of an open invitation of the phone with this code, which is used up.

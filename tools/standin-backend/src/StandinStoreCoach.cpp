@@ -140,3 +140,37 @@ bool StandinStore::setClientRemark(qint64 clientId, const QString& remark)
     return coach_store::run(m_db, &m_error, "UPDATE coach_clients SET remark = ? WHERE client_id = ?",
                             {remark, clientId});
 }
+
+qint64 StandinStore::addGuestRecord(qint64 coachId, const QDateTime& created, bool valid, const QJsonObject& body)
+{
+    if (!exec(QStringLiteral("SAVEPOINT add_guest_record")))
+        return 0;
+    const qint64 id = addRecord(0, created, valid, body);
+    if (id == 0 || !coach_store::run(m_db, &m_error, "INSERT INTO guest_records (record_id, coach_id) VALUES (?, ?)", {id, coachId})) {
+        exec(QStringLiteral("ROLLBACK TO add_guest_record"));
+        exec(QStringLiteral("RELEASE add_guest_record"));
+        return 0;
+    }
+    exec(QStringLiteral("RELEASE add_guest_record"));
+    return id;
+}
+
+std::optional<StoredRecord> StandinStore::guestRecord(qint64 coachId, qint64 recordId)
+{
+    return recordWhere(QStringLiteral("id = ? AND user_id = 0 AND id IN (SELECT record_id FROM guest_records WHERE coach_id = ?)"),
+                       {recordId, coachId});
+}
+
+bool StandinStore::handGuestRecord(qint64 coachId, qint64 recordId, qint64 userId)
+{
+    if (userId <= 0 || !guestRecord(coachId, recordId))
+        return false;
+    if (!exec(QStringLiteral("SAVEPOINT hand_guest_record")))
+        return false;
+    const bool ok = coach_store::run(m_db, &m_error, "UPDATE records SET user_id = ? WHERE id = ? AND user_id = 0", {userId, recordId})
+        && coach_store::run(m_db, &m_error, "DELETE FROM guest_records WHERE record_id = ?", {recordId});
+    if (!ok)
+        exec(QStringLiteral("ROLLBACK TO hand_guest_record"));
+    exec(QStringLiteral("RELEASE hand_guest_record"));
+    return ok;
+}
