@@ -1,6 +1,7 @@
 #include "Coach/CoashManageViewController.h"
 
 #include "Coach/MoveSectionViewController.h"
+#include "Coach/VistorInfoViewController.h"
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Backend/NetworkHelper.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
@@ -324,7 +325,7 @@ void CoashManageViewController::topItemsClicked_CoashManage(quint64 index)
 {
     switch (index) {
     case 0:
-        qCInfo(lcUi) << "guest weighing opens with the guest data entry screen";
+        ScreenSeams::push(this, new VistorInfoViewController, "VistorInfoViewController");
         break;
     case 1:
         qCInfo(lcUi) << "adding a client by phone opens with its own screen";
