@@ -1,5 +1,6 @@
 #include "Coach/CoashManageViewController.h"
 
+#include "Coach/AddOffLineViewController.h"
 #include "Coach/MoveSectionViewController.h"
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Backend/NetworkHelper.h"
@@ -327,7 +328,7 @@ void CoashManageViewController::topItemsClicked_CoashManage(quint64 index)
         qCInfo(lcUi) << "guest weighing opens with the guest data entry screen";
         break;
     case 1:
-        qCInfo(lcUi) << "adding a client by phone opens with its own screen";
+        ScreenSeams::push(this, new AddOffLineViewController, "AddOffLineViewController");
         break;
     case 2: {
         AccountScreens* screens = ScreenSeams::account();
