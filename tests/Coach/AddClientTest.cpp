@@ -106,6 +106,8 @@ TEST_F(AddClient, theFieldTakesElevenCharactersTheButtonWaitsForThemAndTheClearC
         EXPECT_EQ(addBtn()->isEnabled(), step.enabled);
         EXPECT_EQ(clearShown(), step.clearShown);
         EXPECT_EQ(clearHidden(), !step.clearShown);
+        if (field()->text().size() == AddOffLineMainView::kTelLength)
+            saveScreenshot(QStringLiteral("add-client-typed"));
     }
 
     // A refused paste into the empty field enables the button; the empty
