@@ -33,13 +33,18 @@ export BODYSCALE_BLUETOOTH="${BODYSCALE_BLUETOOTH:-simulated}"
 
 # Local runs keep their data in the build folder, never in a real profile.
 export BODYSCALE_DATA_ROOT="${BODYSCALE_DATA_ROOT:-$build_dir/data}"
-# The address book a local run reads: the family demo account, written as a
-# phone's export writes it. A Contacts.vcf already there is kept.
-if [ ! -e "$BODYSCALE_DATA_ROOT/Contacts.vcf" ]; then
+# The address book a local run reads: the family demo account and the two
+# accounts without a coach (one with three numbers: a landline, and a number
+# nobody registered), written as a phone's export writes them. A
+# Contacts.vcf already there is kept, unless it is the one-card book earlier
+# runs wrote.
+family_card='BEGIN:VCARD\r\nVERSION:3.0\r\nN:家人演示;;;;\r\nFN:家人演示\r\nTEL;TYPE=CELL:+86 138-0000-0001\r\nEND:VCARD\r\n'
+book="$BODYSCALE_DATA_ROOT/Contacts.vcf"
+if [ ! -e "$book" ] || printf "$family_card" | cmp -s - "$book"; then
   (umask 077
    mkdir -p "$BODYSCALE_DATA_ROOT"
-   printf 'BEGIN:VCARD\r\nVERSION:3.0\r\nN:家人演示;;;;\r\nFN:家人演示\r\nTEL;TYPE=CELL:+86 138-0000-0001\r\nEND:VCARD\r\n' \
-     > "$BODYSCALE_DATA_ROOT/Contacts.vcf")
+   printf "$family_card"'BEGIN:VCARD\r\nVERSION:3.0\r\nN:林;小雨;;;\r\nFN:林小雨\r\nTEL;TYPE=CELL:+86 139-0000-0011\r\nEND:VCARD\r\n''BEGIN:VCARD\r\nVERSION:3.0\r\nN:黄;大伟;;;\r\nFN:黄大伟\r\nTEL;TYPE=WORK:010-6552-8888\r\nTEL;TYPE=CELL:+8613900000012\r\nTEL;TYPE=HOME:137 0000 0099\r\nEND:VCARD\r\n' \
+     > "$book")
 fi
 # Outside a desktop session there is no runtime folder; Qt wants a private one.
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then

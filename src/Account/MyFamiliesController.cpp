@@ -435,24 +435,11 @@ void MyFamiliesController::peoplePickerDidSelectPerson(PeoplePicker* picker, con
     picker->dismiss();
 }
 
-QString MyFamiliesController::cleanPhoneNumber(const QString& number)
-{
-    QString cleaned = number;
-    if (cleaned.startsWith(QLatin1String("+86"))) {
-        cleaned.remove(0, 3);
-        if (cleaned.startsWith(QLatin1Char(' ')) || cleaned.startsWith(QLatin1Char('-')))
-            cleaned.remove(0, 1);
-    }
-    cleaned.remove(QLatin1Char('-'));
-    cleaned.remove(QLatin1Char(' '));
-    return cleaned;
-}
-
 void MyFamiliesController::displayPerson(const AddressBookContact& person)
 {
     m_phones.clear();
     for (const QString& number : person.phoneNumbers)
-        m_phones.append(cleanPhoneNumber(number));
+        m_phones.append(Unity::cleanPhoneNumber(number));
     // After the picker has gone.
     PlatformClock::instance().callAfter(kNumberSheetDelayMs, this, [this] {
         if (m_phones.isEmpty())

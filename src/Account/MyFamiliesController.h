@@ -64,10 +64,6 @@ public:
     // The reads before a member's profile page, then the page.
     void getTwoItemsUserTestData(QObject* sender, const QString& userId);
 
-    // A number from the address book as the phone rule reads it: a leading
-    // "+86" and one separator after it dropped, then every "-" and space.
-    static QString cleanPhoneNumber(const QString& number);
-
     TableView* myFamilyTable = nullptr;
     QPushButton* applyJoinBtn = nullptr;
     QPushButton* addFamilyMemberBtn = nullptr;

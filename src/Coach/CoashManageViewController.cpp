@@ -1,5 +1,6 @@
 #include "Coach/CoashManageViewController.h"
 
+#include "Coach/AddOffLineViewController.h"
 #include "Coach/MoveSectionViewController.h"
 #include "Coach/VistorInfoViewController.h"
 #include "PublicClasses/Backend/BackendPaths.h"
@@ -328,7 +329,7 @@ void CoashManageViewController::topItemsClicked_CoashManage(quint64 index)
         ScreenSeams::push(this, new VistorInfoViewController, "VistorInfoViewController");
         break;
     case 1:
-        qCInfo(lcUi) << "adding a client by phone opens with its own screen";
+        ScreenSeams::push(this, new AddOffLineViewController, "AddOffLineViewController");
         break;
     case 2: {
         AccountScreens* screens = ScreenSeams::account();

@@ -154,6 +154,12 @@ int main(int argc, char** argv)
         }
         out << "Coach demo account: phone " << coach.coachPhone << ", password " << password
             << " (three groups, twelve clients)" << Qt::endl;
+        const QStringList withoutCoach = backend.seedAccountsWithoutCoach(password.toUtf8());
+        if (withoutCoach.isEmpty()) {
+            err << "standin-backend: cannot create the accounts without a coach" << Qt::endl;
+            return 1;
+        }
+        out << "Accounts without a coach, to add as clients: " << withoutCoach.join(QStringLiteral(", ")) << Qt::endl;
         out << "Advisor account to become a coach: id " << coach.advisorId << ", PIN " << parser.value(demoAdvisorPin)
             << Qt::endl;
         // A development account on a local stand-in: showing its password is

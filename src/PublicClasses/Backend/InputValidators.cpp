@@ -16,6 +16,19 @@ bool InputValidators::telNumberIsRightType(const QString& text)
     return text.size() == 11 && text.at(0) == QLatin1Char('1');
 }
 
+QString InputValidators::cleanPhoneNumber(const QString& number)
+{
+    QString cleaned = number;
+    if (cleaned.startsWith(QLatin1String("+86"))) {
+        cleaned.remove(0, 3);
+        if (cleaned.startsWith(QLatin1Char(' ')) || cleaned.startsWith(QLatin1Char('-')))
+            cleaned.remove(0, 1);
+    }
+    cleaned.remove(QLatin1Char('-'));
+    cleaned.remove(QLatin1Char(' '));
+    return cleaned;
+}
+
 bool InputValidators::passwordIsRightType(const QString& text)
 {
     // A word character in the Unicode sense, spelt out rather than left to

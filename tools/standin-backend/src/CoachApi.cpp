@@ -15,6 +15,7 @@ constexpr int kWrongAdvisor = 2010;
 constexpr int kNoCoach = 2011;
 constexpr int kNotACoach = 2012;
 constexpr int kNotYourGroup = 2013;
+constexpr int kCannotBeClient = 2014;
 constexpr int kMaxRemarkLength = 50;
 constexpr int kMaxGroupNameLength = 50;
 const QString kDefaultGroup = QStringLiteral("默认分组");
@@ -169,6 +170,52 @@ ApiReply StandinApi::addCoachGroup(const ApiCall& call)
     if (m_store.addCoachGroup(call.accountId, name) == 0)
         return refuse(ErrorCode::StoreFailed, QStringLiteral("添加失败，请稍候再试！"));
     return okReply();
+}
+
+ApiReply StandinApi::addCustomer(const ApiCall& call)
+{
+    using namespace coach_api;
+    const QString mobile = phone(call, QStringLiteral("phone"));
+    if (!m_store.isCoach(call.accountId))
+        return refuse(kNotACoach, QStringLiteral("您还不是营养顾问！"));
+    const std::optional<Account> user = m_store.accountByPhone(mobile);
+    if (!user) {
+        // Like the SMS codes, the invitation goes to the console of whoever runs the stand-in.
+        const std::optional<Account> coach = m_store.accountById(call.accountId);
+        if (m_settings.console)
+            m_settings.console(QStringLiteral("客户邀请短信（%1）：%2邀请您注册账号，成为其客户")
+                                   .arg(mobile, coach ? coach->userName : QString()));
+        return okReply(QStringLiteral("该手机号尚未注册，已向其发送邀请短信！"));
+    }
+    if (user->id == call.accountId)
+        return refuse(kCannotBeClient, QStringLiteral("不能添加自己为客户！"));
+    if (m_store.isCoach(user->id))
+        return refuse(kCannotBeClient, QStringLiteral("该用户是营养顾问，不能添加为客户！"));
+    const std::optional<qint64> coachId = m_store.coachOf(user->id);
+    if (coachId == call.accountId)
+        return refuse(kCannotBeClient, QStringLiteral("该用户已经是您的客户！"));
+    if (coachId)
+        return refuse(kCannotBeClient, QStringLiteral("该用户已有营养顾问！"));
+    const qint64 defaultGroup = m_store.coachGroups(call.accountId).value(0).id;
+    if (defaultGroup == 0 || !m_store.addClient(call.accountId, user->id, defaultGroup, QString()))
+        return refuse(ErrorCode::StoreFailed, QStringLiteral("添加失败，请稍候再试！"));
+    return okReply(QStringLiteral("已将该用户添加为您的客户！"));
+}
+
+QStringList StandinApi::seedAccountsWithoutCoach(const QByteArray& password)
+{
+    const ProfileUpdate profiles[] = {
+        {QStringLiteral("林小雨"), QDate(1994, 7, 16), 2, 161},
+        {QStringLiteral("黄大伟"), QDate(1983, 11, 2), 1, 176},
+    };
+    const QStringList phones{QStringLiteral("13900000011"), QStringLiteral("13900000012")};
+    for (qsizetype i = 0; i < phones.size(); ++i) {
+        const qint64 id = seedAccount(phones[i], password, profiles[i]);
+        // Each run starts them free again, to be added once more.
+        if (id == 0 || !m_store.removeClient(id))
+            return {};
+    }
+    return phones;
 }
 
 bool StandinApi::seedCoachDemo(const CoachDemo& demo, const QDateTime& now)

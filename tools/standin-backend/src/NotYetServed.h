@@ -8,7 +8,6 @@ inline constexpr const char* kNotYetServedPaths[] = {
     "/CoachGroup/Delete",
     "/CoachGroup/UpdateCoachGroupName",
     "/CoachGroup/UpdateSort",
-    "/coach/addcustomer",
     "/Visitor/UserDataCalculateNew",
     "/Visitor/BodyEstimate",
     "/Visitor/SaveVisitorInfo",

@@ -165,6 +165,9 @@ public:
         qint64 demoUserId = 0;
     };
     bool seedCoachDemo(const CoachDemo& demo, const QDateTime& now);
+    // Two accounts without a coach, for a coach to add as clients; their
+    // phones, none when the store fails.
+    QStringList seedAccountsWithoutCoach(const QByteArray& password);
 
 private:
     // Accounts and sessions.
@@ -189,6 +192,7 @@ private:
     ApiReply deleteUserMapping(const ApiCall& call);
     ApiReply changeCoachGroup(const ApiCall& call);
     ApiReply addCoachGroup(const ApiCall& call);
+    ApiReply addCustomer(const ApiCall& call);
     // The session's client of the `customerId` parameter, else the refusal.
     std::optional<ApiReply> checkOwnClient(const ApiCall& call, qint64* clientId);
     // A client's record with the coach's remark.

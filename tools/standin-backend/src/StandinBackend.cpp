@@ -236,6 +236,11 @@ bool StandinBackend::seedCoachDemo(const StandinApi::CoachDemo& demo)
     return m_api->seedCoachDemo(demo, now.toLocalTime());
 }
 
+QStringList StandinBackend::seedAccountsWithoutCoach(const QByteArray& password)
+{
+    return m_api->seedAccountsWithoutCoach(password);
+}
+
 void StandinBackend::handle(const HttpRequest& request, HttpServer::Respond respond)
 {
     const QString what = printable(QString::fromLatin1(request.method) + QLatin1Char(' ') + request.path);

@@ -59,6 +59,8 @@ public:
     StandinApi::SentMessage storeMessage(const QString& phone, const QString& title, const QString& content);
     // The coach demo: the advisor account and the demo coach with its clients.
     bool seedCoachDemo(const StandinApi::CoachDemo& demo);
+    // Two accounts without a coach; their phones, none on failure.
+    QStringList seedAccountsWithoutCoach(const QByteArray& password);
 
 private:
     void handle(const HttpRequest& request, HttpServer::Respond respond);

@@ -1,0 +1,147 @@
+#include "StandinFixture.h"
+
+#include "Coach/AddOffLineViewController.h"
+#include "Coach/CoashManageViewController.h"
+#include "PublicClasses/Backend/ReplyEnvelope.h"
+#include "platform/ActionSheet.h"
+#include "platform/AddressBook.h"
+#include "platform/AlertView.h"
+#include "platform/NavigationController.h"
+#include "platform/PeoplePicker.h"
+#include "platform/TableView.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+constexpr char kCoachPhone[] = "13800000002";
+const QString kFirstFree = QStringLiteral("13900000011");
+const QString kSecondFree = QStringLiteral("13900000012");
+
+// The coach demo and the two accounts without a coach, as `--demo` seeds them.
+class AddCustomerStandin : public StandinFixture {
+protected:
+    void SetUp() override
+    {
+        StandinFixture::SetUp();
+        StandinApi::CoachDemo demo;
+        demo.advisorId = QStringLiteral("YH20161205");
+        demo.advisorPin = "880512";
+        demo.coachPhone = QString::fromLatin1(kCoachPhone);
+        demo.password = kPassword;
+        demo.demoUserId = demoId();
+        ASSERT_TRUE(backend().seedCoachDemo(demo));
+        ASSERT_EQ(backend().seedAccountsWithoutCoach(kPassword), (QStringList{kFirstFree, kSecondFree}));
+    }
+    void as(const QString& phone) { ASSERT_EQ(ReplyEnvelope::status(login(phone, QString::fromLatin1(kPassword))), 0); }
+    QJsonObject add(const QVariantMap& fields) { return post("/coach/addcustomer", fields); }
+    QJsonObject add(const QString& phone) { return add({{QStringLiteral("phone"), phone}}); }
+    // The phones of the session coach's default group.
+    QStringList defaultGroupPhones()
+    {
+        QStringList phones;
+        const QJsonArray groups = get("/CoachGroup/Get", {})[QStringLiteral("data")].toArray();
+        for (const QJsonValue& user : groups.first()[QStringLiteral("users")].toArray())
+            phones.append(user[QStringLiteral("phone")].toString());
+        return phones;
+    }
+};
+
+TEST_F(AddCustomerStandin, anAccountWithoutACoachBecomesAClientOnceAndOthersAreRefusedWithAMessage)
+{
+    as(QString::fromLatin1(kCoachPhone));
+    const QJsonObject added = add(kFirstFree);
+    ASSERT_EQ(ReplyEnvelope::status(added), 0);
+    EXPECT_EQ(added[QStringLiteral("data")].toString(), QStringLiteral("已将该用户添加为您的客户！"));
+    EXPECT_TRUE(defaultGroupPhones().contains(kFirstFree));
+
+    // An unregistered mobile gets an invitation, printed like the SMS codes.
+    const QJsonObject invited = add(QStringLiteral("13700000099"));
+    ASSERT_EQ(ReplyEnvelope::status(invited), 0);
+    EXPECT_TRUE(invited[QStringLiteral("data")].toString().contains(QStringLiteral("邀请")));
+    EXPECT_EQ(console().filter(QStringLiteral("客户邀请短信（13700000099）")).size(), 1);
+
+    // Status 1 with a message: this coach's client already, a coach, itself.
+    for (const QString& phone : {kFirstFree, QString::fromLatin1(kDemoPhone), QString::fromLatin1(kCoachPhone)}) {
+        SCOPED_TRACE(phone.toStdString());
+        const QJsonObject refused = add(phone);
+        EXPECT_EQ(ReplyEnvelope::status(refused), 1);
+        EXPECT_FALSE(ReplyEnvelope::errorMessage(refused).isEmpty());
+    }
+    // Not a mainland mobile, or none: 1001, nothing changes.
+    const QStringList before = defaultGroupPhones();
+    for (const QVariantMap& fields : {QVariantMap{{QStringLiteral("phone"), QStringLiteral("+8613900000012")}},
+                                      QVariantMap{{QStringLiteral("phone"), QStringLiteral("1390000001")}},
+                                      QVariantMap{{QStringLiteral("phone"), QStringLiteral("23900000012")}},
+                                      QVariantMap{{QStringLiteral("phone"), QStringLiteral("139 0000 0012")}},
+                                      QVariantMap{}}) {
+        SCOPED_TRACE(fields.value(QStringLiteral("phone")).toString().toStdString());
+        EXPECT_EQ(ReplyEnvelope::error(add(fields)), 1001);
+    }
+    EXPECT_EQ(defaultGroupPhones(), before);
+
+    // Another coach: the demo account becomes one and may not take the demo coach's client.
+    as(QString::fromLatin1(kDemoPhone));
+    ASSERT_EQ(ReplyEnvelope::status(post("/user/checkcoach", {{QStringLiteral("userid"), QString::number(demoId())},
+                                                              {QStringLiteral("spid"), QStringLiteral("YH20161205")},
+                                                              {QStringLiteral("pin"), QStringLiteral("880512")}})),
+              0);
+    EXPECT_EQ(ReplyEnvelope::status(add(kFirstFree)), 1);
+    EXPECT_EQ(ReplyEnvelope::status(add(kSecondFree)), 0);
+    // An account that is no coach adds nobody.
+    as(kFirstFree);
+    EXPECT_EQ(ReplyEnvelope::status(add(QStringLiteral("13700000098"))), 1);
+
+    // Seeding again frees both.
+    ASSERT_EQ(backend().seedAccountsWithoutCoach(kPassword).size(), 2);
+    as(QString::fromLatin1(kCoachPhone));
+    EXPECT_FALSE(defaultGroupPhones().contains(kFirstFree));
+    EXPECT_EQ(ReplyEnvelope::status(add(kSecondFree)), 0);
+}
+
+// The demo coach adds both accounts from the address book `scripts/run.sh` writes.
+TEST_F(AddCustomerStandin, theDemoCoachAddsClientsFromTheAddressBook)
+{
+    QFile book(AddressBook::filePath());
+    ASSERT_TRUE(book.open(QIODevice::WriteOnly));
+    book.write("BEGIN:VCARD\r\nVERSION:3.0\r\nN:林;小雨;;;\r\nFN:林小雨\r\nTEL;TYPE=CELL:+86 139-0000-0011\r\nEND:VCARD\r\n"
+               "BEGIN:VCARD\r\nVERSION:3.0\r\nN:黄;大伟;;;\r\nFN:黄大伟\r\nTEL;TYPE=WORK:010-6552-8888\r\n"
+               "TEL;TYPE=CELL:+8613900000012\r\nTEL;TYPE=HOME:137 0000 0099\r\nEND:VCARD\r\n");
+    book.close();
+    as(QString::fromLatin1(kCoachPhone));
+    NavigationController* navigation = showRoot(new ViewController);
+    auto* workspace = new CoashManageViewController;
+    navigation->pushViewController(workspace, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->groups().size() == 3; }, kAnswerWaitMs));
+    workspace->topItemsClicked_CoashManage(1);
+    advance(1000);
+    auto* screen = qobject_cast<AddOffLineViewController*>(navigation->topViewController());
+    ASSERT_NE(screen, nullptr);
+
+    const auto pickAndAdd = [&](int person, int number, const QString& expected) {
+        QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("rightBtn")), Qt::LeftButton);
+        advance(1000);
+        ASSERT_FALSE(PeoplePicker::visiblePickers().isEmpty());
+        auto* picker = PeoplePicker::visiblePickers().last()->findChild<TableView*>(QStringLiteral("peoplePickerTable"));
+        QTest::mouseClick(picker, Qt::LeftButton, Qt::NoModifier, picker->rectForRowAtIndexPath({0, person}).center());
+        advance(AddOffLineViewController::kNumberSheetDelayMs);
+        ASSERT_NE(ActionSheet::lastSheet(), nullptr);
+        ActionSheet::lastSheet()->clickButtonAtIndex(number);
+        ASSERT_EQ(screen->getMainView()->getTelNumber(), expected);
+        QTest::mouseClick(screen->getMainView()->getInviteBtn(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([] { return AlertView::lastAlert() != nullptr; }, kAnswerWaitMs));
+        EXPECT_EQ(AlertView::lastAlert()->message(), QStringLiteral("已将该用户添加为您的客户！"));
+        AlertView::lastAlert()->clickButtonAtIndex(0);
+    };
+    pickAndAdd(0, 0, kFirstFree);
+    // The second card's mobile written with "+86" in front.
+    pickAndAdd(1, 1, kSecondFree);
+    const QStringList phones = defaultGroupPhones();
+    EXPECT_TRUE(phones.contains(kFirstFree));
+    EXPECT_TRUE(phones.contains(kSecondFree));
+}
+
+} // namespace
