@@ -2,6 +2,7 @@
 
 #include "Coach/CoashManageViewController.h"
 #include "Coach/TarveloUserLoginViewController.h"
+#include "Coach/UserAccountManageViewController.h"
 #include "Coach/UserManagerNewViewController.h"
 
 ViewController* CoachFolderScreens::makeCoashManageViewController()
@@ -18,5 +19,12 @@ ViewController* CoachFolderScreens::makeUserManagerNewViewController(const UserI
 {
     auto* screen = new UserManagerNewViewController;
     screen->setCoashModel(coach);
+    return screen;
+}
+
+ViewController* CoachFolderScreens::makeUserAccountManageViewController(const QList<UserInfoDetailModel>& userArr)
+{
+    auto* screen = new UserAccountManageViewController;
+    screen->setUserArr(userArr);
     return screen;
 }

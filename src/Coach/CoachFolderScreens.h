@@ -8,4 +8,5 @@ public:
     ViewController* makeCoashManageViewController() override;
     ViewController* makeTarveloUserLoginViewController() override;
     ViewController* makeUserManagerNewViewController(const UserInfoDetailModel& coach) override;
+    ViewController* makeUserAccountManageViewController(const QList<UserInfoDetailModel>& userArr) override;
 };

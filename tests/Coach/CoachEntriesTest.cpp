@@ -1,6 +1,7 @@
 #include "CoachFixture.h"
 
 #include "Coach/TarveloUserLoginViewController.h"
+#include "Coach/UserAccountManageViewController.h"
 #include "Coach/UserManagerNewViewController.h"
 #include "PublicClasses/Backend/BackendSettings.h"
 #include "platform/ImageView.h"
@@ -191,13 +192,18 @@ TEST_F(Verification, successMarksTheStoredAccountPopsOverTheCoachPageAndTheMainS
     EXPECT_FALSE(log.contains(QStringLiteral("880512")));
 
     // Both pages gone at once; the alert stays over the main screen, which
-    // fetched the clients once.
-    EXPECT_EQ(navigation()->viewControllers(), QList<ViewController*>{mainScreen()});
+    // fetched the clients once and shows them in the client list.
     EXPECT_TRUE(alertMessages().contains(kSuccessText));
     EXPECT_TRUE(appDelegate()->isHaveAdminister());
     EXPECT_EQ(CoreDataManager::manager()->queryUserDetailModel(kLoginId)->user_userType(), QStringLiteral("1"));
     ASSERT_TRUE(backend().waitForRequestsTo(customersPath(), 1));
     settle();
+    ASSERT_EQ(navigation()->viewControllers().size(), 2);
+    EXPECT_EQ(navigation()->viewControllers().first(), mainScreen());
+    auto* list = qobject_cast<UserAccountManageViewController*>(top());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->userArr().size(), 1);
+    EXPECT_EQ(list->userArr().first().user_name(), QStringLiteral("客户甲"));
     EXPECT_EQ(backend().requestsTo(customersPath()).first().queryValue(QStringLiteral("userid")), QStringLiteral("2048"));
     EXPECT_EQ(mainScreen()->isGotoTheUserManagerController(), 0);
     EXPECT_EQ(mainScreen()->getNeedRefreshTheHomeView(), 1);
@@ -205,6 +211,7 @@ TEST_F(Verification, successMarksTheStoredAccountPopsOverTheCoachPageAndTheMainS
     dismissAlerts();
 
     // A later appearance fetches nothing.
+    navigation()->popToViewController(mainScreen(), false);
     navigation()->pushViewController(new ViewController, false);
     navigation()->popViewControllerAnimated(false);
     QTest::qWait(100);

@@ -88,6 +88,11 @@ TEST_F(CoachRoutes, theDemoUserSeesItsCoachAndBecomesACoachWithThePrintedPin)
     const QJsonArray own = groups();
     ASSERT_EQ(own.size(), 1);
     EXPECT_EQ(own[0][QStringLiteral("groupname")].toString(), QStringLiteral("默认分组"));
+    // The advisor account's six clients are this account's now.
+    EXPECT_EQ(own[0][QStringLiteral("users")].toArray().size(), 6);
+    EXPECT_EQ(get("/coach/getcustomer", {{QStringLiteral("userid"), id(demoId())}})[QStringLiteral("data")].toArray().size(), 6);
+    EXPECT_EQ(error(get("/coach/getcustomer", {{QStringLiteral("userid"), QStringLiteral("abc")}})), 1001);
+    EXPECT_EQ(error(get("/coach/getcustomer", {})), 1001);
 
     asCoach();
     EXPECT_FALSE(clientIds().contains(demoId()));

@@ -161,7 +161,7 @@ int main(int argc, char** argv)
         }
         out << "Accounts without a coach, to add as clients: " << withoutCoach.join(QStringLiteral(", ")) << Qt::endl;
         out << "Advisor account to become a coach: id " << coach.advisorId << ", PIN " << parser.value(demoAdvisorPin)
-            << Qt::endl;
+            << " (six clients)" << Qt::endl;
         // A development account on a local stand-in: showing its password is
         // the point.
         out << "Demo account: phone " << phone << ", password " << password << Qt::endl;

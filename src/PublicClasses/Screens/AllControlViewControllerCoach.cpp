@@ -115,5 +115,7 @@ void AllControlViewController::fetchTheClientList()
 
 void AllControlViewController::openTheClientList(const QList<UserInfoDetailModel>& users)
 {
-    qCInfo(lcUi).noquote() << QStringLiteral("the client list (%1 clients) opens with the coach's client list screen").arg(users.size());
+    CoachScreens* screens = ScreenSeams::coach();
+    ScreenSeams::push(this, screens ? screens->makeUserAccountManageViewController(users) : nullptr,
+                      "UserAccountManageViewController");
 }

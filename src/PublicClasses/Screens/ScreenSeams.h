@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -149,7 +150,8 @@ public:
 };
 
 // The coach's screens the main screen opens: the client workspace, the
-// advisor verification, and the page of another account's coach.
+// advisor verification, the page of another account's coach, and the
+// client list after a verification.
 class CoachScreens {
 public:
     virtual ~CoachScreens() = default;
@@ -157,6 +159,8 @@ public:
     virtual ViewController* makeCoashManageViewController() = 0;
     virtual ViewController* makeTarveloUserLoginViewController() = 0;
     virtual ViewController* makeUserManagerNewViewController(const UserInfoDetailModel& coach) = 0;
+    // The new coach's client list, right after the verification.
+    virtual ViewController* makeUserAccountManageViewController(const QList<UserInfoDetailModel>& userArr) = 0;
 };
 
 // Where the installed makers are found; each is null until installed.

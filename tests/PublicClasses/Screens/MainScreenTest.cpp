@@ -1,6 +1,5 @@
 #include "support/DevKeys.h"
 #include "support/LaunchTestCase.h"
-#include "support/LogCapture.h"
 
 #include "Account/LoginMainView.h"
 #include "Account/LoginViewController.h"
@@ -375,7 +374,6 @@ TEST_F(MainScreen, aCoachActivationFollowedByAnExpiredSessionStillOpensTheClient
     backend().on(path, StubReply::envelope(0, QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("501")},
                                                                      {QStringLiteral("username"), QStringLiteral("王五")}}}));
     backend().on(kLoginPath, StubReply::json(loginAnswer(QStringLiteral("tok-new"))));
-    LogCapture log;
     main->setIsGotoTheUserManagerController(1);
     main->navigationController()->pushViewController(new Pushed, false);
     main->navigationController()->popViewControllerAnimated(false);
@@ -387,6 +385,6 @@ TEST_F(MainScreen, aCoachActivationFollowedByAnExpiredSessionStillOpensTheClient
     EXPECT_EQ(sends[1].queryValue(QStringLiteral("ut")), QStringLiteral("tok-new"));
     EXPECT_EQ(sends[1].queryValue(QStringLiteral("userid")), QStringLiteral("1024"));
     EXPECT_TRUE(CoreDataManager::manager()->queryUserDetailModel(QStringLiteral("501")).has_value());
-    EXPECT_TRUE(log.contains(QStringLiteral("client list")));
+    EXPECT_EQ(main->navigationController()->topViewController()->objectName(), QStringLiteral("UserAccountManageViewController"));
     EXPECT_EQ(ViewTags::viewWithTag(main, LoadingView::kTag), nullptr);
 }

@@ -79,10 +79,27 @@ ApiReply StandinApi::checkCoach(const ApiCall& call)
     const std::optional<AdvisorAccount> advisor = m_store.advisor(spid);
     if (!advisor || !sameDigest(pinDigest(advisor->salt, pin), advisor->pinDigest))
         return refuse(kWrongAdvisor, QStringLiteral("营养顾问账号或密码错误！"));
-    // The session's account becomes the coach, whoever the home pager showed.
-    if (!m_store.makeCoach(call.accountId, kDefaultGroup))
+    // The session's account becomes the coach, whoever the home pager showed,
+    // and takes over the advisor account's clients into its default group.
+    if (!m_store.makeCoach(call.accountId, kDefaultGroup) || !takeOverAdvisorClients(call.accountId, spid))
         return refuse(ErrorCode::StoreFailed, QStringLiteral("验证失败，请稍候再试！"));
     return okReply();
+}
+
+bool StandinApi::takeOverAdvisorClients(qint64 coachId, const QString& spid)
+{
+    const qint64 defaultGroup = m_store.coachGroups(coachId).value(0).id;
+    if (defaultGroup == 0)
+        return false;
+    for (const qint64 clientId : m_store.advisorClients(spid)) {
+        // Neither the coach itself nor another coach is anybody's client;
+        // a client it has already keeps its group and remark.
+        if (clientId == coachId || m_store.isCoach(clientId) || m_store.coachOf(clientId) == coachId)
+            continue;
+        if (!m_store.addClient(coachId, clientId, defaultGroup, QString()))
+            return false;
+    }
+    return true;
 }
 
 ApiReply StandinApi::coachCustomers(const ApiCall& call)
@@ -226,7 +243,7 @@ bool StandinApi::seedCoachDemo(const CoachDemo& demo, const QDateTime& now)
     advisor.salt.resize(16);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(advisor.salt.data()), 4);
     advisor.pinDigest = pinDigest(advisor.salt, demo.advisorPin);
-    if (!m_store.storeAdvisor(advisor))
+    if (!m_store.storeAdvisor(advisor) || !seedAdvisorClients(demo, now))
         return false;
 
     ProfileUpdate coachProfile{QStringLiteral("演示教练"), QDate(1985, 3, 12), 2, 165};
@@ -265,28 +282,60 @@ bool StandinApi::seedCoachDemo(const CoachDemo& demo, const QDateTime& now)
         const qint64 id = seedAccount(phone, demo.password, profile);
         if (id == 0 || !m_store.addClient(coachId, id, groups[client.group], QString::fromUtf8(client.remark)))
             return false;
-        if (m_store.hasAnyRecords(id))
-            continue;
-        // A few weighings of the past days.
-        for (int daysAgo = 6; daysAgo >= 0; daysAgo -= 3) {
-            BodyComposition::Input input;
-            input.weightKg = std::round((client.weight + daysAgo * 0.1) * 10) / 10;
-            for (size_t i = 0; i < 5; ++i)
-                input.impedances[i] = client.gender == 1 ? 480 : 560;
-            for (size_t i = 5; i < 10; ++i)
-                input.impedances[i] = client.gender == 1 ? 410 : 490;
-            input.heightCm = client.height;
-            input.male = client.gender == 1;
-            input.age = ageOn(profile.birthDate, now.date());
-            const BodyComposition::Result result = BodyComposition::compute(input);
-            QJsonObject body = BodyComposition::toRecord(result, input);
-            body.insert(QStringLiteral("gender"), client.gender);
-            body.insert(QStringLiteral("height"), client.height);
-            if (m_store.addRecord(id, now.addDays(-daysAgo).addSecs(-3600), !result.abnormal, body) == 0)
-                return false;
-            if (!result.abnormal)
-                m_store.setWeight(id, result.weight);
-        }
+        if (!seedClientWeighings(id, profile, client.weight, now))
+            return false;
+    }
+    return true;
+}
+
+bool StandinApi::seedClientWeighings(qint64 id, const ProfileUpdate& profile, double weight, const QDateTime& now)
+{
+    if (m_store.hasAnyRecords(id))
+        return true;
+    // A few weighings of the past days.
+    for (int daysAgo = 6; daysAgo >= 0; daysAgo -= 3) {
+        BodyComposition::Input input;
+        input.weightKg = std::round((weight + daysAgo * 0.1) * 10) / 10;
+        for (size_t i = 0; i < 5; ++i)
+            input.impedances[i] = profile.gender == 1 ? 480 : 560;
+        for (size_t i = 5; i < 10; ++i)
+            input.impedances[i] = profile.gender == 1 ? 410 : 490;
+        input.heightCm = profile.height;
+        input.male = profile.gender == 1;
+        input.age = ageOn(profile.birthDate, now.date());
+        const BodyComposition::Result result = BodyComposition::compute(input);
+        QJsonObject body = BodyComposition::toRecord(result, input);
+        body.insert(QStringLiteral("gender"), profile.gender);
+        body.insert(QStringLiteral("height"), profile.height);
+        if (m_store.addRecord(id, now.addDays(-daysAgo).addSecs(-3600), !result.abnormal, body) == 0)
+            return false;
+        if (!result.abnormal)
+            m_store.setWeight(id, result.weight);
+    }
+    return true;
+}
+
+// The advisor account's own clients: whoever proves it takes them over.
+bool StandinApi::seedAdvisorClients(const CoachDemo& demo, const QDateTime& now)
+{
+    struct Client {
+        const char* name;
+        int gender;
+        int height;
+        double weight;
+    };
+    const Client clients[] = {
+        {"林静", 2, 162, 55.4}, {"黄磊", 1, 174, 79.6}, {"何佳", 2, 167, 63.1},
+        {"高远", 1, 180, 88.2}, {"罗兰", 2, 155, 49.8}, {"谢飞", 1, 171, 72.5},
+    };
+    int number = 30;
+    for (const Client& client : clients) {
+        const QString phone = QStringLiteral("138000000%1").arg(number++);
+        ProfileUpdate profile{QString::fromUtf8(client.name), QDate(1975 + number % 25, 1 + number % 12, 1 + number % 27),
+                              client.gender, client.height};
+        const qint64 id = seedAccount(phone, demo.password, profile);
+        if (id == 0 || !m_store.addAdvisorClient(demo.advisorId, id) || !seedClientWeighings(id, profile, client.weight, now))
+            return false;
     }
     return true;
 }

@@ -153,10 +153,11 @@ public:
         QString problem;
     };
     SentMessage storeMessage(const QString& phone, const QString& title, const QString& content, const QDateTime& now);
-    // The coach demo (CoachApi.cpp): an advisor account with its PIN, and a
-    // coach account with three groups of clients, each with a few weighings;
-    // the given demo user is among the clients. Made once: a coach that has
-    // groups keeps them. False when the store fails.
+    // The coach demo (CoachApi.cpp): an advisor account with its PIN and six
+    // clients of its own, and a coach account with three groups of clients;
+    // each client has a few weighings, and the given demo user is among the
+    // coach's clients. Made once: a coach that has groups keeps them. False
+    // when the store fails.
     struct CoachDemo {
         QString advisorId;
         QByteArray advisorPin;
@@ -168,6 +169,8 @@ public:
     // Two accounts without a coach, for a coach to add as clients; their
     // phones, none when the store fails.
     QStringList seedAccountsWithoutCoach(const QByteArray& password);
+    // The six accounts the demo advisor account carries, each with a few weighings.
+    bool seedAdvisorClients(const CoachDemo& demo, const QDateTime& now);
 
 private:
     // Accounts and sessions.
@@ -195,6 +198,10 @@ private:
     ApiReply addCustomer(const ApiCall& call);
     // The session's client of the `customerId` parameter, else the refusal.
     std::optional<ApiReply> checkOwnClient(const ApiCall& call, qint64* clientId);
+    // The advisor account's clients become the coach's, in its default group.
+    bool takeOverAdvisorClients(qint64 coachId, const QString& spid);
+    // A few weighings of the past days for a seeded client without records.
+    bool seedClientWeighings(qint64 id, const ProfileUpdate& profile, double weight, const QDateTime& now);
     // A client's record with the coach's remark.
     QJsonObject clientAnswer(const Account& client, const QString& remark) const;
     ApiReply systemVersion(const ApiCall& call);

@@ -88,6 +88,9 @@ const char* const kSchema[] = {
     " spid TEXT PRIMARY KEY,"
     " salt BLOB NOT NULL,"
     " pin_digest BLOB NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS advisor_clients ("
+    " client_id INTEGER PRIMARY KEY,"
+    " spid TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS coaches ("
     " user_id INTEGER PRIMARY KEY)",
     "CREATE TABLE IF NOT EXISTS coach_groups ("
@@ -342,6 +345,7 @@ bool StandinStore::deleteAccount(qint64 id)
                             "DELETE FROM records WHERE user_id = 0 AND id IN (SELECT record_id FROM guest_records WHERE coach_id = ?)",
                             "DELETE FROM guest_records WHERE coach_id = ?",
                             "DELETE FROM coach_groups WHERE coach_id = ?", "DELETE FROM coaches WHERE user_id = ?",
+                            "DELETE FROM advisor_clients WHERE client_id = ?",
                             "DELETE FROM users WHERE id = ?"}) {
         QSqlQuery query(m_db);
         query.prepare(QString::fromLatin1(sql));

@@ -185,6 +185,10 @@ public:
     // in order (the first the default group) and their clients.
     bool storeAdvisor(const AdvisorAccount& advisor);
     std::optional<AdvisorAccount> advisor(const QString& spid);
+    // The accounts an advisor account carries; whoever proves the advisor
+    // account becomes their coach.
+    bool addAdvisorClient(const QString& spid, qint64 clientId);
+    QList<qint64> advisorClients(const QString& spid);
     bool isCoach(qint64 userId);
     // The account becomes a coach, leaves its own coach, and gets the
     // default group when it has none.

@@ -40,6 +40,25 @@ std::optional<AdvisorAccount> StandinStore::advisor(const QString& spid)
     return AdvisorAccount{spid, query.value(0).toByteArray(), query.value(1).toByteArray()};
 }
 
+bool StandinStore::addAdvisorClient(const QString& spid, qint64 clientId)
+{
+    return coach_store::run(m_db, &m_error, "INSERT OR REPLACE INTO advisor_clients (client_id, spid) VALUES (?, ?)",
+                            {clientId, spid});
+}
+
+QList<qint64> StandinStore::advisorClients(const QString& spid)
+{
+    QList<qint64> clients;
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("SELECT client_id FROM advisor_clients WHERE spid = ? ORDER BY client_id"));
+    query.addBindValue(spid);
+    if (!query.exec())
+        return clients;
+    while (query.next())
+        clients.append(query.value(0).toLongLong());
+    return clients;
+}
+
 bool StandinStore::isCoach(qint64 userId)
 {
     QSqlQuery query(m_db);

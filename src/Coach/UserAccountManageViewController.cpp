@@ -1,0 +1,201 @@
+#include "Coach/UserAccountManageViewController.h"
+
+#include "PublicClasses/Backend/NetworkURLManager.h"
+#include "PublicClasses/Backend/RequestManager.h"
+#include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/Screens/ProfilePageChain.h"
+#include "PublicClasses/Screens/ScreenSeams.h"
+#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/Store/CoreDataManager.h"
+#include "PublicClasses/Widgets/Unity.h"
+#include "platform/AnalyticsClient.h"
+#include "platform/GestureRecognizer.h"
+#include "platform/LogCategories.h"
+#include "platform/NavigationController.h"
+#include "platform/ViewStyle.h"
+
+#include <QJsonArray>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+namespace client_list {
+
+const QString kPageName = QStringLiteral("UserAccountManageViewController");
+
+} // namespace client_list
+} // namespace
+
+UserAccountManageViewController::UserAccountManageViewController(QWidget* parent)
+    : ViewController(parent)
+{
+    setObjectName(client_list::kPageName);
+}
+
+void UserAccountManageViewController::viewDidLoad()
+{
+    ViewController::viewDidLoad();
+    MyCustomNavBar* bar = Unity::addNavigationBar(this, QStringLiteral("客户管理"), false);
+    if (bar) {
+        navConfirmBtn = new QPushButton(QStringLiteral("确认"), bar);
+        navConfirmBtn->setObjectName(QStringLiteral("navConfirmBtn"));
+        navConfirmBtn->setFont(Unity::getSystemFont(15));
+        navConfirmBtn->setFlat(true);
+        navConfirmBtn->setFocusPolicy(Qt::NoFocus);
+        navConfirmBtn->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: white; }"));
+        ViewStyle::pin(navConfirmBtn, [](const QRect& r) { return QRect(r.width() - 10 - 40, r.height() - 12 - 20, 40, 20); });
+        navConfirmBtn->show();
+        navConfirmBtn->raise();
+        QPointer<UserAccountManageViewController> self(this);
+        connect(navConfirmBtn, &QPushButton::clicked, this, [self] {
+            if (self)
+                self->navConfirmBtnClicked(self->navConfirmBtn);
+        });
+    }
+    mainView = new UserAccountManageMainView(this);
+    mainView->setDelegate(this);
+    Unity::UIViewControllerAddMainView(this, mainView);
+    refeshTheTableData();
+    QPointer<UserAccountManageViewController> self(this);
+    GestureRecognizer::addRightSwipe(this, [self] {
+        if (self)
+            self->swipeGtr(nullptr);
+    });
+}
+
+void UserAccountManageViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    AnalyticsClient::shared().beginLogPageView(client_list::kPageName);
+    if (m_isFromAddBack)
+        refreshTheClients();
+}
+
+void UserAccountManageViewController::viewWillDisappear(bool animated)
+{
+    ViewController::viewWillDisappear(animated);
+    AnalyticsClient::shared().endLogPageView(client_list::kPageName);
+}
+
+void UserAccountManageViewController::refeshTheTableData()
+{
+    if (!mainView)
+        return;
+    mainView->userDataArr = m_userArr;
+    mainView->refreshTheHighLight();
+    mainView->refreshTheData(nullptr);
+}
+
+// A server error keeps the flag, so the next appearance tries again; a
+// network failure does not.
+void UserAccountManageViewController::refreshTheClients()
+{
+    Unity::addLoadingView(this, QStringLiteral("正在刷新，请稍候..."));
+    AppDelegate* app = AppDelegate::getInstance();
+    const RequestManager::Parameters parameters{{QStringLiteral("userid"), app->currentLoginID()},
+                                                {QStringLiteral("ut"), app->token()}};
+    QPointer<UserAccountManageViewController> self(this);
+    auto hold = keepAlive();
+    RequestManager::GET(
+        NetworkURLManager::getCoachGetAllUsersURL().toString(), parameters,
+        [self, hold](RequestTask*, const QJsonObject& answer) {
+            if (!self)
+                return;
+            Unity::removeLoadingView(self);
+            if (Unity::reLoginIfExpired(answer, self.data(), [](auto* s) { s->refreshTheClients(); }, hold))
+                return;
+            if (Unity::networkIsError(answer, self))
+                return;
+            QList<UserInfoDetailModel> users;
+            for (const QJsonValue& value : answer.value(QStringLiteral("data")).toArray()) {
+                if (!value.isObject())
+                    continue;
+                UserInfoDetailModel model;
+                model.parseDataFromDataDict(value.toObject());
+                CoreDataManager::manager()->addIntoDataSource(model);
+                users.append(model);
+            }
+            self->m_userArr = users;
+            self->refeshTheTableData();
+            self->m_isFromAddBack = false;
+        },
+        [self, hold](RequestTask*, const RequestError&) {
+            if (!self)
+                return;
+            Unity::removeLoadingView(self);
+            Unity::showTheErrorWhenNetworkConnetFailed();
+            self->m_isFromAddBack = false;
+        });
+}
+
+void UserAccountManageViewController::getTwoItemsUserTestData(const QString& userId)
+{
+    ProfileChainOptions options;
+    options.userID = userId;
+    options.overlayOn = this;
+    QPointer<UserAccountManageViewController> self(this);
+    options.restart = [self, userId] {
+        if (self)
+            self->getTwoItemsUserTestData(userId);
+    };
+    // The client's own account is gone: the main screen forgets the client,
+    // and the list closes.
+    options.cancelledAccount = [self, userId] {
+        if (AllControlViewController* main = AppDelegate::getInstance()->allControlViewController())
+            main->cleanTheCancelAccount(userId);
+        if (self)
+            self->leftBtnClicked(nullptr);
+    };
+    options.finished = [self](bool pushed) {
+        if (self && pushed)
+            self->m_isFromAddBack = true;
+    };
+    ProfilePageChain::run(this, std::move(options));
+}
+
+void UserAccountManageViewController::navConfirmBtnClicked(QObject*)
+{
+    NavigationController* navigation = navigationController();
+    if (!navigation)
+        return;
+    for (ViewController* screen : navigation->viewControllers()) {
+        if (qobject_cast<AllControlViewController*>(screen)) {
+            navigation->popToViewController(screen, true);
+            return;
+        }
+    }
+}
+
+void UserAccountManageViewController::leftBtnClicked(QObject*)
+{
+    if (NavigationController* navigation = navigationController())
+        navigation->popViewControllerAnimated(true);
+}
+
+void UserAccountManageViewController::swipeGtr(QObject*)
+{
+    leftBtnClicked(nullptr);
+}
+
+// --- The main view's buttons and rows ---------------------------------------------------
+
+void UserAccountManageViewController::addNewUserAccount(QObject*)
+{
+    qCInfo(lcUi) << "adding a client by phone opens with its own screen";
+}
+
+void UserAccountManageViewController::confirmUserAccount(QObject*)
+{
+    qCInfo(lcUi) << "guest weighing opens with the guest data entry screen";
+}
+
+void UserAccountManageViewController::gotoTheUserDetail(const UserInfoDetailModel& user)
+{
+    getTwoItemsUserTestData(user.user_id());
+}
+
+void UserAccountManageViewController::helpRegister(QObject*)
+{
+    AccountScreens* screens = ScreenSeams::account();
+    ScreenSeams::push(this, screens ? screens->makeRegisterViewController(true) : nullptr, "RegisterViewController");
+}

@@ -1,0 +1,111 @@
+#include "support/LaunchTestCase.h"
+
+#include "StandinFixture.h"
+
+#include "Coach/TarveloUserLoginMainView.h"
+#include "Coach/TarveloUserLoginViewController.h"
+#include "Coach/UserAccountManageViewController.h"
+#include "PublicClasses/Backend/BackendSettings.h"
+#include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/Widgets/LoadingView.h"
+#include "PublicClasses/Widgets/UserAccountManageCell.h"
+#include "platform/NavigationController.h"
+#include "platform/TableView.h"
+#include "platform/ViewTags.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QString kAdvisor = QStringLiteral("YH20161205");
+const QString kPin = QStringLiteral("880512");
+
+// The demo account verified with the demo advisor account in the app,
+// against the stand-in in this process.
+class ClientListAgainstStandin : public LaunchTestCase {
+protected:
+    void SetUp() override
+    {
+        LaunchTestCase::SetUp();
+        m_standin = startDemoStandin(demoProfile(), &m_demoId);
+        ASSERT_NE(m_standin, nullptr);
+        StandinApi::CoachDemo demo;
+        demo.advisorId = kAdvisor;
+        demo.advisorPin = kPin.toUtf8();
+        demo.coachPhone = QStringLiteral("13800000002");
+        demo.password = kDemoPassword;
+        demo.demoUserId = m_demoId;
+        ASSERT_TRUE(m_standin->seedCoachDemo(demo));
+        BackendSettings::setBaseURL(m_standin->baseURL());
+        setDefault(USER_FIRST_USING_APP, QStringLiteral("1"));
+        setDefault(USER_FIRST_USING_APP_MASK, QStringLiteral("12"));
+        launch();
+    }
+    void TearDown() override
+    {
+        m_standin.reset();
+        LaunchTestCase::TearDown();
+    }
+
+    static bool waitFor(std::function<bool()> condition) { return QTest::qWaitFor(condition, kAnswerWaitMs); }
+    ViewController* top() const { return rootStack().isEmpty() ? nullptr : rootStack().last(); }
+
+    std::unique_ptr<StandinBackend> m_standin;
+    qint64 m_demoId = 0;
+};
+
+TEST_F(ClientListAgainstStandin, theAdvisorsSixClientsAreListedAfterTheVerification)
+{
+    logIn(QString::fromLatin1(kDemoPhone), QString::fromLatin1(kDemoPassword));
+    ASSERT_TRUE(waitFor([this] { return mainScreen() != nullptr; })) << alertMessages().join(u'|').toStdString();
+    ASSERT_TRUE(waitFor([this] { return ViewTags::viewWithTag(mainScreen(), LoadingView::kTag) == nullptr; }));
+    dismissAlerts();
+
+    // The home page's coach entry: the verification, for an account that is no coach.
+    mainScreen()->gotoTheAddNewWaistLinesData(nullptr);
+    advance(600);
+    auto* verification = qobject_cast<TarveloUserLoginViewController*>(top());
+    ASSERT_NE(verification, nullptr);
+    verification->getMainView()->userIdTextField->setText(kAdvisor);
+    verification->getMainView()->passwordTextField->setText(kPin);
+    QTest::mouseClick(verification->getMainView()->completeBtn, Qt::LeftButton);
+
+    UserAccountManageViewController* list = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        advance(100);
+        list = qobject_cast<UserAccountManageViewController*>(top());
+        return list && !list->userArr().isEmpty();
+    })) << alertMessages().join(u'|').toStdString();
+    advance(600);
+    EXPECT_EQ(rootStack().first(), mainScreen());
+    TableView* table = list->getMainView()->myTableView;
+    ASSERT_EQ(table->numberOfRowsInSection(0), 6);
+    QStringList names;
+    for (int row = 0; row < 6; ++row) {
+        auto* cell = qobject_cast<UserAccountManageCell*>(table->cellForRowAtIndexPath({0, row}));
+        ASSERT_NE(cell, nullptr);
+        names.append(cell->nameLabel->text());
+        EXPECT_EQ(cell->phoneLabel->text().size(), 11);
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("林静"), QStringLiteral("黄磊"), QStringLiteral("何佳"),
+                                  QStringLiteral("高远"), QStringLiteral("罗兰"), QStringLiteral("谢飞")}));
+    EXPECT_TRUE(AppDelegate::getInstance()->isHaveAdminister());
+    dismissAlerts();
+
+    // Two on the home pager, then back to the main screen.
+    const QString second = list->userArr()[1].user_id();
+    const QString fifth = list->userArr()[4].user_id();
+    QTest::mouseClick(qobject_cast<UserAccountManageCell*>(table->cellForRowAtIndexPath({0, 1}))->checkButton(), Qt::LeftButton);
+    QTest::mouseClick(qobject_cast<UserAccountManageCell*>(table->cellForRowAtIndexPath({0, 4}))->checkButton(), Qt::LeftButton);
+    EXPECT_EQ(AppDelegate::getInstance()->selectedUserIdArr(), (QStringList{second, fifth}));
+    EXPECT_EQ(AppDelegate::storedHomeSelection(QString::number(m_demoId)), (QStringList{second, fifth}));
+    QTest::mouseClick(list->getNavConfirmBtn(), Qt::LeftButton);
+    advance(1000);
+    EXPECT_EQ(rootStack(), QList<ViewController*>{mainScreen()});
+}
+
+} // namespace
