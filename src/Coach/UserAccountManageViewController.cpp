@@ -1,5 +1,8 @@
 #include "Coach/UserAccountManageViewController.h"
 
+#include "Coach/AddOffLineViewController.h"
+#include "Coach/VistorInfoViewController.h"
+
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
@@ -181,12 +184,12 @@ void UserAccountManageViewController::swipeGtr(QObject*)
 
 void UserAccountManageViewController::addNewUserAccount(QObject*)
 {
-    qCInfo(lcUi) << "adding a client by phone opens with its own screen";
+    ScreenSeams::push(this, new AddOffLineViewController, "AddOffLineViewController");
 }
 
 void UserAccountManageViewController::confirmUserAccount(QObject*)
 {
-    qCInfo(lcUi) << "guest weighing opens with the guest data entry screen";
+    ScreenSeams::push(this, new VistorInfoViewController, "VistorInfoViewController");
 }
 
 void UserAccountManageViewController::gotoTheUserDetail(const UserInfoDetailModel& user)

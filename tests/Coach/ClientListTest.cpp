@@ -3,7 +3,9 @@
 #include "support/RecordingScreens.h"
 
 #include "Account/RegisterViewController.h"
+#include "Coach/AddOffLineViewController.h"
 #include "Coach/UserAccountManageViewController.h"
+#include "Coach/VistorInfoViewController.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
 #include "platform/DeviceScreen.h"
 #include "platform/ImageView.h"
@@ -173,7 +175,13 @@ TEST_F(ClientList, onlyAClientsPageRefreshesTheListAndOnlyOnce)
 
     // The three tasks: none of them refreshes on the way back.
     QTest::mouseClick(list->getMainView()->leftBtn, Qt::LeftButton);
+    advance(600);
+    EXPECT_NE(qobject_cast<AddOffLineViewController*>(top()), nullptr);
+    comeBackTo(list);
     QTest::mouseClick(list->getMainView()->rightBtn, Qt::LeftButton);
+    advance(600);
+    EXPECT_NE(qobject_cast<VistorInfoViewController*>(top()), nullptr);
+    comeBackTo(list);
     QTest::mouseClick(list->getMainView()->helpRegisterBtn, Qt::LeftButton);
     advance(600);
     auto* registration = qobject_cast<RegisterViewController*>(top());
