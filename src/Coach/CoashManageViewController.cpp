@@ -1,6 +1,7 @@
 #include "Coach/CoashManageViewController.h"
 
 #include "Coach/MoveSectionViewController.h"
+#include "Coach/SectionsManageViewController.h"
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Backend/NetworkHelper.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
@@ -336,7 +337,7 @@ void CoashManageViewController::topItemsClicked_CoashManage(quint64 index)
     }
     case 3:
         isNeedRefresh = true;
-        qCInfo(lcUi) << "group management opens with its own screen";
+        presentViewController(new SectionsManageViewController(this), true);
         break;
     default:
         break;

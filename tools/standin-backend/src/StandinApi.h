@@ -189,6 +189,12 @@ private:
     ApiReply deleteUserMapping(const ApiCall& call);
     ApiReply changeCoachGroup(const ApiCall& call);
     ApiReply addCoachGroup(const ApiCall& call);
+    ApiReply renameCoachGroup(const ApiCall& call);
+    ApiReply deleteCoachGroup(const ApiCall& call);
+    ApiReply sortCoachGroups(const ApiCall& call);
+    // One of the session coach's groups other than the default one; the
+    // refusal otherwise.
+    std::optional<ApiReply> checkOwnGroup(const ApiCall& call, const QString& name, qint64* groupId, qint64* defaultId);
     // The session's client of the `customerId` parameter, else the refusal.
     std::optional<ApiReply> checkOwnClient(const ApiCall& call, qint64* clientId);
     // A client's record with the coach's remark.
