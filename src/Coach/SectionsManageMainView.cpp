@@ -122,8 +122,10 @@ void SectionsManageMainView::showAddNewSectionView()
 
 void SectionsManageMainView::closePanel()
 {
-    if (m_dimming)
+    if (m_dimming) {
+        m_dimming->hide();
         m_dimming->deleteLater();
+    }
     m_dimming = nullptr;
     sectionNameTf->clearFocus();
     QPointer<QWidget> panel = addNewSectionView;

@@ -162,6 +162,10 @@ TEST_F(GroupsScreen, editingRowsWithTheAddPanelAndAnOrderPostOfTheRowsAsShownWit
     QTest::mouseClick(view->panelCancelBtn, Qt::LeftButton);
     advance(400);
     EXPECT_FALSE(view->addNewSectionView->isVisible());
+    QTest::mouseClick(list(screen)->cellForRowAtIndexPath({0, 2})->deleteControl(), Qt::LeftButton);
+    saveScreenshot(QStringLiteral("coach_groups_delete_button"));
+    ASSERT_NE(list(screen)->deleteConfirmationButton(), nullptr);
+    QTest::mouseClick(list(screen)->cellForRowAtIndexPath({0, 2})->deleteControl(), Qt::LeftButton);
 
     // The default group neither moves nor takes another's place.
     for (const auto& [from, to] : {std::pair{0, 2}, std::pair{3, 0}}) {
