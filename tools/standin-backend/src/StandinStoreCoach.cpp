@@ -135,12 +135,6 @@ bool StandinStore::setClientGroup(qint64 clientId, qint64 groupId)
                             {groupId, clientId});
 }
 
-bool StandinStore::setClientRemark(qint64 clientId, const QString& remark)
-{
-    return coach_store::run(m_db, &m_error, "UPDATE coach_clients SET remark = ? WHERE client_id = ?",
-                            {remark, clientId});
-}
-
 bool StandinStore::renameCoachGroup(qint64 groupId, const QString& name)
 {
     return coach_store::run(m_db, &m_error, "UPDATE coach_groups SET name = ? WHERE id = ?", {name, groupId});
@@ -170,4 +164,10 @@ bool StandinStore::setCoachGroupOrder(qint64 coachId, const QList<qint64>& group
     if (!ok)
         exec(QStringLiteral("ROLLBACK TO order_coach_groups"));
     return exec(QStringLiteral("RELEASE order_coach_groups")) && ok;
+}
+
+bool StandinStore::setClientRemark(qint64 clientId, const QString& remark)
+{
+    return coach_store::run(m_db, &m_error, "UPDATE coach_clients SET remark = ? WHERE client_id = ?",
+                            {remark, clientId});
 }
