@@ -3,6 +3,7 @@
 #include "Coach/AddOffLineViewController.h"
 #include "Coach/MoveSectionViewController.h"
 #include "Coach/VistorInfoViewController.h"
+#include "Coach/SectionsManageViewController.h"
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Backend/NetworkHelper.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
@@ -338,7 +339,7 @@ void CoashManageViewController::topItemsClicked_CoashManage(quint64 index)
     }
     case 3:
         isNeedRefresh = true;
-        qCInfo(lcUi) << "group management opens with its own screen";
+        presentViewController(new SectionsManageViewController(this), true);
         break;
     default:
         break;

@@ -287,8 +287,13 @@ void NavigationController::dismissViewControllerAnimated(bool animated, std::fun
         if (self)
             self->m_transitioning = false;
         if (presented) {
-            // The screens stay with the screen below, which may show them again.
+            // The screens stay with the screen below, which may show them again,
+            // unless they go once dismissed.
             for (ViewController* screen : presented->viewControllers()) {
+                if (screen->leavesWhenDismissed()) {
+                    screen->leave();
+                    continue;
+                }
                 screen->hide();
                 screen->setNavigationController(nullptr);
                 screen->setParent(below ? static_cast<QWidget*>(below) : nullptr);

@@ -44,6 +44,50 @@ bool tapBelongsToAChild(QWidget* pressed, const QWidget* stopAt, bool heldLong)
     return false;
 }
 
+// The round red control with a bar that asks for a row's delete button.
+class DeleteControl : public QPushButton {
+public:
+    explicit DeleteControl(QWidget* parent)
+        : QPushButton(parent)
+    {
+        setObjectName(QStringLiteral("deleteControl"));
+        setFocusPolicy(Qt::NoFocus);
+        setFlat(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QPointF centre = QRectF(rect()).center();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0xff, 0x3b, 0x30));
+        painter.drawEllipse(centre, 11, 11);
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(QRectF(centre.x() - 6, centre.y() - 1.5, 12, 3), 1, 1);
+    }
+};
+
+// Three grey lines: the grip a row is dragged by.
+class ReorderHandle : public QWidget {
+public:
+    explicit ReorderHandle(QWidget* parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("reorderControl"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QPoint centre = rect().center();
+        for (int i = -1; i <= 1; ++i)
+            painter.fillRect(QRect(centre.x() - 9, centre.y() + i * 5 - 1, 18, 2), QColor(0xb4, 0xb4, 0xb4));
+    }
+};
+
 } // namespace table_view
 } // namespace
 
@@ -81,6 +125,26 @@ void TableViewCell::setSelected(bool selected, bool animated)
     update();
 }
 
+void TableViewCell::setEditingControls(bool showsDelete, bool showsReorder)
+{
+    if (showsDelete && !m_deleteControl) {
+        m_deleteControl = new table_view::DeleteControl(this);
+        connect(m_deleteControl, &QPushButton::clicked, this, &TableViewCell::deleteControlTapped);
+    }
+    if (showsReorder && !m_reorderControl)
+        m_reorderControl = new table_view::ReorderHandle(this);
+    if (m_deleteControl) {
+        m_deleteControl->setGeometry(0, 0, TableView::kDeleteControlWidth, height());
+        m_deleteControl->setVisible(showsDelete);
+        m_deleteControl->raise();
+    }
+    if (m_reorderControl) {
+        m_reorderControl->setGeometry(width() - TableView::kReorderControlWidth, 0, TableView::kReorderControlWidth, height());
+        m_reorderControl->setVisible(showsReorder);
+        m_reorderControl->raise();
+    }
+}
+
 void TableViewCell::paintEvent(QPaintEvent*)
 {
     if (m_selected && m_selectionStyle == SelectionStyle::Gray) {
@@ -95,6 +159,10 @@ void TableViewCell::resizeEvent(QResizeEvent* event)
     m_contentView->setGeometry(rect());
     if (m_textLabel)
         m_textLabel->setGeometry(15, 0, qMax(0, width() - 30), height());
+    if (m_deleteControl)
+        m_deleteControl->setGeometry(0, 0, TableView::kDeleteControlWidth, height());
+    if (m_reorderControl)
+        m_reorderControl->setGeometry(width() - TableView::kReorderControlWidth, 0, TableView::kReorderControlWidth, height());
 }
 
 QString TableViewDelegate::titleForDeleteConfirmationButtonForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath)
@@ -164,8 +232,17 @@ void TableView::reloadData()
     applyOffset(clamped(m_offset));
 }
 
+void TableView::setEditing(bool editing)
+{
+    m_editing = editing;
+    hideDeleteConfirmation();
+    layoutRows();
+}
+
 void TableView::measure()
 {
+    // A row dragged while the rows change is dropped where it came from.
+    m_rowMove.reset();
     m_sections.clear();
     int y = 0;
     TableViewDataSource* source = m_dataSource.get();
@@ -289,7 +366,7 @@ void TableView::leftSwiped(const QPoint& at)
     }
     const bool wasShowing = m_editingRow.has_value();
     hideDeleteConfirmation();
-    if (wasShowing)
+    if (wasShowing || m_editing)
         return;
     const std::optional<IndexPath> path = indexPathForRowAtPoint(at + m_offset);
     TableViewDataSource* source = m_dataSource.get();
@@ -338,6 +415,136 @@ void TableView::commitDelete()
     hideDeleteConfirmation();
     if (TableViewDataSource* source = m_dataSource.get())
         source->commitEditingStyle(this, TableViewDataSource::EditingStyle::Delete, path);
+}
+
+void TableView::deleteControlTapped()
+{
+    auto* cell = qobject_cast<TableViewCell*>(sender());
+    const std::optional<IndexPath> path = indexPathForCell(cell);
+    const bool showingThere = path && m_editingRow && *m_editingRow == *path;
+    hideDeleteConfirmation();
+    if (path && !showingThere)
+        showDeleteConfirmation(*path);
+}
+
+void TableView::placeEditingControls(TableViewCell* cell, const IndexPath& indexPath)
+{
+    TableViewDataSource* source = m_dataSource.get();
+    const bool deletes = m_editing && source && source->canEditRowAtIndexPath(this, indexPath);
+    const bool moves = m_editing && source && source->canMoveRowAtIndexPath(this, indexPath);
+    if (!deletes && !moves && !cell->deleteControl() && !cell->reorderControl())
+        return;
+    cell->setEditingControls(deletes, moves);
+    connect(cell, &TableViewCell::deleteControlTapped, this, &TableView::deleteControlTapped, Qt::UniqueConnection);
+}
+
+void TableView::beginRowMove(const IndexPath& indexPath, int pressY)
+{
+    const QRect rect = rectForRowAtIndexPath(indexPath);
+    if (rect.isNull())
+        return;
+    m_rowMove = RowMove{indexPath, pressY + m_offset.y() - rect.top(), rect.top()};
+    if (TableViewCell* cell = cellForRowAtIndexPath(indexPath))
+        cell->raise();
+    layoutRows();
+}
+
+void TableView::dragRowTo(int y)
+{
+    const Section& section = m_sections[m_rowMove->from.section];
+    const int height = section.rowHeights[m_rowMove->from.row];
+    const int first = section.rowTops.first();
+    const int last = section.rowTops.last() + section.rowHeights.last() - height;
+    m_rowMove->cellTop = qBound(first, y + m_offset.y() - m_rowMove->grabDy, last);
+    layoutRows();
+}
+
+int TableView::rowMoveDestination() const
+{
+    const Section& section = m_sections[m_rowMove->from.section];
+    const int target = m_rowMove->cellTop - section.rowTops.first();
+    // The place whose top, the other rows closed up around it, is nearest.
+    int best = 0;
+    int bestDistance = qAbs(target);
+    int top = 0;
+    int place = 0;
+    for (int r = 0; r < section.rowHeights.size(); ++r) {
+        if (r == m_rowMove->from.row)
+            continue;
+        top += section.rowHeights[r];
+        ++place;
+        if (qAbs(top - target) < bestDistance) {
+            bestDistance = qAbs(top - target);
+            best = place;
+        }
+    }
+    return best;
+}
+
+int TableView::shownRowTop(int section, int row) const
+{
+    const Section& rows = m_sections[section];
+    if (!m_rowMove || m_rowMove->from.section != section)
+        return rows.rowTops[row];
+    const int from = m_rowMove->from.row;
+    if (row == from)
+        return m_rowMove->cellTop;
+    // The rows between the old and the new place make room.
+    const int to = rowMoveDestination();
+    if (from < to && row > from && row <= to)
+        return rows.rowTops[row] - rows.rowHeights[from];
+    if (to < from && row >= to && row < from)
+        return rows.rowTops[row] + rows.rowHeights[from];
+    return rows.rowTops[row];
+}
+
+void TableView::endRowMove()
+{
+    const RowMove move = *m_rowMove;
+    const int to = rowMoveDestination();
+    m_rowMove.reset();
+    const int s = move.from.section;
+    const int from = move.from.row;
+    if (to == from) {
+        layoutRows();
+        return;
+    }
+    Section& section = m_sections[s];
+    section.rowHeights.move(from, to);
+    int y = section.rowTops.first();
+    for (int r = 0; r < section.rowTops.size(); ++r) {
+        section.rowTops[r] = y;
+        y += section.rowHeights[r];
+    }
+    // The cells go with their rows.
+    QHash<qint64, TableViewCell*> moved;
+    for (auto it = m_visible.cbegin(); it != m_visible.cend(); ++it) {
+        const IndexPath path{int(it.key() >> 32), int(quint32(it.key()))};
+        int row = path.row;
+        if (path.section == s) {
+            if (row == from)
+                row = to;
+            else if (from < to && row > from && row <= to)
+                --row;
+            else if (to < from && row >= to && row < from)
+                ++row;
+        }
+        moved.insert(keyOf({path.section, row}), it.value());
+    }
+    m_visible = moved;
+    m_selected.reset();
+    layoutRows();
+    if (TableViewDataSource* source = m_dataSource.get())
+        source->moveRowAtIndexPath(this, move.from, IndexPath{s, to});
+}
+
+std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell* cell) const
+{
+    for (auto it = m_visible.cbegin(); it != m_visible.cend(); ++it) {
+        if (it.value() == cell)
+            return IndexPath{int(it.key() >> 32), int(quint32(it.key()))};
+    }
+    return std::nullopt;
 }
 
 TableViewCell* TableView::dequeueReusableCellWithIdentifier(const QString& identifier)
@@ -469,8 +676,12 @@ void TableView::layoutRows()
     QHash<qint64, TableViewCell*> keep;
     for (auto it = m_visible.cbegin(); it != m_visible.cend(); ++it) {
         const IndexPath path{int(it.key() >> 32), int(quint32(it.key()))};
-        const QRect rect = rectForRowAtIndexPath(path);
-        if (rect.isValid() && rect.bottom() >= top && rect.top() < bottom)
+        QRect rect = rectForRowAtIndexPath(path);
+        if (rect.isValid())
+            rect.moveTop(shownRowTop(path.section, path.row));
+        if (m_rowMove && m_rowMove->from == path)
+            keep.insert(it.key(), it.value());
+        else if (rect.isValid() && rect.bottom() >= top && rect.top() < bottom)
             keep.insert(it.key(), it.value());
         else
             enqueue(it.value());
@@ -484,9 +695,10 @@ void TableView::layoutRows()
             section.header->show();
         }
         for (int r = 0; r < section.rowTops.size(); ++r) {
-            const int rowTop = section.rowTops[r];
+            const int rowTop = shownRowTop(s, r);
             const int rowHeight = section.rowHeights[r];
-            if (rowTop + rowHeight <= top || rowTop >= bottom || rowHeight == 0)
+            const bool dragged = m_rowMove && m_rowMove->from == IndexPath{s, r};
+            if (!dragged && (rowTop + rowHeight <= top || rowTop >= bottom || rowHeight == 0))
                 continue;
             const qint64 key = keyOf({s, r});
             TableViewCell* cell = m_visible.value(key, nullptr);
@@ -504,6 +716,7 @@ void TableView::layoutRows()
             }
             const bool editing = m_editingRow && *m_editingRow == IndexPath{s, r};
             cell->setGeometry(editing ? -kDeleteButtonWidth : 0, rowTop - top, width(), rowHeight);
+            placeEditingControls(cell, {s, r});
             cell->show();
             if (editing && m_deleteButton)
                 m_deleteButton->setGeometry(width() - kDeleteButtonWidth, rowTop - top, kDeleteButtonWidth, rowHeight);
@@ -512,6 +725,10 @@ void TableView::layoutRows()
     if (m_footer) {
         m_footer->setGeometry(0, m_footerTop - top, width(), m_footerHeight);
         m_footer->setVisible(m_footerHeight > 0);
+    }
+    if (m_rowMove) {
+        if (TableViewCell* cell = cellForRowAtIndexPath(m_rowMove->from))
+            cell->raise();
     }
     m_inLayout = false;
 }
@@ -536,6 +753,24 @@ void TableView::mousePressEvent(QMouseEvent* event)
         return;
     }
     Animation::stopAll(this);
+    if (m_editing) {
+        // A press on a reorder handle drags its row, not the content.
+        QWidget* target = m_viewport->childAt(event->position().toPoint());
+        for (QWidget* view = target; view && view != m_viewport; view = view->parentWidget()) {
+            auto* cell = qobject_cast<TableViewCell*>(view);
+            if (!cell)
+                continue;
+            QWidget* handle = cell->reorderControl();
+            const std::optional<IndexPath> path = indexPathForCell(cell);
+            if (handle && handle->isVisible() && (target == handle || handle->isAncestorOf(target)) && path) {
+                hideDeleteConfirmation();
+                beginRowMove(*path, event->position().toPoint().y());
+                event->accept();
+                return;
+            }
+            break;
+        }
+    }
     // A touch beside a revealed delete button only puts it away.
     m_swallowTap = m_editingRow.has_value();
     hideDeleteConfirmation();
@@ -551,6 +786,10 @@ void TableView::mousePressEvent(QMouseEvent* event)
 
 void TableView::mouseMoveEvent(QMouseEvent* event)
 {
+    if (m_rowMove) {
+        dragRowTo(event->position().toPoint().y());
+        return;
+    }
     if (!m_pressed)
         return;
     const QPoint delta = event->position().toPoint() - m_pressPos;
@@ -588,6 +827,11 @@ void TableView::endDrag(int releaseY)
 
 void TableView::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (m_rowMove && event->button() == Qt::LeftButton) {
+        dragRowTo(event->position().toPoint().y());
+        endRowMove();
+        return;
+    }
     if (!m_pressed || event->button() != Qt::LeftButton)
         return;
     mouseMoveEvent(event);
@@ -603,7 +847,7 @@ void TableView::mouseReleaseEvent(QMouseEvent* event)
 void TableView::tapped(const QPoint& at, QWidget* pressed)
 {
     const std::optional<IndexPath> path = indexPathForRowAtPoint(at + m_offset);
-    if (!path)
+    if (!path || m_editing)
         return;
     TableViewCell* cell = cellForRowAtIndexPath(*path);
     const bool heldLong = PlatformClock::instance().elapsedMs() - m_pressTime >= GestureRecognizer::kLongPressMs;

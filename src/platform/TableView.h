@@ -55,6 +55,15 @@ public:
     // Called when the table hands the cell out again.
     virtual void prepareForReuse() {}
 
+    // In a table's editing mode: the delete control at the leading edge and
+    // the reorder handle at the trailing edge, each where the row allows it.
+    void setEditingControls(bool showsDelete, bool showsReorder);
+    QPushButton* deleteControl() const { return m_deleteControl; }
+    QWidget* reorderControl() const { return m_reorderControl; }
+
+Q_SIGNALS:
+    void deleteControlTapped();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -64,6 +73,8 @@ private:
     SelectionStyle m_selectionStyle = SelectionStyle::Gray;
     QWidget* m_contentView = nullptr;
     QLabel* m_textLabel = nullptr;
+    QPushButton* m_deleteControl = nullptr;
+    QWidget* m_reorderControl = nullptr;
     bool m_selected = false;
 };
 
@@ -95,6 +106,23 @@ public:
         Q_UNUSED(tableView);
         Q_UNUSED(editingStyle);
         Q_UNUSED(indexPath);
+    }
+    // Whether the row shows a reorder handle in editing mode.
+    virtual bool canMoveRowAtIndexPath(TableView* tableView, const IndexPath& indexPath)
+    {
+        Q_UNUSED(tableView);
+        Q_UNUSED(indexPath);
+        return false;
+    }
+    // A row was dragged by its handle from one place to another of its
+    // section; the table already shows it there. A data source that refuses
+    // the move reloads the table.
+    virtual void moveRowAtIndexPath(TableView* tableView, const IndexPath& sourceIndexPath,
+                                    const IndexPath& destinationIndexPath)
+    {
+        Q_UNUSED(tableView);
+        Q_UNUSED(sourceIndexPath);
+        Q_UNUSED(destinationIndexPath);
     }
 };
 
@@ -144,7 +172,9 @@ public:
 // content scrolls by dragging or with the wheel, and the offset can be set,
 // at once or animated on the platform clock. A left swipe on a row the data
 // source lets edit reveals a delete button at its right; any other touch on
-// the table hides it again.
+// the table hides it again. In editing mode the rows show a delete control
+// (a tap reveals the same delete button) and a reorder handle; a drag by the
+// handle moves the row within its section, and taps select nothing.
 class TableView : public QWidget {
     Q_OBJECT
 public:
@@ -157,6 +187,9 @@ public:
     static constexpr int kFlickMinDistance = 20;
     static constexpr qint64 kFlickWindowMs = 100;
     static constexpr qint64 kDecelerateMs = 400;
+    // Widths of the editing controls at the two edges of a row.
+    static constexpr int kDeleteControlWidth = 40;
+    static constexpr int kReorderControlWidth = 50;
 
     enum class RowAnimation { None, Left, Automatic };
 
@@ -187,7 +220,10 @@ public:
     QWidget* tableFooterView() const { return m_footer; }
     void setTableFooterView(QWidget* view);
 
-    // The delete button a left swipe revealed, and its row; null / none when hidden.
+    bool isEditing() const { return m_editing; }
+    void setEditing(bool editing);
+
+    // The delete button a left swipe (or a delete control) revealed, and its row; null / none when hidden.
     QPushButton* deleteConfirmationButton() const { return m_deleteButton; }
     std::optional<IndexPath> indexPathForDeleteConfirmation() const { return m_editingRow; }
 
@@ -199,6 +235,8 @@ public:
     // The cell shown for a row; null when the row is off screen or unknown.
     TableViewCell* cellForRowAtIndexPath(const IndexPath& indexPath) const;
     QList<TableViewCell*> visibleCells() const;
+    // The row a cell on screen shows.
+    std::optional<IndexPath> indexPathForCell(const TableViewCell* cell) const;
     QList<IndexPath> indexPathsForVisibleRows() const;
     // In content coordinates; empty for an unknown row.
     QRect rectForRowAtIndexPath(const IndexPath& indexPath) const;
@@ -252,6 +290,15 @@ private:
     // A drag let go at this y: a flick glides on and says so first.
     void endDrag(int releaseY);
     void commitDelete();
+    void deleteControlTapped();
+    void placeEditingControls(TableViewCell* cell, const IndexPath& indexPath);
+    // A drag by a reorder handle: follows the finger, then settles the row.
+    void beginRowMove(const IndexPath& indexPath, int pressY);
+    void dragRowTo(int y);
+    void endRowMove();
+    // Where the dragged row would land, and the shown top of a row meanwhile.
+    int rowMoveDestination() const;
+    int shownRowTop(int section, int row) const;
     static qint64 keyOf(const IndexPath& indexPath) { return (qint64(indexPath.section) << 32) | quint32(indexPath.row); }
 
     DelegatePointer<TableViewDataSource> m_dataSource;
@@ -283,4 +330,12 @@ private:
     QPushButton* m_deleteButton = nullptr;
     QPointer<GestureRecognizer> m_leftSwipe;
     std::optional<IndexPath> m_editingRow;
+    bool m_editing = false;
+
+    struct RowMove {
+        IndexPath from;
+        int grabDy = 0;   // from the row's top to the finger
+        int cellTop = 0;  // in content coordinates
+    };
+    std::optional<RowMove> m_rowMove;
 };

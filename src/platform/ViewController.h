@@ -37,6 +37,11 @@ public:
     // The device was shaken while this screen was in front.
     virtual void motionBegan() {}
 
+    // A screen made for one presentation: its dismissal leaves it for good
+    // (it goes once nothing holds it) instead of keeping it for another.
+    bool leavesWhenDismissed() const { return m_leavesWhenDismissed; }
+    void setLeavesWhenDismissed(bool leaves) { m_leavesWhenDismissed = leaves; }
+
     // Holds the screen alive after it has been left, until the last holder lets go.
     std::shared_ptr<void> keepAlive();
     bool isKeptAlive() const { return m_holds > 0; }
@@ -51,6 +56,7 @@ private:
     bool m_viewLoaded = false;
     bool m_loading = false;
     bool m_left = false;
+    bool m_leavesWhenDismissed = false;
     int m_holds = 0;
     NavigationController* m_navigation = nullptr;
 };

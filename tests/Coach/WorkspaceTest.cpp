@@ -1,5 +1,7 @@
 #include "CoachFixture.h"
 
+#include "Coach/SectionsManageViewController.h"
+
 #include "support/RecordingScreens.h"
 
 #include "Account/RegisterViewController.h"
@@ -215,9 +217,20 @@ TEST_F(Workspace, onlyGroupManagementAndAMoveReloadTheGroupsOnReturn)
         comeBack();
         EXPECT_EQ(backend().countTo(groupsPath()), loads);
     }
+    // Group management lists the groups itself; the workspace reloads once it closes.
+    backend().replace(path(BackendPath::CoachGroup_UpdateSort), StubReply::envelope(0));
     workspace->topItemsClicked_CoashManage(3);
-    comeBack();
+    advance(600);
+    settle();
+    auto* groups = qobject_cast<SectionsManageViewController*>(navigation()->presentedViewController());
+    ASSERT_NE(groups, nullptr);
     EXPECT_EQ(backend().countTo(groupsPath()), ++loads);
+    groups->rightBtnClicked(nullptr);
+    ASSERT_TRUE(waitFor([&] { return backend().countTo(groupsPath()) == loads + 1; }));
+    ++loads;
+    advance(600);
+    settle();
+    EXPECT_EQ(navigation()->presentedViewController(), nullptr);
     comeBack();
     EXPECT_EQ(backend().countTo(groupsPath()), loads);
 

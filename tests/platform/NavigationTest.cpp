@@ -127,6 +127,35 @@ TEST_F(Navigation, aPresentedScreenCoversTheNavigationAndTheScreenBelowHearsBoth
     take();
 }
 
+TEST_F(Navigation, aScreenMadeForOnePresentationGoesAtItsDismissalOnceNothingHoldsIt)
+{
+    NavigationController* nav = showRoot(new Screen(QStringLiteral("A")));
+    auto* a = nav->topViewController();
+    QPointer<ViewController> b = new Screen(QStringLiteral("B"));
+    b->setLeavesWhenDismissed(true);
+    a->presentViewController(b, false);
+    b->dismissViewControllerAnimated(false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(b.isNull());
+
+    // Held: it outlives the screen it was presented over, then goes with the last hold.
+    nav->pushViewController(new Screen(QStringLiteral("C")), false);
+    QPointer<ViewController> d = new Screen(QStringLiteral("D"));
+    d->setLeavesWhenDismissed(true);
+    nav->topViewController()->presentViewController(d, false);
+    std::shared_ptr<void> hold = d->keepAlive();
+    d->dismissViewControllerAnimated(false);
+    nav->popViewControllerAnimated(false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(d.isNull());
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_TRUE(d->hasBeenLeft());
+    hold.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(d.isNull());
+    take();
+}
+
 TEST_F(Navigation, replacingTheRootEndsTheOldScreensAndShowsTheNewOne)
 {
     showRoot(new Screen(QStringLiteral("A")));

@@ -405,3 +405,102 @@ TEST(TableView, aReloadedSectionAsksForItsHeaderAndRowsAgainAndALongPressIsNoTap
     }
     clock.setManual(false);
 }
+
+namespace {
+
+// Rows that move by their handles; a move onto row 0 is refused by a reload.
+class MovableRows : public EditableRows {
+public:
+    QList<QPair<IndexPath, IndexPath>> moves;
+    bool canMoveRowAtIndexPath(TableView*, const IndexPath&) override { return true; }
+    void moveRowAtIndexPath(TableView* view, const IndexPath& from, const IndexPath& to) override
+    {
+        moves.append({from, to});
+        if (to.row == 0) {
+            view->reloadData();
+            return;
+        }
+        names.move(from.row, to.row);
+    }
+};
+
+// Presses a row's handle and lets go `rows` rows further down (up when negative).
+void dragHandle(TableView& view, int row, int rows)
+{
+    QWidget* handle = view.cellForRowAtIndexPath({0, row})->reorderControl();
+    ASSERT_TRUE(handle && handle->isVisible());
+    const QPoint grip = handle->rect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, grip, handle->mapToGlobal(grip), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(handle, &press);
+    const QPoint start = handle->mapTo(&view, grip);
+    for (int step = 1; step <= 3; ++step) {
+        const QPoint at = start + QPoint(0, rows * 44 * step / 3);
+        QMouseEvent move(QEvent::MouseMove, at, view.mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&view, &move);
+    }
+    const QPoint end = start + QPoint(0, rows * 44);
+    QMouseEvent release(QEvent::MouseButtonRelease, end, view.mapToGlobal(end), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &release);
+}
+
+} // namespace
+
+TEST(TableView, inEditingModeRowsShowTheirControlsMoveByTheHandleAndTapsSelectNothing)
+{
+    MovableRows rows;
+    rows.names = {QStringLiteral("me"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    rows.locked = {0};
+    TableView view;
+    view.resize(320, 200);
+    view.setDataSource(&rows);
+    view.setDelegate(&rows);
+    view.show();
+    view.reloadData();
+    const auto texts = [&view] {
+        QStringList shown;
+        for (int r = 0; r < view.numberOfRowsInSection(0); ++r)
+            shown.append(view.cellForRowAtIndexPath({0, r})->textLabel()->text());
+        return shown;
+    };
+    EXPECT_EQ(view.cellForRowAtIndexPath({0, 1})->reorderControl(), nullptr);
+    view.setEditing(true);
+    TableViewCell* first = view.cellForRowAtIndexPath({0, 0});
+    EXPECT_FALSE(first->deleteControl() && first->deleteControl()->isVisible());
+    ASSERT_TRUE(first->reorderControl());
+    EXPECT_EQ(first->reorderControl()->geometry(), QRect(320 - TableView::kReorderControlWidth, 0, TableView::kReorderControlWidth, 44));
+    TableViewCell* second = view.cellForRowAtIndexPath({0, 1});
+    ASSERT_TRUE(second->deleteControl() && second->deleteControl()->isVisible());
+
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(160, 60));
+    EXPECT_TRUE(rows.selected.isEmpty());
+
+    // The delete control reveals "删除", a second tap puts it away, the button commits.
+    QTest::mouseClick(second->deleteControl(), Qt::LeftButton);
+    ASSERT_NE(view.deleteConfirmationButton(), nullptr);
+    EXPECT_EQ(view.indexPathForDeleteConfirmation(), (IndexPath{0, 1}));
+    QTest::mouseClick(second->deleteControl(), Qt::LeftButton);
+    EXPECT_EQ(view.deleteConfirmationButton(), nullptr);
+    rows.dropOnCommit = false;
+    QTest::mouseClick(second->deleteControl(), Qt::LeftButton);
+    QTest::mouseClick(view.deleteConfirmationButton(), Qt::LeftButton);
+    EXPECT_EQ(rows.committed, QList<IndexPath>{(IndexPath{0, 1})});
+
+    // Dragged two rows down: shown there at once, without asking for cells again.
+    TableViewCell* dragged = view.cellForRowAtIndexPath({0, 1});
+    dragHandle(view, 1, 2);
+    ASSERT_EQ(rows.moves.size(), 1);
+    EXPECT_EQ(rows.moves.first().first, (IndexPath{0, 1}));
+    EXPECT_EQ(rows.moves.first().second, (IndexPath{0, 3}));
+    EXPECT_EQ(view.cellForRowAtIndexPath({0, 3}), dragged);
+    EXPECT_EQ(dragged->y(), 3 * 44);
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("me"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("a")}));
+    EXPECT_EQ(rows.names, texts());
+
+    // Let go where it started: nothing to tell. Onto row 0: refused, back in order.
+    dragHandle(view, 2, 0);
+    EXPECT_EQ(rows.moves.size(), 1);
+    dragHandle(view, 2, -5);
+    ASSERT_EQ(rows.moves.size(), 2);
+    EXPECT_EQ(rows.moves.last().second, (IndexPath{0, 0}));
+    EXPECT_EQ(texts(), rows.names);
+}

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -16,6 +17,7 @@ constexpr int kNoCoach = 2011;
 constexpr int kNotACoach = 2012;
 constexpr int kNotYourGroup = 2013;
 constexpr int kCannotBeClient = 2014;
+constexpr int kDefaultGroupFixed = 2014;
 constexpr int kMaxRemarkLength = 50;
 constexpr int kMaxGroupNameLength = 50;
 const QString kDefaultGroup = QStringLiteral("默认分组");
@@ -233,6 +235,78 @@ QStringList StandinApi::seedAccountsWithoutCoach(const QByteArray& password)
             return {};
     }
     return phones;
+}
+
+std::optional<ApiReply> StandinApi::checkOwnGroup(const ApiCall& call, const QString& name, qint64* groupId,
+                                                 qint64* defaultId)
+{
+    using namespace coach_api;
+    *groupId = call.integer(name, 1, INT64_MAX);
+    if (m_store.groupOwner(*groupId) != call.accountId)
+        return refuse(kNotYourGroup, QStringLiteral("该分组不存在！"));
+    // The default group is the first of the coach's groups.
+    *defaultId = m_store.coachGroups(call.accountId).value(0).id;
+    return std::nullopt;
+}
+
+ApiReply StandinApi::renameCoachGroup(const ApiCall& call)
+{
+    using namespace coach_api;
+    qint64 groupId = 0;
+    qint64 defaultId = 0;
+    if (auto refused = checkOwnGroup(call, QStringLiteral("groupid"), &groupId, &defaultId))
+        return *refused;
+    const QString name = call.text(QStringLiteral("groupname"));
+    if (name.size() > kMaxGroupNameLength)
+        return refuse(ErrorCode::BadParameter, QStringLiteral("分组名称不能超过50个字！"));
+    if (groupId == defaultId)
+        return refuse(kDefaultGroupFixed, QStringLiteral("默认分组不可修改！"));
+    if (!m_store.renameCoachGroup(groupId, name))
+        return refuse(ErrorCode::StoreFailed, QStringLiteral("修改失败，请稍候再试！"));
+    return okReply();
+}
+
+ApiReply StandinApi::deleteCoachGroup(const ApiCall& call)
+{
+    using namespace coach_api;
+    qint64 groupId = 0;
+    qint64 defaultId = 0;
+    if (auto refused = checkOwnGroup(call, QStringLiteral("groupId"), &groupId, &defaultId))
+        return *refused;
+    if (groupId == defaultId)
+        return refuse(kDefaultGroupFixed, QStringLiteral("默认分组不可删除！"));
+    if (!m_store.deleteCoachGroup(groupId, defaultId))
+        return refuse(ErrorCode::StoreFailed, QStringLiteral("删除失败，请稍候再试！"));
+    return okReply();
+}
+
+ApiReply StandinApi::sortCoachGroups(const ApiCall& call)
+{
+    using namespace coach_api;
+    const QList<CoachGroupRow> groups = m_store.coachGroups(call.accountId);
+    if (groups.isEmpty())
+        return refuse(kNotACoach, QStringLiteral("您还不是营养顾问！"));
+    QList<qint64> order;
+    for (const QString& text : call.texts(QStringLiteral("groupIds"))) {
+        bool ok = false;
+        const qint64 id = text.toLongLong(&ok);
+        if (!ok)
+            throw ParameterError{QStringLiteral("groupIds"), false};
+        order.append(id);
+    }
+    // Each of the coach's groups once, the default group first.
+    QList<qint64> mine;
+    for (const CoachGroupRow& group : groups)
+        mine.append(group.id);
+    QList<qint64> sortedOrder = order;
+    QList<qint64> sortedMine = mine;
+    std::sort(sortedOrder.begin(), sortedOrder.end());
+    std::sort(sortedMine.begin(), sortedMine.end());
+    if (sortedOrder != sortedMine || order.first() != mine.first())
+        return refuse(ErrorCode::BadParameter, QStringLiteral("分组顺序有误，请刷新后再试！"));
+    if (!m_store.setCoachGroupOrder(call.accountId, order))
+        return refuse(ErrorCode::StoreFailed, QStringLiteral("保存失败，请稍候再试！"));
+    return okReply();
 }
 
 bool StandinApi::seedCoachDemo(const CoachDemo& demo, const QDateTime& now)

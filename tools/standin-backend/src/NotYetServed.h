@@ -5,9 +5,6 @@
 // either answered here or listed here, and each listed one to be a 404: a
 // feature that adds a route takes it off this list.
 inline constexpr const char* kNotYetServedPaths[] = {
-    "/CoachGroup/Delete",
-    "/CoachGroup/UpdateCoachGroupName",
-    "/CoachGroup/UpdateSort",
     "/Visitor/UserDataCalculateNew",
     "/Visitor/BodyEstimate",
     "/Visitor/SaveVisitorInfo",

@@ -196,6 +196,12 @@ private:
     ApiReply changeCoachGroup(const ApiCall& call);
     ApiReply addCoachGroup(const ApiCall& call);
     ApiReply addCustomer(const ApiCall& call);
+    ApiReply renameCoachGroup(const ApiCall& call);
+    ApiReply deleteCoachGroup(const ApiCall& call);
+    ApiReply sortCoachGroups(const ApiCall& call);
+    // One of the session coach's groups other than the default one; the
+    // refusal otherwise.
+    std::optional<ApiReply> checkOwnGroup(const ApiCall& call, const QString& name, qint64* groupId, qint64* defaultId);
     // The session's client of the `customerId` parameter, else the refusal.
     std::optional<ApiReply> checkOwnClient(const ApiCall& call, qint64* clientId);
     // The advisor account's clients become the coach's, in its default group.

@@ -201,6 +201,11 @@ public:
     bool addClient(qint64 coachId, qint64 clientId, qint64 groupId, const QString& remark);
     bool removeClient(qint64 clientId);
     bool setClientGroup(qint64 clientId, qint64 groupId);
+    bool renameCoachGroup(qint64 groupId, const QString& name);
+    // The group's clients move into the other group, then the group goes.
+    bool deleteCoachGroup(qint64 groupId, qint64 clientsTo);
+    // The coach's groups in this order; all or nothing.
+    bool setCoachGroupOrder(qint64 coachId, const QList<qint64>& groupIds);
     bool setClientRemark(qint64 clientId, const QString& remark);
     // A coach's guest weighings: records of no account, so never in any
     // history, latest result or weight, until handGuestRecord gives one to

@@ -154,6 +154,37 @@ bool StandinStore::setClientGroup(qint64 clientId, qint64 groupId)
                             {groupId, clientId});
 }
 
+bool StandinStore::renameCoachGroup(qint64 groupId, const QString& name)
+{
+    return coach_store::run(m_db, &m_error, "UPDATE coach_groups SET name = ? WHERE id = ?", {name, groupId});
+}
+
+bool StandinStore::deleteCoachGroup(qint64 groupId, qint64 clientsTo)
+{
+    if (!exec(QStringLiteral("SAVEPOINT delete_coach_group")))
+        return false;
+    const bool ok = coach_store::run(m_db, &m_error, "UPDATE coach_clients SET group_id = ? WHERE group_id = ?",
+                                     {clientsTo, groupId})
+        && coach_store::run(m_db, &m_error, "DELETE FROM coach_groups WHERE id = ?", {groupId});
+    if (!ok)
+        exec(QStringLiteral("ROLLBACK TO delete_coach_group"));
+    return exec(QStringLiteral("RELEASE delete_coach_group")) && ok;
+}
+
+bool StandinStore::setCoachGroupOrder(qint64 coachId, const QList<qint64>& groupIds)
+{
+    if (!exec(QStringLiteral("SAVEPOINT order_coach_groups")))
+        return false;
+    bool ok = true;
+    for (qsizetype i = 0; ok && i < groupIds.size(); ++i) {
+        ok = coach_store::run(m_db, &m_error, "UPDATE coach_groups SET sort = ? WHERE id = ? AND coach_id = ?",
+                              {qint64(i + 1), groupIds[i], coachId});
+    }
+    if (!ok)
+        exec(QStringLiteral("ROLLBACK TO order_coach_groups"));
+    return exec(QStringLiteral("RELEASE order_coach_groups")) && ok;
+}
+
 bool StandinStore::setClientRemark(qint64 clientId, const QString& remark)
 {
     return coach_store::run(m_db, &m_error, "UPDATE coach_clients SET remark = ? WHERE client_id = ?",
