@@ -10,6 +10,5 @@ inline constexpr const char* kNotYetServedPaths[] = {
     "/CoachGroup/UpdateSort",
     "/coach/addcustomer",
     "/Visitor/UserDataCalculateNew",
-    "/Visitor/BodyEstimate",
     "/Visitor/SaveVisitorInfo",
 };
