@@ -58,7 +58,6 @@ QWidget* BodyAssessmentViewController::assessmentView() const
 
 void BodyAssessmentViewController::viewDidLoad()
 {
-    using namespace guest_assessment;
     ViewController::viewDidLoad();
     LayoutLoader::load(QStringLiteral("BodyAssessmentViewController"), this);
 
@@ -91,8 +90,8 @@ void BodyAssessmentViewController::viewDidLoad()
     });
 
     CoreDataManager* store = CoreDataManager::manager();
-    const std::optional<UserBodyTestInfoModel> result = store->queryUserTestDataModel(kGuestId);
-    const std::optional<UserInfoDetailModel> guest = store->queryUserDetailModel(kGuestId);
+    const std::optional<UserBodyTestInfoModel> result = store->queryUserTestDataModel(guest_assessment::kGuestId);
+    const std::optional<UserInfoDetailModel> guest = store->queryUserDetailModel(guest_assessment::kGuestId);
     if (m_assessment) {
         m_assessment->showTheUser(guest ? guest->user_name() : QString(), QString());
         if (result)
