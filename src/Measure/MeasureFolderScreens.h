@@ -6,4 +6,7 @@
 class MeasureFolderScreens : public MeasureScreens {
 public:
     ViewController* makeHistoryBodyAssetViewController(const RecordScreenInput& input) override;
+    std::unique_ptr<MainScreenAssessmentPage> makeBodyAssessmentView(QWidget* container) override;
+    QWidget* makeStageBarView(QWidget* parent, const QRect& frame, const QJsonObject& shapingWeight,
+                              bool hiddenTheWeightObject) override;
 };

@@ -4,11 +4,9 @@
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Widgets/MyBaseMainView.h"
 #include "platform/DeviceScreen.h"
-#include "platform/TextValue.h"
 #include "platform/ViewStyle.h"
 #include "platform/ViewTags.h"
 
-#include <QJsonArray>
 #include <QLabel>
 
 ShapingPlanPage::ShapingPlanPage(AllControlViewController* host, QWidget* container)
@@ -54,11 +52,7 @@ void ShapingPlanPage::refreshTheBodyThinPlanView(const QJsonObject& shapingWeigh
     auto* bar = new StageBarView(m_view);
     bar->setGeometry(QRectF(20, stageBarY(DeviceScreen::height()), width - 40, 75).toRect());
     bar->initWithFrame();
-    bar->setStageValueArr(shapingWeight.value(QStringLiteral("ranges")).toArray());
-    bar->setCurrentValue(TextValue::describe(shapingWeight, QStringLiteral("weight")));
-    bar->setCurrentColor(TextValue::describe(shapingWeight, QStringLiteral("weightcolor")));
-    bar->setObjectWeightValue(TextValue::floatValue(TextValue::describe(shapingWeight, QStringLiteral("weightgoal"))));
-    bar->setObjectWeightColor(TextValue::describe(shapingWeight, QStringLiteral("weightgoalcolor")));
+    bar->setShapingWeight(shapingWeight);
     bar->rebuiltTheView();
     ViewTags::setTag(bar, kStageBarTag);
     if (QWidget* content = ViewTags::viewWithTag(bar, MyBaseMainView::kContentTag); content && content != bar)

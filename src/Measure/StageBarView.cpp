@@ -152,6 +152,15 @@ QWidget* StageBarView::objectMarker() const
     return bar ? bar->findChild<QWidget*>(QStringLiteral("objectMarker"), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
+void StageBarView::setShapingWeight(const QJsonObject& shapingWeight)
+{
+    setStageValueArr(shapingWeight.value(QStringLiteral("ranges")).toArray());
+    setCurrentValue(TextValue::describe(shapingWeight, QStringLiteral("weight")));
+    setCurrentColor(TextValue::describe(shapingWeight, QStringLiteral("weightcolor")));
+    setObjectWeightValue(TextValue::floatValue(TextValue::describe(shapingWeight, QStringLiteral("weightgoal"))));
+    setObjectWeightColor(TextValue::describe(shapingWeight, QStringLiteral("weightgoalcolor")));
+}
+
 void StageBarView::rebuiltTheView()
 {
     createStageView();

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QRectF>
 #include <QString>
 
@@ -64,6 +65,10 @@ public:
     void setObjectWeightColor(const QString& value) { m_objectWeightColor = value; }
     float objectWeightValue() const { return m_objectWeightValue; }
     void setObjectWeightValue(float value) { m_objectWeightValue = value; }
+
+    // The five values from a `shapingweight` object of the backend: stages
+    // (`ranges`), `weight` and `weightcolor`, `weightgoal` and `weightgoalcolor`.
+    void setShapingWeight(const QJsonObject& shapingWeight);
 
     // Draws the bar from the values, replacing the previous drawing.
     void rebuiltTheView();

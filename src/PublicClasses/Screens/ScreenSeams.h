@@ -2,12 +2,14 @@
 
 #include "PublicClasses/Records/UserBodyTestInfoModel.h"
 #include "PublicClasses/Records/UserInfoDetailModel.h"
+#include "PublicClasses/Screens/MainScreenPages.h"
 
 #include <QDateTime>
 #include <QImage>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <QRect>
 #include <QString>
 
 #include <memory>
@@ -99,6 +101,24 @@ public:
     virtual ~MeasureScreens() = default;
 
     virtual ViewController* makeHistoryBodyAssetViewController(const RecordScreenInput& input) = 0;
+    // The body-assessment view of the assessment tab in `container`, with
+    // nobody to tell its taps to; the caller places it.
+    virtual std::unique_ptr<MainScreenAssessmentPage> makeBodyAssessmentView(QWidget* container)
+    {
+        Q_UNUSED(container);
+        return nullptr;
+    }
+    // A weight-stage bar at `frame` in `parent`, drawn from a `shapingweight`
+    // object (stages, measured weight, target), its target hidden on asking.
+    virtual QWidget* makeStageBarView(QWidget* parent, const QRect& frame, const QJsonObject& shapingWeight,
+                                      bool hiddenTheWeightObject)
+    {
+        Q_UNUSED(parent);
+        Q_UNUSED(frame);
+        Q_UNUSED(shapingWeight);
+        Q_UNUSED(hiddenTheWeightObject);
+        return nullptr;
+    }
 };
 
 // What the trend page's share and print need of the page.

@@ -168,7 +168,8 @@ std::optional<IndexText> indexByKey(const QString& key)
     using namespace history_chart;
     for (int i = 0; i < int(std::size(kIndexes)); ++i) {
         if (key == QLatin1String(kIndexes[i].key))
-            return IndexText{i + 1, key, QString::fromUtf8(kIndexes[i].name), QString::fromUtf8(kIndexes[i].about)};
+            return IndexText{i + 1, key, QString::fromUtf8(kIndexes[i].name), QString::fromUtf8(kIndexes[i].unit),
+                             QString::fromUtf8(kIndexes[i].about)};
     }
     return std::nullopt;
 }

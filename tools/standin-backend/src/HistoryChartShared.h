@@ -17,6 +17,7 @@ struct IndexText {
     int index = 0; // the backend's numbering, 1..12
     QString key;   // the record's member
     QString name;
+    QString unit;
     QString about; // lines joined by "<br />"
 };
 

@@ -6,6 +6,5 @@
 // feature that adds a route takes it off this list.
 inline constexpr const char* kNotYetServedPaths[] = {
     "/Visitor/UserDataCalculateNew",
-    "/Visitor/BodyEstimate",
     "/Visitor/SaveVisitorInfo",
 };

@@ -161,6 +161,7 @@ StandinApi::StandinApi(StandinStore& store, const PasswordCipher& cipher, Settin
         {QStringLiteral("/fillrecord/add"), {"POST", true, &StandinApi::addGirth}},
         {QStringLiteral("/fillrecord/FillTrendChartNew"), {"GET", true, &StandinApi::girthTrend}},
         {QStringLiteral("/AI/GetShapingProgram"), {"GET", true, &StandinApi::shapingProgram}},
+        {QStringLiteral("/Visitor/BodyEstimate"), {"GET", true, &StandinApi::bodyEstimate}},
         {QStringLiteral("/user/changeweightsetting"), {"POST", true, &StandinApi::changeWeightSetting}},
         {QStringLiteral("/User/UpdateById"), {"POST", true, &StandinApi::updateUser}},
         {QStringLiteral("/Image/Upload"), {"POST", true, &StandinApi::uploadImage}},

@@ -248,6 +248,8 @@ private:
     ApiReply latestGirth(const ApiCall& call);
     ApiReply shapingProgram(const ApiCall& call);
     ApiReply changeWeightSetting(const ApiCall& call);
+    // The written estimate of a coach's guest weighing (BodyEstimateApi.cpp).
+    ApiReply bodyEstimate(const ApiCall& call);
     // The index history chart (HistoryChartApi.cpp).
     ApiReply itemCaption(const ApiCall& call);
     ApiReply historyRecord(const ApiCall& call);

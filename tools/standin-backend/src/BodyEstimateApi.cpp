@@ -1,0 +1,144 @@
+// The written estimate of a coach's guest weighing: one text per index from
+// the record's values and the reference bands, and the weight stages.
+#include "BodyComposition.h"
+#include "HistoryChartShared.h"
+#include "ShapingPlan.h"
+#include "StandinApi.h"
+
+#include <QJsonArray>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+namespace body_estimate {
+
+constexpr int kNotACoach = 2012;
+
+// The texts' keys, in the order the app's tabs show them.
+const char* const kKeys[] = {"weight",           "bmi",          "bodyfatrate", "bodyfat",
+                             "fatfreemass",      "visceralfatindex", "watercontentrate", "watercontent",
+                             "musclemass",       "bonemass",     "basalmetabolicrate", "physicalage"};
+
+ApiReply refuse(int error, const QString& message)
+{
+    return {200, Envelope::failure(error, message)};
+}
+
+// "y-m-d" with or without leading zeros, optionally followed by "T" and a
+// time (a stored birthday is sent back as it was stored).
+QDate birthDateOf(const ApiCall& call)
+{
+    static const QRegularExpression form(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})(T[0-9:.]*Z?)?$"));
+    const QRegularExpressionMatch match = form.match(call.text(QStringLiteral("Birthdate")));
+    const QDate date = match.hasMatch()
+                           ? QDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt())
+                           : QDate();
+    const int age = ageOn(date, call.now.toLocalTime().date());
+    if (!date.isValid() || age < 0 || age > 120)
+        throw ParameterError{QStringLiteral("Birthdate"), false};
+    return date;
+}
+
+QString number(double value)
+{
+    return QString::number(std::round(value * 10) / 10);
+}
+
+// The band the value falls in; below the first boundary still the first.
+BodyComposition::Judgement bandOf(const QList<BodyComposition::Stage>& stages, double value)
+{
+    BodyComposition::Judgement judgement;
+    for (const BodyComposition::Stage& stage : stages) {
+        if (!stage.band || (value < stage.value && !judgement.color.isEmpty()))
+            break;
+        judgement = *stage.band;
+    }
+    return judgement;
+}
+
+// "偏低 低于a；标准 a～b；偏高 b以上", the first boundary being a margin.
+QString bandsText(const QList<BodyComposition::Stage>& stages, const QString& unit)
+{
+    QStringList bands;
+    const qsizetype count = stages.size() - 1;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (!stages[i].band)
+            continue;
+        QString range;
+        if (i == 0 && count > 1)
+            range = QStringLiteral("低于%1%2").arg(number(stages[1].value), unit);
+        else if (i == count - 1)
+            range = QStringLiteral("%1%2以上").arg(number(stages[i].value), unit);
+        else
+            range = QStringLiteral("%1～%2%3").arg(number(stages[i].value), number(stages[i + 1].value), unit);
+        bands.append(stages[i].band->caption + QLatin1Char(' ') + range);
+    }
+    return bands.join(QStringLiteral("；"));
+}
+
+// A heading in the judgement's colour, then the value, the bands and what
+// the index is, each after "<br />".
+QString indexText(const history_chart_shared::IndexText& index, const StoredRecord& record,
+                  const BodyComposition::Input& reference)
+{
+    const QList<BodyComposition::Stage> stages = BodyComposition::referenceStages(index.index, reference);
+    const double value = record.body.value(index.key).toDouble();
+    BodyComposition::Judgement judgement;
+    const QJsonObject stored = record.body.value(index.key + QStringLiteral("_con")).toObject();
+    judgement.caption = stored.value(QStringLiteral("caption")).toString();
+    judgement.color = stored.value(QStringLiteral("color")).toString();
+    if (judgement.caption.isEmpty() || judgement.color.isEmpty())
+        judgement = bandOf(stages, value);
+    QStringList segments{
+        QStringLiteral("<font color=\"#%1\">%2：%3</font>").arg(judgement.color, index.name, judgement.caption),
+        QStringLiteral("您的%1为%2%3。").arg(index.name, number(value), index.unit),
+    };
+    if (!stages.isEmpty())
+        segments.append(QStringLiteral("参考范围：%1").arg(bandsText(stages, index.unit)));
+    segments.append(index.about);
+    return segments.join(QStringLiteral("<br />"));
+}
+
+} // namespace body_estimate
+} // namespace
+
+ApiReply StandinApi::bodyEstimate(const ApiCall& call)
+{
+    using namespace body_estimate;
+    if (!m_store.isCoach(call.accountId))
+        return refuse(kNotACoach, QStringLiteral("您还不是营养顾问！"));
+    const qint64 recordId = call.integer(QStringLiteral("MeasureRecordId"), 1, INT64_MAX);
+    const double height = call.number(QStringLiteral("Height"), 50, 250);
+    const int sex = int(call.integer(QStringLiteral("Sex"), 1, 2));
+    const QDate birthDate = birthDateOf(call);
+    const std::optional<StoredRecord> record = m_store.guestRecord(call.accountId, recordId);
+    if (!record)
+        return refuse(ErrorCode::NoSuchRecord, QStringLiteral("记录不存在！"));
+
+    BodyComposition::Input reference;
+    reference.weightKg = record->body.value(QStringLiteral("weight")).toDouble();
+    reference.heightCm = height;
+    reference.male = sex == 1;
+    reference.age = std::max(1, ageOn(birthDate, call.now.toLocalTime().date()));
+
+    QJsonObject data;
+    for (const char* key : kKeys) {
+        const std::optional<history_chart_shared::IndexText> index =
+            history_chart_shared::indexByKey(QString::fromLatin1(key));
+        if (index)
+            data.insert(index->key, indexText(*index, *record, reference));
+    }
+    // The guest has no target: the nearest weight of the normal BMI band.
+    const double h2 = height * height / 10000.0;
+    ShapingPlan::Input plan;
+    plan.heightCm = height;
+    plan.male = reference.male;
+    plan.age = reference.age;
+    plan.weightKg = reference.weightKg;
+    plan.goalKg = std::round(std::clamp(reference.weightKg, BodyComposition::kNormalBmiLow * h2,
+                                        BodyComposition::kNormalBmiHigh * h2) * 10) / 10;
+    data.insert(QStringLiteral("shapingweight"), ShapingPlan::compute(plan).value(QStringLiteral("shapingweight")));
+    return okReply(data);
+}
