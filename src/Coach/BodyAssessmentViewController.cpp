@@ -1,7 +1,7 @@
 #include "Coach/BodyAssessmentViewController.h"
 
 #include "Coach/BodyInfoViewController.h"
-#include "Coach/GuestStepBar.h"
+#include "Coach/NextStepView.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/Unity.h"
@@ -63,7 +63,7 @@ void BodyAssessmentViewController::viewDidLoad()
 
     Unity::addNavigationBar(this, QStringLiteral("身体评估"), false);
 
-    nextBtn = GuestStepBar::add(this);
+    nextBtn = NextStepView::addTo(this)->button();
     QPointer<BodyAssessmentViewController> self(this);
     connect(nextBtn, &QPushButton::clicked, this, [self] {
         if (self)
@@ -74,7 +74,7 @@ void BodyAssessmentViewController::viewDidLoad()
     auto* container = new QWidget(this);
     container->setObjectName(QStringLiteral("assessmentContainer"));
     ViewStyle::pin(container, [](const QRect& r) {
-        return QRect(0, MyCustomNavBar::kHeight, r.width(), r.height() - MyCustomNavBar::kHeight - GuestStepBar::kHeight);
+        return QRect(0, MyCustomNavBar::kHeight, r.width(), r.height() - MyCustomNavBar::kHeight - NextStepView::kHeight);
     });
     container->show();
     if (MeasureScreens* measure = ScreenSeams::measure())

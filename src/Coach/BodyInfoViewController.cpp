@@ -1,6 +1,6 @@
 #include "Coach/BodyInfoViewController.h"
 
-#include "Coach/GuestStepBar.h"
+#include "Coach/NextStepView.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/Backend/RequestManager.h"
@@ -165,7 +165,7 @@ QWidget* build(QWidget* owner)
     page->descriptionScrollView->setObjectName(QStringLiteral("descriptionScrollView"));
     ViewStyle::pin(page->descriptionScrollView, [](const QRect& r) {
         const int top = kStripY + BodyInfoViewController::kTabHeight + 1;
-        return QRect(0, top, r.width(), r.height() - GuestStepBar::kHeight - top);
+        return QRect(0, top, r.width(), r.height() - NextStepView::kHeight - top);
     });
     return content;
 }
@@ -272,7 +272,7 @@ void BodyInfoViewController::viewWillDisappear(bool animated)
 
 void BodyInfoViewController::makeNextStepView()
 {
-    nextBtn = GuestStepBar::add(this);
+    nextBtn = NextStepView::addTo(this)->button();
     QPointer<BodyInfoViewController> self(this);
     connect(nextBtn, &QPushButton::clicked, this, [self] {
         if (self)

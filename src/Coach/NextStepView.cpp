@@ -10,6 +10,12 @@
 namespace {
 namespace next_step_bar {
 
+void paintButton(QPushButton* button, qreal whiteAlpha)
+{
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; color: white; background-color: rgba(255, 255, 255, %1); }")
+                              .arg(qRound(whiteAlpha * 255)));
+}
+
 const bool kNextStepLayout = LayoutLoader::registerLayout(QStringLiteral("NextStepView"), [](QWidget* owner) {
     auto* bar = static_cast<NextStepView*>(owner);
     // The green shows through the button's own background, which pales it
@@ -21,15 +27,11 @@ const bool kNextStepLayout = LayoutLoader::registerLayout(QStringLiteral("NextSt
     button->setFocusPolicy(Qt::NoFocus);
     button->setFont(Unity::getCurrentFont(17));
     ViewStyle::pinToEdges(button);
+    // The layout's own look; only the weighing screen pales it.
+    paintButton(button, 0.0);
     bar->setButton(button);
     return content;
 });
-
-void paintButton(QPushButton* button, qreal whiteAlpha)
-{
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; color: white; background-color: rgba(255, 255, 255, %1); }")
-                              .arg(qRound(whiteAlpha * 255)));
-}
 
 } // namespace next_step_bar
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "Coach/BodyAssessmentViewController.h"
 #include "Coach/BodyInfoViewController.h"
+#include "Coach/NextStepView.h"
 #include "platform/DeviceScreen.h"
 #include "platform/ScrollView.h"
 
@@ -394,7 +395,7 @@ protected:
 TEST_P(GuestStepsOnScreen, theAssessmentAndTheEstimateFillTheScreen)
 {
     BodyAssessmentViewController* screen = openAssessment();
-    EXPECT_EQ(nextButton(screen)->parentWidget()->geometry(), QRect(0, GetParam() - 44, DeviceScreen::width(), 44));
+    EXPECT_EQ(screen->findChild<NextStepView*>()->geometry(), QRect(0, GetParam() - 44, DeviceScreen::width(), 44));
     saveScreenshot(QStringLiteral("guest_assessment_%1").arg(GetParam()));
 
     QJsonObject data = estimate();
