@@ -11,5 +11,4 @@ inline constexpr const char* kNotYetServedPaths[] = {
     "/coach/addcustomer",
     "/Visitor/UserDataCalculateNew",
     "/Visitor/BodyEstimate",
-    "/Visitor/SaveVisitorInfo",
 };

@@ -136,6 +136,7 @@ StandinApi::StandinApi(StandinStore& store, const PasswordCipher& cipher, Settin
         {QStringLiteral("/CoachGroup/DeleteUserMapping"), {"POST", true, &StandinApi::deleteUserMapping}},
         {QStringLiteral("/CoachGroup/ChangeCoachGroup"), {"POST", true, &StandinApi::changeCoachGroup}},
         {QStringLiteral("/CoachGroup/Add"), {"POST", true, &StandinApi::addCoachGroup}},
+        {QStringLiteral("/Visitor/SaveVisitorInfo"), {"POST", true, &StandinApi::saveVisitorInfo}},
         {QStringLiteral("/Message/HasMessage"), {"GET", true, &StandinApi::hasMessage}},
         {QStringLiteral("/Message/GetPager"), {"GET", true, &StandinApi::messagePage}},
         {QStringLiteral("/Message/UpdateConfirmStatus"), {"POST", true, &StandinApi::confirmMessage}},

@@ -189,6 +189,8 @@ private:
     ApiReply deleteUserMapping(const ApiCall& call);
     ApiReply changeCoachGroup(const ApiCall& call);
     ApiReply addCoachGroup(const ApiCall& call);
+    // A weighed guest registered by the coach (GuestRegistrationApi.cpp).
+    ApiReply saveVisitorInfo(const ApiCall& call);
     // The session's client of the `customerId` parameter, else the refusal.
     std::optional<ApiReply> checkOwnClient(const ApiCall& call, qint64* clientId);
     // A client's record with the coach's remark.
