@@ -1,5 +1,11 @@
 #include "platform/DeviceInfo.h"
 
+#include "platform/AppPaths.h"
+#include "platform/LogCategories.h"
+
+#include <QFile>
+#include <QUuid>
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVersionNumber>
@@ -72,6 +78,26 @@ void setUserInterfaceIdiom(InterfaceIdiom idiom)
 void resetUserInterfaceIdiom()
 {
     chosenIdiom().reset();
+}
+
+QString identifierForVendor()
+{
+    // Read each time: tests point the data root elsewhere.
+    const QString path = AppPaths::privateFolder(QStringLiteral("Device")) + QStringLiteral("/identifierForVendor");
+    QFile file(path);
+    if (file.exists()) {
+        if (file.open(QIODevice::ReadOnly)) {
+            const QUuid kept = QUuid::fromString(QString::fromLatin1(file.read(64).trimmed()));
+            if (!kept.isNull())
+                return kept.toString(QUuid::WithoutBraces).toUpper();
+        }
+        qCWarning(lcPlatform) << "the kept vendor identifier does not read; a new one is made";
+    }
+    const QString made = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    QString error;
+    if (!AppPaths::writePrivateFile(path, made.toLatin1(), &error))
+        qCWarning(lcPlatform).noquote() << "the vendor identifier could not be kept:" << error;
+    return made;
 }
 
 } // namespace DeviceInfo

@@ -21,4 +21,8 @@ InterfaceIdiom userInterfaceIdiom();
 void setUserInterfaceIdiom(InterfaceIdiom idiom);
 // Back to what the setting says.
 void resetUserInterfaceIdiom();
+
+// This app's identifier of the device: a UUID made once and kept under the
+// data root.
+QString identifierForVendor();
 } // namespace DeviceInfo

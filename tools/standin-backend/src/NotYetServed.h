@@ -6,5 +6,4 @@
 // feature that adds a route takes it off this list.
 inline constexpr const char* kNotYetServedPaths[] = {
     "/Visitor/UserDataCalculateNew",
-    "/Visitor/SaveVisitorInfo",
 };

@@ -140,6 +140,7 @@ StandinApi::StandinApi(StandinStore& store, const PasswordCipher& cipher, Settin
         {QStringLiteral("/CoachGroup/UpdateCoachGroupName"), {"POST", true, &StandinApi::renameCoachGroup}},
         {QStringLiteral("/CoachGroup/Delete"), {"POST", true, &StandinApi::deleteCoachGroup}},
         {QStringLiteral("/CoachGroup/UpdateSort"), {"POST", true, &StandinApi::sortCoachGroups}},
+        {QStringLiteral("/Visitor/SaveVisitorInfo"), {"POST", true, &StandinApi::saveVisitorInfo}},
         {QStringLiteral("/Message/HasMessage"), {"GET", true, &StandinApi::hasMessage}},
         {QStringLiteral("/Message/GetPager"), {"GET", true, &StandinApi::messagePage}},
         {QStringLiteral("/Message/UpdateConfirmStatus"), {"POST", true, &StandinApi::confirmMessage}},

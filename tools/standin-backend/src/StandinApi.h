@@ -202,6 +202,8 @@ private:
     // One of the session coach's groups other than the default one; the
     // refusal otherwise.
     std::optional<ApiReply> checkOwnGroup(const ApiCall& call, const QString& name, qint64* groupId, qint64* defaultId);
+    // A weighed guest registered by the coach (GuestRegistrationApi.cpp).
+    ApiReply saveVisitorInfo(const ApiCall& call);
     // The session's client of the `customerId` parameter, else the refusal.
     std::optional<ApiReply> checkOwnClient(const ApiCall& call, qint64* clientId);
     // The advisor account's clients become the coach's, in its default group.

@@ -1,0 +1,105 @@
+// A coach registers a weighed guest: a new account that keeps the guest's
+// measurement and becomes the coach's client.
+#include "PasswordCipher.h"
+#include "StandinApi.h"
+
+#include <QRegularExpression>
+
+namespace {
+namespace guest_registration {
+
+constexpr int kNotACoach = 2012;
+
+ApiReply fail(int error, const QString& message)
+{
+    return {200, Envelope::failure(error, message)};
+}
+
+// What the registration answers in `data`: 0 done, 1 no open guest record
+// of this coach by that id (nothing is created).
+ApiReply outcome(int status)
+{
+    return okReply(QJsonObject{{QStringLiteral("status"), status}});
+}
+
+// The app's password rule: 6 to 16 letters, marks, digits, connector
+// punctuation or ASCII punctuation other than the space.
+bool isPassword(const QString& text)
+{
+    static const QRegularExpression rule(
+        QRegularExpression::anchoredPattern(QStringLiteral(R"([\p{L}\p{M}\p{Nd}\p{Pc}~!@#$%^&*()+\-=\[\]\\{}|;':,./<>?`"]{6,16})")),
+        QRegularExpression::UseUnicodePropertiesOption);
+    return rule.match(text).hasMatch();
+}
+
+} // namespace guest_registration
+} // namespace
+
+// The guest's password comes as typed (this call's protocol); only its
+// digest is kept, and neither reaches the console.
+ApiReply StandinApi::saveVisitorInfo(const ApiCall& call)
+{
+    using namespace guest_registration;
+    static const QRegularExpression userName(QStringLiteral("^[0-9a-zA-Z\\x{4e00}-\\x{9fa5}_]{1,20}$"));
+    static const QRegularExpression date(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
+
+    if (!m_store.isCoach(call.accountId))
+        return fail(kNotACoach, QStringLiteral("您还不是营养顾问！"));
+    const QString number = phone(call, QStringLiteral("Phone"));
+    const QString code = call.text(QStringLiteral("code"));
+    const QString pwd = call.optionalText(QStringLiteral("pwd"));
+    if (!isPassword(pwd))
+        return fail(ErrorCode::WrongPasswordForm, QStringLiteral("密码格式错误！"));
+    ProfileUpdate profile;
+    profile.userName = call.text(QStringLiteral("UserName"));
+    if (!userName.match(profile.userName).hasMatch())
+        throw ParameterError{QStringLiteral("UserName"), false};
+    const QRegularExpressionMatch birth = date.match(call.text(QStringLiteral("Birthdate")));
+    if (birth.hasMatch())
+        profile.birthDate = QDate(birth.captured(1).toInt(), birth.captured(2).toInt(), birth.captured(3).toInt());
+    const int age = ageOn(profile.birthDate, call.now.toLocalTime().date());
+    if (!profile.birthDate.isValid() || age < 0 || age > 120)
+        throw ParameterError{QStringLiteral("Birthdate"), false};
+    profile.gender = int(call.integer(QStringLiteral("Gender"), 1, 2));
+    profile.height = int(call.integer(QStringLiteral("Height"), 50, 250));
+    const double weight = call.number(QStringLiteral("weight"), 1, 500);
+
+    const std::optional<Account> existing = m_store.accountByPhone(number);
+    if (existing && existing->hasProfile())
+        return fail(ErrorCode::PhoneRegistered, QStringLiteral("手机号已注册！"));
+    // Before the code is used up: an unknown record leaves everything as it was.
+    bool isId = false;
+    const qint64 recordId = call.optionalText(QStringLiteral("measureRecordId")).toLongLong(&isId);
+    const qint64 coachId = call.accountId;
+    if (!isId || !m_store.guestRecord(coachId, recordId))
+        return outcome(1);
+    if (!m_store.takeCode(number, CodePurpose::Register, code, call.now))
+        return fail(ErrorCode::WrongCode, QStringLiteral("验证码错误或已过期！"));
+
+    ApiReply reply;
+    reply.slow = [this, password = pwd.toUtf8(), number, profile, weight, recordId, coachId] {
+        const QByteArray digest = PasswordHash::make(password);
+        return std::function<ApiReply()>([this, digest, number, profile, weight, recordId, coachId] {
+            // Another call may have taken the number or the record meanwhile.
+            const std::optional<Account> account = m_store.accountByPhone(number);
+            if (account && account->hasProfile())
+                return fail(ErrorCode::PhoneRegistered, QStringLiteral("手机号已注册！"));
+            if (!m_store.guestRecord(coachId, recordId))
+                return outcome(1);
+            const qint64 userId = account ? account->id : m_store.createAccount(number, kNoPasswordYet);
+            const qint64 defaultGroup = m_store.coachGroups(coachId).value(0).id;
+            const bool done = !digest.isEmpty() && userId != 0 && defaultGroup != 0
+                && m_store.setPasswordHash(userId, digest) && m_store.setProfile(userId, profile)
+                && m_store.setWeight(userId, weight) && m_store.handGuestRecord(coachId, recordId, userId)
+                && m_store.addClient(coachId, userId, defaultGroup, QString());
+            if (!done) {
+                // Undoes this step's changes; the caller's commit then closes an empty transaction.
+                m_store.rollback();
+                m_store.begin();
+                return fail(ErrorCode::StoreFailed, QStringLiteral("注册失败，请稍候再试！"));
+            }
+            return outcome(0);
+        });
+    };
+    return reply;
+}
