@@ -1,6 +1,7 @@
 #include "Coach/BodyInfoViewController.h"
 
 #include "Coach/NextStepView.h"
+#include "Coach/SaveTestDataController.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/Backend/RequestManager.h"
@@ -489,8 +490,8 @@ void BodyInfoViewController::refreshBodyThinTheView()
 
 void BodyInfoViewController::gotoNextBtnClicked(QObject*)
 {
-    // The guest registration screen is not on this branch yet.
-    qCInfo(lcUi) << "the next step opens the guest registration (SaveTestDataController)";
+    if (NavigationController* navigation = navigationController())
+        navigation->pushViewController(new SaveTestDataController, true);
 }
 
 void BodyInfoViewController::leftBtnClicked(QObject*)

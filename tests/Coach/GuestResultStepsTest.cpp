@@ -5,6 +5,7 @@
 #include "Coach/BodyAssessmentViewController.h"
 #include "Coach/BodyInfoViewController.h"
 #include "Coach/NextStepView.h"
+#include "Coach/SaveTestDataController.h"
 #include "platform/DeviceScreen.h"
 #include "platform/ScrollView.h"
 
@@ -225,12 +226,10 @@ TEST_F(GuestSteps, theEstimateAsksForTheGuestsRecordAndShowsTheWeightTextAndTheS
     EXPECT_EQ(bar->findChildren<QWidget*>(QStringLiteral("segment2")).size(), 1);
     EXPECT_TRUE(alertMessages().isEmpty());
 
-    // Its next step waits for the registration screen: nothing is pushed.
-    LogCapture log;
+    // Its next step: the guest registration.
     QTest::mouseClick(nextButton(page), Qt::LeftButton);
     advance(600);
-    EXPECT_EQ(top(), page);
-    EXPECT_TRUE(log.contains(QStringLiteral("SaveTestDataController")));
+    EXPECT_NE(qobject_cast<SaveTestDataController*>(top()), nullptr);
 }
 
 TEST_F(GuestSteps, eachTabShowsItsTextAndTheHighlightedOneChangesNothing)
