@@ -1,5 +1,6 @@
 #include "Measure/MeasureFolderScreens.h"
 
+#include "Measure/GuestWeighingPieces.h"
 #include "Measure/HistoryBodyAssetViewController.h"
 
 ViewController* MeasureFolderScreens::makeHistoryBodyAssetViewController(const RecordScreenInput& input)
@@ -12,4 +13,10 @@ ViewController* MeasureFolderScreens::makeHistoryBodyAssetViewController(const R
     screen->setUserID(input.userID);
     screen->setIsAllControllerCome(input.isAllControllerCome);
     return screen;
+}
+
+GuestWeighingParts* MeasureFolderScreens::guestWeighingParts()
+{
+    static GuestWeighingPieces pieces;
+    return &pieces;
 }

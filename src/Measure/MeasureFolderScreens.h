@@ -6,4 +6,5 @@
 class MeasureFolderScreens : public MeasureScreens {
 public:
     ViewController* makeHistoryBodyAssetViewController(const RecordScreenInput& input) override;
+    GuestWeighingParts* guestWeighingParts() override;
 };

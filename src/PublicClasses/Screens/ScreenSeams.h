@@ -12,6 +12,7 @@
 #include <memory>
 
 class BodyTestLinesView;
+class GuestWeighingParts;
 class PrintAndShareMainViewDelegate;
 class QWidget;
 class ViewController;
@@ -98,6 +99,8 @@ public:
     virtual ~MeasureScreens() = default;
 
     virtual ViewController* makeHistoryBodyAssetViewController(const RecordScreenInput& input) = 0;
+    // What the guest weighing screen is made of; null without it.
+    virtual GuestWeighingParts* guestWeighingParts() { return nullptr; }
 };
 
 // What the trend page's share and print need of the page.

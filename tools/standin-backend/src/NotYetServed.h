@@ -9,7 +9,6 @@ inline constexpr const char* kNotYetServedPaths[] = {
     "/CoachGroup/UpdateCoachGroupName",
     "/CoachGroup/UpdateSort",
     "/coach/addcustomer",
-    "/Visitor/UserDataCalculateNew",
     "/Visitor/BodyEstimate",
     "/Visitor/SaveVisitorInfo",
 };

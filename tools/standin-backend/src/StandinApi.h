@@ -231,6 +231,8 @@ private:
     ApiReply latestGirth(const ApiCall& call);
     ApiReply shapingProgram(const ApiCall& call);
     ApiReply changeWeightSetting(const ApiCall& call);
+    // A coach's guest weighing (GuestMeasureApi.cpp).
+    ApiReply calculateGuestMeasurement(const ApiCall& call);
     // The index history chart (HistoryChartApi.cpp).
     ApiReply itemCaption(const ApiCall& call);
     ApiReply historyRecord(const ApiCall& call);
