@@ -120,7 +120,7 @@ protected:
                            {QStringLiteral("bodyfatrate"), bodyFatRate},
                            {QStringLiteral("musclemass"), 45.26},
                            {QStringLiteral("basalmetabolicrate"), 1533.6},
-                           {QStringLiteral("physicalage"), 28.5},
+                           {QStringLiteral("physicalage"), 28.6},
                            {QStringLiteral("ismenstruation"), 0},
                            {QStringLiteral("created"), QStringLiteral("2024-05-01T08:30:00")}};
     }

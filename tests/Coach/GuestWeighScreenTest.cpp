@@ -255,9 +255,9 @@ TEST_F(GuestWeighScreen, howeverTheScreenLeavesSearchesShowOverTheMainScreenAgai
         }
         advance(NavigationController::kSlideMs + 50);
         EXPECT_EQ(navigation()->topViewController(), workspace);
-        EXPECT_EQ(manager()->showInBaseView(), mainScreen());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(alive.isNull());
+        EXPECT_EQ(manager()->showInBaseView(), mainScreen());
         navigation()->popToRootViewControllerAnimated(false);
         advance(50);
     }
