@@ -46,7 +46,10 @@ protected:
         mainScreen()->navigationController()->pushViewController(screen, true);
         advance(NavigationController::kSlideMs + 50);
         if (ImageView* icon = screen->playMudictImageView()) {
-            icon->setAnimationImages(QList<QPixmap>(4, QPixmap(8, 8)));
+            QList<QPixmap> frames;
+            for (int i = 1; i <= 4; ++i)
+                frames.append(ImageResources::named(QStringLiteral("home_playmusic_%1").arg(i)));
+            icon->setAnimationImages(frames);
             icon->setAnimationDuration(2000);
             icon->startAnimating();
         }

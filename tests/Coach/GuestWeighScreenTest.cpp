@@ -302,14 +302,25 @@ protected:
     }
 };
 
-TEST_F(GuestWeighSmallScreen, theBarSitsFivePointsHigher)
+TEST_F(GuestWeighSmallScreen, theBarSitsFivePointsHigherAndTheCardsFit)
 {
-    linkScaleOf(62.5f);
-    GuestWeighController* screen = openGuestScreen();
+    storeGuest(QStringLiteral("2"));
+    SimulatedScale* scale = linkScaleOf(62.5f);
+    GuestWeighController* screen = openGuestScreen(2);
     auto* bar = qobject_cast<MyCustomNavBar*>(ViewTags::viewWithTag(screen, MyCustomNavBar::kTag));
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->mapTo(screen, QPoint(0, 0)).y(), -5);
     EXPECT_EQ(screen->nextStepView()->geometry().bottom() + 1, screen->height());
     EXPECT_EQ(screen->height(), 480);
     saveScreenshot(QStringLiteral("guest_weighing_480"));
+
+    guestWeighs(screen, scale);
+    ASSERT_NE(guestCard<ScaleSuccessAlertView>(screen), nullptr);
+    EXPECT_TRUE(screen->rect().contains(guestCard<ScaleSuccessAlertView>(screen)->geometry()));
+    saveScreenshot(QStringLiteral("guest_card_success_woman_480"));
+    backend().replace(kGuestUploadPath, StubReply::json(abnormalAnswer(guestRecord(801, 33.3))));
+    guestWeighs(screen, scale);
+    ASSERT_NE(guestCard<ScaleErrorAlertView>(screen), nullptr);
+    EXPECT_TRUE(screen->rect().contains(guestCard<ScaleErrorAlertView>(screen)->geometry()));
+    saveScreenshot(QStringLiteral("guest_card_error_woman_480"));
 }
