@@ -507,9 +507,10 @@ void GuestWeighController::uploadAnswered(const QJsonObject& answer)
             main->setVistorMeasureID(TextValue::describe(*data, QStringLiteral("id")));
         selectedTestID = record.user_testid();
         showScaleSuccessView();
-        // The store holds the new record by now: the scale gets its value.
+        // The stored guest result's value, taken from the record itself: the
+        // link may have left guest mode while the answer was on its way.
         if (BLEModel* now = bleModel())
-            now->sendDataToScale();
+            now->sendDataToScaleValue(TextValue::floatValue(record.user_bodyfatrate()));
         return;
     }
     if (status == ReplyEnvelope::kTokenExpired) {

@@ -67,6 +67,12 @@ TEST_F(GuestWeighScreen, opensInGuestModeOverALinkedScaleAndItsBarWaitsForTheFir
     EXPECT_EQ(bar->getTitleLabel()->text(), QStringLiteral("悦衡"));
     EXPECT_TRUE(bar->leftBtn->isVisible());
     EXPECT_EQ(bar->mapTo(screen, QPoint(0, 0)).y(), 0);
+    // The transparent bar takes touches only on its back button: the music
+    // icon of the home view's own bar below it stays within reach.
+    EXPECT_EQ(screen->childAt(bar->leftBtn->mapTo(screen, bar->leftBtn->rect().center())), bar->leftBtn);
+    ImageView* icon = screen->playMudictImageView();
+    QWidget* underIcon = screen->childAt(icon->mapTo(screen, icon->rect().center()));
+    EXPECT_TRUE(underIcon == icon || icon->isAncestorOf(underIcon)) << (underIcon ? underIcon->objectName().toStdString() : "");
     ASSERT_NE(nextButton(screen), nullptr);
     EXPECT_EQ(ViewTags::tag(screen->nextStepView()), GuestWeighController::kNextStepTag);
     EXPECT_EQ(screen->nextStepView()->height(), 44);
