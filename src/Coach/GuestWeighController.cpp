@@ -48,6 +48,11 @@ constexpr uint kHintShake = 2;
 constexpr int kSmallScreenHeight = 500;
 constexpr int kSmallScreenBarRaise = 5;
 
+// The scale link's four notifications, heard while the screen is on top.
+constexpr const char* kScaleNotifications[] = {BLUETOOTHMANAGER_LJSBCGBLUETOOTHMANAGER_LJSBCG,
+                                               BLUETOOTHMANAGER_LJSBSBBLUETOOTHMANAGER_LJSBSB,
+                                               BLUETOOTHMANAGER_JSSBSJBLUETOOTHMANAGER_JSSBSJ, CANCLESEARCHBLUETOOTH};
+
 // The limit of the weighing shown now. Kept apart from any screen: it runs
 // even when its screen has gone, and a newer weighing replaces it.
 PlatformClock::CallId gScaleLoadingLimit = 0;
@@ -237,8 +242,10 @@ void GuestWeighController::viewDidAppear(bool animated)
     if (AllControlViewController* main = guest_weigh::mainScreen())
         main->setCanScale(1);
     NotificationCenter& center = NotificationCenter::defaultCenter();
-    // Never twice, however often the screen comes back.
-    center.removeObserver(this);
+    // Never twice, however often the screen comes back; a waiting re-login's
+    // registration stays.
+    for (const char* name : guest_weigh::kScaleNotifications)
+        center.removeObserver(this, QString::fromLatin1(name));
     center.addObserver(this, QString::fromLatin1(BLUETOOTHMANAGER_LJSBCGBLUETOOTHMANAGER_LJSBCG),
                        &GuestWeighController::ljsbcg);
     center.addObserver(this, QString::fromLatin1(BLUETOOTHMANAGER_LJSBSBBLUETOOTHMANAGER_LJSBSB),
@@ -267,8 +274,7 @@ void GuestWeighController::viewDidDisappear(bool animated)
     if (AllControlViewController* main = guest_weigh::mainScreen())
         main->setCanScale(0);
     NotificationCenter& center = NotificationCenter::defaultCenter();
-    for (const char* name : {BLUETOOTHMANAGER_LJSBCGBLUETOOTHMANAGER_LJSBCG, BLUETOOTHMANAGER_LJSBSBBLUETOOTHMANAGER_LJSBSB,
-                             BLUETOOTHMANAGER_JSSBSJBLUETOOTHMANAGER_JSSBSJ, CANCLESEARCHBLUETOOTH})
+    for (const char* name : guest_weigh::kScaleNotifications)
         center.removeObserver(this, QString::fromLatin1(name));
 }
 
