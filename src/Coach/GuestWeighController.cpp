@@ -101,10 +101,10 @@ GuestWeighController::~GuestWeighController()
     restoreTheSearchBase();
 }
 
-GuestWeighingParts* GuestWeighController::parts()
+GuestWeighingKit* GuestWeighController::guestWeighingKit()
 {
     MeasureScreens* screens = ScreenSeams::measure();
-    return screens ? screens->guestWeighingParts() : nullptr;
+    return screens ? screens->guestWeighingKit() : nullptr;
 }
 
 bool GuestWeighController::guestIsAMan()
@@ -166,12 +166,12 @@ void GuestWeighController::makeMainView()
     if (QPushButton* button = nextView->button())
         connect(button, &QPushButton::clicked, this, &GuestWeighController::gotoNextBtnClicked);
 
-    GuestWeighingParts* pieces = parts();
-    if (!pieces) {
+    GuestWeighingKit* kit = guestWeighingKit();
+    if (!kit) {
         qCWarning(lcUi) << "the guest weighing screen has no home view: the measuring screens are not installed";
         return;
     }
-    m_home = pieces->makeHome(this, this);
+    m_home = kit->makeHome(this, this);
     QWidget* home = m_home->view();
     ViewStyle::pin(home, [](const QRect& r) { return QRect(0, 0, r.width(), r.height() - NextStepView::kHeight); });
     home->show();
@@ -439,8 +439,8 @@ void GuestWeighController::jssbsj(const Notification& notification)
     const QVariantList data = !notification.userInfo.contains(dataKey) ? tempScaleArr
                               : given.typeId() == QMetaType::QVariantList ? given.toList()
                                                                           : QVariantList();
-    GuestWeighingParts* pieces = parts();
-    const std::optional<WeighedMeasurement> measurement = pieces ? pieces->readMeasurement(data) : std::nullopt;
+    GuestWeighingKit* kit = guestWeighingKit();
+    const std::optional<WeighedMeasurement> measurement = kit ? kit->readMeasurement(data) : std::nullopt;
     if (!measurement) {
         qCWarning(lcBle) << "a measurement without a weight and two times five impedances is not uploaded";
         Unity::showSystemAlertWithMessage(guest_weigh::kWeightRefused, this);
@@ -451,7 +451,7 @@ void GuestWeighController::jssbsj(const Notification& notification)
     tempScaleArr = data;
 
     // An unknown age counts as an adult's: the weight rule is the safer side.
-    const int age = pieces->ageOfUser(guest_weigh::kGuestId).value_or(guest_weigh::kAdultAge);
+    const int age = kit->ageOfUser(guest_weigh::kGuestId).value_or(guest_weigh::kAdultAge);
     if (age >= guest_weigh::kAdultAge && TextValue::doubleValue(measurement->weight) < kAdultMinimumWeight) {
         Unity::showSystemAlertWithMessage(guest_weigh::kWeightRefused, this);
         if (BLEModel* model = bleModel())
@@ -580,11 +580,11 @@ void GuestWeighController::showAndStore(const UserBodyTestInfoModel& record)
 
 void GuestWeighController::showScaleSuccessView()
 {
-    GuestWeighingParts* pieces = parts();
-    if (!pieces)
+    GuestWeighingKit* kit = guestWeighingKit();
+    if (!kit)
         return;
     QPointer<GuestWeighController> self(this);
-    pieces->showScaleSuccessView(this, guestIsAMan(), [self](bool periodOn) {
+    kit->showScaleSuccessView(this, guestIsAMan(), [self](bool periodOn) {
         if (self)
             self->confirm_ScaleSuccessAlert(periodOn);
     });
@@ -592,11 +592,11 @@ void GuestWeighController::showScaleSuccessView()
 
 void GuestWeighController::showScaleErrorView()
 {
-    GuestWeighingParts* pieces = parts();
-    if (!pieces)
+    GuestWeighingKit* kit = guestWeighingKit();
+    if (!kit)
         return;
     QPointer<GuestWeighController> self(this);
-    pieces->showScaleErrorView(
+    kit->showScaleErrorView(
         this, guestIsAMan(),
         [self](bool periodOn) {
             if (self)
@@ -617,11 +617,11 @@ void GuestWeighController::confirm_ScaleSuccessAlert(bool periodOn)
 
 void GuestWeighController::confirmWithPeriod(const QString& recordId)
 {
-    GuestWeighingParts* pieces = parts();
-    if (!pieces)
+    GuestWeighingKit* kit = guestWeighingKit();
+    if (!kit)
         return;
     QPointer<GuestWeighController> self(this);
-    pieces->postRecordStatus(
+    kit->postRecordStatus(
         this, recordId, QStringLiteral("1"),
         [recordId](const QJsonObject&) {
             // The stored copy of that record gets the mark the backend keeps now.
@@ -645,12 +645,12 @@ void GuestWeighController::saveData_ScaleErrorAlert(bool periodOn)
 
 void GuestWeighController::reSaveTestData()
 {
-    GuestWeighingParts* pieces = parts();
-    if (!pieces)
+    GuestWeighingKit* kit = guestWeighingKit();
+    if (!kit)
         return;
     const QString mark = QString::asprintf("%d", isMenstruation ? 1 : 0);
     QPointer<GuestWeighController> self(this);
-    pieces->postRecordStatus(
+    kit->postRecordStatus(
         this, selectedTestID, mark,
         [self, mark](const QJsonObject& answer) {
             if (!self)

@@ -2,7 +2,7 @@
 
 #include "PublicClasses/Bluetooth/ScaleWeighingScreen.h"
 #include "PublicClasses/Records/UserBodyTestInfoModel.h"
-#include "PublicClasses/Screens/GuestWeighingParts.h"
+#include "PublicClasses/Screens/GuestWeighingKit.h"
 #include "PublicClasses/Widgets/MyCustomNavBar.h"
 #include "platform/ViewController.h"
 
@@ -24,7 +24,7 @@ class Notification;
 // the weighing; it uploads each measurement for a person without an
 // account and shows the result or abnormal-result card. The home view, the
 // hint, the player and the cards are the measuring screens' own, reached
-// through their seam (GuestWeighingParts).
+// through their seam (GuestWeighingKit).
 class GuestWeighController : public ViewController,
                              public GuestWeighingHomeDelegate,
                              public MyCustomNavBarDelegate,
@@ -104,7 +104,7 @@ public:
 
 private:
     static BLEModel* bleModel();
-    static GuestWeighingParts* parts();
+    static GuestWeighingKit* guestWeighingKit();
     // The stored guest is a man: the cards leave out the period row.
     static bool guestIsAMan();
     void upload(const WeighedMeasurement& measurement);

@@ -1,6 +1,6 @@
 #include "Measure/MeasureFolderScreens.h"
 
-#include "Measure/GuestWeighingPieces.h"
+#include "Measure/MeasureGuestWeighingKit.h"
 #include "Measure/HistoryBodyAssetViewController.h"
 
 ViewController* MeasureFolderScreens::makeHistoryBodyAssetViewController(const RecordScreenInput& input)
@@ -15,8 +15,8 @@ ViewController* MeasureFolderScreens::makeHistoryBodyAssetViewController(const R
     return screen;
 }
 
-GuestWeighingParts* MeasureFolderScreens::guestWeighingParts()
+GuestWeighingKit* MeasureFolderScreens::guestWeighingKit()
 {
-    static GuestWeighingPieces pieces;
-    return &pieces;
+    static MeasureGuestWeighingKit kit;
+    return &kit;
 }

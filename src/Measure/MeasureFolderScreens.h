@@ -6,5 +6,5 @@
 class MeasureFolderScreens : public MeasureScreens {
 public:
     ViewController* makeHistoryBodyAssetViewController(const RecordScreenInput& input) override;
-    GuestWeighingParts* guestWeighingParts() override;
+    GuestWeighingKit* guestWeighingKit() override;
 };

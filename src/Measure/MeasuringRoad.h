@@ -4,7 +4,7 @@
 
 #include "Measure/ScaleErrorAlertView.h"
 #include "Measure/ScaleSuccessAlertView.h"
-#include "PublicClasses/Screens/GuestWeighingParts.h"
+#include "PublicClasses/Screens/GuestWeighingKit.h"
 
 #include <QJsonObject>
 #include <QObject>

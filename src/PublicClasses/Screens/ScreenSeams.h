@@ -12,7 +12,7 @@
 #include <memory>
 
 class BodyTestLinesView;
-class GuestWeighingParts;
+class GuestWeighingKit;
 class PrintAndShareMainViewDelegate;
 class QWidget;
 class ViewController;
@@ -100,7 +100,7 @@ public:
 
     virtual ViewController* makeHistoryBodyAssetViewController(const RecordScreenInput& input) = 0;
     // What the guest weighing screen is made of; null without it.
-    virtual GuestWeighingParts* guestWeighingParts() { return nullptr; }
+    virtual GuestWeighingKit* guestWeighingKit() { return nullptr; }
 };
 
 // What the trend page's share and print need of the page.

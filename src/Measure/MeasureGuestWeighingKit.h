@@ -1,11 +1,11 @@
 #pragma once
 
-#include "PublicClasses/Screens/GuestWeighingParts.h"
+#include "PublicClasses/Screens/GuestWeighingKit.h"
 
-// The guest weighing screen's pieces made of the measuring screens' own:
+// What the guest weighing screen is made of, from the measuring screens' own:
 // the home view typed 1 with its hint and a player of its own, the two
 // result cards, and the measuring road's reading and record marking.
-class GuestWeighingPieces : public GuestWeighingParts {
+class MeasureGuestWeighingKit : public GuestWeighingKit {
 public:
     std::unique_ptr<GuestWeighingHome> makeHome(ViewController* screen, GuestWeighingHomeDelegate* delegate) override;
     std::optional<WeighedMeasurement> readMeasurement(const QVariantList& data) const override;

@@ -67,11 +67,11 @@ public:
     virtual void refeshTheScrollViewShowVistor() = 0;
 };
 
-// The measuring screens' pieces a guest weighing is made of, shared with
+// What a guest weighing is made of that the measuring screens own, shared with
 // the main screen's measuring road.
-class GuestWeighingParts {
+class GuestWeighingKit {
 public:
-    virtual ~GuestWeighingParts() = default;
+    virtual ~GuestWeighingKit() = default;
 
     // The guest home on the screen; its player's owner is the screen, a
     // ScaleWeighingScreen.

@@ -1,4 +1,4 @@
-#include "Measure/GuestWeighingPieces.h"
+#include "Measure/MeasureGuestWeighingKit.h"
 
 #include "Measure/BluetoothConnectingView.h"
 #include "Measure/HomeMainView.h"
@@ -18,7 +18,7 @@
 #include <QPointer>
 
 namespace {
-namespace guest_pieces {
+namespace guest_kit {
 
 class GuestHome : public GuestWeighingHome, public HomeMainViewDelegate {
 public:
@@ -167,42 +167,42 @@ private:
     std::function<void()> m_weighAgain;
 };
 
-} // namespace guest_pieces
+} // namespace guest_kit
 } // namespace
 
-std::unique_ptr<GuestWeighingHome> GuestWeighingPieces::makeHome(ViewController* screen, GuestWeighingHomeDelegate* delegate)
+std::unique_ptr<GuestWeighingHome> MeasureGuestWeighingKit::makeHome(ViewController* screen, GuestWeighingHomeDelegate* delegate)
 {
-    return std::make_unique<guest_pieces::GuestHome>(screen, delegate);
+    return std::make_unique<guest_kit::GuestHome>(screen, delegate);
 }
 
-std::optional<WeighedMeasurement> GuestWeighingPieces::readMeasurement(const QVariantList& data) const
+std::optional<WeighedMeasurement> MeasureGuestWeighingKit::readMeasurement(const QVariantList& data) const
 {
     return MeasuringRoad::readMeasurement(data);
 }
 
-std::optional<int> GuestWeighingPieces::ageOfUser(const QString& userId) const
+std::optional<int> MeasureGuestWeighingKit::ageOfUser(const QString& userId) const
 {
     return MeasuringRoad::ageOfUser(userId);
 }
 
-void GuestWeighingPieces::showScaleSuccessView(QWidget* screen, bool forAMan, std::function<void(bool periodOn)> confirm)
+void MeasureGuestWeighingKit::showScaleSuccessView(QWidget* screen, bool forAMan, std::function<void(bool periodOn)> confirm)
 {
     QWidget* backdrop = MeasuringRoad::makeBackdrop(screen, AllControlViewController::kSuccessCardBackdropTag);
     auto* card = MyBaseMainView::create<ScaleSuccessAlertView>(backdrop);
-    card->setDelegate(new guest_pieces::CardActions(card, std::move(confirm), {}));
+    card->setDelegate(new guest_kit::CardActions(card, std::move(confirm), {}));
     MeasuringRoad::openCard(card, forAMan, ScaleSuccessAlertView::kHeight, ScaleSuccessAlertView::kHeightForAMan);
 }
 
-void GuestWeighingPieces::showScaleErrorView(QWidget* screen, bool forAMan, std::function<void(bool periodOn)> keep,
+void MeasureGuestWeighingKit::showScaleErrorView(QWidget* screen, bool forAMan, std::function<void(bool periodOn)> keep,
                                              std::function<void()> weighAgain)
 {
     QWidget* backdrop = MeasuringRoad::makeBackdrop(screen, AllControlViewController::kErrorCardBackdropTag);
     auto* card = new ScaleErrorAlertView(backdrop);
-    card->setDelegate(new guest_pieces::CardActions(card, std::move(keep), std::move(weighAgain)));
+    card->setDelegate(new guest_kit::CardActions(card, std::move(keep), std::move(weighAgain)));
     MeasuringRoad::openCard(card, forAMan, ScaleErrorAlertView::kHeight, ScaleErrorAlertView::kHeightForAMan);
 }
 
-void GuestWeighingPieces::postRecordStatus(ViewController* screen, const QString& recordId, const QString& isMenstruation,
+void MeasureGuestWeighingKit::postRecordStatus(ViewController* screen, const QString& recordId, const QString& isMenstruation,
                                            std::function<void(const QJsonObject& answer)> kept, std::function<void()> repeat)
 {
     MeasuringRoad::postRecordStatus(screen, recordId, isMenstruation, std::move(kept), std::move(repeat));
