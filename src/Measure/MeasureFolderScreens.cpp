@@ -1,6 +1,7 @@
 #include "Measure/MeasureFolderScreens.h"
 
 #include "Measure/BodyAssessmentMainView.h"
+#include "Measure/MeasureGuestWeighingKit.h"
 #include "Measure/HistoryBodyAssetViewController.h"
 #include "Measure/StageBarView.h"
 
@@ -75,4 +76,10 @@ QWidget* MeasureFolderScreens::makeStageBarView(QWidget* parent, const QRect& fr
         bar->hiddenTheWeightObject();
     bar->rebuiltTheView();
     return bar;
+}
+
+GuestWeighingKit* MeasureFolderScreens::guestWeighingKit()
+{
+    static MeasureGuestWeighingKit kit;
+    return &kit;
 }

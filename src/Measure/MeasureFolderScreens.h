@@ -9,4 +9,5 @@ public:
     std::unique_ptr<MainScreenAssessmentPage> makeBodyAssessmentView(QWidget* container) override;
     QWidget* makeStageBarView(QWidget* parent, const QRect& frame, const QJsonObject& shapingWeight,
                               bool hiddenTheWeightObject) override;
+    GuestWeighingKit* guestWeighingKit() override;
 };

@@ -174,6 +174,21 @@ void MeasuringRoad::playPrompt(quint64 soundType)
 
 // --- The measurement --------------------------------------------------------------
 
+int MeasuringRoad::statusOf(const QJsonObject& answer)
+{
+    return measuring_road::statusOf(answer);
+}
+
+int MeasuringRoad::errorOf(const QJsonObject& answer)
+{
+    return measuring_road::errorOf(answer);
+}
+
+std::optional<QJsonObject> MeasuringRoad::objectMember(const QJsonObject& answer, const QString& key)
+{
+    return measuring_road::objectMember(answer, key);
+}
+
 std::optional<MeasuringRoad::Measurement> MeasuringRoad::readMeasurement(const QVariantList& data)
 {
     if (data.size() != 3)
@@ -402,9 +417,9 @@ bool MeasuringRoad::isAMan(const QString& userId)
     return profile && profile->user_gender() == QLatin1String("1");
 }
 
-QWidget* MeasuringRoad::makeBackdrop(qint64 tag)
+QWidget* MeasuringRoad::makeBackdrop(QWidget* screen, qint64 tag)
 {
-    auto* bgV = new QWidget(m_host);
+    auto* bgV = new QWidget(screen);
     bgV->setObjectName(tag == AllControlViewController::kErrorCardBackdropTag ? QStringLiteral("errorCardBackdrop")
                                                                                 : QStringLiteral("successCardBackdrop"));
     ViewTags::setTag(bgV, tag);
@@ -451,7 +466,7 @@ void MeasuringRoad::showScaleErrorView()
 {
     if (!m_host)
         return;
-    QWidget* backdrop = makeBackdrop(AllControlViewController::kErrorCardBackdropTag);
+    QWidget* backdrop = makeBackdrop(m_host, AllControlViewController::kErrorCardBackdropTag);
     auto* card = new ScaleErrorAlertView(backdrop);
     card->setDelegate(this);
     openCard(card, isAMan(AppDelegate::getInstance()->currentID()), ScaleErrorAlertView::kHeight,
@@ -462,7 +477,7 @@ void MeasuringRoad::showScaleSuccessView()
 {
     if (!m_host)
         return;
-    QWidget* backdrop = makeBackdrop(AllControlViewController::kSuccessCardBackdropTag);
+    QWidget* backdrop = makeBackdrop(m_host, AllControlViewController::kSuccessCardBackdropTag);
     auto* card = MyBaseMainView::create<ScaleSuccessAlertView>(backdrop);
     card->setDelegate(this);
     openCard(card, isAMan(AppDelegate::getInstance()->currentID()), ScaleSuccessAlertView::kHeight,
@@ -520,8 +535,10 @@ void MeasuringRoad::reSaveTestData()
     const QString isMenstruation = QString::number(m_host->getIsMenstruation() ? 1 : 0);
     QPointer<MeasuringRoad> self(this);
     postRecordStatus(
-        m_host->getSelectedTestID(), isMenstruation,
-        [self, isMenstruation] {
+        m_host, m_host->getSelectedTestID(), isMenstruation,
+        [self, isMenstruation](const QJsonObject&) {
+            if (!self || !self->m_host)
+                return;
             AllControlViewController* host = self->m_host;
             // The record as the backend keeps it now: with the mark just sent.
             UserBodyTestInfoModel kept = host->getErrorTestModel();
@@ -556,8 +573,10 @@ void MeasuringRoad::sendSuccessConfirmation(const QString& recordId)
         return;
     QPointer<MeasuringRoad> self(this);
     postRecordStatus(
-        recordId, QStringLiteral("1"),
-        [self, recordId] {
+        m_host, recordId, QStringLiteral("1"),
+        [self, recordId](const QJsonObject&) {
+            if (!self)
+                return;
             // The stored copy of that record gets the mark the backend now
             // keeps, so what the tabs show agrees with it.
             const QString userId = AppDelegate::getInstance()->currentID();
@@ -574,36 +593,37 @@ void MeasuringRoad::sendSuccessConfirmation(const QString& recordId)
         });
 }
 
-void MeasuringRoad::postRecordStatus(const QString& recordId, const QString& isMenstruation,
-                                     std::function<void()> kept, std::function<void()> repeat)
+void MeasuringRoad::postRecordStatus(ViewController* screen, const QString& recordId, const QString& isMenstruation,
+                                     std::function<void(const QJsonObject& answer)> kept, std::function<void()> repeat)
 {
-    Unity::addLoadingView(m_host, measuring_road::kSubmittingTitle);
+    if (!screen)
+        return;
+    Unity::addLoadingView(screen, measuring_road::kSubmittingTitle);
     const RequestManager::Parameters parameters{{QStringLiteral("recordId"), recordId},
                                                 {QStringLiteral("isValid"), QStringLiteral("1")},
                                                 {QStringLiteral("isMenstruation"), isMenstruation}};
-    QPointer<MeasuringRoad> self(this);
-    auto hold = m_host->keepAlive();
+    QPointer<ViewController> host(screen);
+    auto hold = screen->keepAlive();
     RequestManager::POST(
         NetworkURLManager::getUpdateTestingRecordTypeURL().toString(), parameters,
-        [self, hold, kept = std::move(kept), repeat = std::move(repeat)](RequestTask*, const QJsonObject& answer) {
-            if (!self || !self->m_host)
+        [host, hold, kept = std::move(kept), repeat = std::move(repeat)](RequestTask*, const QJsonObject& answer) {
+            if (!host)
                 return;
-            AllControlViewController* host = self->m_host;
             Unity::removeLoadingView(host);
             const int status = measuring_road::statusOf(answer);
             if (status == 0) {
                 Unity::showSystemAlertWithMessage(measuring_road::kSubmittedMessage, host);
-                kept();
+                kept(answer);
             } else if (status == 3) {
-                Unity::reLoginThenRepeat(host, repeat, host->keepAlive());
+                Unity::reLoginThenRepeat(host.data(), repeat, host->keepAlive());
             } else {
                 Unity::showTheErrorAlertWhenServerError(answer);
             }
         },
-        [self, hold](RequestTask*, const RequestError&) {
-            if (!self || !self->m_host)
+        [host, hold](RequestTask*, const RequestError&) {
+            if (!host)
                 return;
-            Unity::removeLoadingView(self->m_host);
+            Unity::removeLoadingView(host);
             Unity::showTheErrorWhenNetworkConnetFailed();
         });
 }

@@ -4,6 +4,7 @@
 
 #include "Measure/ScaleErrorAlertView.h"
 #include "Measure/ScaleSuccessAlertView.h"
+#include "PublicClasses/Screens/GuestWeighingKit.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -15,6 +16,7 @@
 
 class AllControlViewController;
 class BLEModel;
+class ViewController;
 class MainScreenHomePage;
 class Notification;
 class UserBodyTestInfoModel;
@@ -64,14 +66,33 @@ public:
     // profile has no birthday that reads as a day.
     static std::optional<int> ageOfUser(const QString& userId);
 
-private:
-    // One measurement as the upload sends it.
-    struct Measurement {
-        QString weight;
-        QStringList firstImpedances;  // ZL0x1
-        QStringList secondImpedances; // ZL0x7
-    };
+    // What the guest weighing screen does alike: the measurement read, the
+    // answer's members read by their type, the cards and the record's mark.
+
+    using Measurement = WeighedMeasurement;
     static std::optional<Measurement> readMeasurement(const QVariantList& data);
+    // `status` as a number or numeric text (missing reads 0), `error` as a
+    // number, a member that is an object; anything else counts as missing.
+    static int statusOf(const QJsonObject& answer);
+    static int errorOf(const QJsonObject& answer);
+    static std::optional<QJsonObject> objectMember(const QJsonObject& answer, const QString& key);
+
+    // The dimmed backdrop over the screen, fading in.
+    static QWidget* makeBackdrop(QWidget* screen, qint64 tag);
+    // The card in its backdrop, slid in; its height by gender.
+    static void openCard(QWidget* card, bool forAMan, int fullHeight, int heightForAMan);
+    // The card slides out and its backdrop fades and goes.
+    static void closeCard(QWidget* card);
+    // The stored profile of the user is a man's.
+    static bool isAMan(const QString& userId);
+    // Marks a record kept (with its period mark) on the backend, with the
+    // loading view over the screen; `kept` runs with the answer after the
+    // success alert, `repeat` after a silent re-login, neither once the
+    // screen is gone.
+    static void postRecordStatus(ViewController* screen, const QString& recordId, const QString& isMenstruation,
+                                 std::function<void(const QJsonObject& answer)> kept, std::function<void()> repeat);
+
+private:
 
     void upload(const Measurement& measurement);
     void uploadAnswered(const QJsonObject& answer);
@@ -84,18 +105,8 @@ private:
 
     // Sends the success card's confirmation of that record.
     void sendSuccessConfirmation(const QString& recordId);
-    // Marks a record kept (with its period mark) on the backend; `kept` runs
-    // after the success alert, `repeat` after a silent re-login.
-    void postRecordStatus(const QString& recordId, const QString& isMenstruation, std::function<void()> kept,
-                          std::function<void()> repeat);
     // The assessment tab shows the record, with its day.
     void showOnTheAssessmentTab(const UserBodyTestInfoModel& record);
-
-    // The dimmed backdrop with the card, slid in; the card's height by gender.
-    void openCard(QWidget* card, bool forAMan, int fullHeight, int heightForAMan);
-    QWidget* makeBackdrop(qint64 tag);
-    void closeCard(QWidget* card);
-    static bool isAMan(const QString& userId);
 
     MainScreenHomePage* homePage() const;
     BLEModel* bleModel() const;

@@ -525,20 +525,7 @@ void AllControlViewController::theScaleBeginLoading()
 {
     QWidget* keyWindow = PhoneWindow::keyWindow();
     Unity::removeLoadingView(keyWindow);
-    // Every card of earlier answers goes, stacked ones too; untagged, a
-    // fading card is not taken for an open one again.
-    for (QWidget* card : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        const qint64 tag = ViewTags::tag(card);
-        if (tag != kErrorCardBackdropTag && tag != kSuccessCardBackdropTag)
-            continue;
-        ViewTags::setTag(card, 0);
-        card->setAttribute(Qt::WA_TransparentForMouseEvents);
-        QPointer<QWidget> gone(card);
-        ViewStyle::animateAlpha(card, 0.0, 300, [gone] {
-            if (gone)
-                gone->deleteLater();
-        });
-    }
+    fadeOutTheResultCards(this);
     PhoneApplication::shared().setIdleTimerDisabled(true);
     Unity::addLoadingView(keyWindow, QStringLiteral("亲，请稍等，测量中..."));
     if (homePage) {
@@ -551,6 +538,26 @@ void AllControlViewController::theScaleBeginLoading()
         m_scaleLoadingLimit = 0;
         removeScaleLoading();
     });
+}
+
+void AllControlViewController::fadeOutTheResultCards(QWidget* screen)
+{
+    if (!screen)
+        return;
+    // Every card of earlier answers goes, stacked ones too; untagged, a
+    // fading card is not taken for an open one again.
+    for (QWidget* card : screen->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const qint64 tag = ViewTags::tag(card);
+        if (tag != kErrorCardBackdropTag && tag != kSuccessCardBackdropTag)
+            continue;
+        ViewTags::setTag(card, 0);
+        card->setAttribute(Qt::WA_TransparentForMouseEvents);
+        QPointer<QWidget> gone(card);
+        ViewStyle::animateAlpha(card, 0.0, kResultCardFadeMs, [gone] {
+            if (gone)
+                gone->deleteLater();
+        });
+    }
 }
 
 void AllControlViewController::endTheScaleLoading()

@@ -53,6 +53,9 @@ public:
     // The result cards of the previous weighing, faded out when a new one starts.
     static constexpr qint64 kErrorCardBackdropTag = 99278;
     static constexpr qint64 kSuccessCardBackdropTag = 99279;
+    static constexpr qint64 kResultCardFadeMs = 300;
+    // The result cards open over a screen that weighs fade out and go.
+    static void fadeOutTheResultCards(QWidget* screen);
 
     explicit AllControlViewController(QWidget* parent = nullptr);
     ~AllControlViewController() override;

@@ -15,6 +15,7 @@
 #include <memory>
 
 class BodyTestLinesView;
+class GuestWeighingKit;
 class PrintAndShareMainViewDelegate;
 class QWidget;
 class ViewController;
@@ -119,6 +120,8 @@ public:
         Q_UNUSED(hiddenTheWeightObject);
         return nullptr;
     }
+    // What the guest weighing screen is made of; null without it.
+    virtual GuestWeighingKit* guestWeighingKit() { return nullptr; }
 };
 
 // What the trend page's share and print need of the page.

@@ -84,24 +84,36 @@ ApiReply StandinApi::updateRecordStatus(const ApiCall& call)
         menstruation = call.integer(QStringLiteral("isMenstruation"), 0, 1) == 1;
 
     QList<StoredRecord> records;
+    bool accountRecords = false;
     for (const QString& text : ids) {
         bool isNumber = false;
         const qint64 id = text.trimmed().toLongLong(&isNumber);
         if (!isNumber)
             throw ParameterError{QStringLiteral("recordId"), false};
-        const std::optional<StoredRecord> record = m_store.record(id);
+        std::optional<StoredRecord> record = m_store.record(id);
         if (!record)
             return fail(ErrorCode::NoSuchRecord, QStringLiteral("记录不存在！"));
-        if (auto refused = checkViewedUser(call, record->userId, nullptr))
-            return *refused;
+        if (record->userId == 0) {
+            // A guest weighing of no account: only the coach who weighed the guest.
+            record = m_store.guestRecord(call.accountId, id);
+            if (!record)
+                return fail(ErrorCode::NoSuchRecord, QStringLiteral("记录不存在！"));
+        } else {
+            if (auto refused = checkViewedUser(call, record->userId, nullptr))
+                return *refused;
+            accountRecords = true;
+        }
         records.append(*record);
     }
     for (const StoredRecord& record : records)
         m_store.setRecordStatus(record.id, valid, menstruation);
-    if (valid) {
+    if (valid && accountRecords) {
         if (const std::optional<StoredRecord> latest = m_store.latestValidRecord(call.accountId))
             m_store.setWeight(call.accountId, latest->body.value(QStringLiteral("weight")).toDouble());
     }
+    // A guest record kept is named by its id for the guest screens after it.
+    if (valid && records.size() == 1 && records.first().userId == 0)
+        return okReply(QJsonObject{{QStringLiteral("id"), records.first().id}});
     return okReply(QStringLiteral("操作成功"));
 }
 

@@ -148,6 +148,7 @@ StandinApi::StandinApi(StandinStore& store, const PasswordCipher& cipher, Settin
         {QStringLiteral("/System/GetVersion"), {"GET", false, &StandinApi::systemVersion}},
         {QStringLiteral("/User/UserDataUploadNew"), {"POST", true, &StandinApi::uploadMeasurement}},
         {QStringLiteral("/User/UpdateRecordStatus"), {"POST", true, &StandinApi::updateRecordStatus}},
+        {QStringLiteral("/Visitor/UserDataCalculateNew"), {"POST", true, &StandinApi::calculateGuestMeasurement}},
         {QStringLiteral("/MeasureRecord/GetLastByUserId"), {"GET", true, &StandinApi::lastRecord}},
         {QStringLiteral("/MeasureRecord/GetById"), {"GET", true, &StandinApi::recordById}},
         {QStringLiteral("/MeasureRecord/GetItemCaption"), {"GET", true, &StandinApi::itemCaption}},

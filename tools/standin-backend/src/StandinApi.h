@@ -252,6 +252,8 @@ private:
     ApiReply changeWeightSetting(const ApiCall& call);
     // The written estimate of a coach's guest weighing (BodyEstimateApi.cpp).
     ApiReply bodyEstimate(const ApiCall& call);
+    // A coach's guest weighing (GuestMeasureApi.cpp).
+    ApiReply calculateGuestMeasurement(const ApiCall& call);
     // The index history chart (HistoryChartApi.cpp).
     ApiReply itemCaption(const ApiCall& call);
     ApiReply historyRecord(const ApiCall& call);

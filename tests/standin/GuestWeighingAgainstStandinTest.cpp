@@ -1,0 +1,190 @@
+#include "support/LaunchTestCase.h"
+
+#include "StandinBackend.h"
+
+#include "Coach/GuestWeighController.h"
+#include "Measure/ScaleErrorAlertView.h"
+#include "Measure/ScaleSuccessAlertView.h"
+#include "PublicClasses/Backend/BackendSettings.h"
+#include "PublicClasses/Bluetooth/BluetoothManager.h"
+#include "PublicClasses/Bluetooth/ScaleFrame.h"
+#include "PublicClasses/Bluetooth/SimulatedScale.h"
+#include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/Store/CoreDataManager.h"
+#include "platform/BleCentral.h"
+#include "platform/NavigationController.h"
+#include "platform/PlatformClock.h"
+#include "platform/SimulatedBle.h"
+#include "platform/Switch.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QString kCoachPhone = QStringLiteral("13800000002");
+const QByteArray kPassword = "demo123456";
+const QString kGuest = QStringLiteral("0");
+// Logins digest their password slowly under the sanitizers.
+constexpr int kAnswerWaitMs = 30000;
+
+} // namespace
+
+// The demo coach weighs a walk-in guest on the simulated scale against the
+// stand-in in this process: the guest's records stay apart from the coach's.
+class GuestWeighingAgainstStandin : public LaunchTestCase {
+protected:
+    void SetUp() override
+    {
+        LaunchTestCase::SetUp();
+        StandinBackend::Options options;
+        options.clock = [] { return PlatformClock::instance().now(); };
+        options.console = [](const QString&) {};
+        m_standin = std::make_unique<StandinBackend>(options);
+        ASSERT_TRUE(m_standin->setupError().isEmpty()) << m_standin->setupError().toStdString();
+        const qint64 demo = m_standin->seedAccount(QStringLiteral("13800000000"), kPassword,
+                                                   ProfileUpdate{QStringLiteral("演示用户"), QDate(1990, 1, 20), 2, 163});
+        StandinApi::CoachDemo coachDemo;
+        coachDemo.advisorId = QStringLiteral("YH20161205");
+        coachDemo.advisorPin = QByteArrayLiteral("880512");
+        coachDemo.coachPhone = kCoachPhone;
+        coachDemo.password = kPassword;
+        coachDemo.demoUserId = demo;
+        ASSERT_TRUE(m_standin->seedCoachDemo(coachDemo));
+        ASSERT_NE(m_standin->listenLocal(0), 0);
+        BackendSettings::setBaseURL(m_standin->baseURL());
+        BleCentral::setConfiguredKind(BleCentral::Kind::Simulated);
+        SimulatedRadio::instance().reset();
+        setDefault(USER_FIRST_USING_APP, QStringLiteral("1"));
+        setDefault(USER_FIRST_USING_APP_MASK, QStringLiteral("12"));
+        launch();
+        logIn(kCoachPhone, QString::fromLatin1(kPassword));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return mainScreen() != nullptr; }, kAnswerWaitMs))
+            << alertMessages().join(u'|').toStdString();
+        advance(AllControlViewController::kInitBlueToothDelayMs);
+        waitForAnswer();
+        dismissAlerts();
+        m_coach = appDelegate()->currentLoginID().toLongLong();
+    }
+    void TearDown() override
+    {
+        SimulatedRadio::instance().reset();
+        BleCentral::setConfiguredKind(std::nullopt);
+        m_standin.reset();
+        LaunchTestCase::TearDown();
+    }
+
+    // The guest as the data entry stores and hands it over: a woman of 30, 165 cm.
+    GuestWeighController* openGuestScreen()
+    {
+        const int birthYear = PlatformClock::instance().now().date().year() - 30;
+        UserInfoDetailModel guest;
+        guest.setUser_id(kGuest);
+        guest.setUser_name(QStringLiteral("访客"));
+        guest.setUser_gender(QStringLiteral("2"));
+        guest.setUser_stature(QStringLiteral("165"));
+        guest.setUser_birthDay(QStringLiteral("%1-01-01").arg(birthYear));
+        CoreDataManager::manager()->addIntoDataSource(guest);
+        auto* screen = new GuestWeighController;
+        screen->setVistorHeight(165.0f);
+        screen->setVistorGender(2);
+        screen->setVistorBirthdate(QStringLiteral("%1-01-01").arg(birthYear));
+        mainScreen()->navigationController()->pushViewController(screen, true);
+        advance(NavigationController::kSlideMs + 50);
+        return screen;
+    }
+    SimulatedScale* shakeAndPick(SimulatedScaleConfig config)
+    {
+        config.stepOnAfterMs = -1;
+        auto* scale = new SimulatedScale(config);
+        SimulatedRadio::instance().addPeripheral(scale);
+        window()->shake();
+        advance(SimulatedRadio::instance().advertisingIntervalMs() + 10);
+        QListWidget* table = appDelegate()->blueManager()->mainTable();
+        EXPECT_NE(table, nullptr);
+        if (table) {
+            const QList<QListWidgetItem*> found = table->findItems(config.name, Qt::MatchExactly);
+            EXPECT_EQ(found.size(), 1);
+            if (!found.isEmpty())
+                QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(found.first()).center());
+        }
+        advance(200);
+        return scale;
+    }
+    template <typename Card>
+    Card* stepOnUntilTheCard(GuestWeighController* screen, SimulatedScale* scale)
+    {
+        scale->stepOn();
+        advance(scale->config().measuringMs + 500);
+        Card* card = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QList<Card*> cards = screen->findChildren<Card*>();
+                card = cards.isEmpty() ? nullptr : cards.last();
+                return card != nullptr;
+            },
+            kAnswerWaitMs))
+            << alertMessages().join(u'|').toStdString();
+        advance(300);
+        return card;
+    }
+    void pressAndWaitForTheAlert(QWidget* card, const char* button)
+    {
+        QTest::mouseClick(card->findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
+        advance(300);
+        ASSERT_TRUE(QTest::qWaitFor([] { return !alertMessages().isEmpty(); }, kAnswerWaitMs));
+    }
+    std::optional<qint64> coachsLatest() const
+    {
+        const std::optional<StoredRecord> latest = m_standin->store().latestValidRecord(m_coach);
+        return latest ? std::optional<qint64>(latest->id) : std::nullopt;
+    }
+
+    std::unique_ptr<StandinBackend> m_standin;
+    qint64 m_coach = 0;
+};
+
+TEST_F(GuestWeighingAgainstStandin, theCoachWeighsAGuestAndKeepsAnAbnormalWeighingForTheGuestOnly)
+{
+    GuestWeighController* screen = openGuestScreen();
+    const std::optional<qint64> coachsOwn = coachsLatest();
+    SimulatedScaleConfig config;
+    SimulatedScale* scale = shakeAndPick(config);
+
+    auto* card = stepOnUntilTheCard<ScaleSuccessAlertView>(screen, scale);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(scale->receivedFrames().first(),
+              ScaleFrame::profileFrame(CoreDataManager::manager()->queryUserDetailModel(kGuest),
+                                       PlatformClock::instance().now().date().year()));
+    const QString id = mainScreen()->vistorMeasureID();
+    const std::optional<StoredRecord> record = m_standin->store().guestRecord(m_coach, id.toLongLong());
+    ASSERT_TRUE(record.has_value()) << id.toStdString();
+    EXPECT_EQ(CoreDataManager::manager()->queryUserTestDataModel(kGuest)->user_testid(), id);
+    ASSERT_TRUE(scale->shownResult().has_value());
+    EXPECT_NEAR(*scale->shownResult(), record->body.value(QStringLiteral("bodyfatrate")).toDouble() + 0.01, 0.001);
+    EXPECT_EQ(coachsLatest(), coachsOwn);
+
+    // A weight no person has: the abnormal card, kept with the period mark.
+    config.weight = 260.0f;
+    config.name = QStringLiteral("QEMV-SIM02");
+    config.identifier = QStringLiteral("5A1E0000-0000-4000-8000-000000000002");
+    scale->dropLinks();
+    advance(50);
+    SimulatedScale* heavy = shakeAndPick(config);
+    auto* errorCard = stepOnUntilTheCard<ScaleErrorAlertView>(screen, heavy);
+    ASSERT_NE(errorCard, nullptr);
+    const qint64 abnormal = screen->getSelectedTestID().toLongLong();
+    ASSERT_TRUE(m_standin->store().guestRecord(m_coach, abnormal).has_value());
+    EXPECT_FALSE(m_standin->store().guestRecord(m_coach, abnormal)->valid);
+    QTest::mouseClick(errorCard->periodSwitch, Qt::LeftButton);
+    pressAndWaitForTheAlert(errorCard, "saveDataBtn");
+    EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("数据上传成功！")});
+    EXPECT_TRUE(m_standin->store().guestRecord(m_coach, abnormal)->valid);
+    EXPECT_TRUE(m_standin->store().guestRecord(m_coach, abnormal)->menstruation);
+    EXPECT_EQ(mainScreen()->vistorMeasureID(), QString::number(abnormal));
+    EXPECT_EQ(CoreDataManager::manager()->queryUserTestDataModel(kGuest)->user_ismenstruation(), QStringLiteral("1"));
+    EXPECT_EQ(coachsLatest(), coachsOwn);
+    dismissAlerts();
+}
