@@ -1,5 +1,6 @@
 #include "Coach/GuestWeighController.h"
 
+#include "Coach/BodyAssessmentViewController.h"
 #include "Coach/NextStepView.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
@@ -415,7 +416,8 @@ void GuestWeighController::swipeGtr()
 
 void GuestWeighController::gotoNextBtnClicked()
 {
-    qCInfo(lcUi) << "the guest's body assessment opens with its own screen";
+    if (NavigationController* navigation = navigationController())
+        navigation->pushViewController(new BodyAssessmentViewController, true);
 }
 
 // --- The measurement ----------------------------------------------------------------

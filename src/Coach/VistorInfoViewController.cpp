@@ -1,5 +1,6 @@
 #include "Coach/VistorInfoViewController.h"
 
+#include "Coach/GuestWeighController.h"
 #include "PublicClasses/Records/UserInfoDetailModel.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/Unity.h"
@@ -113,11 +114,14 @@ void VistorInfoViewController::gotoNext(QObject*)
 
 void VistorInfoViewController::openTheGuestWeighing(const QString& vistorBirthdate, float vistorHeight, int vistorGender)
 {
-    // The guest weighing screen (GuestWeighController) takes these three and is pushed here.
-    qCInfo(lcUi).noquote() << QStringLiteral("访客称重：vistorBirthdate %1, vistorHeight %2, vistorGender %3")
-                                  .arg(vistorBirthdate)
-                                  .arg(double(vistorHeight), 0, 'f', 1)
-                                  .arg(vistorGender);
+    auto* weighing = new GuestWeighController;
+    weighing->setVistorBirthdate(vistorBirthdate);
+    weighing->setVistorHeight(vistorHeight);
+    weighing->setVistorGender(vistorGender);
+    if (NavigationController* navigation = navigationController())
+        navigation->pushViewController(weighing, true);
+    else
+        delete weighing;
 }
 
 void VistorInfoViewController::showTheBlackBg(QObject*)

@@ -1,5 +1,6 @@
 #include "CoachFixture.h"
 
+#include "Coach/GuestWeighController.h"
 #include "Coach/NextStepView.h"
 #include "Coach/VistorInfoViewController.h"
 #include "PublicClasses/Widgets/BottomSheet.h"
@@ -97,13 +98,6 @@ protected:
     }
     static std::optional<UserInfoDetailModel> guest() { return CoreDataManager::manager()->queryUserDetailModel(kGuest); }
     static int thisYear() { return PlatformClock::instance().now().toLocalTime().date().year(); }
-    // What the weighing screen is handed, as the entry logs it until that screen joins.
-    static QString handOver(const QString& birthdate, const char* height, int gender)
-    {
-        return QStringLiteral("访客称重：vistorBirthdate %1, vistorHeight %2, vistorGender %3")
-            .arg(birthdate, QLatin1String(height))
-            .arg(gender);
-    }
     static void storeAGuestResult()
     {
         UserBodyTestInfoModel result;
@@ -260,13 +254,11 @@ TEST_F(GuestEntry, theChecksStopAtTheFirstFaultAndNothingIsStored)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.alert.toStdString() + " " + c.name.toStdString());
         VistorInfoViewController* entry = openAgain();
-        LogCapture log;
         fill(entry, c.name, c.ageRow, c.sexRow, c.statureRow);
         next(entry);
         EXPECT_EQ(alertMessages(), QStringList{c.alert});
         dismissAlerts();
         EXPECT_FALSE(guest().has_value());
-        EXPECT_FALSE(log.contains(QStringLiteral("访客称重")));
         EXPECT_EQ(top(), entry);
     }
 }
@@ -292,7 +284,6 @@ TEST_F(GuestEntry, goingOnStoresTheGuestAsUserZeroWithoutTheInitialWeight)
         EXPECT_EQ(form(entry)->statureLabel->text(), QStringLiteral("150 cm"));
         if (!c.weightRows.isEmpty())
             choose(entry, "weightInitRow", c.weightRows);
-        LogCapture log;
         next(entry);
         EXPECT_TRUE(alertMessages().isEmpty());
         const QString birthdate = QStringLiteral("%1-01-01").arg(thisYear() - c.age);
@@ -304,7 +295,11 @@ TEST_F(GuestEntry, goingOnStoresTheGuestAsUserZeroWithoutTheInitialWeight)
         EXPECT_EQ(stored->user_stature(), QStringLiteral("150"));
         EXPECT_EQ(stored->user_gender(), c.gender);
         EXPECT_EQ(stored->user_weightInit(), QStringLiteral("0.0"));
-        EXPECT_EQ(log.count(handOver(birthdate, "150.0", c.gender.toInt())), 1) << log.lines().join('\n').toStdString();
+        auto* weighing = qobject_cast<GuestWeighController*>(top());
+        ASSERT_NE(weighing, nullptr);
+        EXPECT_EQ(weighing->vistorBirthdate(), birthdate);
+        EXPECT_EQ(weighing->vistorHeight(), 150.0f);
+        EXPECT_EQ(weighing->vistorGender(), c.gender.toInt());
     }
 }
 
@@ -318,8 +313,7 @@ TEST_F(GuestEntry, comingBackFromTheWeighingKeepsTheFormAndTheGuestsResult)
     ASSERT_TRUE(guest().has_value());
 
     // The weighing over the form stores a result and copies its weight into the profile.
-    if (top() == entry)
-        navigation()->pushViewController(new ViewController, false);
+    ASSERT_NE(qobject_cast<GuestWeighController*>(top()), nullptr);
     storeAGuestResult();
     UserInfoDetailModel weighed = *guest();
     weighed.setUser_weight(QStringLiteral("63.5"));

@@ -1,5 +1,6 @@
 #include "GuestWeighFixture.h"
 
+#include "Coach/BodyAssessmentViewController.h"
 #include "PublicClasses/Widgets/MyCustomNavBar.h"
 #include "platform/DeviceScreen.h"
 #include "platform/GestureRecognizer.h"
@@ -84,6 +85,11 @@ TEST_F(GuestWeighScreen, opensInGuestModeOverALinkedScaleAndItsBarWaitsForTheFir
     EXPECT_TRUE(nextButton(screen)->isEnabled());
     // The guest's profile went to the scale, not the account's.
     EXPECT_EQ(scale->receivedFrames().first(), guestProfileFrame());
+
+    // It leads on to the guest's assessment.
+    QTest::mouseClick(nextButton(screen), Qt::LeftButton);
+    advance(600);
+    EXPECT_NE(qobject_cast<BodyAssessmentViewController*>(navigation()->topViewController()), nullptr);
 }
 
 TEST_F(GuestWeighScreen, aStoredResultEnablesTheBarAtOnceAndAnUnlinkedScreenAsksForAShake)
