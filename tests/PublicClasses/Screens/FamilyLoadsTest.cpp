@@ -4,12 +4,10 @@
 #include "Measure/HomeMainView.h"
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
-#include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/State/PublicConstants.h"
 #include "PublicClasses/Store/CoreDataManager.h"
-#include "PublicClasses/Store/SaveFileManager.h"
 #include "PublicClasses/Widgets/LoadingView.h"
 #include "PublicClasses/Widgets/MyCustomTabBar.h"
 #include "platform/Keychain.h"
@@ -52,7 +50,7 @@ bool stored(const QString& id)
 
 } // namespace
 
-// The main screen of a remembered login of account 1024 (a family manager),
+// The main screen of a remembered login of account 1024,
 // its family loads answered by the stub.
 class FamilyLoads : public LaunchTestCase {
 protected:
@@ -121,19 +119,19 @@ TEST_F(FamilyLoads, theStartShowsItsLoadingViewAndAsksForTheViewedUsersGroupWith
 // Whatever the answer, the assessment is refreshed after it and no message
 // is shown; only a list of records is stored, and paged (the family file of
 // an earlier run names 31).
-struct StartCase {
+struct FamilyStartCase {
     const char* name;
     StubReply reply;
     bool storesTheGroup;
 };
 
-void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FamilyStartCase& c, std::ostream* os) { *os << c.name; }
 
-class FamilyStartLoad : public FamilyLoads, public ::testing::WithParamInterface<StartCase> {};
+class FamilyStartLoad : public FamilyLoads, public ::testing::WithParamInterface<FamilyStartCase> {};
 
 TEST_P(FamilyStartLoad, storesAnyListAnsweredAndRefreshesTheAssessmentSilently)
 {
-    const StartCase& c = GetParam();
+    const FamilyStartCase& c = GetParam();
     home_fixtures::writeHomeList(USER_FAMILY_USERS_PATH, kMe, {kWang});
     backend().on(listPath(), c.reply);
     startAndWait();
@@ -148,12 +146,12 @@ TEST_P(FamilyStartLoad, storesAnyListAnsweredAndRefreshesTheAssessmentSilently)
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, FamilyStartLoad,
-    ::testing::Values(StartCase{"success", StubReply::envelope(0, groupWith({kWang, kLi})), true},
-                      StartCase{"errorStatusWithAList", StubReply::envelope(5, groupWith({kWang, kLi}), QStringLiteral("出错了")), true},
-                      StartCase{"noList", StubReply::envelope(0, QJsonObject{{QStringLiteral("id"), 31}}), false},
-                      StartCase{"notJson", StubReply::raw(200, "application/json", "<html>"), false},
-                      StartCase{"transportFailure", StubReply::dropConnection(), false}),
-    [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(FamilyStartCase{"success", StubReply::envelope(0, groupWith({kWang, kLi})), true},
+                      FamilyStartCase{"errorStatusWithAList", StubReply::envelope(5, groupWith({kWang, kLi}), QStringLiteral("出错了")), true},
+                      FamilyStartCase{"noList", StubReply::envelope(0, QJsonObject{{QStringLiteral("id"), 31}}), false},
+                      FamilyStartCase{"notJson", StubReply::raw(200, "application/json", "<html>"), false},
+                      FamilyStartCase{"transportFailure", StubReply::dropConnection(), false}),
+    [](const ::testing::TestParamInfo<FamilyStartCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FamilyLoads, anExpiredSessionAtTheStartLogsInSilentlyAndLoadsAgain)
 {
@@ -201,20 +199,20 @@ TEST_F(FamilyLoads, choosingTheHomeTabWhileItShowsSendsNothing)
 // the shorter list and brings the pager back to the account's own page.
 // (The file is rewritten in another order before the switch, so that a
 // write shows.)
-struct ReloadCase {
+struct FamilyReloadCase {
     const char* name;
     StubReply reply;
     QStringList kept;
     bool pruned;
 };
 
-void PrintTo(const ReloadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FamilyReloadCase& c, std::ostream* os) { *os << c.name; }
 
-class FamilyHomeReload : public FamilyLoads, public ::testing::WithParamInterface<ReloadCase> {};
+class FamilyHomeReload : public FamilyLoads, public ::testing::WithParamInterface<FamilyReloadCase> {};
 
 TEST_P(FamilyHomeReload, prunesTheConfirmedSelectionOfWhoeverLeftTheGroup)
 {
-    const ReloadCase& c = GetParam();
+    const FamilyReloadCase& c = GetParam();
     backend().on(listPath(), StubReply::envelope(0, groupWith({kWang, kLi})));
     launch();
     confirmSelection({kWang, kLi});
@@ -236,12 +234,12 @@ TEST_P(FamilyHomeReload, prunesTheConfirmedSelectionOfWhoeverLeftTheGroup)
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, FamilyHomeReload,
-    ::testing::Values(ReloadCase{"aMemberLeft", StubReply::envelope(0, groupWith({kWang})), {kWang}, true},
-                      ReloadCase{"theGroupIsGone", StubReply::envelope(0, QJsonArray()), {}, true},
-                      ReloadCase{"everybodyStayed", StubReply::envelope(0, groupWith({kLi, kWang})), {kWang, kLi}, false},
-                      ReloadCase{"anErrorStatus", StubReply::envelope(5, QJsonArray(), QStringLiteral("出错了")), {kWang, kLi}, false},
-                      ReloadCase{"aTransportFailure", StubReply::dropConnection(), {kWang, kLi}, false}),
-    [](const ::testing::TestParamInfo<ReloadCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(FamilyReloadCase{"aMemberLeft", StubReply::envelope(0, groupWith({kWang})), {kWang}, true},
+                      FamilyReloadCase{"theGroupIsGone", StubReply::envelope(0, QJsonArray()), {}, true},
+                      FamilyReloadCase{"everybodyStayed", StubReply::envelope(0, groupWith({kLi, kWang})), {kWang, kLi}, false},
+                      FamilyReloadCase{"anErrorStatus", StubReply::envelope(5, QJsonArray(), QStringLiteral("出错了")), {kWang, kLi}, false},
+                      FamilyReloadCase{"aTransportFailure", StubReply::dropConnection(), {kWang, kLi}, false}),
+    [](const ::testing::TestParamInfo<FamilyReloadCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FamilyLoads, anExpiredSessionOnTheHomeTabLogsInSilentlyThenPrunes)
 {
