@@ -88,7 +88,8 @@ protected:
         ASSERT_TRUE(waitFor([&] { return mainScreen() != nullptr; }));
         waitForAnswer();
         advance(1000);
-        waitForAnswer();
+        // The main screen's start requests all answered.
+        waitUntilAnswered();
         dismissAlerts();
         backend().clearRequests();
     }

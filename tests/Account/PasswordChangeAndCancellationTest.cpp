@@ -52,6 +52,8 @@ protected:
         backend().on(kLoginPath, StubReply::json(loginAnswer(QStringLiteral("tok-1"))));
         logIn(kPhone, QStringLiteral("abc123"));
         ASSERT_TRUE(waitFor([&] { return mainScreen() != nullptr; }));
+        // The main screen's start requests all answered.
+        waitUntilAnswered();
         dismissAlerts();
         backend().clearRequests();
     }

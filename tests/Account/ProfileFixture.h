@@ -33,6 +33,8 @@ protected:
         backend().on(QStringLiteral("/User/LoginExt"), StubReply::json(loginAnswer(QStringLiteral("tok-1"))));
         logIn(QStringLiteral("13800000000"), QStringLiteral("abc123"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return mainScreen() != nullptr; }, 5000));
+        // The main screen's start requests all answered.
+        waitUntilAnswered();
         dismissAlerts();
         storeProfile(QString::fromLatin1(kSelf), QStringLiteral("张三"), QStringLiteral("1990-01-20T00:00:00"),
                      QStringLiteral("1"), QStringLiteral("172"), QStringLiteral("http://img.test/h/a.jpg"));

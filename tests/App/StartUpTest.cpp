@@ -205,6 +205,7 @@ TEST_F(StartUp, aMissingOrMalformedSelectionGivesAnEmptySelection)
         TearDown();
         SetUp();
         rememberLogin(QStringLiteral("1024"));
+        CoreDataManager::manager()->addIntoDataSource(profile(QStringLiteral("1024"), QStringLiteral("张三"), "0"));
         if (file)
             SaveFileManager::writeDictToLocalDocumentPath(*file, QStringLiteral("USER_SELECT_LOW_USERS_PATH1024"));
         launch();
@@ -252,6 +253,7 @@ TEST_F(StartUp, lifeCycleEventsDropTheLinkTellThePushClientAndRefreshTheScaleHin
 TEST_F(StartUp, becomingActiveOnTheMainScreenShowsTheShakePromptWhileNoScaleIsLinked)
 {
     rememberLogin(QStringLiteral("1024"));
+    CoreDataManager::manager()->addIntoDataSource(profile(QStringLiteral("1024"), QStringLiteral("张三"), "0"));
     setDefault(USER_FIRST_USING_APP_MASK, QStringLiteral("12"));
     launch();
     ASSERT_NE(mainScreen(), nullptr);

@@ -71,11 +71,18 @@ protected:
         PlanOnMainScreen::TearDown();
     }
 
-    // The launch installs the app's makers; the counter takes the push client's place.
+    // The counter takes the push client's place (the main screen's start
+    // already refreshes the assessment, and so binds).
     void launchMain()
     {
-        PlanOnMainScreen::launchMain();
         ScreenSeams::setSocial(m_counter);
+        PlanOnMainScreen::launchMain();
+    }
+    void launchMainWithTheStartLoadRunning()
+    {
+        ScreenSeams::setSocial(m_counter);
+        launchWithTheStartLoadRunning();
+        ASSERT_NE(mainScreen(), nullptr);
     }
 
     BodyAssessmentMainView* page() const { return mainScreen()->findChild<BodyAssessmentMainView*>(); }
@@ -199,10 +206,12 @@ TEST_F(AssessmentTab, anExpiredSessionIsRenewedAndTheRefreshRepeatedOnce)
 
 TEST_F(AssessmentTab, theClientIdIsNotBoundAfterAnExpiredSessionAlone)
 {
-    launchMain();
+    // The start's refresh finds the session expired; the re-login hangs.
     backend().on(loginPath(), StubReply::neverAnswer());
-    openWith(StubReply::envelope(3));
+    backend().on(lastPath(), StubReply::envelope(3));
+    launchMainWithTheStartLoadRunning();
     ASSERT_TRUE(QTest::qWaitFor([&] { return backend().requestsTo(loginPath()).size() == 1; }, 10000));
+    waitForAnswer();
     EXPECT_EQ(binds(), 0);
 
     // The next refresh that is answered binds it, and no later one.
@@ -280,6 +289,8 @@ TEST_F(AssessmentTab, theTabRefreshesOnceAndASwipeOfTheHomePagerRefreshesItAgain
 
     // Back home, a swipe to the member refreshes the page for the member.
     clickTab(0);
+    // (Its quiet family reload lands before the member is confirmed.)
+    waitUntilAnswered();
     home_fixtures::writeHomeList(USER_FAMILY_USERS_PATH, kMe, {kMember});
     appDelegate()->setFamilyUserIdArr({kMember});
     home()->refeshTheScrollViewShow();

@@ -243,6 +243,8 @@ TEST_F(MeasurementUpload, aUserNoLongerUnderTheAccountIsCleanedUpLocally)
         waitForAnswer();
         AlertView::lastAlert()->clickButtonAtIndex(0);
         EXPECT_TRUE(homePage()->view()->isVisible());
+        // The home tab's quiet family reload lands before the next row.
+        waitUntilAnswered();
         dismissAlerts();
     }
 }

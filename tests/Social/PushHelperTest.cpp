@@ -77,7 +77,9 @@ protected:
 
 TEST_F(PushHelper, theTokenArrivesFirstTheIdThenAndNothingIsUploadedBeforeTheMainScreensFirstAnswer)
 {
-    launchMain();
+    rememberLogin(kMe);
+    launchWithTheStartLoadRunning();
+    ASSERT_NE(mainScreen(), nullptr);
     QCoreApplication::processEvents();
     const QString token = QString::fromLatin1(PhoneApplication::remoteNotificationDeviceToken().toHex());
     ASSERT_EQ(token.size(), 64);
@@ -86,6 +88,21 @@ TEST_F(PushHelper, theTokenArrivesFirstTheIdThenAndNothingIsUploadedBeforeTheMai
     const QString id = PushClient::shared().clientId();
     EXPECT_EQ(defaultsValue(GETUI_CLIENT_ID), id);
     EXPECT_EQ(GeTuiHelper::helper().clientIDD(), id);
+
+    // The main screen's first answer (its start's assessment refresh, after
+    // the family list) uploads the id, then the unread check follows.
+    ASSERT_TRUE(backend().waitForRequestsTo(kHasMessagePath, 1));
+    waitUntilAnswered();
+    const auto asked = backend().requests();
+    ASSERT_GE(asked.size(), 4);
+    EXPECT_EQ(asked.at(asked.size() - 3).path, kLastPath);
+    EXPECT_EQ(asked.at(asked.size() - 2).path, kUploadPath);
+    ASSERT_EQ(backend().countTo(kUploadPath), 1);
+    const RecordedRequest upload = backend().requestsTo(kUploadPath).value(0);
+    EXPECT_EQ(upload.method, QStringLiteral("POST"));
+    EXPECT_EQ(upload.formValue(QStringLiteral("clientId")), id);
+    EXPECT_EQ(upload.formValue(QStringLiteral("DeviceNumber")), Unity::getCurrentDeviceVersion());
+    EXPECT_EQ(upload.header("userid"), kMe.toUtf8());
 
     // A client id reported after the token (a push client that lost it)
     // gets the token again.
@@ -97,25 +114,17 @@ TEST_F(PushHelper, theTokenArrivesFirstTheIdThenAndNothingIsUploadedBeforeTheMai
     QCoreApplication::processEvents();
     EXPECT_EQ(PushClient::shared().deviceToken(), token);
     EXPECT_EQ(defaultsValue(GETUI_CLIENT_ID), id);
-    EXPECT_EQ(backend().countTo(kUploadPath), 0);
 
     // Once per main screen, however often its assessment answers.
     openAssessment();
-    ASSERT_TRUE(backend().waitForRequestsTo(kHasMessagePath, 1));
     QTest::mouseClick(mainScreen()->getTabBar()->itemButton(0), Qt::LeftButton);
     openAssessment();
-    QTest::qWait(50);
-    ASSERT_EQ(backend().countTo(kUploadPath), 1);
-    const RecordedRequest upload = backend().requestsTo(kUploadPath).value(0);
-    EXPECT_EQ(upload.method, QStringLiteral("POST"));
-    EXPECT_EQ(upload.formValue(QStringLiteral("clientId")), id);
-    EXPECT_EQ(upload.formValue(QStringLiteral("DeviceNumber")), Unity::getCurrentDeviceVersion());
-    EXPECT_EQ(upload.header("userid"), kMe.toUtf8());
+    waitUntilAnswered();
+    EXPECT_EQ(backend().countTo(kUploadPath), 1);
 
     // A new main screen uploads again.
     appDelegate()->showMainScreen();
     QCoreApplication::processEvents();
-    openAssessment();
     ASSERT_TRUE(backend().waitForRequestsTo(kUploadPath, 2));
 }
 
@@ -172,9 +181,11 @@ TEST_F(PushHelper, payloadAndRemoteLinesLightTheDotOnTheMainScreenAndNothingOnTh
     QTest::qWait(100);
     EXPECT_EQ(appDelegate()->allControlViewController(), nullptr);
 
-    appDelegate()->showMainScreen();
-    QCoreApplication::processEvents();
-    ASSERT_NE(mainScreen(), nullptr);
+    backend().on(kLoginPath, StubReply::json(loginAnswer(QStringLiteral("tok-1"), kMe)));
+    logIn(QStringLiteral("13800000000"), QStringLiteral("abc123"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mainScreen() != nullptr; }, 5000));
+    // Its start's unread check (none) answered first.
+    waitUntilAnswered();
     LogCapture log;
     sendPushLine(R"({"payload": "新消息", "taskid": "t9"})" "\n");
     ASSERT_TRUE(QTest::qWaitFor([&] { return rowDot() != nullptr; }, 5000));

@@ -8,6 +8,7 @@
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/SetingMainView.h"
 #include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/LoadingView.h"
 #include "PublicClasses/Widgets/MyCustomTabBar.h"
 #include "PublicClasses/Widgets/UserAccountManageCell.h"
@@ -175,4 +176,36 @@ TEST_F(FamilyAgainstStandin, theFirstAccountInvitesTheSecondWhichJoinsWithTheCod
     QTest::mouseClick(page->myFamilyTable->deleteConfirmationButton(), Qt::LeftButton);
     ASSERT_TRUE(waitForAlert(QStringLiteral("成功删除成员！"))) << alertMessages().join(u'|').toStdString();
     EXPECT_FALSE(m_standin->store().familyOf(m_familyId).has_value());
+}
+
+// The main screen fetches the group as it opens, so the member's page can be
+// confirmed at once; once the member has left, choosing 首页 again drops it.
+TEST_F(FamilyAgainstStandin, theMainScreenKeepsTheGroupsProfilesAndDropsAMemberWhoLeft)
+{
+    const qint64 group = m_standin->store().createFamily(m_demoId);
+    ASSERT_NE(group, 0);
+    ASSERT_TRUE(m_standin->store().addFamilyMember(group, m_familyId));
+    const QString member = QString::number(m_familyId);
+    logInAs(kDemoPhone);
+    const auto stored = CoreDataManager::manager()->queryUserDetailModel(member);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->user_name(), QStringLiteral("家人演示"));
+
+    MyFamiliesController* page = openFamilyPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitFor([page] { return page->myFamilyTable->numberOfRowsInSection(0) == 2; }));
+    auto* cell = qobject_cast<UserAccountManageCell*>(page->myFamilyTable->cellForRowAtIndexPath({0, 1}));
+    ASSERT_NE(cell, nullptr);
+    QTest::mouseClick(cell->checkButton(), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(page, QStringLiteral("rightBtn")), Qt::LeftButton);
+    advance(1000);
+    ASSERT_EQ(top(), mainScreen());
+    ASSERT_EQ(appDelegate()->familyUserIdArr(), QStringList{member});
+
+    ASSERT_TRUE(m_standin->store().removeFamilyMember(m_familyId));
+    QTest::mouseClick(mainScreen()->getTabBar()->itemButton(0), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([this] { return appDelegate()->familyUserIdArr().isEmpty(); }));
+    EXPECT_TRUE(appDelegate()->storedFamilySelection().isEmpty());
+    EXPECT_EQ(appDelegate()->currentID(), QString::number(m_demoId));
+    EXPECT_TRUE(alertMessages().isEmpty()) << alertMessages().join(u'|').toStdString();
 }

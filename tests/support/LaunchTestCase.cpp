@@ -7,9 +7,13 @@
 
 #include "Account/LoginMainView.h"
 #include "Account/LoginViewController.h"
+#include "PublicClasses/Backend/BackendPaths.h"
+#include "PublicClasses/Backend/RequestManager.h"
+#include "PublicClasses/Records/UserBodyTestInfoModel.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/Store/CoreDataManager.h"
 #include "Social/GeTuiHelper.h"
 #include "platform/AlertView.h"
 #include "platform/AppInfo.h"
@@ -23,6 +27,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -35,6 +40,26 @@ void LaunchTestCase::SetUp()
     GeTuiHelper::helper().reset();
     useManualClock();
     PlatformClock::instance().setAnimationsInstant(true);
+    answerTheStartRequestsByDefault();
+}
+
+void LaunchTestCase::answerTheStartRequestsByDefault()
+{
+    backend().fallback(QStringLiteral("/FamilyNew/GetFamilyMembers"), StubReply::envelope(0, QJsonArray()));
+    backend().fallback(QString::fromLatin1(BackendPath::MeasureRecord_GetLastByUserId), [](const RecordedRequest& request) {
+        const auto result = CoreDataManager::manager()->queryUserTestDataModel(request.value(QStringLiteral("userid")));
+        if (!result)
+            return StubReply::envelope(0);
+        QJsonObject record;
+#define BODYSCALE_STORED_FIELD(field, setter, key)                                                                \
+    if (!result->field().isNull())                                                                               \
+        record.insert(QLatin1String(key), result->field());
+        USER_BODY_TEST_INFO_MODEL_FIELDS(BODYSCALE_STORED_FIELD)
+#undef BODYSCALE_STORED_FIELD
+        return StubReply::envelope(0, record);
+    });
+    backend().fallback(QString::fromLatin1(BackendPath::User_UploadClientID), StubReply::envelope(0));
+    backend().fallback(QString::fromLatin1(BackendPath::Message_HasMessage), StubReply::envelope(0, 0));
 }
 
 void LaunchTestCase::TearDown()
@@ -58,7 +83,21 @@ void LaunchTestCase::setDefault(const char* key, const QString& value)
 
 void LaunchTestCase::launch()
 {
+    const qsizetype firstRecorded = backend().requests().size();
+    launchWithTheStartLoadRunning();
+    waitUntilAnswered();
+    backend().forgetRequestsFrom(firstRecorded);
+}
+
+void LaunchTestCase::launchWithTheStartLoadRunning()
+{
     appDelegate()->application(nullptr, {});
+    QCoreApplication::processEvents();
+}
+
+void LaunchTestCase::waitUntilAnswered()
+{
+    ASSERT_TRUE(QTest::qWaitFor([] { return RequestManager::unfinishedRequests() == 0; }, 10000));
     QCoreApplication::processEvents();
 }
 

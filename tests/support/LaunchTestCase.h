@@ -25,8 +25,15 @@ protected:
     static QString defaultsValue(const char* key);
     static void setDefault(const char* key, const QString& value);
 
-    // The start-up as the process entry runs it.
+    // The start-up as the process entry runs it; a main screen's start
+    // requests (the family list and what follows it) are answered before it
+    // returns, and forgotten, so a test counts only its own requests.
     void launch();
+    // The same, returning while the start requests are still under way.
+    void launchWithTheStartLoadRunning();
+    // Until the app has no request under way (RequestManager::unfinishedRequests;
+    // a request of an earlier test goes with its stub) and has run the answers.
+    static void waitUntilAnswered();
     PhoneWindow* window() const;
     QList<ViewController*> rootStack() const;
     LoginViewController* loginScreen() const;
@@ -51,4 +58,10 @@ protected:
     // Closes every open alert (its first button).
     static void dismissAlerts();
     QString saveScreenshot(const QString& name) const;
+
+    // What the stub answers, unless a test scripts otherwise, to the main
+    // screen's own start requests: no family group, the latest result the
+    // phone keeps (none: an empty answer), the push client id taken, no
+    // unread message.
+    void answerTheStartRequestsByDefault();
 };

@@ -249,6 +249,16 @@ void StubBackend::on(const QString& path, Responder responder)
     m_scripts[path].push_back(std::move(responder));
 }
 
+void StubBackend::fallback(const QString& path, const StubReply& reply)
+{
+    fallback(path, [reply](const RecordedRequest&) { return reply; });
+}
+
+void StubBackend::fallback(const QString& path, Responder responder)
+{
+    m_fallbacks.insert(path, std::move(responder));
+}
+
 void StubBackend::clearScripts()
 {
     m_scripts.clear();
@@ -320,6 +330,8 @@ bool StubBackend::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
         reply = script->front()(recorded);
         if (script->size() > 1)
             script->pop_front();
+    } else if (auto fallback = m_fallbacks.constFind(recorded.path); fallback != m_fallbacks.cend()) {
+        reply = (*fallback)(recorded);
     }
 
     if (reply.hold)

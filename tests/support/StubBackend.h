@@ -69,7 +69,7 @@ struct StubReply {
 // A real HTTP server on 127.0.0.1 with a port of its own, standing in for
 // the backend: it records every request and answers what the test scripted
 // for its path. Scripts for a path are used in order; the last one keeps
-// answering. An unscripted path gets HTTP 404.
+// answering. An unscripted path gets its fallback, else HTTP 404.
 class StubBackend : public QAbstractHttpServer {
     Q_OBJECT
 public:
@@ -92,10 +92,22 @@ public:
     void replace(const QString& path, const StubReply& reply);
     void replace(const QString& path, Responder responder);
 
+    // What the path answers while no script of its own is left for it (the
+    // app's own requests that a test does not script); not cleared by
+    // clearScripts.
+    void fallback(const QString& path, const StubReply& reply);
+    void fallback(const QString& path, Responder responder);
+
     const QList<RecordedRequest>& requests() const { return m_requests; }
     QList<RecordedRequest> requestsTo(const QString& path) const;
     int countTo(const QString& path) const;
     void clearRequests() { m_requests.clear(); }
+    // Forgets the requests recorded from that position on.
+    void forgetRequestsFrom(qsizetype first)
+    {
+        if (first >= 0 && first < m_requests.size())
+            m_requests.remove(first, m_requests.size() - first);
+    }
 
     // Runs the event loop until the stub has seen so many requests in all
     // (or to the path); false after the time limit (real milliseconds).
@@ -114,4 +126,5 @@ private:
     bool m_tls = false;
     QList<RecordedRequest> m_requests;
     QHash<QString, std::deque<Responder>> m_scripts;
+    QHash<QString, Responder> m_fallbacks;
 };

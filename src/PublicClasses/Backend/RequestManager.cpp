@@ -102,11 +102,22 @@ private:
 
 // RequestTask ---------------------------------------------------------------
 
+namespace {
+int g_unfinishedRequests = 0;
+} // namespace
+
 RequestTask::RequestTask(const QString& method, const QUrl& url, Finish finish)
     : m_method(method)
     , m_url(url)
     , m_finish(std::move(finish))
 {
+    ++g_unfinishedRequests;
+}
+
+RequestTask::~RequestTask()
+{
+    if (!m_done)
+        --g_unfinishedRequests;
 }
 
 QString RequestTask::urlWithoutQuery() const
@@ -190,10 +201,16 @@ void RequestTask::finished()
     m_finish = nullptr;
     if (finish)
         finish(this, body, error ? &*error : nullptr);
+    --g_unfinishedRequests;
     deleteLater();
 }
 
 // RequestManager ------------------------------------------------------------
+
+int RequestManager::unfinishedRequests()
+{
+    return g_unfinishedRequests;
+}
 
 qint64 RequestManager::timeoutMs()
 {

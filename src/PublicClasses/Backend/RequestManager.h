@@ -37,6 +37,7 @@ struct RequestError {
 class RequestTask : public QObject {
     Q_OBJECT
 public:
+    ~RequestTask() override;
     const QString& method() const { return m_method; }
     // The URL without its query.
     QString urlWithoutQuery() const;
@@ -132,6 +133,10 @@ public:
     // pairs joined by "&".
     static QByteArray formEncoded(const Fields& fields);
     static Fields fieldsOf(const Parameters& parameters);
+
+    // Requests sent whose actions have not run yet (one that never finishes
+    // counts until it goes away); what a test waits for before it looks.
+    static int unfinishedRequests();
 
     // The time a request may go without progress before it fails; 60 s.
     static constexpr qint64 kDefaultTimeoutMs = 60000;

@@ -660,8 +660,6 @@ void AllControlViewController::showScaleErrorView()
 
 // --- Work of the pages that comes with their own screens --------------------------
 
-void AllControlViewController::getFamilyDataUseLoading() {}
-void AllControlViewController::reloadFamily() {}
 // REFRESH_HOME_SCROLLVIEW: a profile or goal changed.
 void AllControlViewController::test(const Notification&)
 {

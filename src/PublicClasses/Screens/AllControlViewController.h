@@ -202,10 +202,15 @@ public:
     // The home page's music icon, the gate of the voice prompts.
     ImageView* playMudictImageView() const override;
 
-    // Work of the pages that their own screens fill in; the skeleton calls
-    // them at the right moments already.
+    // The family group's profiles into the store: once with a loading view
+    // when the screen is built (then the pager and the assessment), and
+    // quietly when the home tab comes back, which prunes the selection.
     void getFamilyDataUseLoading();
     void reloadFamily();
+    // Drops from the confirmed family selection every id none of the
+    // members has; when one went, the shorter list is stored and the pager
+    // starts again at the account's own page.
+    void deleteFamilyUser(const QList<UserInfoDetailModel>& members);
     // The viewed person's latest result from the backend, kept as the stored
     // one; runs whether or not the page is shown.
     void refreshTheBodyAssessmentView();

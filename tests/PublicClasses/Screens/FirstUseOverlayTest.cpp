@@ -2,6 +2,7 @@
 
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/Store/CoreDataManager.h"
 #include "platform/DeviceScreen.h"
 #include "platform/ImageView.h"
 #include "platform/PhoneWindow.h"
@@ -15,6 +16,9 @@ using FirstUseOverlay = LaunchOnBothHeights;
 TEST_P(FirstUseOverlay, thePlayMusicPictureCirclesTheHomePagesMusicIcon)
 {
     rememberLogin(QStringLiteral("1024"));
+    UserInfoDetailModel me;
+    me.setUser_id(QStringLiteral("1024"));
+    CoreDataManager::manager()->addIntoDataSource(me);
     launch();
     ASSERT_NE(mainScreen(), nullptr);
     QWidget* overlay = ViewTags::viewWithTag(window(), AllControlViewController::kInstructionsTag);

@@ -106,6 +106,8 @@ protected:
     // The hotline fetched again, as the page fetches it when it is made.
     void refetchTheHotline(const StubReply& reply)
     {
+        // The fetch under way (the page's own, or the last case's) lands first.
+        waitUntilAnswered();
         backend().clearScripts();
         backend().on(kVersionPath, reply);
         page()->phoneLabel->clear();

@@ -1,0 +1,131 @@
+// The main screen's family loads: the group's profiles fetched once with a
+// loading view when the screen is built, and quietly each time the home tab
+// comes back, which also drops from the confirmed home selection whoever
+// left the group.
+#include "PublicClasses/Screens/AllControlViewController.h"
+
+#include "PublicClasses/Backend/NetworkURLManager.h"
+#include "PublicClasses/Backend/ReplyEnvelope.h"
+#include "PublicClasses/Backend/RequestManager.h"
+#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/Store/CoreDataManager.h"
+#include "PublicClasses/Widgets/Unity.h"
+#include "platform/LogCategories.h"
+
+#include <QJsonArray>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace {
+namespace family_loads {
+
+bool isUsableId(const QString& id)
+{
+    return !id.isEmpty() && id != QLatin1String("(null)") && id != QLatin1String("<null>");
+}
+
+// The member list of the viewed user; the session token goes as `token` here.
+RequestManager::Parameters memberListParameters()
+{
+    AppDelegate* app = AppDelegate::getInstance();
+    return {{QStringLiteral("UserId"), app->currentID()}, {QStringLiteral("token"), app->token()}};
+}
+
+// Every member record of the answer stored (upsert by user id), in answer
+// order. A record without a user id has no place in the store.
+QList<UserInfoDetailModel> storeTheMembers(const QJsonObject& answer)
+{
+    QList<UserInfoDetailModel> members;
+    const QJsonValue data = answer.value(QStringLiteral("data"));
+    if (!data.isArray())
+        return members;
+    CoreDataManager* store = CoreDataManager::manager();
+    for (const QJsonValue& record : data.toArray()) {
+        if (!record.isObject())
+            continue;
+        UserInfoDetailModel profile;
+        profile.parseDataFromDataDict(record.toObject());
+        if (!isUsableId(profile.user_id())) {
+            qCWarning(lcBackend) << "a family member record came without a user id; it is not kept";
+            continue;
+        }
+        store->addIntoDataSource(profile);
+        members.append(profile);
+    }
+    return members;
+}
+
+} // namespace family_loads
+} // namespace
+
+void AllControlViewController::getFamilyDataUseLoading()
+{
+    Unity::removeLoadingView(this);
+    Unity::addLoadingView(this, QStringLiteral("正在加载家庭组数据，请稍候..."));
+    QPointer<AllControlViewController> self(this);
+    auto hold = keepAlive();
+    RequestManager::GET(
+        NetworkURLManager::getFamilyMembersListURL().toString(), family_loads::memberListParameters(),
+        [self, hold](RequestTask*, const QJsonObject& answer) {
+            if (!self)
+                return;
+            Unity::removeLoadingView(self);
+            if (Unity::reLoginIfExpired(answer, self.data(), [](auto* s) { s->getFamilyDataUseLoading(); }, hold))
+                return;
+            // Any other status carries the list as well; no message for an error.
+            family_loads::storeTheMembers(answer);
+            if (self->homePage)
+                self->homePage->refeshTheScrollViewShow();
+            self->refreshTheBodyAssessmentView();
+        },
+        [self, hold](RequestTask*, const RequestError& error) {
+            if (!self)
+                return;
+            if (error.kind != RequestError::Kind::Transport && error.kind != RequestError::Kind::TimedOut)
+                qCWarning(lcBackend).noquote() << error.description;
+            Unity::removeLoadingView(self);
+            self->refreshTheBodyAssessmentView();
+        });
+}
+
+void AllControlViewController::reloadFamily()
+{
+    QPointer<AllControlViewController> self(this);
+    auto hold = keepAlive();
+    RequestManager::GET(
+        NetworkURLManager::getFamilyMembersListURL().toString(), family_loads::memberListParameters(),
+        [self, hold](RequestTask*, const QJsonObject& answer) {
+            if (!self)
+                return;
+            if (Unity::reLoginIfExpired(answer, self.data(), [](auto* s) { s->reloadFamily(); }, hold))
+                return;
+            const QList<UserInfoDetailModel> members = family_loads::storeTheMembers(answer);
+            // Only a successful answer may shrink the selection: an error never empties it.
+            if (ReplyEnvelope::status(answer) == ReplyEnvelope::kSuccess)
+                self->deleteFamilyUser(members);
+        },
+        [](RequestTask*, const RequestError& error) {
+            if (error.kind != RequestError::Kind::Transport && error.kind != RequestError::Kind::TimedOut)
+                qCWarning(lcBackend).noquote() << error.description;
+        });
+}
+
+void AllControlViewController::deleteFamilyUser(const QList<UserInfoDetailModel>& members)
+{
+    AppDelegate* app = AppDelegate::getInstance();
+    QStringList& selection = app->familyUserIdArr();
+    const qsizetype before = selection.size();
+    selection.removeIf([&members](const QString& id) {
+        return std::none_of(members.cbegin(), members.cend(),
+                            [&id](const UserInfoDetailModel& member) { return member.user_id() == id; });
+    });
+    if (selection.size() == before)
+        return;
+    app->storeFamilySelection(selection);
+    app->setCurrentID(app->currentLoginID());
+    if (homePage) {
+        homePage->setRealCurrentPage(0);
+        homePage->refeshTheScrollViewShow();
+    }
+}
