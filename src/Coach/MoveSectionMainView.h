@@ -1,13 +1,7 @@
 #pragma once
 
-#include "PublicClasses/Widgets/MyBaseMainView.h"
+#include "Coach/GroupPanelMainView.h"
 #include "platform/DelegatePointer.h"
-
-#include <QPointer>
-
-class QLineEdit;
-class QPushButton;
-class TableView;
 
 class MoveSectionMainViewDelegate {
 public:
@@ -16,41 +10,19 @@ public:
     virtual void confirmAddNewSection_MoveSection(QObject* sender) = 0;
 };
 
-// "移动分组"'s view: the bar that opens the add-group panel, the groups,
-// and the panel (hidden at first) with its name field.
-class MoveSectionMainView : public MyBaseMainView {
+// "移动分组"'s view; the delegate reads the new name from the field.
+class MoveSectionMainView : public GroupPanelMainView {
     Q_OBJECT
 public:
-    static constexpr qint64 kPanelInMs = 300;
-    static constexpr qint64 kPanelOutMs = 200;
-    static constexpr qint64 kPanelTitleTag = 22;
-    static constexpr qint64 kPanelButtonsTag = 23;
-
     void setDelegate(MoveSectionMainViewDelegate* delegate) { m_delegate = delegate; }
-    void initWithFrame() override;
-
-    // The dimming layer under the panel, and the panel fading in.
-    void showAddNewSectionView();
-    void cancelAddNewSection();
-    void confirmAddNewSection();
-    // The dimming layer while the panel shows; null otherwise.
-    QWidget* dimmingLayer() const { return m_dimming; }
-
-    // Outlets.
-    QWidget* topView = nullptr;
-    TableView* sectionsTableView = nullptr;
-    QWidget* addNewSectionView = nullptr;
-    QLineEdit* sectionNameTf = nullptr;
-    QPushButton* panelCancelBtn = nullptr;
-    QPushButton* panelConfirmBtn = nullptr;
 
 protected:
     friend class MyBaseMainView;
     explicit MoveSectionMainView(QWidget* parent = nullptr);
 
-private:
-    void closePanel();
+    void addNewSectionTapped() override;
+    void newSectionConfirmed(const QString& name) override;
 
+private:
     DelegatePointer<MoveSectionMainViewDelegate> m_delegate;
-    QPointer<QWidget> m_dimming;
 };

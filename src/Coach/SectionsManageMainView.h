@@ -1,13 +1,7 @@
 #pragma once
 
-#include "PublicClasses/Widgets/MyBaseMainView.h"
+#include "Coach/GroupPanelMainView.h"
 #include "platform/DelegatePointer.h"
-
-#include <QPointer>
-
-class QLineEdit;
-class QPushButton;
-class TableView;
 
 class SectionsManageMainViewDelegate {
 public:
@@ -16,41 +10,21 @@ public:
     virtual void confirmAddNewSection_SectionsManage(const QString& name) = 0;
 };
 
-// "分组管理"'s view: the bar that opens the add-group panel, the groups,
-// and the panel (hidden at first) with its name field.
-class SectionsManageMainView : public MyBaseMainView {
+// "分组管理"'s view; its panel opens with an empty name field.
+class SectionsManageMainView : public GroupPanelMainView {
     Q_OBJECT
 public:
-    static constexpr qint64 kPanelInMs = 300;
-    static constexpr qint64 kPanelOutMs = 200;
-    static constexpr qint64 kPanelTitleTag = 22;
-    static constexpr qint64 kPanelButtonsTag = 23;
-
     void setDelegate(SectionsManageMainViewDelegate* delegate) { m_delegate = delegate; }
     void initWithFrame() override;
-
-    // An empty name field, the dimming layer under the panel, and the panel fading in.
-    void showAddNewSectionView();
-    void cancelAddNewSection();
-    void confirmAddNewSection();
-    // The dimming layer while the panel shows; null otherwise.
-    QWidget* dimmingLayer() const { return m_dimming; }
-
-    // Outlets.
-    QWidget* topView = nullptr;
-    TableView* sectionsTableView = nullptr;
-    QWidget* addNewSectionView = nullptr;
-    QLineEdit* sectionNameTf = nullptr;
-    QPushButton* panelCancelBtn = nullptr;
-    QPushButton* panelConfirmBtn = nullptr;
 
 protected:
     friend class MyBaseMainView;
     explicit SectionsManageMainView(QWidget* parent = nullptr);
 
-private:
-    void closePanel();
+    void addNewSectionTapped() override;
+    void newSectionConfirmed(const QString& name) override;
+    void panelWillShow() override;
 
+private:
     DelegatePointer<SectionsManageMainViewDelegate> m_delegate;
-    QPointer<QWidget> m_dimming;
 };
