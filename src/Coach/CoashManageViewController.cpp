@@ -1,5 +1,6 @@
 #include "Coach/CoashManageViewController.h"
 
+#include "Coach/ClientPageOptions.h"
 #include "Coach/AddOffLineViewController.h"
 #include "Coach/MoveSectionViewController.h"
 #include "Coach/VistorInfoViewController.h"
@@ -302,23 +303,7 @@ void CoashManageViewController::scrollViewWillBeginDecelerating(TableView* table
 
 void CoashManageViewController::getTwoItemsUserTestData(const QString& userId)
 {
-    ProfileChainOptions options;
-    options.userID = userId;
-    options.overlayOn = this;
-    QPointer<CoashManageViewController> self(this);
-    options.restart = [self, userId] {
-        if (self)
-            self->getTwoItemsUserTestData(userId);
-    };
-    // The client's own account is gone: the main screen forgets the client,
-    // and the workspace closes.
-    options.cancelledAccount = [self, userId] {
-        if (AllControlViewController* main = AppDelegate::getInstance()->allControlViewController())
-            main->cleanTheCancelAccount(userId);
-        if (self)
-            self->leftBtnClicked(nullptr);
-    };
-    ProfilePageChain::run(this, std::move(options));
+    ProfilePageChain::run(this, clientPageOptions(this, userId));
 }
 
 // --- Tools and search ------------------------------------------------------------

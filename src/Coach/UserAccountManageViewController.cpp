@@ -1,6 +1,7 @@
 #include "Coach/UserAccountManageViewController.h"
 
 #include "Coach/AddOffLineViewController.h"
+#include "Coach/ClientPageOptions.h"
 #include "Coach/VistorInfoViewController.h"
 
 #include "PublicClasses/Backend/NetworkURLManager.h"
@@ -109,15 +110,7 @@ void UserAccountManageViewController::refreshTheClients()
                 return;
             if (Unity::networkIsError(answer, self))
                 return;
-            QList<UserInfoDetailModel> users;
-            for (const QJsonValue& value : answer.value(QStringLiteral("data")).toArray()) {
-                if (!value.isObject())
-                    continue;
-                UserInfoDetailModel model;
-                model.parseDataFromDataDict(value.toObject());
-                CoreDataManager::manager()->addIntoDataSource(model);
-                users.append(model);
-            }
+            const QList<UserInfoDetailModel> users = CoreDataManager::manager()->addUsersIntoDataSource(answer.value(QStringLiteral("data")));
             self->m_userArr = users;
             self->refeshTheTableData();
             self->m_isFromAddBack = false;
@@ -133,22 +126,8 @@ void UserAccountManageViewController::refreshTheClients()
 
 void UserAccountManageViewController::getTwoItemsUserTestData(const QString& userId)
 {
-    ProfileChainOptions options;
-    options.userID = userId;
-    options.overlayOn = this;
+    ProfileChainOptions options = clientPageOptions(this, userId);
     QPointer<UserAccountManageViewController> self(this);
-    options.restart = [self, userId] {
-        if (self)
-            self->getTwoItemsUserTestData(userId);
-    };
-    // The client's own account is gone: the main screen forgets the client,
-    // and the list closes.
-    options.cancelledAccount = [self, userId] {
-        if (AllControlViewController* main = AppDelegate::getInstance()->allControlViewController())
-            main->cleanTheCancelAccount(userId);
-        if (self)
-            self->leftBtnClicked(nullptr);
-    };
     options.finished = [self](bool pushed) {
         if (self && pushed)
             self->m_isFromAddBack = true;

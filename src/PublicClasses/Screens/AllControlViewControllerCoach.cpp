@@ -95,15 +95,7 @@ void AllControlViewController::fetchTheClientList()
             Unity::removeLoadingView(self);
             if (Unity::networkIsError(answer, self))
                 return;
-            QList<UserInfoDetailModel> users;
-            for (const QJsonValue& value : answer.value(QStringLiteral("data")).toArray()) {
-                if (!value.isObject())
-                    continue;
-                UserInfoDetailModel model;
-                model.parseDataFromDataDict(value.toObject());
-                CoreDataManager::manager()->addIntoDataSource(model);
-                users.append(model);
-            }
+            const QList<UserInfoDetailModel> users = CoreDataManager::manager()->addUsersIntoDataSource(answer.value(QStringLiteral("data")));
             self->needRefreshTheHomeView = 1;
             self->openTheClientList(users);
         },

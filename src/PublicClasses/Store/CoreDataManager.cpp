@@ -5,6 +5,7 @@
 #include "platform/LogCategories.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -300,6 +301,20 @@ void CoreDataManager::deleteRecords(const Entity& entity, const QString& userId)
     query.addBindValue(boundText(userId));
     if (!query.exec())
         qCWarning(lcStore).noquote() << QStringLiteral("Error:%1,%2").arg(errorText(query.lastError()), query.lastError().nativeErrorCode());
+}
+
+QList<UserInfoDetailModel> CoreDataManager::addUsersIntoDataSource(const QJsonValue& data)
+{
+    QList<UserInfoDetailModel> users;
+    for (const QJsonValue& value : data.toArray()) {
+        if (!value.isObject())
+            continue;
+        UserInfoDetailModel model;
+        model.parseDataFromDataDict(value.toObject());
+        addIntoDataSource(model);
+        users.append(model);
+    }
+    return users;
 }
 
 void CoreDataManager::addIntoDataSource(const UserInfoDetailModel& model)

@@ -4,6 +4,8 @@
 #include "PublicClasses/Records/UserInfoDetailModel.h"
 
 #include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +29,9 @@ public:
 
     // Profiles: upsert by user_id.
     void addIntoDataSource(const UserInfoDetailModel& model);
+    // Stores each user object of a list answer (other entries are skipped)
+    // and gives them back in order.
+    QList<UserInfoDetailModel> addUsersIntoDataSource(const QJsonValue& data);
     std::optional<UserInfoDetailModel> queryUserDetailModel(const QString& userId);
     // Copies newData into every row of stored's user_id (renaming them when
     // newData has another id). Nothing happens without a stored record.
