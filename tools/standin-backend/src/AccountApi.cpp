@@ -117,13 +117,10 @@ ApiReply StandinApi::checkVerifyCode(const ApiCall& call)
     return whenStored(id, *pwd, failure, [] { return okReply(QStringLiteral("验证成功")); });
 }
 
-// Registration step 2: the profile of a verified phone; answers like a login.
-ApiReply StandinApi::addUser(const ApiCall& call)
+ProfileUpdate profileFromCall(const ApiCall& call)
 {
     static const QRegularExpression userName(QStringLiteral("^[0-9a-zA-Z\\x{4e00}-\\x{9fa5}_]{1,20}$"));
     static const QRegularExpression date(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
-
-    const QString number = phone(call, QStringLiteral("Phone"));
     ProfileUpdate profile;
     profile.userName = call.text(QStringLiteral("UserName"));
     if (!userName.match(profile.userName).hasMatch())
@@ -136,6 +133,15 @@ ApiReply StandinApi::addUser(const ApiCall& call)
         throw ParameterError{QStringLiteral("Birthdate"), false};
     profile.gender = int(call.integer(QStringLiteral("Gender"), 1, 2));
     profile.height = int(call.integer(QStringLiteral("Height"), 50, 250));
+    return profile;
+}
+
+// Registration step 2: the profile of a verified phone; answers like a login.
+ApiReply StandinApi::addUser(const ApiCall& call)
+{
+
+    const QString number = phone(call, QStringLiteral("Phone"));
+    const ProfileUpdate profile = profileFromCall(call);
 
     const std::optional<Account> account = m_store.accountByPhone(number);
     if (!account)

@@ -40,8 +40,6 @@ bool isPassword(const QString& text)
 ApiReply StandinApi::saveVisitorInfo(const ApiCall& call)
 {
     using namespace guest_registration;
-    static const QRegularExpression userName(QStringLiteral("^[0-9a-zA-Z\\x{4e00}-\\x{9fa5}_]{1,20}$"));
-    static const QRegularExpression date(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
 
     if (!m_store.isCoach(call.accountId))
         return fail(kNotACoach, QStringLiteral("您还不是营养顾问！"));
@@ -50,18 +48,7 @@ ApiReply StandinApi::saveVisitorInfo(const ApiCall& call)
     const QString pwd = call.optionalText(QStringLiteral("pwd"));
     if (!isPassword(pwd))
         return fail(ErrorCode::WrongPasswordForm, QStringLiteral("密码格式错误！"));
-    ProfileUpdate profile;
-    profile.userName = call.text(QStringLiteral("UserName"));
-    if (!userName.match(profile.userName).hasMatch())
-        throw ParameterError{QStringLiteral("UserName"), false};
-    const QRegularExpressionMatch birth = date.match(call.text(QStringLiteral("Birthdate")));
-    if (birth.hasMatch())
-        profile.birthDate = QDate(birth.captured(1).toInt(), birth.captured(2).toInt(), birth.captured(3).toInt());
-    const int age = ageOn(profile.birthDate, call.now.toLocalTime().date());
-    if (!profile.birthDate.isValid() || age < 0 || age > 120)
-        throw ParameterError{QStringLiteral("Birthdate"), false};
-    profile.gender = int(call.integer(QStringLiteral("Gender"), 1, 2));
-    profile.height = int(call.integer(QStringLiteral("Height"), 50, 250));
+    const ProfileUpdate profile = profileFromCall(call);
     const double weight = call.number(QStringLiteral("weight"), 1, 500);
 
     const std::optional<Account> existing = m_store.accountByPhone(number);

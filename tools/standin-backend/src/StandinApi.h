@@ -308,3 +308,6 @@ private:
 QJsonObject userDictionary(const Account& account);
 // Whole years from a birth date to a day.
 int ageOn(const QDate& birthDate, const QDate& day);
+// A new account's profile from the fields UserName, Birthdate ("%d-%d-%d",
+// 0 to 120 years), Gender and Height; a bad field throws ParameterError.
+ProfileUpdate profileFromCall(const ApiCall& call);
