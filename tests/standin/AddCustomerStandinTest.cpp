@@ -27,13 +27,7 @@ protected:
     void SetUp() override
     {
         StandinFixture::SetUp();
-        StandinApi::CoachDemo demo;
-        demo.advisorId = QStringLiteral("YH20161205");
-        demo.advisorPin = "880512";
-        demo.coachPhone = QString::fromLatin1(kCoachPhone);
-        demo.password = kPassword;
-        demo.demoUserId = demoId();
-        ASSERT_TRUE(backend().seedCoachDemo(demo));
+        ASSERT_TRUE(backend().seedCoachDemo(demoCoach(demoId())));
         ASSERT_EQ(backend().seedAccountsWithoutCoach(kPassword), (QStringList{kFirstFree, kSecondFree}));
     }
     void as(const QString& phone) { ASSERT_EQ(ReplyEnvelope::status(login(phone, QString::fromLatin1(kPassword))), 0); }

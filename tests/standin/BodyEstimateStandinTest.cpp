@@ -30,17 +30,6 @@ const QStringList kKeys{QStringLiteral("weight"),           QStringLiteral("bmi"
                         QStringLiteral("musclemass"),       QStringLiteral("bonemass"),
                         QStringLiteral("basalmetabolicrate"), QStringLiteral("physicalage")};
 
-StandinApi::CoachDemo coachDemo(qint64 demoUserId)
-{
-    StandinApi::CoachDemo demo;
-    demo.advisorId = QStringLiteral("YH20161205");
-    demo.advisorPin = "880512";
-    demo.coachPhone = QString::fromLatin1(kCoachPhone);
-    demo.password = kDemoPassword;
-    demo.demoUserId = demoUserId;
-    return demo;
-}
-
 // A guest of the demo coach weighed: a man of 175 cm, 30 years old, 70 kg.
 qint64 seedGuestRecord(StandinBackend& backend, qint64 coachId)
 {
@@ -59,7 +48,7 @@ protected:
     void SetUp() override
     {
         StandinFixture::SetUp();
-        ASSERT_TRUE(backend().seedCoachDemo(coachDemo(demoId())));
+        ASSERT_TRUE(backend().seedCoachDemo(demoCoach(demoId())));
         m_coachId = backend().store().accountByPhone(QString::fromLatin1(kCoachPhone))->id;
         m_guestRecord = seedGuestRecord(backend(), m_coachId);
         ASSERT_GT(m_guestRecord, 0);
@@ -158,7 +147,7 @@ protected:
         LaunchTestCase::SetUp();
         m_standin = startDemoStandin(demoProfile(), &m_demoId);
         ASSERT_NE(m_standin, nullptr);
-        ASSERT_TRUE(m_standin->seedCoachDemo(coachDemo(m_demoId)));
+        ASSERT_TRUE(m_standin->seedCoachDemo(demoCoach(m_demoId)));
         BackendSettings::setBaseURL(m_standin->baseURL());
         BackendSettings::setRsaPublicKeyPath(DevKeys::publicKeyPath());
         setDefault(USER_FIRST_USING_APP_MASK, QStringLiteral("12"));

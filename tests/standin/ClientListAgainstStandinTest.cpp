@@ -33,13 +33,7 @@ protected:
         LaunchTestCase::SetUp();
         m_standin = startDemoStandin(demoProfile(), &m_demoId);
         ASSERT_NE(m_standin, nullptr);
-        StandinApi::CoachDemo demo;
-        demo.advisorId = kAdvisor;
-        demo.advisorPin = kPin.toUtf8();
-        demo.coachPhone = QStringLiteral("13800000002");
-        demo.password = kDemoPassword;
-        demo.demoUserId = m_demoId;
-        ASSERT_TRUE(m_standin->seedCoachDemo(demo));
+        ASSERT_TRUE(m_standin->seedCoachDemo(demoCoach(m_demoId)));
         BackendSettings::setBaseURL(m_standin->baseURL());
         setDefault(USER_FIRST_USING_APP, QStringLiteral("1"));
         setDefault(USER_FIRST_USING_APP_MASK, QStringLiteral("12"));

@@ -27,13 +27,7 @@ protected:
     void SetUp() override
     {
         StandinFixture::SetUp();
-        StandinApi::CoachDemo demo;
-        demo.advisorId = QStringLiteral("YH20161205");
-        demo.advisorPin = QByteArrayLiteral("880512");
-        demo.coachPhone = QString::fromLatin1(kCoachPhone);
-        demo.password = kPassword;
-        demo.demoUserId = demoId();
-        ASSERT_TRUE(backend().seedCoachDemo(demo));
+        ASSERT_TRUE(backend().seedCoachDemo(demoCoach(demoId())));
     }
     void asCoach() { ASSERT_EQ(ReplyEnvelope::status(login(QString::fromLatin1(kCoachPhone), QString::fromLatin1(kPassword))), 0); }
     QJsonArray groups()

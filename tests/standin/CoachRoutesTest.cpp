@@ -29,13 +29,7 @@ protected:
     void SetUp() override
     {
         StandinFixture::SetUp();
-        StandinApi::CoachDemo demo;
-        demo.advisorId = kAdvisor;
-        demo.advisorPin = kPin.toUtf8();
-        demo.coachPhone = QString::fromLatin1(kCoachPhone);
-        demo.password = kPassword;
-        demo.demoUserId = demoId();
-        ASSERT_TRUE(backend().seedCoachDemo(demo));
+        ASSERT_TRUE(backend().seedCoachDemo(demoCoach(demoId())));
     }
     void asCoach() { ASSERT_EQ(ReplyEnvelope::status(login(QString::fromLatin1(kCoachPhone), QString::fromLatin1(kPassword))), 0); }
     void asDemo() { ASSERT_EQ(ReplyEnvelope::status(login(QString::fromLatin1(kPhone), QString::fromLatin1(kPassword))), 0); }

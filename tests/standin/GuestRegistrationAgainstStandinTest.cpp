@@ -42,13 +42,7 @@ protected:
         options.console = [this](const QString& line) { m_console.append(line); };
         m_standin = startDemoStandin(demoProfile(), &m_demoId, options);
         ASSERT_NE(m_standin, nullptr);
-        StandinApi::CoachDemo demo;
-        demo.advisorId = QStringLiteral("YH20161205");
-        demo.advisorPin = "880512";
-        demo.coachPhone = QString::fromLatin1(kCoachPhone);
-        demo.password = kDemoPassword;
-        demo.demoUserId = m_demoId;
-        ASSERT_TRUE(m_standin->seedCoachDemo(demo));
+        ASSERT_TRUE(m_standin->seedCoachDemo(demoCoach(m_demoId)));
         m_coachId = m_standin->store().accountByPhone(QString::fromLatin1(kCoachPhone))->id;
         // The guest's weighing, as the guest upload keeps it.
         BodyComposition::Input input;

@@ -19,13 +19,7 @@ protected:
     void SetUp() override
     {
         StandinFixture::SetUp();
-        StandinApi::CoachDemo demo;
-        demo.advisorId = QStringLiteral("YH20161205");
-        demo.advisorPin = "880512";
-        demo.coachPhone = QString::fromLatin1(kCoachPhone);
-        demo.password = kPassword;
-        demo.demoUserId = demoId();
-        ASSERT_TRUE(backend().seedCoachDemo(demo));
+        ASSERT_TRUE(backend().seedCoachDemo(demoCoach(demoId())));
         StandinStore& store = backend().store();
         m_coachId = store.accountByPhone(QString::fromLatin1(kCoachPhone))->id;
         const QDateTime now = PlatformClock::instance().now();

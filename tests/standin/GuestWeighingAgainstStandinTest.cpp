@@ -1,6 +1,7 @@
 #include "support/LaunchTestCase.h"
 
 #include "StandinBackend.h"
+#include "StandinFixture.h"
 
 #include "Coach/GuestWeighController.h"
 #include "Measure/ScaleErrorAlertView.h"
@@ -27,8 +28,6 @@ namespace {
 const QString kCoachPhone = QStringLiteral("13800000002");
 const QByteArray kPassword = "demo123456";
 const QString kGuest = QStringLiteral("0");
-// Logins digest their password slowly under the sanitizers.
-constexpr int kAnswerWaitMs = 30000;
 
 } // namespace
 
@@ -46,13 +45,7 @@ protected:
         ASSERT_TRUE(m_standin->setupError().isEmpty()) << m_standin->setupError().toStdString();
         const qint64 demo = m_standin->seedAccount(QStringLiteral("13800000000"), kPassword,
                                                    ProfileUpdate{QStringLiteral("演示用户"), QDate(1990, 1, 20), 2, 163});
-        StandinApi::CoachDemo coachDemo;
-        coachDemo.advisorId = QStringLiteral("YH20161205");
-        coachDemo.advisorPin = QByteArrayLiteral("880512");
-        coachDemo.coachPhone = kCoachPhone;
-        coachDemo.password = kPassword;
-        coachDemo.demoUserId = demo;
-        ASSERT_TRUE(m_standin->seedCoachDemo(coachDemo));
+        ASSERT_TRUE(m_standin->seedCoachDemo(demoCoach(demo)));
         ASSERT_NE(m_standin->listenLocal(0), 0);
         BackendSettings::setBaseURL(m_standin->baseURL());
         BleCentral::setConfiguredKind(BleCentral::Kind::Simulated);

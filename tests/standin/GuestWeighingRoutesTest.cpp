@@ -14,13 +14,7 @@ protected:
     void SetUp() override
     {
         StandinFixture::SetUp();
-        StandinApi::CoachDemo demo;
-        demo.advisorId = QStringLiteral("YH20161205");
-        demo.advisorPin = QByteArrayLiteral("880512");
-        demo.coachPhone = QString::fromLatin1(kCoachPhone);
-        demo.password = kPassword;
-        demo.demoUserId = demoId();
-        ASSERT_TRUE(backend().seedCoachDemo(demo));
+        ASSERT_TRUE(backend().seedCoachDemo(demoCoach(demoId())));
     }
     qint64 asCoach()
     {

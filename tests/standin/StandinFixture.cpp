@@ -25,6 +25,17 @@ ProfileUpdate demoProfile()
     return profile;
 }
 
+StandinApi::CoachDemo demoCoach(qint64 demoUserId)
+{
+    StandinApi::CoachDemo demo;
+    demo.advisorId = QStringLiteral("YH20161205");
+    demo.advisorPin = QByteArrayLiteral("880512");
+    demo.coachPhone = QStringLiteral("13800000002");
+    demo.password = kDemoPassword;
+    demo.demoUserId = demoUserId;
+    return demo;
+}
+
 std::unique_ptr<StandinBackend> startDemoStandin(const ProfileUpdate& profile, qint64* demoId,
                                                  StandinBackend::Options options)
 {

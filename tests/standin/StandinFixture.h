@@ -23,6 +23,10 @@ QString lastCodeOnConsole(const QStringList& console);
 // The demo account's profile where a test does not need another.
 ProfileUpdate demoProfile();
 
+// The coach demo as `--demo` seeds it (coach 13800000002 with the demo
+// password, advisor YH20161205 / 880512), the demo account its client.
+StandinApi::CoachDemo demoCoach(qint64 demoUserId);
+
 // A stand-in backend in this process on a free port, on the platform clock,
 // with the demo account (kDemoPhone / kDemoPassword, this profile) seeded;
 // the account's id comes back in demoId.
