@@ -1,6 +1,4 @@
-#include "support/LaunchTestCase.h"
-
-#include "StandinFixture.h"
+#include "AppStandinFixture.h"
 
 #include "Account/CancelAccountViewController.h"
 #include "Account/LoginViewController.h"
@@ -11,11 +9,9 @@
 #include "PublicClasses/Widgets/ShowSelectPickerView.h"
 #include "platform/PickerView.h"
 #include "platform/ViewTags.h"
-#include "PublicClasses/Backend/BackendSettings.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/SetingMainView.h"
 #include "PublicClasses/State/AppDelegate.h"
-#include "PublicClasses/State/PublicConstants.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/MyCustomTabBar.h"
 #include "platform/AlertView.h"
@@ -30,40 +26,19 @@
 
 // The app as a person uses it, against the local stand-in backend in this
 // process: the demo account logs in on the real login screen and logs out.
-class AppAgainstStandin : public LaunchTestCase {
+class AppAgainstStandin : public AppStandinFixture {
 protected:
-    void SetUp() override
+    ProfileUpdate demoAccountProfile() const override
     {
-        LaunchTestCase::SetUp();
-        ProfileUpdate profile;
-        profile.userName = QStringLiteral("演示用户");
-        profile.birthDate = QDate(1990, 1, 20);
+        ProfileUpdate profile = demoProfile();
         profile.gender = 2;
         profile.height = 163;
-        StandinBackend::Options options;
-        options.console = [this](const QString& line) { m_console.append(line); };
-        options.hotline = QStringLiteral("400-820-8820");
-        m_standin = startDemoStandin(profile, &m_demoId, options);
-        ASSERT_NE(m_standin, nullptr);
-        BackendSettings::setBaseURL(m_standin->baseURL());
-        setDefault(USER_FIRST_USING_APP, QStringLiteral("1"));
-        setDefault(USER_FIRST_USING_APP_MASK, QStringLiteral("12"));
-        launch();
+        return profile;
     }
-    void TearDown() override
-    {
-        m_standin.reset();
-        LaunchTestCase::TearDown();
-    }
+    void configure(StandinBackend::Options& options) override { options.hotline = QStringLiteral("400-820-8820"); }
 
     // The code of the last SMS the stand-in printed.
     QString lastSmsCode() const { return lastCodeOnConsole(m_console); }
-    static bool waitForAlert(const QString& message)
-    {
-        return QTest::qWaitFor([&] { return alertMessages().contains(message); }, kAnswerWaitMs);
-    }
-
-    ViewController* top() const { return rootStack().isEmpty() ? nullptr : rootStack().last(); }
     QLineEdit* fieldOf(qint64 tag) const
     {
         return qobject_cast<QLineEdit*>(ViewTags::viewWithTag(child<QWidget>(top(), QStringLiteral("mainView")), tag));
@@ -88,10 +63,6 @@ protected:
         QTest::mouseClick(child<QPushButton>(top(), QLatin1String(button)), Qt::LeftButton);
         advance(500);
     }
-
-    std::unique_ptr<StandinBackend> m_standin;
-    qint64 m_demoId = 0;
-    QStringList m_console;
 };
 
 TEST_F(AppAgainstStandin, theDemoAccountLogsInAndOutThroughTheScreens)

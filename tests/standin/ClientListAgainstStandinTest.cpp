@@ -1,13 +1,9 @@
-#include "support/LaunchTestCase.h"
-
-#include "StandinFixture.h"
+#include "AppStandinFixture.h"
 
 #include "Coach/TarveloUserLoginMainView.h"
 #include "Coach/TarveloUserLoginViewController.h"
 #include "Coach/UserAccountManageViewController.h"
-#include "PublicClasses/Backend/BackendSettings.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
-#include "PublicClasses/State/PublicConstants.h"
 #include "PublicClasses/Widgets/LoadingView.h"
 #include "PublicClasses/Widgets/UserAccountManageCell.h"
 #include "platform/NavigationController.h"
@@ -26,30 +22,9 @@ const QString kPin = QStringLiteral("880512");
 
 // The demo account verified with the demo advisor account in the app,
 // against the stand-in in this process.
-class ClientListAgainstStandin : public LaunchTestCase {
+class ClientListAgainstStandin : public AppStandinFixture {
 protected:
-    void SetUp() override
-    {
-        LaunchTestCase::SetUp();
-        m_standin = startDemoStandin(demoProfile(), &m_demoId);
-        ASSERT_NE(m_standin, nullptr);
-        ASSERT_TRUE(m_standin->seedCoachDemo(demoCoach(m_demoId)));
-        BackendSettings::setBaseURL(m_standin->baseURL());
-        setDefault(USER_FIRST_USING_APP, QStringLiteral("1"));
-        setDefault(USER_FIRST_USING_APP_MASK, QStringLiteral("12"));
-        launch();
-    }
-    void TearDown() override
-    {
-        m_standin.reset();
-        LaunchTestCase::TearDown();
-    }
-
-    static bool waitFor(std::function<bool()> condition) { return QTest::qWaitFor(condition, kAnswerWaitMs); }
-    ViewController* top() const { return rootStack().isEmpty() ? nullptr : rootStack().last(); }
-
-    std::unique_ptr<StandinBackend> m_standin;
-    qint64 m_demoId = 0;
+    void seed() override { ASSERT_TRUE(m_standin->seedCoachDemo(demoCoach(m_demoId))); }
 };
 
 TEST_F(ClientListAgainstStandin, theAdvisorsSixClientsAreListedAfterTheVerification)

@@ -1,13 +1,9 @@
-#include "support/LaunchTestCase.h"
-
-#include "StandinFixture.h"
+#include "AppStandinFixture.h"
 
 #include "Account/JoinFamilyVC.h"
 #include "Account/MyFamiliesController.h"
-#include "PublicClasses/Backend/BackendSettings.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/SetingMainView.h"
-#include "PublicClasses/State/PublicConstants.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/LoadingView.h"
 #include "PublicClasses/Widgets/MyCustomTabBar.h"
@@ -33,49 +29,20 @@ constexpr char kFamilyPhone[] = "13800000001";
 // Both demo accounts through the family screens against the stand-in in this
 // process: the first invites the second from the address book, the second
 // joins with the printed code, the first removes it again.
-class FamilyAgainstStandin : public LaunchTestCase {
+class FamilyAgainstStandin : public AppStandinFixture {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        LaunchTestCase::SetUp();
-        StandinBackend::Options options;
-        options.console = [this](const QString& line) { m_console.append(line); };
-        m_standin = startDemoStandin(demoProfile(), &m_demoId, options);
-        ASSERT_NE(m_standin, nullptr);
         ProfileUpdate family = demoProfile();
         family.userName = QStringLiteral("家人演示");
         m_familyId = m_standin->seedAccount(QString::fromLatin1(kFamilyPhone), kDemoPassword, family);
         ASSERT_NE(m_familyId, 0);
-        BackendSettings::setBaseURL(m_standin->baseURL());
         QFile book(AddressBook::filePath());
         ASSERT_TRUE(book.open(QIODevice::WriteOnly));
         book.write("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:家人演示\r\nTEL;TYPE=CELL:+86 138-0000-0001\r\nEND:VCARD\r\n");
         book.close();
-        setDefault(USER_FIRST_USING_APP, QStringLiteral("1"));
-        setDefault(USER_FIRST_USING_APP_MASK, QStringLiteral("12"));
-        launch();
-    }
-    void TearDown() override
-    {
-        m_standin.reset();
-        LaunchTestCase::TearDown();
     }
 
-    static bool waitFor(std::function<bool()> condition) { return QTest::qWaitFor(condition, kAnswerWaitMs); }
-    static bool waitForAlert(const QString& message)
-    {
-        return waitFor([&] { return alertMessages().contains(message); });
-    }
-    ViewController* top() const { return rootStack().isEmpty() ? nullptr : rootStack().last(); }
-
-    void logInAs(const char* phone)
-    {
-        logIn(QString::fromLatin1(phone), QString::fromLatin1(kDemoPassword));
-        ASSERT_TRUE(waitFor([this] { return mainScreen() != nullptr; })) << alertMessages().join(u'|').toStdString();
-        waitForAnswer();
-        ASSERT_TRUE(waitFor([this] { return ViewTags::viewWithTag(mainScreen(), LoadingView::kTag) == nullptr; }));
-        dismissAlerts();
-    }
     void logOut()
     {
         QTest::mouseClick(mainScreen()->getTabBar()->itemButton(3), Qt::LeftButton);
@@ -92,8 +59,9 @@ protected:
         advance(1000);
         auto* page = qobject_cast<MyFamiliesController*>(top());
         EXPECT_NE(page, nullptr);
-        if (page)
+        if (page) {
             EXPECT_TRUE(waitFor([page] { return page->applyJoinBtn->isVisible(); }));
+        }
         return page;
     }
     static QStringList names(MyFamiliesController* page)
@@ -106,16 +74,13 @@ protected:
         return shown;
     }
 
-    std::unique_ptr<StandinBackend> m_standin;
-    qint64 m_demoId = 0;
     qint64 m_familyId = 0;
-    QStringList m_console;
 };
 
 TEST_F(FamilyAgainstStandin, theFirstAccountInvitesTheSecondWhichJoinsWithTheCodeAndIsRemovedAgain)
 {
     // The demo account invites the number of its address book.
-    logInAs(kDemoPhone);
+    logInAs(QString::fromLatin1(kDemoPhone));
     MyFamiliesController* page = openFamilyPage();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->applyJoinBtn->text(), QStringLiteral("申请加入"));
@@ -141,7 +106,7 @@ TEST_F(FamilyAgainstStandin, theFirstAccountInvitesTheSecondWhichJoinsWithTheCod
     logOut();
 
     // The second account joins with the printed code.
-    logInAs(kFamilyPhone);
+    logInAs(QString::fromLatin1(kFamilyPhone));
     page = openFamilyPage();
     ASSERT_NE(page, nullptr);
     QTest::mouseClick(page->applyJoinBtn, Qt::LeftButton);
@@ -162,7 +127,7 @@ TEST_F(FamilyAgainstStandin, theFirstAccountInvitesTheSecondWhichJoinsWithTheCod
     logOut();
 
     // The demo account removes it again.
-    logInAs(kDemoPhone);
+    logInAs(QString::fromLatin1(kDemoPhone));
     page = openFamilyPage();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(waitFor([page] { return page->myFamilyTable->numberOfRowsInSection(0) == 2; }));
@@ -186,7 +151,7 @@ TEST_F(FamilyAgainstStandin, theMainScreenKeepsTheGroupsProfilesAndDropsAMemberW
     ASSERT_NE(group, 0);
     ASSERT_TRUE(m_standin->store().addFamilyMember(group, m_familyId));
     const QString member = QString::number(m_familyId);
-    logInAs(kDemoPhone);
+    logInAs(QString::fromLatin1(kDemoPhone));
     const auto stored = CoreDataManager::manager()->queryUserDetailModel(member);
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->user_name(), QStringLiteral("家人演示"));

@@ -1,16 +1,12 @@
-#include "support/LaunchTestCase.h"
-
-#include "StandinFixture.h"
+#include "AppStandinFixture.h"
 
 #include "BodyComposition.h"
 #include "Coach/CoashManageViewController.h"
 #include "Coach/SaveTestDataController.h"
 #include "History/UserTestHistoryViewController.h"
 #include "History/UserWeightHistoryMianView.h"
-#include "PublicClasses/Backend/BackendSettings.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/SetingMainView.h"
-#include "PublicClasses/State/PublicConstants.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/LoadingView.h"
 #include "PublicClasses/Widgets/MyCustomTabBar.h"
@@ -33,15 +29,10 @@ const QString kGuestPassword = QStringLiteral("guest123");
 // The demo coach registers a weighed guest on the form against the stand-in
 // in this process; the guest's new account then logs in and finds the
 // weighing in its history.
-class GuestRegistrationAgainstStandin : public LaunchTestCase {
+class GuestRegistrationAgainstStandin : public AppStandinFixture {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        LaunchTestCase::SetUp();
-        StandinBackend::Options options;
-        options.console = [this](const QString& line) { m_console.append(line); };
-        m_standin = startDemoStandin(demoProfile(), &m_demoId, options);
-        ASSERT_NE(m_standin, nullptr);
         ASSERT_TRUE(m_standin->seedCoachDemo(demoCoach(m_demoId)));
         m_coachId = m_standin->store().accountByPhone(QString::fromLatin1(kCoachPhone))->id;
         // The guest's weighing, as the guest upload keeps it.
@@ -56,26 +47,6 @@ protected:
         body.insert(QStringLiteral("height"), 165);
         m_record = m_standin->store().addGuestRecord(m_coachId, PlatformClock::instance().now(), true, body);
         ASSERT_GT(m_record, 0);
-        BackendSettings::setBaseURL(m_standin->baseURL());
-        setDefault(USER_FIRST_USING_APP, QStringLiteral("1"));
-        setDefault(USER_FIRST_USING_APP_MASK, QStringLiteral("12"));
-        launch();
-    }
-    void TearDown() override
-    {
-        m_standin.reset();
-        LaunchTestCase::TearDown();
-    }
-
-    static bool waitFor(std::function<bool()> condition) { return QTest::qWaitFor(condition, kAnswerWaitMs); }
-    ViewController* top() const { return rootStack().isEmpty() ? nullptr : rootStack().last(); }
-    void logInAs(const QString& phone, const QString& password)
-    {
-        logIn(phone, password);
-        ASSERT_TRUE(waitFor([this] { return mainScreen() != nullptr; })) << alertMessages().join(u'|').toStdString();
-        waitForAnswer();
-        ASSERT_TRUE(waitFor([this] { return ViewTags::viewWithTag(mainScreen(), LoadingView::kTag) == nullptr; }));
-        dismissAlerts();
     }
     static void type(QLineEdit* field, const QString& text)
     {
@@ -83,9 +54,6 @@ protected:
         QTest::keyClicks(field, text);
     }
 
-    std::unique_ptr<StandinBackend> m_standin;
-    QStringList m_console;
-    qint64 m_demoId = 0;
     qint64 m_coachId = 0;
     qint64 m_record = 0;
 };

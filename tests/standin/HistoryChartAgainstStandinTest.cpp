@@ -1,16 +1,12 @@
 // The index chart opened from the main screen against the stand-in, with
 // weighings the test keeps there.
-#include "support/LaunchTestCase.h"
-
-#include "StandinFixture.h"
+#include "AppStandinFixture.h"
 
 #include "BodyComposition.h"
 #include "History/ChartCanvas.h"
 #include "History/DescriptionSubView.h"
 #include "History/HistoryChartViewController.h"
-#include "PublicClasses/Backend/BackendSettings.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
-#include "PublicClasses/State/PublicConstants.h"
 #include "PublicClasses/Widgets/LoadingView.h"
 #include "platform/NavigationController.h"
 #include "platform/PlatformClock.h"
@@ -21,23 +17,8 @@
 #include <QPushButton>
 #include <QTest>
 
-class HistoryChartAgainstStandin : public LaunchTestCase {
+class HistoryChartAgainstStandin : public AppStandinFixture {
 protected:
-    void SetUp() override
-    {
-        LaunchTestCase::SetUp();
-        m_standin = startDemoStandin(demoProfile(), &m_demoId);
-        ASSERT_NE(m_standin, nullptr);
-        BackendSettings::setBaseURL(m_standin->baseURL());
-        setDefault(USER_FIRST_USING_APP, QStringLiteral("1"));
-        setDefault(USER_FIRST_USING_APP_MASK, QStringLiteral("12"));
-        launch();
-    }
-    void TearDown() override
-    {
-        m_standin.reset();
-        LaunchTestCase::TearDown();
-    }
     void weigh(int daysAgo, double weight)
     {
         BodyComposition::Input input;
@@ -51,9 +32,6 @@ protected:
                                                BodyComposition::toRecord(BodyComposition::compute(input), input)),
                   0);
     }
-
-    std::unique_ptr<StandinBackend> m_standin;
-    qint64 m_demoId = 0;
 };
 
 TEST_F(HistoryChartAgainstStandin, theWeightOnTheHomeTabOpensItsChartWithTheKeptWeighings)

@@ -1,6 +1,4 @@
-#include "support/LaunchTestCase.h"
-
-#include "StandinFixture.h"
+#include "AppStandinFixture.h"
 
 #include "Account/Profile/ChangeUserInfoHeadImageView.h"
 #include "Account/Profile/ChangeUserNameMainView.h"
@@ -27,17 +25,13 @@
 
 // The demo account's own profile against the stand-in in this process:
 // opened as the settings row opens it, edited, and given a head image.
-class ProfileAgainstStandin : public LaunchTestCase {
+class ProfileAgainstStandin : public AppStandinFixture {
 protected:
     void SetUp() override
     {
-        LaunchTestCase::SetUp();
-        m_standin = startDemoStandin(demoProfile(), &m_demoId);
-        ASSERT_NE(m_standin, nullptr);
-        BackendSettings::setBaseURL(m_standin->baseURL());
-        setDefault(USER_FIRST_USING_APP, QStringLiteral("1"));
-        setDefault(USER_FIRST_USING_APP_MASK, QStringLiteral("12"));
-        launch();
+        AppStandinFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         logIn(QString::fromLatin1(kDemoPhone), QString::fromLatin1(kDemoPassword));
         ASSERT_TRUE(QTest::qWaitFor([this] { return mainScreen() != nullptr; }, kAnswerWaitMs));
         dismissAlerts();
@@ -45,10 +39,8 @@ protected:
     void TearDown() override
     {
         ImagePicker::setNextLibraryAnswer(std::nullopt);
-        m_standin.reset();
-        LaunchTestCase::TearDown();
+        AppStandinFixture::TearDown();
     }
-    ViewController* top() const { return rootStack().isEmpty() ? nullptr : rootStack().last(); }
     UserInfoDetailViewController* openOwnProfile()
     {
         mainScreen()->changeTheUserInfo(nullptr);
@@ -70,9 +62,6 @@ protected:
     {
         return CoreDataManager::manager()->queryUserDetailModel(QString::number(m_demoId)).value_or(UserInfoDetailModel());
     }
-
-    std::unique_ptr<StandinBackend> m_standin;
-    qint64 m_demoId = 0;
 };
 
 TEST_F(ProfileAgainstStandin, theOwnProfileSavesItsBirthdayHeightAndNameAndUploadsAHeadImage)

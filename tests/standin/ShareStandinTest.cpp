@@ -1,7 +1,6 @@
 // The share routes of the stand-in, and a share from the app's main screen
 // against it through the WeChat and Weibo stand-in windows.
-#include "StandinFixture.h"
-#include "support/LaunchTestCase.h"
+#include "AppStandinFixture.h"
 
 #include "PublicClasses/Backend/BackendSettings.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
@@ -139,24 +138,13 @@ TEST_F(ShareStandin, refusesWhatItCannotAnswer)
 }
 
 // The app launched against the stand-in, logged in as the demo account.
-class ShareAgainstStandin : public LaunchTestCase {
+class ShareAgainstStandin : public AppStandinFixture {
 protected:
-    void SetUp() override
-    {
-        LaunchTestCase::SetUp();
-        m_standin = startDemoStandin(demoProfile(), &m_demoId);
-        ASSERT_NE(m_standin, nullptr);
-        ASSERT_TRUE(m_standin->seedDemoHistory(m_demoId));
-        BackendSettings::setBaseURL(m_standin->baseURL());
-        setDefault(USER_FIRST_USING_APP, QStringLiteral("1"));
-        setDefault(USER_FIRST_USING_APP_MASK, QStringLiteral("12"));
-        launch();
-    }
+    void seed() override { ASSERT_TRUE(m_standin->seedDemoHistory(m_demoId)); }
     void TearDown() override
     {
         dismissAlerts();
-        m_standin.reset();
-        LaunchTestCase::TearDown();
+        AppStandinFixture::TearDown();
     }
     void shareFromHome(int item)
     {
@@ -166,9 +154,6 @@ protected:
         QTest::mouseClick(child<QPushButton>(sheet, QStringLiteral("shareItem%1").arg(item)), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([this] { return !ViewTags::viewWithTag(mainScreen(), LoadingView::kTag); }, kAnswerWaitMs));
     }
-
-    std::unique_ptr<StandinBackend> m_standin;
-    qint64 m_demoId = 0;
 };
 
 TEST_F(ShareAgainstStandin, aHomeShareReachesTheFriendAndASecondWeiboShareCarriesTheToken)

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "support/LaunchTestCase.h"
+
+#include "StandinFixture.h"
+
+#include "PublicClasses/Backend/BackendSettings.h"
+#include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/Widgets/LoadingView.h"
+#include "platform/ViewTags.h"
+
+#include <QStringList>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+// The app launched, past its guide pages, against a stand-in in this
+// process with the demo account seeded; what the stand-in prints is kept.
+// A test adds to the stand-in in seed(), before the launch.
+class AppStandinFixture : public LaunchTestCase {
+protected:
+    void SetUp() override
+    {
+        LaunchTestCase::SetUp();
+        StandinBackend::Options options;
+        options.console = [this](const QString& line) { m_console.append(line); };
+        configure(options);
+        m_standin = startDemoStandin(demoAccountProfile(), &m_demoId, options);
+        ASSERT_NE(m_standin, nullptr);
+        seed();
+        if (HasFatalFailure())
+            return;
+        BackendSettings::setBaseURL(m_standin->baseURL());
+        setDefault(USER_FIRST_USING_APP, QStringLiteral("1"));
+        setDefault(USER_FIRST_USING_APP_MASK, QStringLiteral("12"));
+        launch();
+    }
+    void TearDown() override
+    {
+        m_standin.reset();
+        LaunchTestCase::TearDown();
+    }
+
+    virtual ProfileUpdate demoAccountProfile() const { return demoProfile(); }
+    virtual void configure(StandinBackend::Options& options) { Q_UNUSED(options); }
+    virtual void seed() {}
+
+    static bool waitFor(std::function<bool()> condition) { return QTest::qWaitFor(condition, kAnswerWaitMs); }
+    static bool waitForAlert(const QString& message)
+    {
+        return waitFor([&] { return alertMessages().contains(message); });
+    }
+    ViewController* top() const { return rootStack().isEmpty() ? nullptr : rootStack().last(); }
+    // Logs in on the login screen, then waits until the main screen's start
+    // requests are answered and its loading view is gone.
+    void logInAs(const QString& phone, const QString& password = QString::fromLatin1(kDemoPassword))
+    {
+        logIn(phone, password);
+        ASSERT_TRUE(waitFor([this] { return mainScreen() != nullptr; })) << alertMessages().join(u'|').toStdString();
+        waitForAnswer();
+        ASSERT_TRUE(waitFor([this] { return ViewTags::viewWithTag(mainScreen(), LoadingView::kTag) == nullptr; }));
+        dismissAlerts();
+    }
+
+    std::unique_ptr<StandinBackend> m_standin;
+    qint64 m_demoId = 0;
+    QStringList m_console;
+};
