@@ -2,7 +2,43 @@
 
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QSignalBlocker>
+
+namespace {
+
+// A wheel scrolls half its height past either end, so that any row, the
+// first and the last and the one row of a unit wheel too, can sit in the
+// middle as on a phone's picker.
+class PickerWheel : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+    void centreTheCurrentRow()
+    {
+        if (QListWidgetItem* item = currentItem())
+            scrollToItem(item, QAbstractItemView::PositionAtCenter);
+    }
+
+protected:
+    void updateGeometries() override
+    {
+        QListWidget::updateGeometries();
+        const int rowHeight = count() > 0 ? item(0)->sizeHint().height() : 0;
+        const int margin = qMax(0, (viewport()->height() - rowHeight) / 2);
+        // Every row of a wheel is equally high.
+        const int lastRowTop = qMax(0, count() - 1) * rowHeight;
+        verticalScrollBar()->setRange(-margin, lastRowTop - margin);
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QListWidget::resizeEvent(event);
+        centreTheCurrentRow();
+    }
+};
+
+} // namespace
 
 PickerView::PickerView(QWidget* parent)
     : QWidget(parent)
@@ -18,7 +54,8 @@ void PickerView::reloadAllComponents()
     while (m_wheels.size() > count)
         delete m_wheels.takeLast();
     while (m_wheels.size() < count) {
-        auto* wheel = new QListWidget(this);
+        auto* wheel = new PickerWheel(this);
+        wheel->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
         const int component = int(m_wheels.size());
         wheel->setObjectName(QStringLiteral("pickerWheel%1").arg(component));
         wheel->setFrameShape(QFrame::NoFrame);
