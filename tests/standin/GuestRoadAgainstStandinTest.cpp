@@ -1,6 +1,4 @@
-#include "support/LaunchTestCase.h"
-
-#include "StandinFixture.h"
+#include "AppStandinFixture.h"
 
 #include "BodyComposition.h"
 #include "Coach/BodyAssessmentViewController.h"
@@ -16,12 +14,10 @@
 #include "History/UserTestHistoryViewController.h"
 #include "History/UserWeightHistoryMianView.h"
 #include "Measure/ScaleSuccessAlertView.h"
-#include "PublicClasses/Backend/BackendSettings.h"
 #include "PublicClasses/Bluetooth/BluetoothManager.h"
 #include "PublicClasses/Bluetooth/SimulatedScale.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/SetingMainView.h"
-#include "PublicClasses/State/PublicConstants.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/LoadingView.h"
 #include "PublicClasses/Widgets/MyCustomTabBar.h"
@@ -50,41 +46,31 @@ const QString kGuestPassword = QStringLiteral("guest123");
 
 // The demo coach walks a guest through the whole road on the app's widgets,
 // against the stand-in in this process and the simulated scale.
-class GuestRoadAgainstStandin : public LaunchTestCase {
+class GuestRoadAgainstStandin : public AppStandinFixture {
 protected:
     virtual int screenHeight() const { return DeviceScreen::kTallHeight; }
     void SetUp() override
     {
         ASSERT_TRUE(DeviceScreen::setHeight(screenHeight()));
-        LaunchTestCase::SetUp();
-        StandinBackend::Options options;
-        options.console = [this](const QString& line) { m_console.append(line); };
-        m_standin = startDemoStandin(demoProfile(), &m_demoId, options);
-        ASSERT_NE(m_standin, nullptr);
-        StandinApi::CoachDemo demo;
-        demo.advisorId = QStringLiteral("YH20161205");
-        demo.advisorPin = "880512";
-        demo.coachPhone = QString::fromLatin1(kCoachPhone);
-        demo.password = kDemoPassword;
-        demo.demoUserId = m_demoId;
-        ASSERT_TRUE(m_standin->seedCoachDemo(demo));
-        m_coachId = m_standin->store().accountByPhone(QString::fromLatin1(kCoachPhone))->id;
-        BackendSettings::setBaseURL(m_standin->baseURL());
-        BleCentral::setConfiguredKind(BleCentral::Kind::Simulated);
-        SimulatedRadio::instance().reset();
-        setDefault(USER_FIRST_USING_APP, QStringLiteral("1"));
-        setDefault(USER_FIRST_USING_APP_MASK, QStringLiteral("12"));
-        launch();
-        logInAs(QString::fromLatin1(kCoachPhone), QString::fromLatin1(kDemoPassword));
+        AppStandinFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        logInAs(QString::fromLatin1(kCoachPhone));
         advance(AllControlViewController::kInitBlueToothDelayMs);
         dismissAlerts();
+    }
+    void seed() override
+    {
+        ASSERT_TRUE(m_standin->seedCoachDemo(demoCoach(m_demoId)));
+        m_coachId = m_standin->store().accountByPhone(QString::fromLatin1(kCoachPhone))->id;
+        BleCentral::setConfiguredKind(BleCentral::Kind::Simulated);
+        SimulatedRadio::instance().reset();
     }
     void TearDown() override
     {
         SimulatedRadio::instance().reset();
         BleCentral::setConfiguredKind(std::nullopt);
-        m_standin.reset();
-        LaunchTestCase::TearDown();
+        AppStandinFixture::TearDown();
         DeviceScreen::setHeight(DeviceScreen::kTallHeight);
     }
     QString shot(const char* name) const
@@ -92,17 +78,7 @@ protected:
         return saveScreenshot(QStringLiteral("guest_road_%1_%2").arg(QLatin1String(name)).arg(screenHeight()));
     }
 
-    static bool waitFor(std::function<bool()> condition) { return QTest::qWaitFor(condition, kAnswerWaitMs); }
-    ViewController* top() const { return rootStack().isEmpty() ? nullptr : rootStack().last(); }
     NavigationController* navigation() const { return mainScreen()->navigationController(); }
-    void logInAs(const QString& phone, const QString& password)
-    {
-        logIn(phone, password);
-        ASSERT_TRUE(waitFor([this] { return mainScreen() != nullptr; })) << alertMessages().join(u'|').toStdString();
-        waitForAnswer();
-        ASSERT_TRUE(waitFor([this] { return ViewTags::viewWithTag(mainScreen(), LoadingView::kTag) == nullptr; }));
-        dismissAlerts();
-    }
     static void tap(QWidget* widget)
     {
         ASSERT_NE(widget, nullptr);
@@ -175,9 +151,6 @@ protected:
         return done;
     }
 
-    std::unique_ptr<StandinBackend> m_standin;
-    QStringList m_console;
-    qint64 m_demoId = 0;
     qint64 m_coachId = 0;
 };
 
