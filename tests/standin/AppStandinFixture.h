@@ -4,10 +4,15 @@
 
 #include "StandinFixture.h"
 
+#include "History/UserTestHistoryViewController.h"
+#include "History/UserWeightHistoryMianView.h"
 #include "PublicClasses/Backend/BackendSettings.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/Screens/SetingMainView.h"
 #include "PublicClasses/State/PublicConstants.h"
 #include "PublicClasses/Widgets/LoadingView.h"
+#include "PublicClasses/Widgets/MyCustomTabBar.h"
+#include "platform/AlertView.h"
 #include "platform/ViewTags.h"
 
 #include <QStringList>
@@ -62,6 +67,25 @@ protected:
         waitForAnswer();
         ASSERT_TRUE(waitFor([this] { return ViewTags::viewWithTag(mainScreen(), LoadingView::kTag) == nullptr; }));
         dismissAlerts();
+    }
+    // 设置 → 退出登录, confirmed, until the login screen shows.
+    void logOut()
+    {
+        QTest::mouseClick(mainScreen()->getTabBar()->itemButton(3), Qt::LeftButton);
+        QTest::mouseClick(mainScreen()->getSetingMainView()->logoutBtn, Qt::LeftButton);
+        AlertView::lastAlert()->clickButtonAtIndex(0);
+        ASSERT_TRUE(waitFor([this] { return loginScreen() != nullptr; }));
+        dismissAlerts();
+    }
+    // 设置 → 测量记录: the list of the logged-in account's records.
+    UserWeightHistoryMianView* openTheRecordList()
+    {
+        QTest::mouseClick(mainScreen()->getTabBar()->itemButton(3), Qt::LeftButton);
+        QTest::mouseClick(mainScreen()->getSetingMainView()->testHistoryBtn, Qt::LeftButton);
+        advance(1000);
+        auto* history = qobject_cast<UserTestHistoryViewController*>(top());
+        EXPECT_NE(history, nullptr);
+        return history ? history->findChild<UserWeightHistoryMianView*>(QStringLiteral("mainView")) : nullptr;
     }
 
     std::unique_ptr<StandinBackend> m_standin;

@@ -43,14 +43,6 @@ protected:
         book.close();
     }
 
-    void logOut()
-    {
-        QTest::mouseClick(mainScreen()->getTabBar()->itemButton(3), Qt::LeftButton);
-        QTest::mouseClick(mainScreen()->getSetingMainView()->logoutBtn, Qt::LeftButton);
-        AlertView::lastAlert()->clickButtonAtIndex(0);
-        ASSERT_TRUE(waitFor([this] { return loginScreen() != nullptr; }));
-        dismissAlerts();
-    }
     // 设置 → 家庭成员, once the list has come.
     MyFamiliesController* openFamilyPage()
     {
