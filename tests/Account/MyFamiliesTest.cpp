@@ -153,8 +153,9 @@ protected:
         advance(1000);
         auto* join = qobject_cast<JoinFamilyVC*>(top());
         EXPECT_NE(join, nullptr);
-        if (join)
+        if (join) {
             EXPECT_EQ(join->title(), QStringLiteral("申请加入家庭"));
+        }
         return join;
     }
     // Answers the quit confirmation with "确认" and waits for the quit's reply.

@@ -283,10 +283,11 @@ TEST_F(GroupsScreen, everyOrderReplyClosesTheScreenAndARepeatAfterReLoginRunsFro
                                    QStringLiteral("5")}));
         }
         ASSERT_FALSE(screen.isNull());
-        if (c.moveUndone)
+        if (c.moveUndone) {
             EXPECT_EQ(held(screen).value(1), QStringLiteral("减脂班"));
-        else if (c.screenFetches == 0)
+        } else if (c.screenFetches == 0) {
             EXPECT_EQ(held(screen), moved);
+        }
         dismissAlerts();
         look.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -170,8 +170,9 @@ TEST_F(GuestUpload, eachAnswerEndsWithItsCardAlertFramePromptAndStore)
         EXPECT_EQ(alertMessages(), row.alert.isEmpty() ? QStringList() : QStringList{row.alert});
         const QList<float> results = resultsShown(scale, frames);
         ASSERT_EQ(results.size(), row.shown ? 1 : 0);
-        if (row.shown)
+        if (row.shown) {
             EXPECT_NEAR(results.first(), *row.shown, 0.001);
+        }
         EXPECT_EQ(closingPrompts(plays), QStringList{row.prompt});
         EXPECT_EQ(player(screen)->sound_type(), 1u) << "ready for the next time";
         const auto stored = CoreDataManager::manager()->queryUserTestDataModel(kGuest);

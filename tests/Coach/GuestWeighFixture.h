@@ -83,8 +83,9 @@ protected:
         const int uploads = backend().countTo(kGuestUploadPath);
         scale->stepOn();
         advance(scale->config().measuringMs + 500);
-        if (backend().countTo(kGuestUploadPath) > uploads || uploadShown(screen))
+        if (backend().countTo(kGuestUploadPath) > uploads || uploadShown(screen)) {
             ASSERT_TRUE(QTest::qWaitFor([screen] { return !uploadShown(screen); }, 10000));
+        }
         advance(10);
     }
     // Waits until the record-status request's overlay on the screen is gone.

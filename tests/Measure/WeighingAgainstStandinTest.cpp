@@ -78,51 +78,6 @@ protected:
         return qobject_cast<BodyAssessmentMainView*>(mainScreen()->getBodyAssessmentMainView());
     }
 
-    // A scale in the air, found by a shake on the home tab and picked.
-    SimulatedScale* shakeAndPick(SimulatedScaleConfig config)
-    {
-        config.stepOnAfterMs = -1;
-        auto* scale = new SimulatedScale(config);
-        SimulatedRadio::instance().addPeripheral(scale);
-        window()->shake();
-        advance(SimulatedRadio::instance().advertisingIntervalMs() + 10);
-        QListWidget* table = appDelegate()->blueManager()->mainTable();
-        EXPECT_NE(table, nullptr);
-        if (!table)
-            return scale;
-        const QList<QListWidgetItem*> found = table->findItems(config.name, Qt::MatchExactly);
-        EXPECT_EQ(found.size(), 1);
-        if (!found.isEmpty())
-            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(found.first()).center());
-        advance(200);
-        return scale;
-    }
-
-    // Steps on; the card of the stand-in's answer opens.
-    template <typename Card>
-    Card* stepOnUntilTheCard(SimulatedScale* scale)
-    {
-        scale->stepOn();
-        advance(scale->config().measuringMs + 500);
-        Card* card = nullptr;
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                const QList<Card*> cards = mainScreen()->findChildren<Card*>();
-                card = cards.isEmpty() ? nullptr : cards.last();
-                return card != nullptr;
-            },
-            kAnswerWaitMs))
-            << alertMessages().join(u'|').toStdString();
-        advance(300);
-        return card;
-    }
-    void pressAndWaitForTheAlert(QWidget* card, const char* button)
-    {
-        QTest::mouseClick(card->findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
-        advance(300);
-        ASSERT_TRUE(QTest::qWaitFor([] { return !alertMessages().isEmpty(); }, kAnswerWaitMs));
-    }
-
     std::unique_ptr<StandinBackend> m_standin;
     qint64 m_demoId = 0;
 };
@@ -135,9 +90,9 @@ TEST_F(WeighingAgainstStandin, aGoodWeighingIsShownStoredSentToTheScaleAndMarked
     waitForAnswer();
     clickTab(0);
     const int rebuilds = dynamic_cast<HomeMainPage*>(mainScreen()->getHomePage())->homeMainView()->pagerRebuildCount();
-    SimulatedScale* scale = shakeAndPick(SimulatedScaleConfig());
+    SimulatedScale* scale = shakeAndPickScale(SimulatedScaleConfig());
 
-    auto* card = stepOnUntilTheCard<ScaleSuccessAlertView>(scale);
+    auto* card = stepOnUntilTheCard<ScaleSuccessAlertView>(mainScreen(), scale);
     ASSERT_NE(card, nullptr);
     saveScreenshot(QStringLiteral("weighing_success_card"));
 
@@ -180,9 +135,9 @@ TEST_F(WeighingAgainstStandin, anImpossibleWeighingIsKeptOnlyWhenThePersonSaysSo
 {
     SimulatedScaleConfig config;
     config.impedances.fill(0.0f); // off the electrodes
-    SimulatedScale* scale = shakeAndPick(config);
+    SimulatedScale* scale = shakeAndPickScale(config);
 
-    auto* card = stepOnUntilTheCard<ScaleErrorAlertView>(scale);
+    auto* card = stepOnUntilTheCard<ScaleErrorAlertView>(mainScreen(), scale);
     ASSERT_NE(card, nullptr);
     saveScreenshot(QStringLiteral("weighing_abnormal_card"));
     const QString first = mainScreen()->getSelectedTestID();
@@ -202,7 +157,7 @@ TEST_F(WeighingAgainstStandin, anImpossibleWeighingIsKeptOnlyWhenThePersonSaysSo
     EXPECT_TRUE(alertMessages().isEmpty());
 
     // The next one is kept: stored once the stand-in has confirmed it.
-    card = stepOnUntilTheCard<ScaleErrorAlertView>(scale);
+    card = stepOnUntilTheCard<ScaleErrorAlertView>(mainScreen(), scale);
     ASSERT_NE(card, nullptr);
     const QString second = mainScreen()->getSelectedTestID();
     EXPECT_NE(second, first);

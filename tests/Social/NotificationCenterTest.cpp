@@ -281,8 +281,9 @@ TEST_F(MessageCentre, acceptingAnOpenRequestByEachAnswer)
         QTest::mouseClick(agree, Qt::LeftButton);
         const int added = pagesAdded();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !alertMessages().isEmpty(); }, 5000));
-        if (c.reloaded)
+        if (c.reloaded) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return pagesAdded() > added; }, 5000));
+        }
         QTest::qWait(50);
         EXPECT_EQ(alertMessages(), c.alerts);
         ASSERT_EQ(backend().countTo(kAcceptPath), c.accepts);

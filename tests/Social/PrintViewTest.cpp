@@ -121,8 +121,9 @@ TEST_F(PrintView, withoutAScriptTheDialogOpensOverTheWindowWithoutBlocking)
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(dialog->testOption(QAbstractPrintDialog::PrintPageRange));
     // Here no printer is installed: the job would go to a PDF under the data root.
-    if (QPrinterInfo::availablePrinters().isEmpty())
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
         EXPECT_TRUE(dialog->printer()->outputFileName().startsWith(dataRoot() + QStringLiteral("/Prints/")));
+    }
     dialog->reject();
     EXPECT_FALSE(PrintController::sharedPrintController().isPresenting());
     swipeRight(screen);

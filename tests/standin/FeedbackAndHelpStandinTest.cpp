@@ -53,8 +53,9 @@ TEST_F(FeedbackAndHelpStandin, feedbackIsKeptWithinItsLimitsAndRefusedWithAMessa
         SCOPED_TRACE(c.content.size());
         const QJsonObject answer = sendFeedback(c.content, c.contact);
         EXPECT_EQ(ReplyEnvelope::status(answer), c.status);
-        if (c.status != 0)
+        if (c.status != 0) {
             EXPECT_FALSE(answer.value(QStringLiteral("error_message")).toString().isEmpty());
+        }
     }
     EXPECT_EQ(backend().store().feedbackCount(demoId()), 2);
 }

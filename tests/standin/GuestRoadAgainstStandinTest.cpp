@@ -189,28 +189,11 @@ TEST_P(GuestRoadOnScreen, fromTheWorkspaceAGuestIsWeighedAssessedRegisteredAndLo
 
     // The scale found by a shake, picked, stepped on.
     SimulatedScaleConfig config;
-    config.stepOnAfterMs = -1;
     config.weight = 58.4f;
-    auto* scale = new SimulatedScale(config);
-    SimulatedRadio::instance().addPeripheral(scale);
-    window()->shake();
-    advance(SimulatedRadio::instance().advertisingIntervalMs() + 10);
-    QListWidget* found = appDelegate()->blueManager()->mainTable();
-    ASSERT_NE(found, nullptr);
-    const QList<QListWidgetItem*> items = found->findItems(config.name, Qt::MatchExactly);
-    ASSERT_EQ(items.size(), 1);
-    QTest::mouseClick(found->viewport(), Qt::LeftButton, {}, found->visualItemRect(items.first()).center());
-    advance(200);
+    SimulatedScale* scale = shakeAndPickScale(config);
     shot("weighing");
-    scale->stepOn();
-    advance(config.measuringMs + 500);
-    ScaleSuccessAlertView* card = nullptr;
-    ASSERT_TRUE(waitFor([&] {
-        const QList<ScaleSuccessAlertView*> cards = weighing->findChildren<ScaleSuccessAlertView*>();
-        card = cards.isEmpty() ? nullptr : cards.last();
-        return card != nullptr;
-    })) << alertMessages().join(u'|').toStdString();
-    advance(300);
+    auto* card = stepOnUntilTheCard<ScaleSuccessAlertView>(weighing, scale);
+    ASSERT_NE(card, nullptr);
     const QString recordId = mainScreen()->vistorMeasureID();
     ASSERT_FALSE(recordId.isEmpty());
     const std::optional<StoredRecord> guestRecord = m_standin->store().guestRecord(m_coachId, recordId.toLongLong());

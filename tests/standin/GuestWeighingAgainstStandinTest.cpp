@@ -88,47 +88,6 @@ protected:
         advance(NavigationController::kSlideMs + 50);
         return screen;
     }
-    SimulatedScale* shakeAndPick(SimulatedScaleConfig config)
-    {
-        config.stepOnAfterMs = -1;
-        auto* scale = new SimulatedScale(config);
-        SimulatedRadio::instance().addPeripheral(scale);
-        window()->shake();
-        advance(SimulatedRadio::instance().advertisingIntervalMs() + 10);
-        QListWidget* table = appDelegate()->blueManager()->mainTable();
-        EXPECT_NE(table, nullptr);
-        if (table) {
-            const QList<QListWidgetItem*> found = table->findItems(config.name, Qt::MatchExactly);
-            EXPECT_EQ(found.size(), 1);
-            if (!found.isEmpty())
-                QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(found.first()).center());
-        }
-        advance(200);
-        return scale;
-    }
-    template <typename Card>
-    Card* stepOnUntilTheCard(GuestWeighController* screen, SimulatedScale* scale)
-    {
-        scale->stepOn();
-        advance(scale->config().measuringMs + 500);
-        Card* card = nullptr;
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                const QList<Card*> cards = screen->findChildren<Card*>();
-                card = cards.isEmpty() ? nullptr : cards.last();
-                return card != nullptr;
-            },
-            kAnswerWaitMs))
-            << alertMessages().join(u'|').toStdString();
-        advance(300);
-        return card;
-    }
-    void pressAndWaitForTheAlert(QWidget* card, const char* button)
-    {
-        QTest::mouseClick(card->findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
-        advance(300);
-        ASSERT_TRUE(QTest::qWaitFor([] { return !alertMessages().isEmpty(); }, kAnswerWaitMs));
-    }
     std::optional<qint64> coachsLatest() const
     {
         const std::optional<StoredRecord> latest = m_standin->store().latestValidRecord(m_coach);
@@ -144,7 +103,7 @@ TEST_F(GuestWeighingAgainstStandin, theCoachWeighsAGuestAndKeepsAnAbnormalWeighi
     GuestWeighController* screen = openGuestScreen();
     const std::optional<qint64> coachsOwn = coachsLatest();
     SimulatedScaleConfig config;
-    SimulatedScale* scale = shakeAndPick(config);
+    SimulatedScale* scale = shakeAndPickScale(config);
 
     auto* card = stepOnUntilTheCard<ScaleSuccessAlertView>(screen, scale);
     ASSERT_NE(card, nullptr);
@@ -165,7 +124,7 @@ TEST_F(GuestWeighingAgainstStandin, theCoachWeighsAGuestAndKeepsAnAbnormalWeighi
     config.identifier = QStringLiteral("5A1E0000-0000-4000-8000-000000000002");
     scale->dropLinks();
     advance(50);
-    SimulatedScale* heavy = shakeAndPick(config);
+    SimulatedScale* heavy = shakeAndPickScale(config);
     auto* errorCard = stepOnUntilTheCard<ScaleErrorAlertView>(screen, heavy);
     ASSERT_NE(errorCard, nullptr);
     const qint64 abnormal = screen->getSelectedTestID().toLongLong();

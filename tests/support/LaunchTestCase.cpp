@@ -9,6 +9,7 @@
 #include "Account/LoginViewController.h"
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Backend/RequestManager.h"
+#include "PublicClasses/Bluetooth/BluetoothManager.h"
 #include "PublicClasses/Records/UserBodyTestInfoModel.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/State/AppDelegate.h"
@@ -22,6 +23,7 @@
 #include "platform/PhoneWindow.h"
 #include "platform/PlatformClock.h"
 #include "platform/PushClient.h"
+#include "platform/SimulatedBle.h"
 #include "platform/UserDefaults.h"
 #include "platform/ViewController.h"
 
@@ -29,6 +31,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -192,4 +195,36 @@ void LaunchTestCase::waitForAnswer(QWidget* over)
     QPointer<QWidget> view = over ? over : mainScreen();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !view || ViewTags::viewWithTag(view, LoadingView::kTag) == nullptr; }, 10000));
     QCoreApplication::processEvents();
+}
+
+SimulatedScale* LaunchTestCase::shakeAndPickScale(SimulatedScaleConfig config)
+{
+    config.stepOnAfterMs = -1;
+    auto* scale = new SimulatedScale(config);
+    SimulatedRadio::instance().addPeripheral(scale);
+    window()->shake();
+    advance(SimulatedRadio::instance().advertisingIntervalMs() + 10);
+    QListWidget* table = AppDelegate::getInstance()->blueManager()->mainTable();
+    EXPECT_NE(table, nullptr);
+    if (table) {
+        const QList<QListWidgetItem*> found = table->findItems(config.name, Qt::MatchExactly);
+        EXPECT_EQ(found.size(), 1);
+        if (!found.isEmpty())
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(found.first()).center());
+    }
+    advance(200);
+    return scale;
+}
+
+void LaunchTestCase::stepOn(SimulatedScale* scale)
+{
+    scale->stepOn();
+    advance(scale->config().measuringMs + 500);
+}
+
+void LaunchTestCase::pressAndWaitForTheAlert(QWidget* card, const char* button)
+{
+    QTest::mouseClick(card->findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
+    advance(300);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !alertMessages().isEmpty(); }, kSlowAnswerWaitMs));
 }

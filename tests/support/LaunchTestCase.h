@@ -5,11 +5,17 @@
 #include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/Widgets/Unity.h"
 
+#include "PublicClasses/Bluetooth/SimulatedScale.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QTest>
+
+#include <gtest/gtest.h>
 
 class AllControlViewController;
+class SimulatedScale;
 class LoginViewController;
 class PhoneWindow;
 class ViewController;
@@ -55,6 +61,33 @@ protected:
 
     static void advance(qint64 ms);
     static QStringList alertMessages();
+
+    // How long a test waits for a backend in this process (a login's password
+    // digest alone takes over a second under the sanitizers).
+    static constexpr int kSlowAnswerWaitMs = 30000;
+    // A simulated scale in the air (it steps on only when told), found by a
+    // shake and picked in the device list.
+    SimulatedScale* shakeAndPickScale(SimulatedScaleConfig config);
+    // Steps on; the last card of its kind under `screen` once the answer
+    // has come (null, with a failure, if none opens).
+    template <typename Card>
+    Card* stepOnUntilTheCard(QWidget* screen, SimulatedScale* scale)
+    {
+        stepOn(scale);
+        Card* card = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QList<Card*> cards = screen->findChildren<Card*>();
+                card = cards.isEmpty() ? nullptr : cards.last();
+                return card != nullptr;
+            },
+            kSlowAnswerWaitMs))
+            << alertMessages().join(u'|').toStdString();
+        advance(300);
+        return card;
+    }
+    // Presses a card's button; an alert shows once its request is answered.
+    static void pressAndWaitForTheAlert(QWidget* card, const char* button);
     // Closes every open alert (its first button).
     static void dismissAlerts();
     QString saveScreenshot(const QString& name) const;
@@ -64,4 +97,7 @@ protected:
     // phone keeps (none: an empty answer), the push client id taken, no
     // unread message.
     void answerTheStartRequestsByDefault();
+
+private:
+    static void stepOn(SimulatedScale* scale);
 };
