@@ -8,6 +8,13 @@
 
 #include <gtest/gtest.h>
 
+// Where undefined behaviour was found (it ends the process: the build does
+// not recover from it).
+extern "C" const char* __ubsan_default_options()
+{
+    return "print_stacktrace=1";
+}
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
