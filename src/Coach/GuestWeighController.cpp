@@ -54,19 +54,6 @@ constexpr const char* kScaleNotifications[] = {BLUETOOTHMANAGER_LJSBCGBLUETOOTHM
                                                BLUETOOTHMANAGER_LJSBSBBLUETOOTHMANAGER_LJSBSB,
                                                BLUETOOTHMANAGER_JSSBSJBLUETOOTHMANAGER_JSSBSJ, CANCLESEARCHBLUETOOTH};
 
-// The limit of the weighing shown now. Kept apart from any screen: it runs
-// even when its screen has gone, and a newer weighing replaces it.
-PlatformClock::CallId gScaleLoadingLimit = 0;
-
-// The overlay gone and the phone allowed to sleep again.
-void endTheWeighingOverlay()
-{
-    PlatformClock::instance().cancel(gScaleLoadingLimit);
-    gScaleLoadingLimit = 0;
-    Unity::removeLoadingView(PhoneWindow::keyWindow());
-    PhoneApplication::shared().setIdleTimerDisabled(false);
-}
-
 // A member of the answer that is an object; anything else counts as missing.
 std::optional<QJsonObject> objectMember(const QJsonObject& answer, const QString& key)
 {
@@ -362,38 +349,31 @@ ImageView* GuestWeighController::playMudictImageView() const
 
 void GuestWeighController::theScaleBeginLoading()
 {
-    QWidget* keyWindow = PhoneWindow::keyWindow();
-    Unity::removeLoadingView(keyWindow);
     AllControlViewController::fadeOutTheResultCards(this);
-    PhoneApplication::shared().setIdleTimerDisabled(true);
-    Unity::addLoadingView(keyWindow, QStringLiteral("亲，请稍等，测量中..."));
+    // The limit is not the screen's: once the screen has gone it still ends
+    // the overlay, and only spares the player that went with the screen.
+    QPointer<GuestWeighController> self(this);
+    MeasuringOverlay::show(nullptr, [self] {
+        if (self)
+            self->removeScaleLoading();
+        else
+            MeasuringOverlay::end();
+    });
     if (m_home) {
         m_home->setSound_type(guest_weigh::kWeighingPrompt);
         m_home->playSound();
     }
-    // Only the newest weighing's limit stands. It is not the screen's: once
-    // the screen has gone it still ends the overlay, and only spares the
-    // player that went with the screen.
-    PlatformClock::instance().cancel(guest_weigh::gScaleLoadingLimit);
-    QPointer<GuestWeighController> self(this);
-    guest_weigh::gScaleLoadingLimit = PlatformClock::instance().callAfter(kScaleLoadingLimitMs, nullptr, [self] {
-        guest_weigh::gScaleLoadingLimit = 0;
-        if (self)
-            self->removeScaleLoading();
-        else
-            guest_weigh::endTheWeighingOverlay();
-    });
 }
 
 void GuestWeighController::theScaleEndLoading()
 {
     // The prompts go on: the result's own prompt replaces the beep.
-    guest_weigh::endTheWeighingOverlay();
+    MeasuringOverlay::end();
 }
 
 void GuestWeighController::removeScaleLoading()
 {
-    guest_weigh::endTheWeighingOverlay();
+    MeasuringOverlay::end();
     if (m_home)
         m_home->stopSound();
 }

@@ -299,6 +299,26 @@ TEST_F(GuestWeighScreen, theScreenPoppedMidWeighingStillEndsTheOverlayAMinuteLat
     EXPECT_TRUE(nothingShown());
 }
 
+TEST_F(GuestWeighScreen, aMainScreenWeighingAfterThePoppedScreenKeepsItsOwnMinute)
+{
+    SimulatedScale* scale = silentScale();
+    GuestWeighController* screen = openGuestScreen();
+    scale->stepOn();
+    advance(50);
+    ASSERT_TRUE(weighingShown());
+    screen->leftBtnClicked(nullptr);
+    advance(NavigationController::kSlideMs + 50);
+
+    // Half a minute later the main screen weighs: the guest's older limit
+    // must not end that weighing.
+    advance(GuestWeighController::kScaleLoadingLimitMs / 2);
+    mainScreen()->theScaleBeginLoading();
+    advance(GuestWeighController::kScaleLoadingLimitMs / 2 + 1000);
+    EXPECT_TRUE(weighingShown());
+    advance(GuestWeighController::kScaleLoadingLimitMs / 2);
+    EXPECT_TRUE(nothingShown());
+}
+
 // The 3.5-inch screen.
 class GuestWeighSmallScreen : public GuestWeighScreen {
 protected:

@@ -6,6 +6,7 @@
 #include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/Bluetooth/BluetoothManager.h"
 #include "PublicClasses/Bluetooth/ScaleLinkAccess.h"
+#include "PublicClasses/Screens/MeasuringOverlay.h"
 #include "PublicClasses/Screens/NoNetConnectViewController.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
 #include "PublicClasses/State/AppDelegate.h"
@@ -523,21 +524,12 @@ void AllControlViewController::initBlueTooth()
 
 void AllControlViewController::theScaleBeginLoading()
 {
-    QWidget* keyWindow = PhoneWindow::keyWindow();
-    Unity::removeLoadingView(keyWindow);
     fadeOutTheResultCards(this);
-    PhoneApplication::shared().setIdleTimerDisabled(true);
-    Unity::addLoadingView(keyWindow, QStringLiteral("亲，请稍等，测量中..."));
+    MeasuringOverlay::show(this, [this] { removeScaleLoading(); });
     if (homePage) {
         homePage->setSound_type(2);
         homePage->playSound();
     }
-    // Only the newest weighing's limit stands: an older one must not end it.
-    PlatformClock::instance().cancel(m_scaleLoadingLimit);
-    m_scaleLoadingLimit = PlatformClock::instance().callAfter(kScaleLoadingLimitMs, this, [this] {
-        m_scaleLoadingLimit = 0;
-        removeScaleLoading();
-    });
 }
 
 void AllControlViewController::fadeOutTheResultCards(QWidget* screen)
@@ -562,10 +554,7 @@ void AllControlViewController::fadeOutTheResultCards(QWidget* screen)
 
 void AllControlViewController::endTheScaleLoading()
 {
-    PlatformClock::instance().cancel(m_scaleLoadingLimit);
-    m_scaleLoadingLimit = 0;
-    Unity::removeLoadingView(PhoneWindow::keyWindow());
-    PhoneApplication::shared().setIdleTimerDisabled(false);
+    MeasuringOverlay::end();
 }
 
 void AllControlViewController::theScaleEndLoading()

@@ -4,6 +4,7 @@
 #include "PublicClasses/Records/UserBodyTestInfoModel.h"
 #include "PublicClasses/Records/UserInfoDetailModel.h"
 #include "PublicClasses/Screens/MainScreenPages.h"
+#include "PublicClasses/Screens/MeasuringOverlay.h"
 #include "PublicClasses/Screens/PrintAndShareMainViewDelegate.h"
 #include "PublicClasses/Screens/SetingMainView.h"
 #include "PublicClasses/State/RedDotScreen.h"
@@ -49,7 +50,7 @@ public:
     static constexpr qint64 kBackToHomeAlertTag = 34567;
     static constexpr qint64 kInitBlueToothDelayMs = 1000;
     // A weighing without a measurement ends after this long.
-    static constexpr qint64 kScaleLoadingLimitMs = 60000;
+    static constexpr qint64 kScaleLoadingLimitMs = MeasuringOverlay::kLimitMs;
     // The result cards of the previous weighing, faded out when a new one starts.
     static constexpr qint64 kErrorCardBackdropTag = 99278;
     static constexpr qint64 kSuccessCardBackdropTag = 99279;
@@ -306,6 +307,5 @@ private:
     bool m_isFirstUsing = false;
     qint32 m_isGotoTheUserManagerController = 0;
     qint32 m_canScale = 0;
-    PlatformClock::CallId m_scaleLoadingLimit = 0;
     QString m_vistorMeasureID;
 };
