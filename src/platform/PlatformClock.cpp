@@ -84,6 +84,13 @@ int PlatformClock::pendingCallCount() const
 
 void PlatformClock::setManual(bool manual, const QDateTime& start)
 {
+    if (manual && m_manual) {
+        // Already manual: a given start moves the wall clock there; pending
+        // calls keep their distance, as elapsed time does not change.
+        if (start.isValid())
+            m_manualStart = start.addMSecs(-m_manualElapsed);
+        return;
+    }
     if (manual == m_manual)
         return;
     const qint64 before = elapsedMs();

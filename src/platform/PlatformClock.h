@@ -33,7 +33,8 @@ public:
 
     bool isManual() const { return m_manual; }
     // Manual time starts at `start` (or the real now) and keeps pending calls
-    // at the same distance from now.
+    // at the same distance from now. On a clock already manual, a given
+    // start moves the date there (pending calls keep their distance).
     void setManual(bool manual, const QDateTime& start = QDateTime());
     // Manual mode only: moves time forward, running every call that falls due.
     void advance(qint64 ms);

@@ -33,6 +33,24 @@ TEST_F(ManualClock, delayedCallFiresOnlyWhenTimeReachesIt)
     EXPECT_EQ(fired, 1);
 }
 
+// A fixture that sets its own date over a clock already manual gets it.
+TEST_F(ManualClock, aNewStartOnAManualClockMovesTheDateAndKeepsPendingCallsAtTheirDistance)
+{
+    QObject owner;
+    int fired = 0;
+    clock().advance(1000);
+    clock().callAfter(5000, &owner, [&fired] { ++fired; });
+    clock().setManual(true, QDateTime(QDate(2016, 3, 7), QTime(10, 0)));
+    EXPECT_EQ(clock().now(), QDateTime(QDate(2016, 3, 7), QTime(10, 0)));
+    clock().advance(4999);
+    EXPECT_EQ(fired, 0);
+    clock().advance(1);
+    EXPECT_EQ(fired, 1);
+    // Without a start nothing moves.
+    clock().setManual(true);
+    EXPECT_EQ(clock().now(), QDateTime(QDate(2016, 3, 7), QTime(10, 0, 5)));
+}
+
 TEST_F(ManualClock, cancelledCallsNeverFire)
 {
     QObject owner;
