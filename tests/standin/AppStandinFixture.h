@@ -13,6 +13,8 @@
 #include "PublicClasses/Widgets/LoadingView.h"
 #include "PublicClasses/Widgets/MyCustomTabBar.h"
 #include "platform/AlertView.h"
+#include "platform/BleCentral.h"
+#include "platform/SimulatedBle.h"
 #include "platform/ViewTags.h"
 
 #include <QStringList>
@@ -38,12 +40,20 @@ protected:
         if (HasFatalFailure())
             return;
         BackendSettings::setBaseURL(m_standin->baseURL());
+        if (withSimulatedScale()) {
+            BleCentral::setConfiguredKind(BleCentral::Kind::Simulated);
+            SimulatedRadio::instance().reset();
+        }
         setDefault(USER_FIRST_USING_APP, QStringLiteral("1"));
         setDefault(USER_FIRST_USING_APP_MASK, QStringLiteral("12"));
         launch();
     }
     void TearDown() override
     {
+        if (withSimulatedScale()) {
+            SimulatedRadio::instance().reset();
+            BleCentral::setConfiguredKind(std::nullopt);
+        }
         m_standin.reset();
         LaunchTestCase::TearDown();
     }
@@ -51,6 +61,8 @@ protected:
     virtual ProfileUpdate demoAccountProfile() const { return demoProfile(); }
     virtual void configure(StandinBackend::Options& options) { Q_UNUSED(options); }
     virtual void seed() {}
+    // The scale link on the simulated radio (its scales come from the test).
+    virtual bool withSimulatedScale() const { return false; }
 
     static bool waitFor(std::function<bool()> condition) { return QTest::qWaitFor(condition, kAnswerWaitMs); }
     static bool waitForAlert(const QString& message)

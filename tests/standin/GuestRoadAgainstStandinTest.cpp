@@ -22,13 +22,11 @@
 #include "PublicClasses/Widgets/LoadingView.h"
 #include "PublicClasses/Widgets/MyCustomTabBar.h"
 #include "platform/AlertView.h"
-#include "platform/BleCentral.h"
 #include "platform/DeviceScreen.h"
 #include "platform/NavigationController.h"
 #include "platform/PickerView.h"
 #include "platform/PlatformClock.h"
 #include "platform/ScrollView.h"
-#include "platform/SimulatedBle.h"
 #include "platform/TextValue.h"
 #include "platform/ViewTags.h"
 
@@ -63,13 +61,10 @@ protected:
     {
         ASSERT_TRUE(m_standin->seedCoachDemo(demoCoach(m_demoId)));
         m_coachId = m_standin->store().accountByPhone(QString::fromLatin1(kCoachPhone))->id;
-        BleCentral::setConfiguredKind(BleCentral::Kind::Simulated);
-        SimulatedRadio::instance().reset();
     }
+    bool withSimulatedScale() const override { return true; }
     void TearDown() override
     {
-        SimulatedRadio::instance().reset();
-        BleCentral::setConfiguredKind(std::nullopt);
         AppStandinFixture::TearDown();
         DeviceScreen::setHeight(DeviceScreen::kTallHeight);
     }

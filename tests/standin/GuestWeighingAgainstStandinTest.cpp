@@ -1,22 +1,15 @@
-#include "support/LaunchTestCase.h"
-
-#include "StandinBackend.h"
-#include "StandinFixture.h"
+#include "AppStandinFixture.h"
 
 #include "Coach/GuestWeighController.h"
 #include "Measure/ScaleErrorAlertView.h"
 #include "Measure/ScaleSuccessAlertView.h"
-#include "PublicClasses/Backend/BackendSettings.h"
 #include "PublicClasses/Bluetooth/BluetoothManager.h"
 #include "PublicClasses/Bluetooth/ScaleFrame.h"
 #include "PublicClasses/Bluetooth/SimulatedScale.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
-#include "PublicClasses/State/PublicConstants.h"
 #include "PublicClasses/Store/CoreDataManager.h"
-#include "platform/BleCentral.h"
 #include "platform/NavigationController.h"
 #include "platform/PlatformClock.h"
-#include "platform/SimulatedBle.h"
 #include "platform/Switch.h"
 
 #include <QListWidget>
@@ -26,47 +19,25 @@
 namespace {
 
 const QString kCoachPhone = QStringLiteral("13800000002");
-const QByteArray kPassword = "demo123456";
 const QString kGuest = QStringLiteral("0");
 
 } // namespace
 
 // The demo coach weighs a walk-in guest on the simulated scale against the
 // stand-in in this process: the guest's records stay apart from the coach's.
-class GuestWeighingAgainstStandin : public LaunchTestCase {
+class GuestWeighingAgainstStandin : public AppStandinFixture {
 protected:
+    void seed() override { ASSERT_TRUE(m_standin->seedCoachDemo(demoCoach(m_demoId))); }
+    bool withSimulatedScale() const override { return true; }
     void SetUp() override
     {
-        LaunchTestCase::SetUp();
-        StandinBackend::Options options;
-        options.clock = [] { return PlatformClock::instance().now(); };
-        options.console = [](const QString&) {};
-        m_standin = std::make_unique<StandinBackend>(options);
-        ASSERT_TRUE(m_standin->setupError().isEmpty()) << m_standin->setupError().toStdString();
-        const qint64 demo = m_standin->seedAccount(QStringLiteral("13800000000"), kPassword,
-                                                   ProfileUpdate{QStringLiteral("演示用户"), QDate(1990, 1, 20), 2, 163});
-        ASSERT_TRUE(m_standin->seedCoachDemo(demoCoach(demo)));
-        ASSERT_NE(m_standin->listenLocal(0), 0);
-        BackendSettings::setBaseURL(m_standin->baseURL());
-        BleCentral::setConfiguredKind(BleCentral::Kind::Simulated);
-        SimulatedRadio::instance().reset();
-        setDefault(USER_FIRST_USING_APP, QStringLiteral("1"));
-        setDefault(USER_FIRST_USING_APP_MASK, QStringLiteral("12"));
-        launch();
-        logIn(kCoachPhone, QString::fromLatin1(kPassword));
-        ASSERT_TRUE(QTest::qWaitFor([this] { return mainScreen() != nullptr; }, kAnswerWaitMs))
-            << alertMessages().join(u'|').toStdString();
+        AppStandinFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        logInAs(kCoachPhone);
         advance(AllControlViewController::kInitBlueToothDelayMs);
-        waitForAnswer();
         dismissAlerts();
         m_coach = appDelegate()->currentLoginID().toLongLong();
-    }
-    void TearDown() override
-    {
-        SimulatedRadio::instance().reset();
-        BleCentral::setConfiguredKind(std::nullopt);
-        m_standin.reset();
-        LaunchTestCase::TearDown();
     }
 
     // The guest as the data entry stores and hands it over: a woman of 30, 165 cm.
@@ -94,7 +65,6 @@ protected:
         return latest ? std::optional<qint64>(latest->id) : std::nullopt;
     }
 
-    std::unique_ptr<StandinBackend> m_standin;
     qint64 m_coach = 0;
 };
 
