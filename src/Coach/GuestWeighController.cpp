@@ -54,21 +54,6 @@ constexpr const char* kScaleNotifications[] = {BLUETOOTHMANAGER_LJSBCGBLUETOOTHM
                                                BLUETOOTHMANAGER_LJSBSBBLUETOOTHMANAGER_LJSBSB,
                                                BLUETOOTHMANAGER_JSSBSJBLUETOOTHMANAGER_JSSBSJ, CANCLESEARCHBLUETOOTH};
 
-// A member of the answer that is an object; anything else counts as missing.
-std::optional<QJsonObject> objectMember(const QJsonObject& answer, const QString& key)
-{
-    const QJsonValue value = answer.value(key);
-    if (!value.isObject())
-        return std::nullopt;
-    return value.toObject();
-}
-
-// `error` when it is a number; anything else reads 0.
-int errorOf(const QJsonObject& answer)
-{
-    return answer.value(QStringLiteral("error")).isDouble() ? ReplyEnvelope::error(answer) : 0;
-}
-
 AllControlViewController* mainScreen()
 {
     return AppDelegate::getInstance()->allControlViewController();
@@ -479,7 +464,7 @@ void GuestWeighController::uploadAnswered(const QJsonObject& answer)
     const int status = ReplyEnvelope::status(answer);
     if (status == ReplyEnvelope::kSuccess) {
         playPrompt(guest_weigh::kResultPrompt);
-        const std::optional<QJsonObject> data = guest_weigh::objectMember(answer, QStringLiteral("data"));
+        const std::optional<QJsonObject> data = ReplyEnvelope::objectMember(answer, QStringLiteral("data"));
         if (!data) {
             // Success without a record: the stored result is an earlier
             // guest's, so the scale is told there is none.
@@ -513,8 +498,8 @@ void GuestWeighController::uploadAnswered(const QJsonObject& answer)
         return;
     }
 
-    const std::optional<QJsonObject> abnormal = guest_weigh::objectMember(answer, QStringLiteral("error_message"));
-    if (guest_weigh::errorOf(answer) == guest_weigh::kAbnormalResult && abnormal) {
+    const std::optional<QJsonObject> abnormal = ReplyEnvelope::objectMember(answer, QStringLiteral("error_message"));
+    if (ReplyEnvelope::numericError(answer) == guest_weigh::kAbnormalResult && abnormal) {
         selectedTestID = TextValue::describe(*abnormal, QStringLiteral("id"));
         errorTestModel = UserBodyTestInfoModel();
         errorTestModel.parseDataFromDataDict(*abnormal);
@@ -640,7 +625,7 @@ void GuestWeighController::reSaveTestData()
             self->errorTestModel.setUser_id(guest_weigh::kGuestId);
             self->errorTestModel.setUser_ismenstruation(mark);
             self->showAndStore(self->errorTestModel);
-            const std::optional<QJsonObject> data = guest_weigh::objectMember(answer, QStringLiteral("data"));
+            const std::optional<QJsonObject> data = ReplyEnvelope::objectMember(answer, QStringLiteral("data"));
             AllControlViewController* main = guest_weigh::mainScreen();
             if (data && data->contains(QStringLiteral("id")) && main)
                 main->setVistorMeasureID(TextValue::describe(*data, QStringLiteral("id")));

@@ -38,9 +38,8 @@ constexpr quint64 kNextPrompt = 1;
 constexpr const char* kTranslationY = "_translationY";
 const QColor kBackdropColor(0, 0, 0, int(0.6 * 255));
 
-// The answer's members, each read by its type: anything else counts as
-// missing. `status` is a number or numeric text (missing reads 0), `error` a
-// number.
+// `status` is a number or numeric text (missing reads 0); anything else
+// counts as missing.
 int integerMember(const QJsonValue& value)
 {
     if (value.isDouble()) {
@@ -53,20 +52,6 @@ int integerMember(const QJsonValue& value)
 int statusOf(const QJsonObject& answer)
 {
     return integerMember(answer.value(QStringLiteral("status")));
-}
-
-int errorOf(const QJsonObject& answer)
-{
-    const QJsonValue value = answer.value(QStringLiteral("error"));
-    return value.isDouble() ? integerMember(value) : 0;
-}
-
-std::optional<QJsonObject> objectMember(const QJsonObject& answer, const QString& key)
-{
-    const QJsonValue value = answer.value(key);
-    if (!value.isObject())
-        return std::nullopt;
-    return value.toObject();
 }
 
 bool isMissingUser(const QString& userId)
@@ -174,21 +159,6 @@ void MeasuringRoad::playPrompt(quint64 soundType)
 
 // --- The measurement --------------------------------------------------------------
 
-int MeasuringRoad::statusOf(const QJsonObject& answer)
-{
-    return measuring_road::statusOf(answer);
-}
-
-int MeasuringRoad::errorOf(const QJsonObject& answer)
-{
-    return measuring_road::errorOf(answer);
-}
-
-std::optional<QJsonObject> MeasuringRoad::objectMember(const QJsonObject& answer, const QString& key)
-{
-    return measuring_road::objectMember(answer, key);
-}
-
 std::optional<MeasuringRoad::Measurement> MeasuringRoad::readMeasurement(const QVariantList& data)
 {
     if (data.size() != 3)
@@ -294,7 +264,7 @@ void MeasuringRoad::uploadAnswered(const QJsonObject& answer)
         playPrompt(measuring_road::kEndPrompt);
         // Success without a record: nothing to show, store or send, and
         // nothing to weigh again for either.
-        const std::optional<QJsonObject> data = measuring_road::objectMember(answer, QStringLiteral("data"));
+        const std::optional<QJsonObject> data = ReplyEnvelope::objectMember(answer, QStringLiteral("data"));
         if (!data)
             return;
         UserBodyTestInfoModel record;
@@ -314,8 +284,8 @@ void MeasuringRoad::uploadAnswered(const QJsonObject& answer)
     }
 
     AppDelegate* app = AppDelegate::getInstance();
-    const int error = measuring_road::errorOf(answer);
-    const std::optional<QJsonObject> abnormal = measuring_road::objectMember(answer, QStringLiteral("error_message"));
+    const int error = ReplyEnvelope::numericError(answer);
+    const std::optional<QJsonObject> abnormal = ReplyEnvelope::objectMember(answer, QStringLiteral("error_message"));
     if (error == kAbnormalResult && abnormal) {
         m_host->setSelectedTestID(TextValue::describe(*abnormal, QStringLiteral("id")));
         UserBodyTestInfoModel record;

@@ -67,15 +67,10 @@ public:
     static std::optional<int> ageOfUser(const QString& userId);
 
     // What the guest weighing screen does alike: the measurement read, the
-    // answer's members read by their type, the cards and the record's mark.
+    // cards and the record's mark.
 
     using Measurement = WeighedMeasurement;
     static std::optional<Measurement> readMeasurement(const QVariantList& data);
-    // `status` as a number or numeric text (missing reads 0), `error` as a
-    // number, a member that is an object; anything else counts as missing.
-    static int statusOf(const QJsonObject& answer);
-    static int errorOf(const QJsonObject& answer);
-    static std::optional<QJsonObject> objectMember(const QJsonObject& answer, const QString& key);
 
     // The dimmed backdrop over the screen, fading in.
     static QWidget* makeBackdrop(QWidget* screen, qint64 tag);

@@ -4,6 +4,8 @@
 
 #include <QJsonDocument>
 
+#include <cmath>
+
 namespace ReplyEnvelope {
 
 namespace {
@@ -27,6 +29,23 @@ QString errorMessage(const QJsonObject& answer)
 {
     const QJsonValue value = answer.value(QStringLiteral("error_message"));
     return value.isString() ? value.toString() : QString();
+}
+
+int numericError(const QJsonObject& answer)
+{
+    const QJsonValue value = answer.value(QStringLiteral("error"));
+    if (!value.isDouble())
+        return 0;
+    const double number = value.toDouble();
+    return std::isfinite(number) && std::abs(number) < 1e9 ? int(number) : 0;
+}
+
+std::optional<QJsonObject> objectMember(const QJsonObject& answer, const QString& key)
+{
+    const QJsonValue value = answer.value(key);
+    if (!value.isObject())
+        return std::nullopt;
+    return value.toObject();
 }
 
 QJsonObject objectFromBody(const QByteArray& body, bool* isObject)
