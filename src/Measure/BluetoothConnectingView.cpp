@@ -66,6 +66,17 @@ BluetoothConnectingView::BluetoothConnectingView(QWidget* parent)
         ViewStyle::pinToEdges(content);
 }
 
+BluetoothConnectingView* BluetoothConnectingView::addTo(QWidget* hintArea)
+{
+    auto* hint = new BluetoothConnectingView(hintArea);
+    hint->setObjectName(QStringLiteral("bluetoothConnectingView"));
+    hint->setViewType(2);
+    hint->refreshTheView();
+    ViewTags::setTag(hint, kTag);
+    ViewStyle::pinToEdges(hint);
+    return hint;
+}
+
 void BluetoothConnectingView::refreshTheView()
 {
     switch (m_viewType) {

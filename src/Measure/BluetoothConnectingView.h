@@ -19,6 +19,8 @@ public:
     static constexpr qint64 kBackdropTag = 8;
 
     explicit BluetoothConnectingView(QWidget* parent = nullptr);
+    // The hint over a home view's hint area, filling it, asking for a shake.
+    static BluetoothConnectingView* addTo(QWidget* hintArea);
 
     uint viewType() const { return m_viewType; }
     // Takes effect on the next refreshTheView().

@@ -20,12 +20,7 @@ HomeMainPage::HomeMainPage(AllControlViewController* host)
 {
     m_view->setDelegate(this);
 
-    m_hint = new BluetoothConnectingView(m_view->getHintLableView());
-    m_hint->setObjectName(QStringLiteral("bluetoothConnectingView"));
-    m_hint->setViewType(2);
-    m_hint->refreshTheView();
-    ViewTags::setTag(m_hint, BluetoothConnectingView::kTag);
-    ViewStyle::pinToEdges(m_hint);
+    m_hint = BluetoothConnectingView::addTo(m_view->getHintLableView());
 
     m_soundHelper = new PlaySoundHelper(host);
     m_soundHelper->setUser_object(host);

@@ -10,9 +10,7 @@
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/DelegatePointer.h"
 #include "platform/Switch.h"
-#include "platform/TextValue.h"
 #include "platform/ViewController.h"
-#include "platform/ViewStyle.h"
 #include "platform/ViewTags.h"
 
 #include <QPointer>
@@ -30,13 +28,8 @@ public:
         m_view->setTypeOfView(1);
         if (m_view->subSelectedView)
             m_view->subSelectedView->hide();
-        if (QWidget* container = m_view->getHintLableView()) {
-            m_hint = new BluetoothConnectingView(container);
-            m_hint->setObjectName(QStringLiteral("bluetoothConnectingView"));
-            ViewTags::setTag(m_hint, BluetoothConnectingView::kTag);
-            m_hint->setViewType(2);
-            ViewStyle::pinToEdges(m_hint);
-        }
+        if (QWidget* container = m_view->getHintLableView())
+            m_hint = BluetoothConnectingView::addTo(container);
         // Its own player beside the main screen's.
         m_soundHelper = new PlaySoundHelper(screen);
         m_soundHelper->setUser_object(screen);
@@ -94,13 +87,8 @@ public:
 
     void showTheValues(const UserBodyTestInfoModel& record) override
     {
-        if (!m_view)
-            return;
-        m_view->setFirstLabelTitle(QString::asprintf("%.1f", double(TextValue::floatValue(record.user_bodyfatrate()))));
-        m_view->setSecondLabelTitle(QString::asprintf("%.1f", double(TextValue::floatValue(record.user_musclemass()))));
-        m_view->setThirdLabelTitle(
-            Unity::decimalwithFormat(QStringLiteral("0"), TextValue::floatValue(record.user_basalmetabolismrate())));
-        m_view->setFourLabelTitle(Unity::decimalwithFormat(QStringLiteral("0"), TextValue::floatValue(record.user_physicalage())));
+        if (m_view)
+            m_view->refreshTheViewAccordingModel(record);
     }
     void refeshTheScrollViewShowVistor() override
     {
