@@ -8,8 +8,6 @@
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/ImageView.h"
-#include "platform/ViewStyle.h"
-#include "platform/ViewTags.h"
 
 #include <QLabel>
 #include <QPushButton>
