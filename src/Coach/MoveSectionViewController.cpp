@@ -1,5 +1,6 @@
 #include "Coach/MoveSectionViewController.h"
 
+#include "Coach/CoachGroup.h"
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Backend/NetworkHelper.h"
 #include "PublicClasses/Widgets/Unity.h"
@@ -93,7 +94,7 @@ void MoveSectionViewController::getData_MoveSection(std::function<void()> follow
 void MoveSectionViewController::changeSectionToServer(const QJsonValue& groupid, std::function<void()> success,
                                                       std::function<void()> fail)
 {
-    const QString groupText = groupid.isString() ? groupid.toString() : QString::number(groupid.toInteger());
+    const QString groupText = coachGroupIdText(groupid);
     NetworkHelper::helper()->POST_Network(
         BackendPath::urlString(BackendPath::CoachGroup_ChangeCoachGroup),
         {{QStringLiteral("customerId"), m_userId}, {QStringLiteral("coachGroupId"), groupText}},

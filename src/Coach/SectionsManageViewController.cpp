@@ -1,5 +1,6 @@
 #include "Coach/SectionsManageViewController.h"
 
+#include "Coach/CoachGroup.h"
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Backend/NetworkHelper.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
@@ -22,11 +23,6 @@ namespace groups_screen {
 const QString kLoading = QStringLiteral("加载中，请稍候...");
 const QString kNameTooLong = QStringLiteral("分组名称不能大于10个字符！");
 constexpr const char* kRowIdentifier = "sectionRow";
-
-QString idText(const QJsonValue& id)
-{
-    return id.isString() ? id.toString() : QString::number(id.toInteger());
-}
 
 // The order reply's `status`, when it is one: a reply that is no JSON object,
 // or has none, proves nothing was saved.
@@ -187,7 +183,7 @@ void SectionsManageViewController::back_ModifyRemark(QObject*)
     QPointer<SectionsManageViewController> self(this);
     NetworkHelper::helper()->POST_Network(
         BackendPath::urlString(BackendPath::CoachGroup_UpdateCoachGroupName),
-        {{QStringLiteral("groupid"), groups_screen::idText(dataArr[selcetRenameRow].groupid)},
+        {{QStringLiteral("groupid"), coachGroupIdText(dataArr[selcetRenameRow].groupid)},
          {QStringLiteral("groupname"), name}},
         [self](RequestTask*, const QJsonObject&) {
             if (self)
@@ -267,7 +263,7 @@ void SectionsManageViewController::synchroToServer(int row)
     const QJsonValue groupid = dataArr[row].groupid;
     QPointer<SectionsManageViewController> self(this);
     NetworkHelper::helper()->POST_Network(
-        BackendPath::urlString(BackendPath::CoachGroup_Delete), {{QStringLiteral("groupId"), groups_screen::idText(groupid)}},
+        BackendPath::urlString(BackendPath::CoachGroup_Delete), {{QStringLiteral("groupId"), coachGroupIdText(groupid)}},
         [self, row, groupid](RequestTask*, const QJsonObject&) {
             LoadingFrameView::autoDisappearTipview(QStringLiteral("删除成功！"));
             if (!self)
@@ -318,7 +314,7 @@ void SectionsManageViewController::sendOrder(OrderPost kind)
 {
     RequestManager::Fields fields;
     for (const GroupEntry& entry : std::as_const(dataArr))
-        fields.append({QStringLiteral("groupIds"), groups_screen::idText(entry.groupid)});
+        fields.append({QStringLiteral("groupIds"), coachGroupIdText(entry.groupid)});
     QPointer<SectionsManageViewController> self(this);
     auto hold = keepAlive();
     RequestManager::formPOST(
