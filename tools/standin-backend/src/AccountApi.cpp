@@ -7,11 +7,6 @@
 
 namespace {
 
-ApiReply fail(int error, const QString& message)
-{
-    return {200, Envelope::failure(error, message)};
-}
-
 // An answer that `work` must run before, off the server's thread.
 template <typename Result>
 ApiReply after(std::function<Result()> work, std::function<ApiReply(const Result&)> then)
@@ -54,7 +49,7 @@ ApiReply StandinApi::whenStored(qint64 userId, const QByteArray& password, const
     return after<QByteArray>([password] { return PasswordHash::make(password); },
                              [this, userId, failure, then = std::move(then)](const QByteArray& digest) {
                                  if (digest.isEmpty() || !m_store.setPasswordHash(userId, digest))
-                                     return fail(ErrorCode::StoreFailed, failure);
+                                     return failReply(ErrorCode::StoreFailed, failure);
                                  return then();
                              });
 }
@@ -65,7 +60,7 @@ ApiReply StandinApi::login(const ApiCall& call)
     const std::optional<QByteArray> pwd = password(call, QStringLiteral("pwd"));
     const std::optional<Account> account = m_store.accountByPhone(phone);
     // One answer for an unknown phone and a wrong password.
-    const ApiReply refused = fail(ErrorCode::WrongLogin, QStringLiteral("手机号或密码错误！"));
+    const ApiReply refused = failReply(ErrorCode::WrongLogin, QStringLiteral("手机号或密码错误！"));
     if (!pwd || !account)
         return refused;
     return whenChecked(pwd, account->passwordHash, [this, refused, account = *account, now = call.now](bool matches) {
@@ -89,9 +84,9 @@ ApiReply StandinApi::sendVerifyCode(const ApiCall& call)
     const qint64 type = call.integer(QStringLiteral("type"), 1, 2);
     const std::optional<Account> account = m_store.accountByPhone(number);
     if (type == 1 && account && account->hasProfile())
-        return fail(ErrorCode::PhoneRegistered, QStringLiteral("手机号已注册！"));
+        return failReply(ErrorCode::PhoneRegistered, QStringLiteral("手机号已注册！"));
     if (type == 2 && !account)
-        return fail(ErrorCode::PhoneNotRegistered, QStringLiteral("该手机号尚未注册！"));
+        return failReply(ErrorCode::PhoneNotRegistered, QStringLiteral("该手机号尚未注册！"));
     sendCode(number, type == 1 ? CodePurpose::Register : CodePurpose::ResetPassword, call.now);
     return okReply(QStringLiteral("验证码已发送"));
 }
@@ -104,16 +99,16 @@ ApiReply StandinApi::checkVerifyCode(const ApiCall& call)
     const QString code = call.text(QStringLiteral("code"));
     const std::optional<QByteArray> pwd = newPassword(call, QStringLiteral("pwd"));
     if (!pwd)
-        return fail(ErrorCode::WrongPasswordForm, QStringLiteral("密码格式错误！"));
+        return failReply(ErrorCode::WrongPasswordForm, QStringLiteral("密码格式错误！"));
     const std::optional<Account> account = m_store.accountByPhone(number);
     if (account && account->hasProfile())
-        return fail(ErrorCode::PhoneRegistered, QStringLiteral("手机号已注册！"));
+        return failReply(ErrorCode::PhoneRegistered, QStringLiteral("手机号已注册！"));
     if (!m_store.takeCode(number, CodePurpose::Register, code, call.now))
-        return fail(ErrorCode::WrongCode, QStringLiteral("验证码错误或已过期！"));
+        return failReply(ErrorCode::WrongCode, QStringLiteral("验证码错误或已过期！"));
     const qint64 id = account ? account->id : m_store.createAccount(number, kNoPasswordYet);
     const QString failure = QStringLiteral("注册失败，请稍候再试！");
     if (id == 0)
-        return fail(ErrorCode::StoreFailed, failure);
+        return failReply(ErrorCode::StoreFailed, failure);
     return whenStored(id, *pwd, failure, [] { return okReply(QStringLiteral("验证成功")); });
 }
 
@@ -145,11 +140,11 @@ ApiReply StandinApi::addUser(const ApiCall& call)
 
     const std::optional<Account> account = m_store.accountByPhone(number);
     if (!account)
-        return fail(ErrorCode::NotVerified, QStringLiteral("请先验证手机号！"));
+        return failReply(ErrorCode::NotVerified, QStringLiteral("请先验证手机号！"));
     if (account->hasProfile())
-        return fail(ErrorCode::PhoneRegistered, QStringLiteral("手机号已注册！"));
+        return failReply(ErrorCode::PhoneRegistered, QStringLiteral("手机号已注册！"));
     if (!m_store.setProfile(account->id, profile))
-        return fail(ErrorCode::StoreFailed, QStringLiteral("注册失败，请稍候再试！"));
+        return failReply(ErrorCode::StoreFailed, QStringLiteral("注册失败，请稍候再试！"));
     return {200, loginAnswer(*m_store.accountById(account->id), call.now)};
 }
 
@@ -159,12 +154,12 @@ ApiReply StandinApi::forgotPassword(const ApiCall& call)
     const QString code = call.text(QStringLiteral("code"));
     const std::optional<QByteArray> pwd = newPassword(call, QStringLiteral("pwd"));
     if (!pwd)
-        return fail(ErrorCode::WrongPasswordForm, QStringLiteral("密码格式错误！"));
+        return failReply(ErrorCode::WrongPasswordForm, QStringLiteral("密码格式错误！"));
     const std::optional<Account> account = m_store.accountByPhone(number);
     if (!account)
-        return fail(ErrorCode::PhoneNotRegistered, QStringLiteral("该手机号尚未注册！"));
+        return failReply(ErrorCode::PhoneNotRegistered, QStringLiteral("该手机号尚未注册！"));
     if (!m_store.takeCode(number, CodePurpose::ResetPassword, code, call.now))
-        return fail(ErrorCode::WrongCode, QStringLiteral("验证码错误或已过期！"));
+        return failReply(ErrorCode::WrongCode, QStringLiteral("验证码错误或已过期！"));
     return whenStored(account->id, *pwd, QStringLiteral("修改失败，请稍候再试！"), [this, id = account->id] {
         // Every session ends: whoever had the old password is out.
         m_store.endSessionsOf(id);
@@ -181,9 +176,9 @@ ApiReply StandinApi::changePassword(const ApiCall& call)
     const std::optional<QByteArray> newPwd = newPassword(call, QStringLiteral("pwd"));
     return whenChecked(oldPwd, account.passwordHash, [this, newPwd, id = account.id, token = call.token](bool matches) {
         if (!matches)
-            return fail(ErrorCode::WrongOldPassword, QStringLiteral("原密码错误！"));
+            return failReply(ErrorCode::WrongOldPassword, QStringLiteral("原密码错误！"));
         if (!newPwd)
-            return fail(ErrorCode::WrongPasswordForm, QStringLiteral("密码格式错误！"));
+            return failReply(ErrorCode::WrongPasswordForm, QStringLiteral("密码格式错误！"));
         return whenStored(id, *newPwd, QStringLiteral("修改失败，请稍候再试！"), [this, id, token] {
             // Other sessions of the account end; this one goes on.
             m_store.endSessionsOf(id, token);
@@ -196,7 +191,7 @@ ApiReply StandinApi::sendUnregisterCode(const ApiCall& call)
 {
     const std::optional<Account> account = m_store.accountById(call.accountId);
     if (!account)
-        return fail(ErrorCode::UserGone, QStringLiteral("该用户已注销！"));
+        return failReply(ErrorCode::UserGone, QStringLiteral("该用户已注销！"));
     sendCode(account->phone, CodePurpose::Unregister, call.now);
     return okReply(QStringLiteral("验证码已发送"));
 }
@@ -206,11 +201,11 @@ ApiReply StandinApi::unregisterUser(const ApiCall& call)
     const QString code = call.text(QStringLiteral("code"));
     const std::optional<Account> account = m_store.accountById(call.accountId);
     if (!account)
-        return fail(ErrorCode::UserGone, QStringLiteral("该用户已注销！"));
+        return failReply(ErrorCode::UserGone, QStringLiteral("该用户已注销！"));
     if (!m_store.takeCode(account->phone, CodePurpose::Unregister, code, call.now))
-        return fail(ErrorCode::WrongCode, QStringLiteral("验证码错误或已过期！"));
+        return failReply(ErrorCode::WrongCode, QStringLiteral("验证码错误或已过期！"));
     if (!m_store.deleteAccount(account->id))
-        return fail(ErrorCode::StoreFailed, QStringLiteral("注销失败，请稍候再试！"));
+        return failReply(ErrorCode::StoreFailed, QStringLiteral("注销失败，请稍候再试！"));
     return okReply(QStringLiteral("注销成功"));
 }
 
@@ -228,7 +223,7 @@ ApiReply StandinApi::uploadClientId(const ApiCall& call)
     if (clientId.size() > 128)
         throw ParameterError{QStringLiteral("clientId"), false};
     if (!m_store.setPushClientId(call.accountId, clientId))
-        return fail(ErrorCode::UserGone, QStringLiteral("该用户已注销！"));
+        return failReply(ErrorCode::UserGone, QStringLiteral("该用户已注销！"));
     return okReply();
 }
 

@@ -14,17 +14,11 @@
 namespace {
 namespace body_estimate {
 
-constexpr int kNotACoach = 2012;
 
 // The texts' keys, in the order the app's tabs show them.
 const char* const kKeys[] = {"weight",           "bmi",          "bodyfatrate", "bodyfat",
                              "fatfreemass",      "visceralfatindex", "watercontentrate", "watercontent",
                              "musclemass",       "bonemass",     "basalmetabolicrate", "physicalage"};
-
-ApiReply refuse(int error, const QString& message)
-{
-    return {200, Envelope::failure(error, message)};
-}
 
 // "y-m-d" with or without leading zeros, optionally followed by "T" and a
 // time (a stored birthday is sent back as it was stored).
@@ -107,15 +101,15 @@ QString indexText(const history_chart_shared::IndexText& index, const StoredReco
 ApiReply StandinApi::bodyEstimate(const ApiCall& call)
 {
     using namespace body_estimate;
-    if (!m_store.isCoach(call.accountId))
-        return refuse(kNotACoach, QStringLiteral("您还不是营养顾问！"));
+    if (auto refused = refuseUnlessCoach(call))
+        return *refused;
     const qint64 recordId = call.integer(QStringLiteral("MeasureRecordId"), 1, INT64_MAX);
     const double height = call.number(QStringLiteral("Height"), 50, 250);
     const int sex = int(call.integer(QStringLiteral("Sex"), 1, 2));
     const QDate birthDate = birthDateOf(call);
     const std::optional<StoredRecord> record = m_store.guestRecord(call.accountId, recordId);
     if (!record)
-        return refuse(ErrorCode::NoSuchRecord, QStringLiteral("记录不存在！"));
+        return failReply(ErrorCode::NoSuchRecord, QStringLiteral("记录不存在！"));
 
     BodyComposition::Input reference;
     reference.weightKg = record->body.value(QStringLiteral("weight")).toDouble();

@@ -14,18 +14,13 @@ namespace coach_api {
 // Refusals of the coach calls; the app shows only their messages.
 constexpr int kWrongAdvisor = 2010;
 constexpr int kNoCoach = 2011;
-constexpr int kNotACoach = 2012;
 constexpr int kNotYourGroup = 2013;
 constexpr int kCannotBeClient = 2014;
 constexpr int kDefaultGroupFixed = 2014;
 constexpr int kMaxRemarkLength = 50;
 constexpr int kMaxGroupNameLength = 50;
 const QString kDefaultGroup = QStringLiteral("默认分组");
-
-ApiReply refuse(int error, const QString& message)
-{
-    return {200, Envelope::failure(error, message)};
-}
+const QString kNotACoachText = QStringLiteral("您还不是营养顾问！");
 
 QByteArray pinDigest(const QByteArray& salt, const QByteArray& pin)
 {
@@ -46,6 +41,13 @@ bool sameDigest(const QByteArray& a, const QByteArray& b)
 } // namespace coach_api
 } // namespace
 
+std::optional<ApiReply> StandinApi::refuseUnlessCoach(const ApiCall& call)
+{
+    if (m_store.isCoach(call.accountId))
+        return std::nullopt;
+    return failReply(ErrorCode::NotACoach, coach_api::kNotACoachText);
+}
+
 QJsonObject StandinApi::clientAnswer(const Account& client, const QString& remark) const
 {
     QJsonObject record = userAnswer(client);
@@ -64,9 +66,9 @@ ApiReply StandinApi::deleteCoach(const ApiCall& call)
 {
     using namespace coach_api;
     if (!m_store.coachOf(call.accountId))
-        return refuse(kNoCoach, QStringLiteral("您还没有营养顾问！"));
+        return failReply(kNoCoach, QStringLiteral("您还没有营养顾问！"));
     if (!m_store.removeClient(call.accountId))
-        return refuse(ErrorCode::StoreFailed, QStringLiteral("解除绑定失败，请稍候再试！"));
+        return failReply(ErrorCode::StoreFailed, QStringLiteral("解除绑定失败，请稍候再试！"));
     return okReply();
 }
 
@@ -80,11 +82,11 @@ ApiReply StandinApi::checkCoach(const ApiCall& call)
         return *refused;
     const std::optional<AdvisorAccount> advisor = m_store.advisor(spid);
     if (!advisor || !sameDigest(pinDigest(advisor->salt, pin), advisor->pinDigest))
-        return refuse(kWrongAdvisor, QStringLiteral("营养顾问账号或密码错误！"));
+        return failReply(kWrongAdvisor, QStringLiteral("营养顾问账号或密码错误！"));
     // The session's account becomes the coach, whoever the home pager showed,
     // and takes over the advisor account's clients into its default group.
     if (!m_store.makeCoach(call.accountId, kDefaultGroup) || !takeOverAdvisorClients(call.accountId, spid))
-        return refuse(ErrorCode::StoreFailed, QStringLiteral("验证失败，请稍候再试！"));
+        return failReply(ErrorCode::StoreFailed, QStringLiteral("验证失败，请稍候再试！"));
     return okReply();
 }
 
@@ -147,11 +149,11 @@ ApiReply StandinApi::updateRemark(const ApiCall& call)
     qint64 clientId = 0;
     const QString content = call.text(QStringLiteral("content"));
     if (content.size() > coach_api::kMaxRemarkLength)
-        return coach_api::refuse(ErrorCode::BadParameter, QStringLiteral("备注不能超过50个字！"));
+        return failReply(ErrorCode::BadParameter, QStringLiteral("备注不能超过50个字！"));
     if (auto refused = checkOwnClient(call, &clientId))
         return *refused;
     if (!m_store.setClientRemark(clientId, content))
-        return coach_api::refuse(ErrorCode::StoreFailed, QStringLiteral("修改失败，请稍候再试！"));
+        return failReply(ErrorCode::StoreFailed, QStringLiteral("修改失败，请稍候再试！"));
     return okReply();
 }
 
@@ -161,7 +163,7 @@ ApiReply StandinApi::deleteUserMapping(const ApiCall& call)
     if (auto refused = checkOwnClient(call, &clientId))
         return *refused;
     if (!m_store.removeClient(clientId))
-        return coach_api::refuse(ErrorCode::StoreFailed, QStringLiteral("删除失败，请稍候再试！"));
+        return failReply(ErrorCode::StoreFailed, QStringLiteral("删除失败，请稍候再试！"));
     return okReply();
 }
 
@@ -172,9 +174,9 @@ ApiReply StandinApi::changeCoachGroup(const ApiCall& call)
     if (auto refused = checkOwnClient(call, &clientId))
         return *refused;
     if (m_store.groupOwner(groupId) != call.accountId)
-        return coach_api::refuse(coach_api::kNotYourGroup, QStringLiteral("该分组不存在！"));
+        return failReply(coach_api::kNotYourGroup, QStringLiteral("该分组不存在！"));
     if (!m_store.setClientGroup(clientId, groupId))
-        return coach_api::refuse(ErrorCode::StoreFailed, QStringLiteral("移动失败，请稍候再试！"));
+        return failReply(ErrorCode::StoreFailed, QStringLiteral("移动失败，请稍候再试！"));
     return okReply();
 }
 
@@ -183,11 +185,11 @@ ApiReply StandinApi::addCoachGroup(const ApiCall& call)
     using namespace coach_api;
     const QString name = call.text(QStringLiteral("name"));
     if (name.size() > kMaxGroupNameLength)
-        return refuse(ErrorCode::BadParameter, QStringLiteral("分组名称不能超过50个字！"));
-    if (!m_store.isCoach(call.accountId))
-        return refuse(kNotACoach, QStringLiteral("您还不是营养顾问！"));
+        return failReply(ErrorCode::BadParameter, QStringLiteral("分组名称不能超过50个字！"));
+    if (auto refused = refuseUnlessCoach(call))
+        return *refused;
     if (m_store.addCoachGroup(call.accountId, name) == 0)
-        return refuse(ErrorCode::StoreFailed, QStringLiteral("添加失败，请稍候再试！"));
+        return failReply(ErrorCode::StoreFailed, QStringLiteral("添加失败，请稍候再试！"));
     return okReply();
 }
 
@@ -195,8 +197,8 @@ ApiReply StandinApi::addCustomer(const ApiCall& call)
 {
     using namespace coach_api;
     const QString mobile = phone(call, QStringLiteral("phone"));
-    if (!m_store.isCoach(call.accountId))
-        return refuse(kNotACoach, QStringLiteral("您还不是营养顾问！"));
+    if (auto refused = refuseUnlessCoach(call))
+        return *refused;
     const std::optional<Account> user = m_store.accountByPhone(mobile);
     if (!user) {
         // Like the SMS codes, the invitation goes to the console of whoever runs the stand-in.
@@ -207,17 +209,17 @@ ApiReply StandinApi::addCustomer(const ApiCall& call)
         return okReply(QStringLiteral("该手机号尚未注册，已向其发送邀请短信！"));
     }
     if (user->id == call.accountId)
-        return refuse(kCannotBeClient, QStringLiteral("不能添加自己为客户！"));
+        return failReply(kCannotBeClient, QStringLiteral("不能添加自己为客户！"));
     if (m_store.isCoach(user->id))
-        return refuse(kCannotBeClient, QStringLiteral("该用户是营养顾问，不能添加为客户！"));
+        return failReply(kCannotBeClient, QStringLiteral("该用户是营养顾问，不能添加为客户！"));
     const std::optional<qint64> coachId = m_store.coachOf(user->id);
     if (coachId == call.accountId)
-        return refuse(kCannotBeClient, QStringLiteral("该用户已经是您的客户！"));
+        return failReply(kCannotBeClient, QStringLiteral("该用户已经是您的客户！"));
     if (coachId)
-        return refuse(kCannotBeClient, QStringLiteral("该用户已有营养顾问！"));
+        return failReply(kCannotBeClient, QStringLiteral("该用户已有营养顾问！"));
     const qint64 defaultGroup = m_store.coachGroups(call.accountId).value(0).id;
     if (defaultGroup == 0 || !m_store.addClient(call.accountId, user->id, defaultGroup, QString()))
-        return refuse(ErrorCode::StoreFailed, QStringLiteral("添加失败，请稍候再试！"));
+        return failReply(ErrorCode::StoreFailed, QStringLiteral("添加失败，请稍候再试！"));
     return okReply(QStringLiteral("已将该用户添加为您的客户！"));
 }
 
@@ -243,7 +245,7 @@ std::optional<ApiReply> StandinApi::checkOwnGroup(const ApiCall& call, const QSt
     using namespace coach_api;
     *groupId = call.integer(name, 1, INT64_MAX);
     if (m_store.groupOwner(*groupId) != call.accountId)
-        return refuse(kNotYourGroup, QStringLiteral("该分组不存在！"));
+        return failReply(kNotYourGroup, QStringLiteral("该分组不存在！"));
     // The default group is the first of the coach's groups.
     *defaultId = m_store.coachGroups(call.accountId).value(0).id;
     return std::nullopt;
@@ -258,11 +260,11 @@ ApiReply StandinApi::renameCoachGroup(const ApiCall& call)
         return *refused;
     const QString name = call.text(QStringLiteral("groupname"));
     if (name.size() > kMaxGroupNameLength)
-        return refuse(ErrorCode::BadParameter, QStringLiteral("分组名称不能超过50个字！"));
+        return failReply(ErrorCode::BadParameter, QStringLiteral("分组名称不能超过50个字！"));
     if (groupId == defaultId)
-        return refuse(kDefaultGroupFixed, QStringLiteral("默认分组不可修改！"));
+        return failReply(kDefaultGroupFixed, QStringLiteral("默认分组不可修改！"));
     if (!m_store.renameCoachGroup(groupId, name))
-        return refuse(ErrorCode::StoreFailed, QStringLiteral("修改失败，请稍候再试！"));
+        return failReply(ErrorCode::StoreFailed, QStringLiteral("修改失败，请稍候再试！"));
     return okReply();
 }
 
@@ -274,9 +276,9 @@ ApiReply StandinApi::deleteCoachGroup(const ApiCall& call)
     if (auto refused = checkOwnGroup(call, QStringLiteral("groupId"), &groupId, &defaultId))
         return *refused;
     if (groupId == defaultId)
-        return refuse(kDefaultGroupFixed, QStringLiteral("默认分组不可删除！"));
+        return failReply(kDefaultGroupFixed, QStringLiteral("默认分组不可删除！"));
     if (!m_store.deleteCoachGroup(groupId, defaultId))
-        return refuse(ErrorCode::StoreFailed, QStringLiteral("删除失败，请稍候再试！"));
+        return failReply(ErrorCode::StoreFailed, QStringLiteral("删除失败，请稍候再试！"));
     return okReply();
 }
 
@@ -285,7 +287,7 @@ ApiReply StandinApi::sortCoachGroups(const ApiCall& call)
     using namespace coach_api;
     const QList<CoachGroupRow> groups = m_store.coachGroups(call.accountId);
     if (groups.isEmpty())
-        return refuse(kNotACoach, QStringLiteral("您还不是营养顾问！"));
+        return failReply(ErrorCode::NotACoach, coach_api::kNotACoachText);
     QList<qint64> order;
     for (const QString& text : call.texts(QStringLiteral("groupIds"))) {
         bool ok = false;
@@ -303,9 +305,9 @@ ApiReply StandinApi::sortCoachGroups(const ApiCall& call)
     std::sort(sortedOrder.begin(), sortedOrder.end());
     std::sort(sortedMine.begin(), sortedMine.end());
     if (sortedOrder != sortedMine || order.first() != mine.first())
-        return refuse(ErrorCode::BadParameter, QStringLiteral("分组顺序有误，请刷新后再试！"));
+        return failReply(ErrorCode::BadParameter, QStringLiteral("分组顺序有误，请刷新后再试！"));
     if (!m_store.setCoachGroupOrder(call.accountId, order))
-        return refuse(ErrorCode::StoreFailed, QStringLiteral("保存失败，请稍候再试！"));
+        return failReply(ErrorCode::StoreFailed, QStringLiteral("保存失败，请稍候再试！"));
     return okReply();
 }
 

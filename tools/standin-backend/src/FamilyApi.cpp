@@ -11,11 +11,6 @@ constexpr int kAlreadyInFamily = 2004;
 constexpr int kNotInFamily = 2005;
 constexpr int kNotManager = 2006;
 
-ApiReply refuse(int error, const QString& message)
-{
-    return {200, Envelope::failure(error, message)};
-}
-
 } // namespace family_api
 } // namespace
 
@@ -64,14 +59,14 @@ ApiReply StandinApi::inviteFamilyMember(const ApiCall& call)
         return *refused;
     const std::optional<Account> invitee = m_store.accountByPhone(mobile);
     if (!invitee)
-        return refuse(ErrorCode::PhoneNotRegistered, QStringLiteral("该手机号码尚未注册！"));
+        return failReply(ErrorCode::PhoneNotRegistered, QStringLiteral("该手机号码尚未注册！"));
     if (invitee->id == userId || m_store.familyOf(invitee->id))
-        return refuse(kAlreadyInFamily, QStringLiteral("该用户已经加入了家庭组！"));
+        return failReply(kAlreadyInFamily, QStringLiteral("该用户已经加入了家庭组！"));
     std::optional<FamilyGroup> family = m_store.familyOf(userId);
     const qint64 groupId = family ? family->id : m_store.createFamily(userId);
     const QString code = QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(1000000), 6, 10, QLatin1Char('0'));
     if (groupId == 0 || !m_store.storeFamilyInvitation(groupId, mobile, code, call.now.addSecs(m_settings.codeLifetimeSeconds)))
-        return refuse(ErrorCode::StoreFailed, QStringLiteral("邀请失败，请稍候再试！"));
+        return failReply(ErrorCode::StoreFailed, QStringLiteral("邀请失败，请稍候再试！"));
     // Like the SMS codes, the invitation goes to the console of whoever runs the stand-in.
     if (m_settings.console)
         m_settings.console(QStringLiteral("家庭邀请码（%1）：%2").arg(mobile, code));
@@ -87,12 +82,12 @@ ApiReply StandinApi::joinFamily(const ApiCall& call)
     if (auto refused = checkViewedUser(call, userId, &user))
         return *refused;
     if (m_store.familyOf(userId))
-        return refuse(kAlreadyInFamily, QStringLiteral("您已经加入了家庭组！"));
+        return failReply(kAlreadyInFamily, QStringLiteral("您已经加入了家庭组！"));
     const std::optional<qint64> groupId = m_store.takeFamilyInvitation(user.phone, code, call.now);
     if (!groupId)
-        return refuse(ErrorCode::WrongCode, QStringLiteral("邀请码错误或已过期！"));
+        return failReply(ErrorCode::WrongCode, QStringLiteral("邀请码错误或已过期！"));
     if (!m_store.addFamilyMember(*groupId, userId))
-        return refuse(ErrorCode::StoreFailed, QStringLiteral("加入失败，请稍候再试！"));
+        return failReply(ErrorCode::StoreFailed, QStringLiteral("加入失败，请稍候再试！"));
     return okReply(QStringLiteral("加入成功"));
 }
 
@@ -104,10 +99,10 @@ ApiReply StandinApi::quitFamily(const ApiCall& call)
         return *refused;
     const std::optional<FamilyGroup> family = m_store.familyOf(userId);
     if (!family)
-        return refuse(kNotInFamily, QStringLiteral("您还没有加入家庭组！"));
+        return failReply(kNotInFamily, QStringLiteral("您还没有加入家庭组！"));
     const bool ok = family->managerId == userId ? m_store.dissolveFamily(family->id) : m_store.removeFamilyMember(userId);
     if (!ok)
-        return refuse(ErrorCode::StoreFailed, QStringLiteral("操作失败，请稍候再试！"));
+        return failReply(ErrorCode::StoreFailed, QStringLiteral("操作失败，请稍候再试！"));
     return okReply();
 }
 
@@ -117,15 +112,15 @@ ApiReply StandinApi::eliminateFamilyMember(const ApiCall& call)
     const qint64 loginId = call.integer(QStringLiteral("LoginUserId"), 1, INT64_MAX);
     const qint64 memberId = call.integer(QStringLiteral("MemberUserId"), 1, INT64_MAX);
     if (loginId != call.accountId)
-        return refuse(ErrorCode::NotFamilyMember, QStringLiteral("该用户不是您的家庭成员！"));
+        return failReply(ErrorCode::NotFamilyMember, QStringLiteral("该用户不是您的家庭成员！"));
     if (memberId == loginId)
-        return refuse(kNotManager, QStringLiteral("不能删除自己！"));
+        return failReply(kNotManager, QStringLiteral("不能删除自己！"));
     const std::optional<FamilyGroup> family = m_store.familyOf(loginId);
     if (!family || family->managerId != loginId)
-        return refuse(kNotManager, QStringLiteral("您不是管理员"));
+        return failReply(kNotManager, QStringLiteral("您不是管理员"));
     if (!family->members.contains(memberId))
-        return refuse(ErrorCode::NotFamilyMember, QStringLiteral("该用户不是您的家庭成员！"));
+        return failReply(ErrorCode::NotFamilyMember, QStringLiteral("该用户不是您的家庭成员！"));
     if (!m_store.removeFamilyMember(memberId))
-        return refuse(ErrorCode::StoreFailed, QStringLiteral("删除失败，请稍候再试！"));
+        return failReply(ErrorCode::StoreFailed, QStringLiteral("删除失败，请稍候再试！"));
     return okReply();
 }

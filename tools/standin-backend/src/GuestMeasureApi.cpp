@@ -6,8 +6,6 @@
 namespace {
 namespace guest_measure {
 
-// The coach calls' refusal of an account that is no coach.
-constexpr int kNotACoach = 2012;
 // What a scale can send and a person can be; a weight inside it that no
 // person has is the composition's abnormal result (1420), not a refusal.
 constexpr double kMaxScaleWeight = 300.0;
@@ -17,19 +15,14 @@ constexpr int kMaxAge = 120;
 // Values no scale sends but that are still numbers go to the composition.
 constexpr double kAnyNumber = 1e9;
 
-ApiReply refuse(int error, const QJsonValue& message)
-{
-    return {200, Envelope::failure(error, message)};
-}
-
 } // namespace guest_measure
 } // namespace
 
 ApiReply StandinApi::calculateGuestMeasurement(const ApiCall& call)
 {
     using namespace guest_measure;
-    if (!m_store.isCoach(call.accountId))
-        return refuse(kNotACoach, QStringLiteral("您还不是营养顾问！"));
+    if (auto refused = refuseUnlessCoach(call))
+        return *refused;
 
     // Every field is checked before anything is computed or kept.
     BodyComposition::Input input;
@@ -56,8 +49,8 @@ ApiReply StandinApi::calculateGuestMeasurement(const ApiCall& call)
     const qint64 id = m_store.addGuestRecord(call.accountId, call.now.toLocalTime(), !result.abnormal, body);
     const std::optional<StoredRecord> stored = id != 0 ? m_store.guestRecord(call.accountId, id) : std::nullopt;
     if (!stored)
-        return refuse(ErrorCode::StoreFailed, QStringLiteral("上传数据失败，请稍候再试！"));
+        return failReply(ErrorCode::StoreFailed, QStringLiteral("上传数据失败，请稍候再试！"));
     if (result.abnormal)
-        return refuse(ErrorCode::Abnormal, recordAnswer(*stored));
+        return failReply(ErrorCode::Abnormal, recordAnswer(*stored));
     return okReply(recordAnswer(*stored));
 }

@@ -8,12 +8,6 @@
 namespace {
 namespace guest_registration {
 
-constexpr int kNotACoach = 2012;
-
-ApiReply fail(int error, const QString& message)
-{
-    return {200, Envelope::failure(error, message)};
-}
 
 // What the registration answers in `data`: 0 done, 1 no open guest record
 // of this coach by that id (nothing is created).
@@ -41,19 +35,19 @@ ApiReply StandinApi::saveVisitorInfo(const ApiCall& call)
 {
     using namespace guest_registration;
 
-    if (!m_store.isCoach(call.accountId))
-        return fail(kNotACoach, QStringLiteral("您还不是营养顾问！"));
+    if (auto refused = refuseUnlessCoach(call))
+        return *refused;
     const QString number = phone(call, QStringLiteral("Phone"));
     const QString code = call.text(QStringLiteral("code"));
     const QString pwd = call.optionalText(QStringLiteral("pwd"));
     if (!isPassword(pwd))
-        return fail(ErrorCode::WrongPasswordForm, QStringLiteral("密码格式错误！"));
+        return failReply(ErrorCode::WrongPasswordForm, QStringLiteral("密码格式错误！"));
     const ProfileUpdate profile = profileFromCall(call);
     const double weight = call.number(QStringLiteral("weight"), 1, 500);
 
     const std::optional<Account> existing = m_store.accountByPhone(number);
     if (existing && existing->hasProfile())
-        return fail(ErrorCode::PhoneRegistered, QStringLiteral("手机号已注册！"));
+        return failReply(ErrorCode::PhoneRegistered, QStringLiteral("手机号已注册！"));
     // Before the code is used up: an unknown record leaves everything as it was.
     bool isId = false;
     const qint64 recordId = call.optionalText(QStringLiteral("measureRecordId")).toLongLong(&isId);
@@ -61,7 +55,7 @@ ApiReply StandinApi::saveVisitorInfo(const ApiCall& call)
     if (!isId || !m_store.guestRecord(coachId, recordId))
         return outcome(1);
     if (!m_store.takeCode(number, CodePurpose::Register, code, call.now))
-        return fail(ErrorCode::WrongCode, QStringLiteral("验证码错误或已过期！"));
+        return failReply(ErrorCode::WrongCode, QStringLiteral("验证码错误或已过期！"));
 
     ApiReply reply;
     reply.slow = [this, password = pwd.toUtf8(), number, profile, weight, recordId, coachId] {
@@ -70,7 +64,7 @@ ApiReply StandinApi::saveVisitorInfo(const ApiCall& call)
             // Another call may have taken the number or the record meanwhile.
             const std::optional<Account> account = m_store.accountByPhone(number);
             if (account && account->hasProfile())
-                return fail(ErrorCode::PhoneRegistered, QStringLiteral("手机号已注册！"));
+                return failReply(ErrorCode::PhoneRegistered, QStringLiteral("手机号已注册！"));
             if (!m_store.guestRecord(coachId, recordId))
                 return outcome(1);
             const qint64 userId = account ? account->id : m_store.createAccount(number, kNoPasswordYet);
@@ -83,7 +77,7 @@ ApiReply StandinApi::saveVisitorInfo(const ApiCall& call)
                 // Undoes this step's changes; the caller's commit then closes an empty transaction.
                 m_store.rollback();
                 m_store.begin();
-                return fail(ErrorCode::StoreFailed, QStringLiteral("注册失败，请稍候再试！"));
+                return failReply(ErrorCode::StoreFailed, QStringLiteral("注册失败，请稍候再试！"));
             }
             return outcome(0);
         });

@@ -35,11 +35,6 @@ const IndexInfo kIndexes[] = {
     {"physicalage", "身体年龄", "岁", "身体年龄由身体成分推算。<br />低于实际年龄说明身体状况较好。"},
 };
 
-ApiReply fail(int error, const QJsonValue& message)
-{
-    return {200, Envelope::failure(error, message)};
-}
-
 int indexOf(const ApiCall& call)
 {
     return int(call.integer(QStringLiteral("index"), 1, 12));
@@ -79,9 +74,9 @@ ApiReply StandinApi::itemCaption(const ApiCall& call)
             throw ParameterError{QStringLiteral("id"), false};
         record = m_store.record(recordId);
         if (!record)
-            return fail(ErrorCode::NoSuchRecord, QStringLiteral("记录不存在！"));
+            return failReply(ErrorCode::NoSuchRecord, QStringLiteral("记录不存在！"));
         if (record->userId != user.id)
-            return fail(ErrorCode::NotFamilyMember, QStringLiteral("该用户不是您的家庭成员！"));
+            return failReply(ErrorCode::NotFamilyMember, QStringLiteral("该用户不是您的家庭成员！"));
     }
     const IndexInfo& info = kIndexes[index - 1];
     const double weight = record ? record->body.value(QStringLiteral("weight")).toDouble() : 0;

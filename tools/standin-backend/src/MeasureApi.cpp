@@ -8,11 +8,6 @@
 
 namespace {
 
-ApiReply fail(int error, const QJsonValue& message)
-{
-    return {200, Envelope::failure(error, message)};
-}
-
 // Values no scale sends but that are still numbers go to the composition,
 // which calls them abnormal; this only keeps out what is not a number.
 constexpr double kAnyNumber = 1e9;
@@ -51,7 +46,7 @@ ApiReply StandinApi::uploadMeasurement(const ApiCall& call)
     for (int i = 0; i < 10; ++i)
         input.impedances[size_t(i)] = call.number(QString::fromLatin1(impedanceKeys[i]), -kAnyNumber, kAnyNumber);
     if (!user.birthDate.isValid() || user.height <= 0 || (user.gender != 1 && user.gender != 2))
-        return fail(ErrorCode::NoProfile, QStringLiteral("请先完善个人资料！"));
+        return failReply(ErrorCode::NoProfile, QStringLiteral("请先完善个人资料！"));
     input.heightCm = user.height;
     input.male = user.gender == 1;
     input.age = ageOn(user.birthDate, call.now.toLocalTime().date());
@@ -64,9 +59,9 @@ ApiReply StandinApi::uploadMeasurement(const ApiCall& call)
     const qint64 id = m_store.addRecord(user.id, call.now.toLocalTime(), !result.abnormal, body);
     const std::optional<StoredRecord> stored = id != 0 ? m_store.record(id) : std::nullopt;
     if (!stored)
-        return fail(ErrorCode::StoreFailed, QStringLiteral("上传数据失败，请稍候再试！"));
+        return failReply(ErrorCode::StoreFailed, QStringLiteral("上传数据失败，请稍候再试！"));
     if (result.abnormal)
-        return fail(ErrorCode::Abnormal, recordAnswer(*stored));
+        return failReply(ErrorCode::Abnormal, recordAnswer(*stored));
     m_store.setWeight(user.id, result.weight);
     return okReply(recordAnswer(*stored));
 }
@@ -92,12 +87,12 @@ ApiReply StandinApi::updateRecordStatus(const ApiCall& call)
             throw ParameterError{QStringLiteral("recordId"), false};
         std::optional<StoredRecord> record = m_store.record(id);
         if (!record)
-            return fail(ErrorCode::NoSuchRecord, QStringLiteral("记录不存在！"));
+            return failReply(ErrorCode::NoSuchRecord, QStringLiteral("记录不存在！"));
         if (record->userId == 0) {
             // A guest weighing of no account: only the coach who weighed the guest.
             record = m_store.guestRecord(call.accountId, id);
             if (!record)
-                return fail(ErrorCode::NoSuchRecord, QStringLiteral("记录不存在！"));
+                return failReply(ErrorCode::NoSuchRecord, QStringLiteral("记录不存在！"));
         } else {
             if (auto refused = checkViewedUser(call, record->userId, nullptr))
                 return *refused;
@@ -130,7 +125,7 @@ ApiReply StandinApi::recordById(const ApiCall& call)
 {
     const std::optional<StoredRecord> record = m_store.record(call.integer(QStringLiteral("id"), 1, INT64_MAX));
     if (!record)
-        return fail(ErrorCode::NoSuchRecord, QStringLiteral("记录不存在！"));
+        return failReply(ErrorCode::NoSuchRecord, QStringLiteral("记录不存在！"));
     if (auto refused = checkViewedUser(call, record->userId, nullptr))
         return *refused;
     return okReply(recordAnswer(*record));
@@ -176,7 +171,7 @@ ApiReply StandinApi::shapingProgram(const ApiCall& call)
     input.goalKg = user.weightGoal;
     input.cycleWeeks = user.cycle;
     if (input.heightCm <= 0)
-        return fail(ErrorCode::NoProfile, QStringLiteral("请先完善个人资料！"));
+        return failReply(ErrorCode::NoProfile, QStringLiteral("请先完善个人资料！"));
     return okReply(ShapingPlan::compute(input));
 }
 
@@ -190,6 +185,6 @@ ApiReply StandinApi::changeWeightSetting(const ApiCall& call)
     call.number(QStringLiteral("weight"), 0, 300); // the app's current weight; the records keep it
     const int cycle = int(call.integer(QStringLiteral("cycle"), 0, 1000));
     if (!m_store.setGoal(user.id, initial, goal, cycle))
-        return fail(ErrorCode::StoreFailed, QStringLiteral("修改失败，请稍候再试！"));
+        return failReply(ErrorCode::StoreFailed, QStringLiteral("修改失败，请稍候再试！"));
     return okReply(QStringLiteral("修改成功"));
 }

@@ -10,11 +10,6 @@ namespace message_api {
 constexpr int kPageSize = 10;
 constexpr int kNotOpen = 2007;
 
-ApiReply refuse(int error, const QString& message)
-{
-    return {200, Envelope::failure(error, message)};
-}
-
 } // namespace message_api
 } // namespace
 
@@ -67,11 +62,11 @@ ApiReply StandinApi::confirmMessage(const ApiCall& call)
     call.integer(QStringLiteral("confirmStatus"), 1, 1);
     const std::optional<StoredMessage> message = ownMessage(call);
     if (!message)
-        return refuse(ErrorCode::NoSuchRecord, QStringLiteral("消息不存在！"));
+        return failReply(ErrorCode::NoSuchRecord, QStringLiteral("消息不存在！"));
     if (message->confirmStatus != StoredMessage::Open)
-        return refuse(kNotOpen, QStringLiteral("该请求已处理或无需处理！"));
+        return failReply(kNotOpen, QStringLiteral("该请求已处理或无需处理！"));
     if (!m_store.setMessageConfirmStatus(message->id, StoredMessage::Accepted))
-        return refuse(ErrorCode::StoreFailed, QStringLiteral("操作失败，请稍候再试！"));
+        return failReply(ErrorCode::StoreFailed, QStringLiteral("操作失败，请稍候再试！"));
     return okReply(QStringLiteral("已同意该请求"));
 }
 
@@ -79,9 +74,9 @@ ApiReply StandinApi::deleteMessage(const ApiCall& call)
 {
     const std::optional<StoredMessage> message = ownMessage(call);
     if (!message)
-        return message_api::refuse(ErrorCode::NoSuchRecord, QStringLiteral("消息不存在！"));
+        return failReply(ErrorCode::NoSuchRecord, QStringLiteral("消息不存在！"));
     if (!m_store.deleteMessage(message->id))
-        return message_api::refuse(ErrorCode::StoreFailed, QStringLiteral("删除失败，请稍候再试！"));
+        return failReply(ErrorCode::StoreFailed, QStringLiteral("删除失败，请稍候再试！"));
     return okReply();
 }
 

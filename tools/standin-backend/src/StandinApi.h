@@ -36,6 +36,7 @@ inline constexpr int Abnormal = 1420;
 inline constexpr int StoreFailed = 1500;
 inline constexpr int NotClient = 2002;
 inline constexpr int NotFamilyMember = 2003;
+inline constexpr int NotACoach = 2012;
 } // namespace ErrorCode
 
 // A parameter that is missing or not of its kind; the call answers the
@@ -103,6 +104,13 @@ QJsonObject tokenExpired();
 inline ApiReply okReply(const QJsonValue& data = QJsonValue::Null)
 {
     return {200, Envelope::success(data)};
+}
+
+// A refusal: status 1 with the finer code and its message (a text, or a
+// record where the app expects one).
+inline ApiReply failReply(int error, const QJsonValue& message)
+{
+    return {200, Envelope::failure(error, message)};
 }
 
 // The endpoints of the stand-in backend and what they answer.
@@ -201,6 +209,8 @@ private:
     ApiReply sortCoachGroups(const ApiCall& call);
     // One of the session coach's groups other than the default one; the
     // refusal otherwise.
+    // The refusal of a caller that is no coach (2012); nothing for a coach.
+    std::optional<ApiReply> refuseUnlessCoach(const ApiCall& call);
     std::optional<ApiReply> checkOwnGroup(const ApiCall& call, const QString& name, qint64* groupId, qint64* defaultId);
     // A weighed guest registered by the coach (GuestRegistrationApi.cpp).
     ApiReply saveVisitorInfo(const ApiCall& call);
