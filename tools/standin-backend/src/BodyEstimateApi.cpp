@@ -14,12 +14,6 @@
 namespace {
 namespace body_estimate {
 
-
-// The texts' keys, in the order the app's tabs show them.
-const char* const kKeys[] = {"weight",           "bmi",          "bodyfatrate", "bodyfat",
-                             "fatfreemass",      "visceralfatindex", "watercontentrate", "watercontent",
-                             "musclemass",       "bonemass",     "basalmetabolicrate", "physicalage"};
-
 // "y-m-d" with or without leading zeros, optionally followed by "T" and a
 // time (a stored birthday is sent back as it was stored).
 QDate birthDateOf(const ApiCall& call)
@@ -118,12 +112,8 @@ ApiReply StandinApi::bodyEstimate(const ApiCall& call)
     reference.age = std::max(1, ageOn(birthDate, call.now.toLocalTime().date()));
 
     QJsonObject data;
-    for (const char* key : kKeys) {
-        const std::optional<history_chart_shared::IndexText> index =
-            history_chart_shared::indexByKey(QString::fromLatin1(key));
-        if (index)
-            data.insert(index->key, indexText(*index, *record, reference));
-    }
+    for (const history_chart_shared::IndexText& index : history_chart_shared::allIndexes())
+        data.insert(index.key, indexText(index, *record, reference));
     // The guest has no target: the nearest weight of the normal BMI band.
     const double h2 = height * height / 10000.0;
     ShapingPlan::Input plan;

@@ -158,13 +158,21 @@ ApiReply StandinApi::historyRecord(const ApiCall& call)
 
 namespace history_chart_shared {
 
-std::optional<IndexText> indexByKey(const QString& key)
+QList<IndexText> allIndexes()
 {
     using namespace history_chart;
-    for (int i = 0; i < int(std::size(kIndexes)); ++i) {
-        if (key == QLatin1String(kIndexes[i].key))
-            return IndexText{i + 1, key, QString::fromUtf8(kIndexes[i].name), QString::fromUtf8(kIndexes[i].unit),
-                             QString::fromUtf8(kIndexes[i].about)};
+    QList<IndexText> indexes;
+    for (int i = 0; i < int(std::size(kIndexes)); ++i)
+        indexes.append({i + 1, QString::fromLatin1(kIndexes[i].key), QString::fromUtf8(kIndexes[i].name),
+                        QString::fromUtf8(kIndexes[i].unit), QString::fromUtf8(kIndexes[i].about)});
+    return indexes;
+}
+
+std::optional<IndexText> indexByKey(const QString& key)
+{
+    for (const IndexText& index : allIndexes()) {
+        if (index.key == key)
+            return index;
     }
     return std::nullopt;
 }

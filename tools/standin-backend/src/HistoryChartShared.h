@@ -9,7 +9,7 @@
 
 #include <optional>
 
-// What the index chart and the trend chart routes both read: the indexes,
+// What the chart, share and estimate routes read alike: the indexes,
 // a user's valid records and the profile the reference scales are made for.
 namespace history_chart_shared {
 
@@ -21,6 +21,8 @@ struct IndexText {
     QString about; // lines joined by "<br />"
 };
 
+// The twelve, in the backend's numbering.
+QList<IndexText> allIndexes();
 // By the record member name ("weight", "bonemass"...).
 std::optional<IndexText> indexByKey(const QString& key);
 // All valid records of a user, oldest first.

@@ -15,11 +15,6 @@
 namespace {
 namespace share_api {
 
-// The app's index keys in the backend's order.
-const char* const kQueryIndexes[] = {"weight",      "bmi",          "bodyfatrate", "bodyfat",
-                                     "fatfreemass", "visceralfatindex", "watercontentrate", "watercontent",
-                                     "musclemass",  "bonemass",     "basalmetabolicrate", "physicalage"};
-
 // The days a chart window reaches back, by the chart share's dateType (1 year .. 4 week).
 qint64 windowDays(int dateType)
 {
@@ -174,8 +169,7 @@ ApiReply StandinApi::shareChart(const ApiCall& call)
     if (!granularities.contains(call.text(QStringLiteral("timegranularity"))))
         throw ParameterError{QStringLiteral("timegranularity"), false};
     const QString index = call.text(QStringLiteral("queryindex"));
-    if (std::none_of(std::begin(kQueryIndexes), std::end(kQueryIndexes),
-                     [&index](const char* key) { return index == QLatin1String(key); }))
+    if (!history_chart_shared::indexByKey(index))
         throw ParameterError{QStringLiteral("queryindex"), false};
     const QDate start = day(call, QStringLiteral("startdate"));
     const QDate end = day(call, QStringLiteral("enddate"));
