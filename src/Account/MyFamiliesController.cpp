@@ -85,11 +85,6 @@ QString markerKey()
     return AppDelegate::getInstance()->currentLoginID() + QStringLiteral("Family");
 }
 
-bool isUsableId(const QString& id)
-{
-    return !id.isEmpty() && id != QLatin1String("(null)") && id != QLatin1String("<null>");
-}
-
 } // namespace my_families
 } // namespace
 
@@ -180,7 +175,7 @@ void MyFamiliesController::answerTheFamilyData(const QJsonObject& answer)
     for (const QJsonObject& record : std::as_const(m_familyMemberArr)) {
         UserInfoDetailModel profile;
         profile.parseDataFromDataDict(record);
-        if (my_families::isUsableId(profile.user_id()))
+        if (!TextValue::isMissingText(profile.user_id()))
             store->addIntoDataSource(profile);
     }
     applyTheMarkerRule();

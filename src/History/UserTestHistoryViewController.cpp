@@ -30,13 +30,6 @@ void setTitleColor(QPushButton* button, const QColor& color)
                               .arg(color.name()));
 }
 
-// A record id the backend can look up: "(null)" and "<null>" are the texts
-// of a missing or null `id`.
-bool isUsableId(const QString& id)
-{
-    return !id.isEmpty() && id != QLatin1String("(null)") && id != QLatin1String("<null>");
-}
-
 } // namespace user_test_history
 } // namespace
 
@@ -399,7 +392,7 @@ void UserTestHistoryViewController::openKeptRecord()
     }
     const UserBodyTestInfoModel& record = std::get<UserBodyTestInfoModel>(*invalid_token_objct);
     const QString id = record.user_testid();
-    if (!user_test_history::isUsableId(id)) {
+    if (TextValue::isMissingText(id)) {
         Unity::showSystemAlertWithMessage(QStringLiteral("数据异常！"), this);
         return;
     }

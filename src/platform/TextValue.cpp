@@ -121,6 +121,11 @@ Int leadingInteger(const QString& text, Int min, Int max)
 
 } // namespace
 
+bool isMissingText(const QString& text)
+{
+    return text.isEmpty() || text == QLatin1String("(null)") || text == QLatin1String("<null>");
+}
+
 QString describe(const QJsonValue& value)
 {
     switch (value.type()) {

@@ -18,6 +18,8 @@ namespace TextValue {
 QString describe(const QJsonValue& value);
 // The "%@" text of dict[key]; "(null)" when the key is missing.
 QString describe(const QJsonObject& dict, const QString& key);
+// Empty, or the text describe() gives a missing or null value: no id to use.
+bool isMissingText(const QString& text);
 
 int intValue(const QString& text);
 qint64 integerValue(const QString& text);

@@ -11,6 +11,7 @@
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/LogCategories.h"
+#include "platform/TextValue.h"
 
 #include <QJsonArray>
 #include <QPointer>
@@ -19,11 +20,6 @@
 
 namespace {
 namespace family_loads {
-
-bool isUsableId(const QString& id)
-{
-    return !id.isEmpty() && id != QLatin1String("(null)") && id != QLatin1String("<null>");
-}
 
 // The member list of the viewed user; the session token goes as `token` here.
 RequestManager::Parameters memberListParameters()
@@ -46,7 +42,7 @@ QList<UserInfoDetailModel> storeTheMembers(const QJsonObject& answer)
             continue;
         UserInfoDetailModel profile;
         profile.parseDataFromDataDict(record.toObject());
-        if (!isUsableId(profile.user_id())) {
+        if (TextValue::isMissingText(profile.user_id())) {
             qCWarning(lcBackend) << "a family member record came without a user id; it is not kept";
             continue;
         }

@@ -10,6 +10,7 @@
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/LogCategories.h"
 #include "platform/ViewController.h"
+#include "platform/TextValue.h"
 
 #include <QPointer>
 
@@ -23,11 +24,6 @@ const QString kNoUserText = QStringLiteral("程序数据异常！请退出程序
 const QString kNoProfileText = QStringLiteral("数据请求错误！请稍候再试！");
 // The profile read's `error` for a user whose account no longer exists.
 constexpr int kCancelledAccountError = 1002;
-
-bool isMissingId(const QString& id)
-{
-    return id.isEmpty() || id == QLatin1String("(null)") || id == QLatin1String("<null>");
-}
 
 // One run of the chain. The request actions hold it; once the last of them
 // is gone it reports the end, so `finished` comes exactly once even when a
@@ -142,7 +138,7 @@ private:
         UserInfoDetailModel model;
         if (data.isObject())
             model.parseDataFromDataDict(data.toObject());
-        if (isMissingId(model.user_id())) {
+        if (TextValue::isMissingText(model.user_id())) {
             qCWarning(lcBackend) << "the profile of" << m_options.userID << "came without a profile";
             removeOverlay();
             Unity::showSystemAlertWithMessage(kNoProfileText, m_opener);
@@ -242,7 +238,7 @@ private:
 void ProfilePageChain::run(ViewController* opener, ProfileChainOptions options)
 {
     using namespace profile_page_chain;
-    if (isMissingId(options.userID)) {
+    if (TextValue::isMissingText(options.userID)) {
         Unity::showSystemAlertWithMessage(kNoUserText, opener);
         if (options.finished)
             options.finished(false);
