@@ -13,4 +13,4 @@ if ! cmake -S "$root" -B "$build_dir" -G Ninja "$@" >"$log"; then
   echo "Configuring $build_dir failed: the error is at the top, CMake's progress up to it below it (also in $log)." >&2
   exit 1
 fi
-cmake --build "$build_dir" --parallel "$(nproc)"
+cmake --build "$build_dir" --parallel "${BODYSCALE_JOBS:-$(nproc)}"

@@ -13,4 +13,4 @@ build_dir="${BODYSCALE_TEST_BUILD_DIR:-$root/build/test}"
 
 export QT_QPA_PLATFORM=offscreen
 cd "$build_dir"
-ctest --output-on-failure --parallel "$(nproc)" "$@"
+ctest --output-on-failure --parallel "${BODYSCALE_JOBS:-$(nproc)}" "$@"
