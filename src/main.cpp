@@ -12,8 +12,6 @@
 
 int main(int argc, char* argv[])
 {
-    // The help page's web engine shares its GL contexts with the window's.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("BodyScale"));
     QApplication::setOrganizationName(QStringLiteral("BodyScale"));

@@ -2,12 +2,17 @@
 
 #include "platform/LogCategories.h"
 #include "platform/ViewStyle.h"
+#include "platform/WebPageEngine.h"
 
 #include <QCoreApplication>
-#include <QPointer>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
+#include <QDir>
+#include <QPluginLoader>
+#include <QTimer>
+
+#include <cstdio>
+
+// bodyscale.web: the web view and its engine.
+Q_LOGGING_CATEGORY(lcWeb, "bodyscale.web")
 
 namespace {
 namespace web_view {
@@ -18,24 +23,49 @@ bool& engineAllowed()
     return allowed;
 }
 
-// One profile for every page: off the record, so nothing of a page is
-// written outside the app's data root (or anywhere).
-QWebEngineProfile* profile()
-{
-    static QPointer<QWebEngineProfile> shared;
-    if (!shared)
-        shared = new QWebEngineProfile(QCoreApplication::instance());
-    return shared;
-}
-
-// A link that asks for a new window opens here instead.
-class SameViewEngine : public QWebEngineView {
+// What Qt's engine code says while it loads and starts (how it was
+// started, its graphics set-up) is the web area's detail, not a warning
+// for the person running the app.
+class EngineStartNotices {
 public:
-    using QWebEngineView::QWebEngineView;
+    EngineStartNotices() { s_previous = qInstallMessageHandler(&EngineStartNotices::handle); }
+    ~EngineStartNotices() { qInstallMessageHandler(s_previous); }
+    EngineStartNotices(const EngineStartNotices&) = delete;
+    EngineStartNotices& operator=(const EngineStartNotices&) = delete;
 
-protected:
-    QWebEngineView* createWindow(QWebEnginePage::WebWindowType) override { return this; }
+private:
+    static void handle(QtMsgType, const QMessageLogContext& context, const QString& message)
+    {
+        if (!lcWeb().isDebugEnabled())
+            return;
+        const QMessageLogContext asDetail(context.file, context.line, context.function, lcWeb().categoryName());
+        if (s_previous)
+            s_previous(QtDebugMsg, asDetail, message);
+        else
+            std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(QtDebugMsg, asDetail, message)));
+    }
+    static inline QtMessageHandler s_previous = nullptr;
 };
+
+// The module beside the app, or where the build put it.
+WebPageEngineModule* engineModule()
+{
+    static WebPageEngineModule* module = nullptr;
+    static bool tried = false;
+    if (tried)
+        return module;
+    tried = true;
+    QString problem;
+    for (const QString& dir : {QCoreApplication::applicationDirPath(), QStringLiteral(BODYSCALE_WEB_MODULE_DIR)}) {
+        QPluginLoader loader(QDir(dir).filePath(QStringLiteral("bodyscale_webpage")));
+        module = qobject_cast<WebPageEngineModule*>(loader.instance());
+        if (module)
+            return module;
+        problem = loader.errorString();
+    }
+    qCWarning(lcWeb).noquote() << "the web page engine did not load:" << problem;
+    return nullptr;
+}
 
 } // namespace web_view
 } // namespace
@@ -44,18 +74,14 @@ WebView::WebView(QWidget* parent)
     : QWidget(parent)
 {
     ViewStyle::setBackgroundColor(this, m_background);
-    if (!web_view::engineAllowed())
-        return;
-    auto* engine = new web_view::SameViewEngine(this);
-    engine->setPage(new QWebEnginePage(web_view::profile(), engine));
-    engine->page()->setBackgroundColor(m_background);
-    engine->setObjectName(QStringLiteral("webEngineView"));
-    ViewStyle::pinToEdges(engine);
-    connect(engine, &QWebEngineView::loadFinished, this, &WebView::loadFinished);
-    m_engine = engine;
 }
 
-WebView::~WebView() = default;
+WebView::~WebView()
+{
+    // The page goes while this view can still hear from it.
+    if (m_engine)
+        delete m_engine->widget();
+}
 
 void WebView::setEngineAllowed(bool allowed)
 {
@@ -67,11 +93,49 @@ bool WebView::isEngineAllowed()
     return web_view::engineAllowed();
 }
 
+void WebView::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    // The engine starts once this white background is on the screen (with
+    // whatever lies over it), never before the screen shows.
+    if (!m_engineAsked && web_view::engineAllowed()) {
+        m_engineAsked = true;
+        QTimer::singleShot(0, this, &WebView::startEngine);
+    }
+}
+
+void WebView::startEngine()
+{
+    WebPageEngine::Hooks hooks;
+    hooks.loadFinished = [this](bool ok) { loadFinished(ok); };
+    hooks.refused = [](const QUrl& url) {
+        qCInfo(lcWeb) << "not following a link away from the page's site:" << url;
+    };
+    hooks.console = [](const QString& line) { qCDebug(lcWeb).noquote() << "page:" << line; };
+    {
+        web_view::EngineStartNotices notices;
+        WebPageEngineModule* module = web_view::engineModule();
+        if (!module)
+            return;
+        m_engine = module->createPage(this, hooks, lcWeb().isDebugEnabled());
+    }
+    m_engine->widget()->setObjectName(QStringLiteral("webEngineView"));
+    m_engine->setBackgroundColor(m_background);
+    ViewStyle::pinToEdges(m_engine->widget());
+    m_engine->widget()->show();
+    if (!m_requested.isEmpty())
+        m_engine->load(m_requested);
+}
+
 void WebView::loadRequest(const QUrl& url)
 {
     m_requested = url;
-    if (!m_engine) {
+    if (!web_view::engineAllowed()) {
         qCDebug(lcPlatform) << "no web engine in this process; not loading" << url;
+        return;
+    }
+    if (!m_engine) {
+        qCDebug(lcWeb) << "loading once the web engine has started:" << url;
         return;
     }
     m_engine->load(url);
@@ -87,7 +151,7 @@ void WebView::setBackgroundColor(const QColor& color)
     m_background = color;
     ViewStyle::setBackgroundColor(this, color);
     if (m_engine)
-        m_engine->page()->setBackgroundColor(color);
+        m_engine->setBackgroundColor(color);
 }
 
 void WebView::loadFinished(bool ok)

@@ -6,7 +6,7 @@
 #include <QUrl>
 #include <QWidget>
 
-class QWebEngineView;
+class WebPageEngine;
 class WebView;
 
 class WebViewDelegate {
@@ -21,13 +21,16 @@ public:
 };
 
 // A web page in a view, on Qt WebEngine. Links open in the same view (those
-// that ask for a new window too); the delegate hears the end of each load,
-// finished or failed. Pages keep nothing on disk: no cookies, cache or
-// storage outlive the process.
+// that ask for a new window too), but only within the origin of the address
+// it was asked to load; anything else is not followed. The delegate hears
+// the end of each load, finished or failed. Pages keep nothing on disk: no
+// cookies, cache or storage outlive the process.
 //
-// The engine runs Chromium in helper processes. A process that must not
-// start it (tests other than the web view's) turns it off first: a view then
-// shows only its background and never reports a load.
+// The engine (Chromium, in helper processes) is a module loaded when the
+// first view has shown its background, so the app starts without it and the
+// view stays white while it starts. A process that must not start it (tests
+// other than the web view's) turns it off first: a view then shows only its
+// background and never reports a load.
 class WebView : public QWidget {
     Q_OBJECT
 public:
@@ -44,10 +47,15 @@ public:
     void setBackgroundColor(const QColor& color);
     QColor backgroundColor() const { return m_background; }
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    void startEngine();
     void loadFinished(bool ok);
 
-    QWebEngineView* m_engine = nullptr;
+    WebPageEngine* m_engine = nullptr;
+    bool m_engineAsked = false;
     DelegatePointer<WebViewDelegate> m_delegate;
     QColor m_background = Qt::white;
     QUrl m_requested;

@@ -27,7 +27,6 @@ int main(int argc, char** argv)
     // Only the web view's own tests start the web engine (test_webengine);
     // elsewhere a web view stays empty.
     WebView::setEngineAllowed(qEnvironmentVariableIsSet("BODYSCALE_TEST_WEB_ENGINE"));
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     AppFonts::install();
     ::testing::InitGoogleTest(&argc, argv);
