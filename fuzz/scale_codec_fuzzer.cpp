@@ -114,19 +114,28 @@ void checkRecord(const Notification& note)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    static QCoreApplication app(*argc, *argv);
+    // Made here and ended by the exit handler below, not by a static's
+    // destructor: that would run after Qt SQL's registry is gone (it is made
+    // later, so it goes first), and its clean-up would fault there.
+    static QCoreApplication* app = new QCoreApplication(*argc, *argv);
     static QTemporaryDir root;
     AppPaths::setDataRoot(root.path());
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    // Open the store now and close it before Qt's SQL registry goes at exit
-    // (exit handlers run in reverse order of registration).
     CoreDataManager::manager()->hasStore();
-    std::atexit([] { CoreDataManager::resetManager(); });
     BleCentral::setConfiguredKind(BleCentral::Kind::Simulated);
     SimulatedRadio::instance().reset(); // empty air: nothing links
-    model = new BLEModel(&app);
+    model = new BLEModel(app);
     NotificationCenter::defaultCenter().addObserver(model, QString::fromLatin1(BLUETOOTHMANAGER_JSSBSJBLUETOOTHMANAGER_JSSBSJ),
                                                     &checkRecord);
+    // Registered after everything above was first made, so it runs while
+    // all of that still exists: the store closes, then the application goes.
+    std::atexit([] {
+        delete model;
+        model = nullptr;
+        CoreDataManager::resetManager();
+        delete app;
+        app = nullptr;
+    });
     return 0;
 }
 

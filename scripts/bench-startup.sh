@@ -129,11 +129,7 @@ demo=$(sed -n 's/^Demo account: phone \([0-9]*\), password \(.*\)$/\1 \2/p' "$wo
 export BODYSCALE_BACKEND_BASE_URL="http://127.0.0.1:$port"
 export BODYSCALE_BLUETOOTH=simulated
 export QT_LOGGING_RULES="bodyscale.*.debug=false;bodyscale.*.info=false"
-if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-  export XDG_RUNTIME_DIR="$work/runtime"
-  mkdir -p "$XDG_RUNTIME_DIR"
-  chmod 700 "$XDG_RUNTIME_DIR"
-fi
+. "$root/scripts/runtime-folder.sh" "$work/runtime"
 
 # The data roots of the three cases.
 mkdir -p "$work/root-first" "$work/root-login/Preferences" "$work/root-main"

@@ -20,6 +20,9 @@ done
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh" "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBODYSCALE_BUILD_TESTS=OFF
 
+# The runtime folder before the stand-in starts: it reaches the app's push
+# socket there.
+. "$root/scripts/runtime-folder.sh" "$build_dir/runtime"
 demo_account=""
 if [ -z "$backend" ]; then
   port="${BODYSCALE_STANDIN_PORT:-8090}"
@@ -45,12 +48,6 @@ if [ ! -e "$book" ] || printf "$family_card" | cmp -s - "$book"; then
    mkdir -p "$BODYSCALE_DATA_ROOT"
    printf "$family_card"'BEGIN:VCARD\r\nVERSION:3.0\r\nN:林;小雨;;;\r\nFN:林小雨\r\nTEL;TYPE=CELL:+86 139-0000-0011\r\nEND:VCARD\r\n''BEGIN:VCARD\r\nVERSION:3.0\r\nN:黄;大伟;;;\r\nFN:黄大伟\r\nTEL;TYPE=WORK:010-6552-8888\r\nTEL;TYPE=CELL:+8613900000012\r\nTEL;TYPE=HOME:137 0000 0099\r\nEND:VCARD\r\n' \
      > "$book")
-fi
-# Outside a desktop session there is no runtime folder; Qt wants a private one.
-if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-  export XDG_RUNTIME_DIR="$build_dir/runtime"
-  mkdir -p "$XDG_RUNTIME_DIR"
-  chmod 700 "$XDG_RUNTIME_DIR"
 fi
 # The help page's web engine (Chromium) refuses to start its sandbox as
 # root; only then does it run without.

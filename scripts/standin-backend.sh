@@ -22,6 +22,8 @@
 # in the same database and pushes it to that account's app on this machine
 # (the one scripts/run.sh started); the second pushes a text to the app of
 # that push client id. Without an app listening, they say so and push nothing.
+# The app listens in the runtime folder (XDG_RUNTIME_DIR; without one, both
+# scripts use build/app/runtime).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="$root/build/app"
@@ -51,6 +53,8 @@ fi
 # Its accounts are the user's alone.
 mkdir -p "$data_dir"
 chmod 700 "$data_dir"
+# The folder where scripts/run.sh's app listens for pushes.
+. "$root/scripts/runtime-folder.sh" "$build_dir/runtime"
 
 if [ "$once" -eq 1 ]; then
   exec "$build_dir/tools/standin-backend/standin-backend" --database "$data_dir/standin.sqlite" "${args[@]}"

@@ -8,97 +8,139 @@
 #include <QStringDecoder>
 #include <QUrl>
 
+#include <functional>
+#include <optional>
+
 namespace {
 namespace address_book {
 
-// A card is only trusted this far; a phone export is far smaller.
-constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
-
 struct Line {
-    QByteArray name;          // upper case, group dropped ("item1.TEL" -> "TEL")
-    QList<QByteArray> params; // upper case, as written ("TYPE=CELL", "QUOTED-PRINTABLE")
+    QByteArray name;   // upper case, group dropped ("item1.TEL" -> "TEL")
+    QByteArray params; // upper case, as written, after the name ("TYPE=CELL;QUOTED-PRINTABLE")
     QByteArray value;
 };
 
-int valueColon(const QByteArray& line);
+// Where the name and parameters end, found as the line grows: a colon
+// inside a quoted parameter value does not count.
+class ValueColon {
+public:
+    qsizetype find(QByteArrayView line)
+    {
+        for (; m_colon < 0 && m_scanned < line.size(); ++m_scanned) {
+            if (line[m_scanned] == '"')
+                m_quoted = !m_quoted;
+            else if (line[m_scanned] == ':' && !m_quoted)
+                m_colon = m_scanned;
+        }
+        return m_colon;
+    }
 
-bool isQuotedPrintableHead(const QByteArray& line)
-{
-    const int colon = valueColon(line);
-    return colon > 0 && line.left(colon).toUpper().contains("QUOTED-PRINTABLE");
-}
+private:
+    qsizetype m_scanned = 0;
+    qsizetype m_colon = -1;
+    bool m_quoted = false;
+};
 
-// Unfolds the file into logical lines: a line break followed by a space or
-// tab continues the line (RFC 6350), and a quoted-printable value ending in
-// "=" continues on the next line (vCard 2.1).
-QList<QByteArray> logicalLines(const QByteArray& bytes)
+// Unfolds the file into logical lines, each handed to `take` in turn: a
+// line break followed by a space or tab continues the line (RFC 6350), and
+// a quoted-printable value ending in "=" continues on the next line (vCard
+// 2.1). Every byte is looked at a bounded number of times.
+void forEachLogicalLine(const QByteArray& bytes, const std::function<void(const QByteArray&)>& take)
 {
-    QList<QByteArray> raw = bytes.split('\n');
-    for (QByteArray& line : raw) {
+    qsizetype at = 0;
+    auto nextRaw = [&bytes, &at]() {
+        qsizetype end = bytes.indexOf('\n', at);
+        if (end < 0)
+            end = bytes.size();
+        QByteArrayView line(bytes.constData() + at, end - at);
+        at = end + 1;
         if (line.endsWith('\r'))
             line.chop(1);
-    }
-    QList<QByteArray> lines;
-    for (int i = 0; i < raw.size(); ++i) {
-        const QByteArray& line = raw[i];
-        if (!lines.isEmpty() && !line.isEmpty() && (line[0] == ' ' || line[0] == '\t')) {
-            lines.last().append(line.mid(1));
+        return line;
+    };
+    QByteArray line;
+    bool open = false;
+    ValueColon colon;
+    std::optional<bool> quotedPrintable;
+    while (at <= bytes.size()) {
+        const QByteArrayView raw = nextRaw();
+        if (open && !raw.isEmpty() && (raw[0] == ' ' || raw[0] == '\t')) {
+            line.append(raw.sliced(1));
             continue;
         }
-        lines.append(line);
+        if (open)
+            take(line);
+        line = raw.toByteArray();
+        open = true;
+        colon = ValueColon();
+        quotedPrintable.reset();
         // A soft line break of quoted-printable text.
-        while (lines.last().endsWith('=') && isQuotedPrintableHead(lines.last()) && i + 1 < raw.size()) {
-            lines.last().chop(1);
-            lines.last().append(raw[++i]);
+        while (line.endsWith('=') && at <= bytes.size()) {
+            if (!quotedPrintable) {
+                const qsizetype found = colon.find(line);
+                if (found < 0)
+                    break;
+                quotedPrintable = found > 0 && line.left(found).toUpper().contains("QUOTED-PRINTABLE");
+            }
+            if (!*quotedPrintable)
+                break;
+            line.chop(1);
+            line.append(nextRaw());
         }
     }
-    return lines;
-}
-
-// The colon that ends the name and parameters; one inside a quoted
-// parameter value does not count.
-int valueColon(const QByteArray& line)
-{
-    bool quoted = false;
-    for (int i = 0; i < line.size(); ++i) {
-        if (line[i] == '"')
-            quoted = !quoted;
-        else if (line[i] == ':' && !quoted)
-            return i;
-    }
-    return -1;
+    if (open)
+        take(line);
 }
 
 bool parseLine(const QByteArray& text, Line* line)
 {
-    const int colon = valueColon(text);
+    const qsizetype colon = ValueColon().find(text);
     if (colon <= 0)
         return false;
-    QList<QByteArray> head = text.left(colon).split(';');
-    QByteArray name = head.takeFirst().trimmed().toUpper();
-    const int dot = name.lastIndexOf('.');
+    const QByteArrayView head(text.constData(), colon);
+    const qsizetype semicolon = head.indexOf(';');
+    QByteArray name = head.first(semicolon < 0 ? colon : semicolon).trimmed().toByteArray().toUpper();
+    const qsizetype dot = name.lastIndexOf('.');
     if (dot >= 0)
         name = name.mid(dot + 1);
     line->name = name;
-    line->params.clear();
-    for (const QByteArray& param : std::as_const(head))
-        line->params.append(param.trimmed().toUpper());
+    line->params = semicolon < 0 ? QByteArray() : head.sliced(semicolon + 1).toByteArray().toUpper();
     line->value = text.mid(colon + 1);
     return !name.isEmpty();
 }
 
-QByteArray paramValue(const Line& line, const QByteArray& key)
+// Calls `look` with each parameter, trimmed, until it answers true.
+bool anyParam(const Line& line, const std::function<bool(QByteArrayView)>& look)
 {
-    for (const QByteArray& param : line.params) {
-        if (param.startsWith(key + '='))
-            return param.mid(key.size() + 1).replace('"', "");
+    const QByteArrayView params(line.params);
+    for (qsizetype at = 0; at < params.size();) {
+        qsizetype end = params.indexOf(';', at);
+        if (end < 0)
+            end = params.size();
+        if (look(params.sliced(at, end - at).trimmed()))
+            return true;
+        at = end + 1;
     }
-    return QByteArray();
+    return false;
+}
+
+// The value of the first "KEY=value" parameter, quotes dropped.
+QByteArray paramValue(const Line& line, QByteArrayView key)
+{
+    QByteArray value;
+    anyParam(line, [&](QByteArrayView param) {
+        if (param.size() <= key.size() || !param.startsWith(key) || param[key.size()] != '=')
+            return false;
+        value = param.sliced(key.size() + 1).toByteArray().replace('"', "");
+        return true;
+    });
+    return value;
 }
 
 bool isQuotedPrintable(const Line& line)
 {
-    return line.params.contains("QUOTED-PRINTABLE") || paramValue(line, "ENCODING") == "QUOTED-PRINTABLE";
+    return anyParam(line, [](QByteArrayView param) { return param == "QUOTED-PRINTABLE"; })
+        || paramValue(line, "ENCODING") == "QUOTED-PRINTABLE";
 }
 
 QByteArray decodeQuotedPrintable(const QByteArray& value)
@@ -208,20 +250,26 @@ QString AddressBook::filePath()
     return QDir(AppPaths::dataRoot()).filePath(QString::fromLatin1(kFileName));
 }
 
-QList<AddressBookContact> AddressBook::contacts()
+QList<AddressBookContact> AddressBook::contacts(QString* problem)
 {
     QFile file(filePath());
     if (!file.exists())
         return {};
     if (!file.open(QIODevice::ReadOnly)) {
         qCWarning(lcPlatform) << "cannot read the contacts file" << file.fileName() << file.errorString();
+        if (problem)
+            *problem = QStringLiteral("无法读取通讯录文件：\n%1").arg(file.fileName());
         return {};
     }
-    if (file.size() > address_book::kMaxFileBytes) {
+    // Read to one byte past the cap: a pipe or device reports no size.
+    const QByteArray bytes = file.read(kMaxFileBytes + 1);
+    if (bytes.size() > kMaxFileBytes) {
         qCWarning(lcPlatform) << "the contacts file is too large to read" << file.fileName();
+        if (problem)
+            *problem = QStringLiteral("通讯录文件超过 %1 MB，无法读取：\n%2").arg(kMaxFileBytes >> 20).arg(file.fileName());
         return {};
     }
-    return parseVCards(file.readAll());
+    return parseVCards(bytes);
 }
 
 QList<AddressBookContact> AddressBook::parseVCards(const QByteArray& bytes)
@@ -235,9 +283,9 @@ QList<AddressBookContact> AddressBook::parseVCards(const QByteArray& bytes)
     QStringList phones;
     int skipped = 0;
 
-    for (const QByteArray& text : logicalLines(bytes)) {
+    forEachLogicalLine(bytes, [&](const QByteArray& text) {
         if (text.trimmed().isEmpty())
-            continue;
+            return;
         Line line;
         const bool parsed = parseLine(text, &line);
         if (parsed && line.name == "BEGIN" && line.value.trimmed().toUpper() == "VCARD") {
@@ -249,25 +297,25 @@ QList<AddressBookContact> AddressBook::parseVCards(const QByteArray& bytes)
             formattedName.clear();
             structuredName.clear();
             phones.clear();
-            continue;
+            return;
         }
         if (!inCard)
-            continue;
+            return;
         if (!parsed) {
             broken = true;
-            continue;
+            return;
         }
         if (line.name == "END" && line.value.trimmed().toUpper() == "VCARD") {
             inCard = false;
             if (broken) {
                 ++skipped;
-                continue;
+                return;
             }
             const QString name = !formattedName.trimmed().isEmpty() ? formattedName.trimmed() : structuredName;
             if (name.isEmpty() && phones.isEmpty())
-                continue;
+                return;
             contacts.append({name, phones});
-            continue;
+            return;
         }
         if (line.name == "FN")
             formattedName = unescaped(decodedValue(line));
@@ -278,7 +326,7 @@ QList<AddressBookContact> AddressBook::parseVCards(const QByteArray& bytes)
             if (!phone.isEmpty())
                 phones.append(phone);
         }
-    }
+    });
     if (inCard)
         ++skipped;
     if (skipped > 0)

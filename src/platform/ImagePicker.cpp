@@ -20,8 +20,11 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QThread>
 #include <QVideoWidget>
 #include <QWheelEvent>
+
+#include <memory>
 
 namespace {
 namespace image_picker_detail {
@@ -35,6 +38,35 @@ constexpr int kSquareMargin = 10;
 // The edited picture is at most this many pixels wide.
 constexpr int kEditedMaxSide = 640;
 constexpr qreal kMaxZoom = 4;
+
+// A picture from a file is read no larger than this on its longer side,
+// several times what the crop sends; beyond this many pixels it is not
+// read at all (decoding at a smaller size still reads every pixel).
+constexpr int kReadMaxSide = 2048;
+constexpr qint64 kMaxPixels = qint64(8192) * 8192;
+
+struct ReadPicture {
+    QImage image;
+    QString problem; // why there is none
+};
+
+// Runs off the UI thread: touches nothing but its own reader.
+ReadPicture readPicture(const QString& path)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty())
+        return {QImage(), reader.errorString()};
+    if (qint64(size.width()) * size.height() > kMaxPixels)
+        return {QImage(), QStringLiteral("%1 x %2 pixels are too many").arg(size.width()).arg(size.height())};
+    if (qMax(size.width(), size.height()) > kReadMaxSide)
+        reader.setScaledSize(size.scaled(kReadMaxSide, kReadMaxSide, Qt::KeepAspectRatio));
+    QImage image = reader.read();
+    if (image.isNull() || image.width() < 1 || image.height() < 1)
+        return {QImage(), reader.errorString()};
+    return {image, QString()};
+}
 
 QPushButton* pageButton(QWidget* parent, const QString& title, const char* name)
 {
@@ -144,11 +176,24 @@ void ImagePicker::openLibrary()
 
 void ImagePicker::chooseFile(const QString& path)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
-    if (image.isNull() || image.width() < 1 || image.height() < 1) {
-        qCWarning(lcPlatform) << "the chosen picture does not read:" << reader.errorString();
+    if (m_readingFile)
+        return;
+    m_readingFile = true;
+    auto read = std::make_shared<image_picker_detail::ReadPicture>();
+    QThread* worker = QThread::create([path, read] { *read = image_picker_detail::readPicture(path); });
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    // Queued to this thread; dropped if the picker is gone by then.
+    connect(worker, &QThread::finished, this, [this, read] {
+        m_readingFile = false;
+        fileRead(read->image, read->problem);
+    });
+    worker->start();
+}
+
+void ImagePicker::fileRead(const QImage& image, const QString& problem)
+{
+    if (image.isNull()) {
+        qCWarning(lcPlatform) << "the chosen picture does not read:" << problem;
         (new AlertView(QStringLiteral("提示"), QStringLiteral("无法读取该图片！"), nullptr, QStringLiteral("确认")))->show();
         cancel();
         return;

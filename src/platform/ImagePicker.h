@@ -56,8 +56,11 @@ public:
 
     // A picture taken by the camera page (its capture, or a test's frame).
     void takePicture(const QImage& frame);
-    // A file chosen in the library's dialog; an unreadable one cancels.
+    // A file chosen in the library's dialog, read off the UI thread at the
+    // size the crop page can use; then the crop page (or the end). An
+    // unreadable one, or one of too many pixels, alerts and cancels.
     void chooseFile(const QString& path);
+    bool isReadingFile() const { return m_readingFile; }
     // The crop page's square, in the original picture's pixels.
     QRect cropRect() const;
     // The crop page's answers.
@@ -88,6 +91,7 @@ private:
     enum class Page { None, Camera, Crop };
     void openLibrary();
     void openCamera();
+    void fileRead(const QImage& image, const QString& problem);
     void showCrop(const QImage& original);
     void finish(const QImage& edited);
     QRect squareInView() const;
@@ -97,6 +101,7 @@ private:
     SourceType m_source = PhotoLibrary;
     bool m_allowsEditing = false;
     bool m_presented = false;
+    bool m_readingFile = false;
     DelegatePointer<ImagePickerDelegate> m_delegate;
     Page m_page = Page::None;
     QImage m_original;

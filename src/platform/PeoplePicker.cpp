@@ -75,10 +75,13 @@ void PeoplePicker::present()
 {
     if (m_dismissed)
         return;
-    m_people = AddressBook::contacts();
+    QString problem;
+    m_people = AddressBook::contacts(&problem);
     if (QWidget* parent = parentWidget())
         setGeometry(parent->rect());
-    m_emptyLabel->setText(QStringLiteral("通讯录中没有联系人。\n请把联系人的 vCard 文件放在：\n%1").arg(AddressBook::filePath()));
+    m_emptyLabel->setText(problem.isEmpty()
+        ? QStringLiteral("通讯录中没有联系人。\n请把联系人的 vCard 文件放在：\n%1").arg(AddressBook::filePath())
+        : problem);
     m_emptyLabel->setVisible(m_people.isEmpty());
     m_table->setVisible(!m_people.isEmpty());
     people_picker::openPickers().removeAll(this);

@@ -11,6 +11,7 @@
 #include <QLocalSocket>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace {
 namespace push_client {
@@ -22,6 +23,20 @@ bool isClientId(const QByteArray& text)
 {
     static const QRegularExpression form(QStringLiteral("^[0-9a-f]{32}$"));
     return form.match(QString::fromLatin1(text)).hasMatch();
+}
+
+// The first line of a connection: the key, and nothing much longer.
+constexpr qsizetype kMaxKeyLineBytes = 256;
+
+// Compares in a time that does not tell how much of the key was right.
+bool sameKey(const QByteArray& given, const QByteArray& key)
+{
+    if (key.isEmpty() || given.size() != key.size())
+        return false;
+    unsigned char difference = 0;
+    for (qsizetype i = 0; i < key.size(); ++i)
+        difference |= static_cast<unsigned char>(given[i] ^ key[i]);
+    return difference == 0;
 }
 
 // A member that names a task or message: text, or a number as its text.
@@ -126,14 +141,39 @@ bool PushClient::isListening() const
 
 QString PushClient::serverName() const
 {
-    return isListening() ? m_server->serverName() : QString();
+    return isListening() ? m_server->fullServerName() : QString();
+}
+
+QString PushClient::keyPath() const
+{
+    return isListening() ? m_keyPath : QString();
 }
 
 void PushClient::listen()
 {
     if (isListening())
         return;
-    const QString name = QString::fromLatin1(kServerPrefix) + m_clientId;
+    auto fail = [this](const QString& error) {
+        qCWarning(lcKits).noquote() << "the push client cannot listen for pushes:" << error;
+        m_delegate.call(&PushClientDelegate::pushClientDidFail, error);
+    };
+    // Private to the user (Qt makes sure of its mode), and not in /tmp,
+    // where every process sees the names.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        return fail(QStringLiteral("no private runtime folder"));
+    const QString name = folder + QLatin1Char('/') + QLatin1String(kServerPrefix) + m_clientId;
+
+    quint32 words[8];
+    QRandomGenerator::system()->fillRange(words);
+    m_key = QByteArray(reinterpret_cast<const char*>(words), sizeof(words)).toHex();
+    m_keyPath = name + QLatin1String(kKeySuffix);
+    QString error;
+    if (!AppPaths::writePrivateFile(m_keyPath, m_key + '\n', &error)) {
+        m_key.clear();
+        return fail(error);
+    }
+
     auto* server = new QLocalServer(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
     server->setMaxPendingConnections(8);
@@ -141,11 +181,11 @@ void PushClient::listen()
         // A socket file left by a process that ended without closing it.
         QLocalServer::removeServer(name);
         if (!server->listen(name)) {
-            const QString error = server->errorString();
-            qCWarning(lcKits).noquote() << "the push client cannot listen for pushes:" << error;
+            error = server->errorString();
             delete server;
-            m_delegate.call(&PushClientDelegate::pushClientDidFail, error);
-            return;
+            QFile::remove(m_keyPath);
+            m_key.clear();
+            return fail(error);
         }
     }
     connect(server, &QLocalServer::newConnection, this, &PushClient::accept);
@@ -164,6 +204,9 @@ void PushClient::stopListening()
         m_server->close();
         delete m_server.data();
     }
+    if (!m_key.isEmpty())
+        QFile::remove(m_keyPath);
+    m_key.clear();
 }
 
 void PushClient::accept()
@@ -175,12 +218,21 @@ void PushClient::accept()
             // A last line without its end still counts.
             read(socket);
             const Connection left = m_connections.take(socket);
-            if (!left.buffer.isEmpty() && !left.skippingLongLine)
+            if (left.keyShown && !left.buffer.isEmpty() && !left.skippingLongLine)
                 handleLine(left.buffer);
             socket->deleteLater();
         });
         read(socket);
     }
+}
+
+void PushClient::refuse(QLocalSocket* socket)
+{
+    qCWarning(lcKits) << "a push connection without the client's key was closed";
+    m_connections.remove(socket);
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
 }
 
 void PushClient::read(QLocalSocket* socket)
@@ -191,10 +243,17 @@ void PushClient::read(QLocalSocket* socket)
     Connection& connection = found.value();
     connection.buffer += socket->readAll();
     QList<QByteArray> lines;
+    qsizetype start = 0;
     qsizetype end;
-    while ((end = connection.buffer.indexOf('\n')) >= 0) {
-        const QByteArray line = connection.buffer.left(end);
-        connection.buffer.remove(0, end + 1);
+    while ((end = connection.buffer.indexOf('\n', start)) >= 0) {
+        const QByteArray line = connection.buffer.sliced(start, end - start);
+        start = end + 1;
+        if (!connection.keyShown) {
+            if (!push_client::sameKey(line.endsWith('\r') ? line.chopped(1) : line, m_key))
+                return refuse(socket);
+            connection.keyShown = true;
+            continue;
+        }
         if (connection.skippingLongLine) {
             connection.skippingLongLine = false;
             continue;
@@ -205,6 +264,9 @@ void PushClient::read(QLocalSocket* socket)
         }
         lines.append(line);
     }
+    connection.buffer.remove(0, start);
+    if (!connection.keyShown && connection.buffer.size() > push_client::kMaxKeyLineBytes)
+        return refuse(socket);
     if (connection.buffer.size() > kMaxLineBytes) {
         if (!connection.skippingLongLine)
             qCWarning(lcKits) << "a push line over 64 KiB was dropped";

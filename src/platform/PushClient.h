@@ -30,8 +30,12 @@ public:
 // Stand-in of the push-service client kit. Its client id (32 hexadecimal
 // digits) is made once and kept under the data root. From a start until the
 // app goes to the background it listens, owner-only, on the local socket
-// "bodyscale-push-" + client id for one JSON object per line, as a local
-// process (the stand-in backend) sends them:
+// "bodyscale-push-" + client id in the user's private runtime folder
+// (XDG_RUNTIME_DIR). Next to it, in "bodyscale-push-" + client id + ".key"
+// (owner-only, new at every start), it leaves a key: a local process (the
+// stand-in backend) that read it sends it as its first line, then one JSON
+// object per line; a connection whose first line is not the key is closed
+// unread. The lines:
 //   {"payload": text, "taskid": ..., "messageid": ...}  a push: its text is
 //       kept under a new payload id and the delegate hears of it;
 //   {"remote": {...}}  a remote notification, which the phone application
@@ -42,6 +46,7 @@ class PushClient : public QObject {
     Q_OBJECT
 public:
     static constexpr const char* kServerPrefix = "bodyscale-push-";
+    static constexpr const char* kKeySuffix = ".key";
     static constexpr qsizetype kMaxLineBytes = 64 * 1024;
     // Payloads kept until fetched; the oldest go beyond this.
     static constexpr int kMaxKeptPayloads = 64;
@@ -66,8 +71,10 @@ public:
     QString appId() const { return m_appId; }
     // Empty until the first start.
     QString clientId() const { return m_clientId; }
-    // The local socket's name; empty while not listening.
+    // The local socket's path; empty while not listening.
     QString serverName() const;
+    // The key file's path; empty while not listening.
+    QString keyPath() const;
     QString deviceToken() const { return m_deviceToken; }
     int startCount() const { return m_starts; }
     int backgroundCount() const { return m_backgrounds; }
@@ -79,6 +86,7 @@ private:
     struct Connection {
         QByteArray buffer;
         bool skippingLongLine = false;
+        bool keyShown = false;
     };
 
     PushClient() = default;
@@ -88,6 +96,8 @@ private:
     void stopListening();
     void accept();
     void read(QLocalSocket* socket);
+    // Closes a connection that did not show the key.
+    void refuse(QLocalSocket* socket);
     void handleLine(const QByteArray& line);
     void tellState();
 
@@ -103,6 +113,8 @@ private:
     quint64 m_generation = 0;
     quint64 m_nextPayload = 0;
     QPointer<QLocalServer> m_server;
+    QString m_keyPath;
+    QByteArray m_key;
     QHash<QLocalSocket*, Connection> m_connections;
     QHash<QString, QByteArray> m_payloads;
     QList<QString> m_payloadOrder;

@@ -287,6 +287,7 @@ TEST_F(ProfileEdits, aLibraryPictureIsCroppedToTheCentredSquareAndUploadedAsAFor
     showSheet();
     QTest::mouseClick(page->getChangeUserHeadView()->albumBtn, Qt::LeftButton);
     ASSERT_NE(picker(), nullptr);
+    ASSERT_TRUE(waitFor([this] { return !picker()->isReadingFile(); }));
     EXPECT_EQ(ViewTags::viewWithTag(page, 22), nullptr);
     EXPECT_EQ(picker()->cropRect(), QRect(50, 0, 200, 200));
     saveScreenshot(QStringLiteral("profile-crop-page"));
@@ -316,6 +317,55 @@ TEST_F(ProfileEdits, aLibraryPictureIsCroppedToTheCentredSquareAndUploadedAsAFor
     EXPECT_EQ(view->getHeadImage()->image().size(), QSize(200, 200));
     QCoreApplication::processEvents();
     EXPECT_EQ(picker(), nullptr);
+}
+
+TEST_F(ProfileEdits, aLargeLibraryPictureIsReadAtTheSizeTheCropUsesAndOneOfTooManyPixelsIsRefused)
+{
+    // 4096 x 2048, read as 2048 x 1024 while the page goes on.
+    QImage wide(4096, 2048, QImage::Format_RGB32);
+    wide.fill(QColor(0, 200, 0));
+    const QString file = AppPaths::dataRoot() + QStringLiteral("/wide.png");
+    ASSERT_TRUE(wide.save(file));
+    ImagePicker::setNextLibraryAnswer(file);
+    backend().on(kUploadPath, StubReply::envelope(0, QStringLiteral("http://img.test/h/wide.jpg")));
+    showSheet();
+    QTest::mouseClick(page->getChangeUserHeadView()->albumBtn, Qt::LeftButton);
+    ASSERT_NE(picker(), nullptr);
+    EXPECT_TRUE(picker()->isReadingFile());
+    EXPECT_FALSE(picker()->cropRect().isValid());
+    ASSERT_TRUE(waitFor([this] { return !picker()->isReadingFile(); }));
+    EXPECT_EQ(picker()->cropRect(), QRect(512, 0, 1024, 1024));
+    QTest::mouseClick(child<QPushButton>(picker(), QStringLiteral("cropChooseBtn")), Qt::LeftButton);
+    ASSERT_TRUE(backend().waitForRequestsTo(kUploadPath, 1));
+    const auto sent = backend().requestsTo(kUploadPath).first().parts;
+    const auto pic = std::find_if(sent.begin(), sent.end(),
+                                  [](const RecordedRequest::Part& part) { return part.name == QLatin1String("pic"); });
+    ASSERT_NE(pic, sent.end());
+    EXPECT_EQ(QImage::fromData(pic->data, "JPG").size(), QSize(640, 640));
+    ASSERT_TRUE(waitFor([] { return alertMessages().contains(QStringLiteral("上传头像成功！")); }));
+    dismissAlerts();
+
+    // A bitmap whose header claims 12,000 x 12,000 pixels: refused unread.
+    QByteArray bitmap("BM");
+    const auto put32 = [&bitmap](quint32 value) {
+        for (int shift = 0; shift < 32; shift += 8)
+            bitmap += char((value >> shift) & 0xff);
+    };
+    const auto put16 = [&bitmap](quint16 value) { bitmap += char(value & 0xff); bitmap += char(value >> 8); };
+    put32(54 + 12000u * 12000u * 3); put32(0); put32(54);
+    put32(40); put32(12000); put32(12000); put16(1); put16(24); put32(0); put32(0); put32(2835); put32(2835); put32(0); put32(0);
+    bitmap += QByteArray(4096, '\x7f');
+    const QString huge = AppPaths::dataRoot() + QStringLiteral("/huge.bmp");
+    QFile out(huge);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bitmap);
+    out.close();
+    ImagePicker::setNextLibraryAnswer(huge);
+    showSheet();
+    QTest::mouseClick(page->getChangeUserHeadView()->albumBtn, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([this] { return picker() == nullptr; }));
+    EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("无法读取该图片！")});
+    EXPECT_EQ(backend().countTo(kUploadPath), 1);
 }
 
 TEST_F(ProfileEdits, aFailedUploadKeepsThePictureAndTheStoredURL)
@@ -366,8 +416,7 @@ TEST_F(ProfileEdits, withoutACameraOrAPictureNothingIsSent)
         ImagePicker::setNextLibraryAnswer(answer);
         showSheet();
         QTest::mouseClick(page->getChangeUserHeadView()->albumBtn, Qt::LeftButton);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(picker(), nullptr);
+        EXPECT_TRUE(waitFor([this] { return picker() == nullptr; }));
     }
     EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("无法读取该图片！")});
     EXPECT_EQ(backend().requests().size(), 0);

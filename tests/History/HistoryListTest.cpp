@@ -1,5 +1,7 @@
 #include "HistoryFixture.h"
 
+#include "PublicClasses/Backend/RequestManager.h"
+
 // Paging ----------------------------------------------------------------------
 
 TEST_F(HistoryList, pagesTenAtATimeWhileTheBackendHoldsMoreAndBothListsLoadAtOnce)
@@ -67,6 +69,8 @@ TEST_F(HistoryList, emptyFullAndRefusedFirstPages)
         {"server error", StubReply::envelope(1, QJsonValue::Undefined, QStringLiteral("服务器维护中")), 0, 0,
          {QStringLiteral("服务器维护中")}},
         {"not JSON", StubReply::html("<html>busy</html>"), 0, 0, {QStringLiteral("网络请求失败，请检查您的网络设置！")}},
+        {"an answer over the size cap", StubReply::raw(200, "application/json", QByteArray(RequestManager::kMaxReplyBytes + 1, ' ')),
+         0, 0, {QStringLiteral("网络请求失败，请检查您的网络设置！")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -15,6 +15,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/ViewTags.h"
 
+#include <QFile>
 #include <QLocalSocket>
 #include <QPushButton>
 #include <QTest>
@@ -65,7 +66,10 @@ protected:
         QLocalSocket socket;
         socket.connectToServer(PushClient::shared().serverName());
         ASSERT_TRUE(socket.waitForConnected(2000));
-        socket.write(line);
+        // The key first, as a local sender reads it beside the socket.
+        QFile key(PushClient::shared().keyPath());
+        ASSERT_TRUE(key.open(QIODevice::ReadOnly));
+        socket.write(key.readAll() + line);
         socket.flush();
         if (socket.bytesToWrite() > 0)
             socket.waitForBytesWritten(2000);

@@ -58,6 +58,46 @@ INSTANTIATE_TEST_SUITE_P(AddressBook, VCards, ::testing::Values(
               {{QStringLiteral("Good, Person"), {QStringLiteral("2")}}}},
     VCardCase{"no cards at all", "not a vcard\n\n", {}}));
 
+// Books near the size cap, shaped so that a reader that rescans a line for
+// each piece it adds (a long head before many soft line breaks, or a name
+// folded over and over) would not finish.
+TEST(AddressBookLimits, longFoldedAndSoftBrokenLinesReadInOnePass)
+{
+    const qsizetype budget = AddressBook::kMaxFileBytes - 4096;
+    const QByteArray card = "BEGIN:VCARD\r\nVERSION:2.1\r\n";
+    const QByteArray end = "TEL:1\r\nEND:VCARD\r\n";
+
+    // Half the file a head of parameters, the other half soft breaks of an
+    // empty quoted-printable piece.
+    QByteArray softBroken = card + "FN;CHARSET=UTF-8";
+    while (softBroken.size() < budget / 2)
+        softBroken += ";X-PAD=1";
+    softBroken += ";ENCODING=QUOTED-PRINTABLE:=E5=BC=A0=\r\n";
+    while (softBroken.size() < budget - 32)
+        softBroken += "=\r\n";
+    softBroken += "=E4=B8=89\r\n" + end;
+
+    QByteArray folded = card + "FN:Wang";
+    while (folded.size() < budget - 32)
+        folded += "\r\n  ";
+    folded += "\r\n Wu\r\n" + end;
+
+    const struct {
+        const char* what;
+        QByteArray vcf;
+        QString name;
+    } cases[] = {{"a long head, then soft breaks", softBroken, QStringLiteral("张三")},
+                 {"a name folded on a million lines", folded, QStringLiteral("Wang") + QString(folded.count("\r\n  "), u' ') + QStringLiteral("Wu")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_LE(c.vcf.size(), AddressBook::kMaxFileBytes);
+        const QList<AddressBookContact> read = AddressBook::parseVCards(c.vcf);
+        ASSERT_EQ(read.size(), 1);
+        EXPECT_EQ(read[0].name, c.name.trimmed());
+        EXPECT_EQ(read[0].phoneNumbers, QStringList{QStringLiteral("1")});
+    }
+}
+
 class PeoplePickerTest : public UiTestCase, public PeoplePickerDelegate {
 protected:
     void writeBook(const QByteArray& vcf)
@@ -100,6 +140,30 @@ TEST_F(PeoplePickerTest, tappingARowHandsOverThatPersonsNumbers)
     EXPECT_EQ(picked[0].phoneNumbers.size(), 3);
     EXPECT_EQ(picked[0].phoneNumbers[1], QStringLiteral("+86-139-0000-0002"));
     EXPECT_TRUE(PeoplePicker::visiblePickers().isEmpty());
+}
+
+TEST_F(PeoplePickerTest, aBookOverTheSizeCapIsNotReadAndThePickerSaysSo)
+{
+    // Padding after the card keeps the file a valid book of one card.
+    QByteArray atCap = kTwoCards.left(kTwoCards.indexOf("BEGIN:VCARD", 1));
+    atCap += QByteArray(AddressBook::kMaxFileBytes - atCap.size(), '\n');
+    writeBook(atCap);
+    EXPECT_EQ(AddressBook::contacts().size(), 1);
+
+    writeBook(atCap + '\n');
+    QString problem;
+    EXPECT_TRUE(AddressBook::contacts(&problem).isEmpty());
+    EXPECT_FALSE(problem.isEmpty());
+
+    auto* picker = new PeoplePicker(this);
+    picker->present();
+    auto* empty = child<QLabel>(window(), QStringLiteral("peoplePickerEmptyLabel"));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->isVisible());
+    EXPECT_EQ(empty->text(), QStringLiteral("通讯录文件超过 4 MB，无法读取：\n") + AddressBook::filePath());
+    saveScreenshot(QStringLiteral("people-picker-too-large"));
+    tap(child<QPushButton>(window(), QStringLiteral("peoplePickerCancel")));
+    EXPECT_EQ(cancels, 1);
 }
 
 TEST_F(PeoplePickerTest, anEmptyBookNamesItsFileAndCancelPicksNobody)

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QTest>
@@ -74,13 +75,20 @@ protected:
         AppTestCase::TearDown();
     }
     void start() { PushClient::shared().startSdk(QStringLiteral("app"), QStringLiteral("key"), QStringLiteral("secret"), &m_recorder); }
-    // A local process's connection to the push client, lines sent as they are.
-    std::unique_ptr<QLocalSocket> connectAndSend(const QByteArray& bytes)
+    // The key the push client left for local senders.
+    static QByteArray key()
+    {
+        QFile file(PushClient::shared().keyPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // A local process's connection to the push client: the key as a sender
+    // reads it from its file, then the lines as they are.
+    std::unique_ptr<QLocalSocket> connectAndSend(const QByteArray& bytes, const QByteArray& firstLine = key())
     {
         auto socket = std::make_unique<QLocalSocket>();
         socket->connectToServer(PushClient::shared().serverName());
         EXPECT_TRUE(socket->waitForConnected(2000));
-        socket->write(bytes);
+        socket->write(firstLine + bytes);
         socket->flush();
         return socket;
     }
@@ -98,22 +106,66 @@ TEST_F(PushClientTest, theClientIdIsMadeOnceKeptOwnerOnlyAndReportedAfterEverySt
     EXPECT_TRUE(m_recorder.heard.isEmpty());
     QCoreApplication::processEvents();
     EXPECT_EQ(m_recorder.heard, (QStringList{QStringLiteral("state 1"), QStringLiteral("id ") + id}));
-    EXPECT_EQ(PushClient::shared().serverName(), QStringLiteral("bodyscale-push-") + id);
+    // In the private runtime folder, not in the temporary one all can list;
+    // the key beside it, owner-only.
+    const QString runtime = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"));
+    ASSERT_FALSE(runtime.isEmpty());
+    EXPECT_EQ(PushClient::shared().serverName(), runtime + QStringLiteral("/bodyscale-push-") + id);
+    EXPECT_EQ(PushClient::shared().keyPath(), PushClient::shared().serverName() + QStringLiteral(".key"));
+    EXPECT_FALSE(QFileInfo::exists(QDir::tempPath() + QStringLiteral("/bodyscale-push-") + id));
+    const QFileInfo keyFile(PushClient::shared().keyPath());
+    const QByteArray firstKey = key();
+    EXPECT_EQ(firstKey.size(), 65);
+    EXPECT_TRUE(firstKey.endsWith('\n'));
 
     const QFileInfoList kept = QDir(AppPaths::dataRoot() + QStringLiteral("/PushClient")).entryInfoList(QDir::Files);
     ASSERT_EQ(kept.size(), 1);
-    EXPECT_EQ(kept[0].permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
-              QFileDevice::Permissions());
+    for (const QFileInfo& privateFile : {kept[0], keyFile})
+        EXPECT_EQ(privateFile.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+                  QFileDevice::Permissions()) << privateFile.filePath().toStdString();
 
-    // The background ends the listening; the next start keeps the id.
+    // The background ends the listening and takes the key away; the next
+    // start keeps the id, with a new key.
     PushClient::shared().enterBackground();
     EXPECT_FALSE(PushClient::shared().isListening());
+    EXPECT_FALSE(QFileInfo::exists(keyFile.filePath()));
     m_recorder.heard.clear();
     start();
     QCoreApplication::processEvents();
     EXPECT_EQ(PushClient::shared().clientId(), id);
     EXPECT_EQ(m_recorder.heard, (QStringList{QStringLiteral("state 1"), QStringLiteral("id ") + id}));
     EXPECT_TRUE(PushClient::shared().isListening());
+    EXPECT_FALSE(key().isEmpty());
+    EXPECT_NE(key(), firstKey);
+}
+
+TEST_F(PushClientTest, aConnectionWithoutTheKeyIsClosedUnread)
+{
+    start();
+    QCoreApplication::processEvents();
+    LogCapture log;
+    const QByteArray push = R"({"payload": "伪造的消息"})" "\n";
+    const QByteArray wrongKey = QByteArray(key().size() - 1, '0') + '\n';
+    const struct {
+        const char* what;
+        QByteArray firstLine;
+    } senders[] = {
+        {"no key at all", QByteArray()},
+        {"a wrong key", wrongKey},
+        {"the key with more on its line", key().trimmed() + ' ' + QByteArray(300, 'k')},
+    };
+    for (const auto& sender : senders) {
+        SCOPED_TRACE(sender.what);
+        log.clear();
+        std::unique_ptr<QLocalSocket> socket = connectAndSend(push + push, sender.firstLine);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return socket->state() == QLocalSocket::UnconnectedState; }, 5000));
+        EXPECT_EQ(log.lines().filter(QStringLiteral("without the client's key was closed")).size(), 1);
+    }
+    // None of their pushes came through; a sender that read the key does.
+    EXPECT_TRUE(m_recorder.payloads.isEmpty());
+    std::unique_ptr<QLocalSocket> trusted = connectAndSend(push);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_recorder.payloads.size() == 1; }, 5000));
+    EXPECT_FALSE(log.contains(QStringLiteral("伪造")));
 }
 
 TEST_F(PushClientTest, payloadAndRemoteLinesArriveAndBadLinesAreLoggedAndDropped)

@@ -3,10 +3,10 @@
 #include "PushSender.h"
 
 #include "PublicClasses/Backend/ReplyEnvelope.h"
+#include "platform/PushClient.h"
 
 #include <QJsonArray>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QScopeGuard>
 
 namespace {
 namespace message_routes_test {
@@ -17,6 +17,25 @@ int error(const QJsonObject& answer)
 {
     return answer.value(QStringLiteral("error")).toInt();
 }
+
+// The app's push client's delegate: the pushes it heard of.
+class PushInbox : public PushClientDelegate {
+public:
+    void pushClientDidRegister(const QString&) override {}
+    void pushClientDidReceivePayload(const QString& payloadId, const QString& taskId, const QString& messageId,
+                                     const QString&) override
+    {
+        payloadIds.append(payloadId);
+        payloads.append(taskId + QLatin1Char(' ') + messageId);
+    }
+    void pushClientDidSendMessage(const QString&, int) override {}
+    void pushClientDidFail(const QString&) override {}
+    void pushClientStateChanged(int) override {}
+    void pushClientDidSetMode(bool, const QString&) override {}
+
+    QStringList payloadIds;
+    QStringList payloads;
+};
 
 } // namespace message_routes_test
 } // namespace
@@ -144,7 +163,13 @@ TEST_F(MessageRoutes, onlyTheAccountsOwnOpenRequestIsAcceptedAndOnlyItsOwnMessag
 
 TEST_F(MessageRoutes, aSentMessageIsStoredUnreadAndPushedToTheAccountsClientIdOnlyWhereAnAppListens)
 {
-    const QString clientId = QStringLiteral("0123456789abcdef0123456789ABCDEF");
+    // The app's push client: its id made, not yet listening.
+    PushInbox inbox;
+    PushClient::shared().reset();
+    const auto stopPushes = qScopeGuard([] { PushClient::shared().reset(); });
+    PushClient::shared().startSdk(QStringLiteral("app"), QStringLiteral("key"), QStringLiteral("secret"), &inbox);
+    const QString clientId = PushClient::shared().clientId();
+    PushClient::shared().enterBackground();
     ASSERT_EQ(ReplyEnvelope::status(post("/User/UploadClientID", {{QStringLiteral("clientId"), clientId},
                                                                    {QStringLiteral("DeviceNumber"), QStringLiteral("PC")}})),
               0);
@@ -159,18 +184,15 @@ TEST_F(MessageRoutes, aSentMessageIsStoredUnreadAndPushedToTheAccountsClientIdOn
     EXPECT_FALSE(PushSender::send(sent.clientId, PushSender::payloadLine(QStringLiteral("新消息"), QString(), QString()), &problem));
     EXPECT_TRUE(problem.contains(QStringLiteral("no app is listening"))) << problem.toStdString();
 
-    // An app listens: the line arrives whole.
-    QLocalServer app;
-    ASSERT_TRUE(app.listen(QString::fromLatin1(PushSender::kServerPrefix) + clientId));
-    QByteArray received;
-    QObject::connect(&app, &QLocalServer::newConnection, &app, [&] {
-        QLocalSocket* socket = app.nextPendingConnection();
-        QObject::connect(socket, &QLocalSocket::readyRead, socket, [&received, socket] { received += socket->readAll(); });
-    });
+    // The app listens: the stand-in shows the key it left and the push
+    // arrives whole.
+    PushClient::shared().startSdk(QStringLiteral("app"), QStringLiteral("key"), QStringLiteral("secret"), &inbox);
+    ASSERT_TRUE(PushClient::shared().isListening());
     const QByteArray line = PushSender::payloadLine(QStringLiteral("新消息"), QStringLiteral("t1"), QString::number(sent.messageId));
     EXPECT_TRUE(PushSender::send(clientId, line, &problem)) << problem.toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return received.endsWith('\n'); }, 5000));
-    EXPECT_EQ(received, line);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !inbox.payloads.isEmpty(); }, 5000));
+    EXPECT_EQ(inbox.payloads, (QStringList{QStringLiteral("t1 %1").arg(sent.messageId)}));
+    EXPECT_EQ(QString::fromUtf8(PushClient::shared().retrivePayloadById(inbox.payloadIds.value(0))), QStringLiteral("新消息"));
 
     // Refusals: no account, no text; and no id the app could have made.
     EXPECT_FALSE(backend().storeMessage(QStringLiteral("13900000000"), QStringLiteral("t"), QStringLiteral("c")).problem.isEmpty());

@@ -111,6 +111,7 @@ TEST_F(ProfileAgainstStandin, theOwnProfileSavesItsBirthdayHeightAndNameAndUploa
     QTest::mouseClick(page->getChangeUserHeadView()->albumBtn, Qt::LeftButton);
     auto* picker = window()->findChild<ImagePicker*>();
     ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([picker] { return !picker->isReadingFile(); }, kAnswerWaitMs));
     picker->chooseCrop();
     ASSERT_TRUE(QTest::qWaitFor([] { return alertMessages().contains(QStringLiteral("上传头像成功！")); }, kAnswerWaitMs))
         << alertMessages().join(u'|').toStdString();

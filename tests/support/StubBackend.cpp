@@ -207,6 +207,20 @@ StubReply StubReply::neverAnswer()
     return reply;
 }
 
+StubReply StubReply::trickling()
+{
+    StubReply reply;
+    reply.trickle = true;
+    return reply;
+}
+
+StubReply StubReply::inChunks() const
+{
+    StubReply reply = *this;
+    reply.chunked = true;
+    return reply;
+}
+
 StubReply StubReply::after(int ms) const
 {
     StubReply reply = *this;
@@ -361,6 +375,23 @@ void StubBackend::answer(QTcpSocket* socket, const StubReply& reply)
     }
     QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.httpStatus) + " Stub\r\n";
     out += "Content-Type: " + reply.contentType + "\r\n";
+    if (reply.trickle) {
+        socket->write(out + "Content-Length: 1048576\r\n\r\n{");
+        auto* drip = new QTimer(socket);
+        QObject::connect(drip, &QTimer::timeout, socket, [socket] { socket->write(" "); });
+        drip->start(5);
+        return;
+    }
+    if (reply.chunked) {
+        out += "Transfer-Encoding: chunked\r\n\r\n";
+        constexpr qsizetype kChunk = 64 * 1024;
+        for (qsizetype at = 0; at < reply.body.size(); at += kChunk) {
+            const QByteArray chunk = reply.body.mid(at, kChunk);
+            out += QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n";
+        }
+        socket->write(out + "0\r\n\r\n");
+        return;
+    }
     out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n";
     out += reply.body;
     socket->write(out);

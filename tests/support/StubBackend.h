@@ -53,6 +53,8 @@ struct StubReply {
     int delayMs = 0;      // real milliseconds before the answer goes out
     bool hold = false;    // never answer (the connection stays open)
     bool drop = false;    // close the connection without an answer
+    bool trickle = false; // the head at once, then one byte of the body every few real milliseconds
+    bool chunked = false; // the body in chunks of 64 KiB, its length not given
 
     static StubReply json(const QJsonObject& object, int httpStatus = 200);
     // {"status": status, "data": data, "error_message": message}; members
@@ -63,6 +65,10 @@ struct StubReply {
     static StubReply raw(int httpStatus, const QByteArray& contentType, const QByteArray& body);
     static StubReply dropConnection();
     static StubReply neverAnswer();
+    // A reply whose body never ends: it declares a megabyte and sends a
+    // byte at a time, for as long as the connection stays open.
+    static StubReply trickling();
+    StubReply inChunks() const;
     StubReply after(int ms) const;
 };
 

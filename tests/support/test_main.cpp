@@ -23,6 +23,10 @@ int main(int argc, char** argv)
     // sets its own data root.
     QTemporaryDir processRoot;
     AppPaths::setDataRoot(processRoot.path());
+    // Nor the user's runtime folder (the push socket's): a private one of
+    // this process, as a desktop session gives each user.
+    QTemporaryDir runtimeFolder;
+    qputenv("XDG_RUNTIME_DIR", runtimeFolder.path().toLocal8Bit());
 
     // Only the web view's own tests start the web engine (test_webengine);
     // elsewhere a web view stays empty.

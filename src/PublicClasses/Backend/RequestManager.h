@@ -21,8 +21,8 @@ class QNetworkRequest;
 // or the headers.
 struct RequestError {
     enum class Kind {
-        Transport,               // no answer: refused, dropped, no route, TLS refused
-        TimedOut,                // no progress within the time-out
+        Transport,               // no answer: refused, dropped, no route, TLS refused, or one over the size cap
+        TimedOut,                // no progress within the time-out, or no whole answer within the deadline
         HttpStatus,              // an answer outside 200-299
         UnacceptableContentType, // not application/json, text/json or text/javascript
         NotJson,                 // the body is not one JSON object
@@ -57,6 +57,8 @@ private:
     void attach(QNetworkReply* reply);
     void restartTimeout();
     void timeOut();
+    void deadlinePassed();
+    void progressed(qint64 received, qint64 total);
     void finished();
 
     QString m_method;
@@ -64,9 +66,12 @@ private:
     Finish m_finish;
     QNetworkReply* m_reply = nullptr;
     PlatformTimer* m_timeout = nullptr;
+    PlatformTimer* m_deadline = nullptr;
     qint64 m_timeoutMs = 0; // 0: the layer's
     int m_httpStatus = 0;
     bool m_timedOut = false;
+    bool m_pastDeadline = false;
+    bool m_tooLarge = false;
     bool m_done = false;
 };
 
@@ -142,6 +147,12 @@ public:
     static constexpr qint64 kDefaultTimeoutMs = 60000;
     static qint64 timeoutMs();
     static void setTimeoutMs(qint64 ms);
+
+    // However it trickles, a request ends this long after it went out.
+    static constexpr qint64 kDeadlineMs = 120000;
+    // No answer of the backend comes near this; a larger one is dropped
+    // unread, as if the connection had failed.
+    static constexpr qint64 kMaxReplyBytes = 8 * 1024 * 1024;
 
 private:
     static RequestTask* sendJson(const QString& method, const QString& url, const Parameters& parameters,

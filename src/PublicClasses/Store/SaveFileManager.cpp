@@ -78,11 +78,11 @@ QVariant fromNode(plist_t node)
         return number;
     }
     case PLIST_STRING: {
-        char* text = nullptr;
-        plist_get_string_val(node, &text);
-        const QString out = QString::fromUtf8(text ? text : "");
-        free(text);
-        return out;
+        // By its length: a NUL inside the text trips the copying getter's
+        // assertion and ends the process.
+        uint64_t length = 0;
+        const char* text = plist_get_string_ptr(node, &length);
+        return QString::fromUtf8(text, text ? qsizetype(length) : 0);
     }
     case PLIST_DATA: {
         char* bytes = nullptr;
@@ -132,21 +132,40 @@ QString SaveFileManager::getFileDocumentPath(const QString& name)
     return QStringLiteral("%1/%2").arg(getTheDocumentPath(), name);
 }
 
-void SaveFileManager::writeDictToLocalDocumentPath(const QVariantMap& dict, const QString& name)
+QByteArray SaveFileManager::propertyListFromDictionary(const QVariantMap& dict)
 {
-    if (!AppPaths::isPlainFileName(name)) {
-        qCWarning(lcStore).noquote() << "plist not written: bad file name" << name;
-        return;
-    }
     PlistPtr root(toNode(dict));
     char* xml = nullptr;
     uint32_t length = 0;
     plist_to_xml(static_cast<plist_t>(root.get()), &xml, &length);
     const QByteArray bytes(xml, qsizetype(length));
     free(xml);
+    return bytes;
+}
 
+std::optional<QVariantMap> SaveFileManager::dictionaryFromPropertyList(const QByteArray& bytes)
+{
+    // Only the XML form the files are written in, which holds no NUL: the
+    // library takes a NUL into a key (of XML or of the binary form) and
+    // then trips its own assertion when the key is read, ending the process.
+    if (bytes.isEmpty() || bytes.contains('\0'))
+        return std::nullopt;
+    plist_t parsed = nullptr;
+    plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &parsed);
+    PlistPtr root(parsed);
+    if (!parsed || plist_get_node_type(parsed) != PLIST_DICT)
+        return std::nullopt;
+    return fromNode(parsed).toMap();
+}
+
+void SaveFileManager::writeDictToLocalDocumentPath(const QVariantMap& dict, const QString& name)
+{
+    if (!AppPaths::isPlainFileName(name)) {
+        qCWarning(lcStore).noquote() << "plist not written: bad file name" << name;
+        return;
+    }
     QString error;
-    if (!AppPaths::writePrivateFile(getFileDocumentPath(name), bytes, &error))
+    if (!AppPaths::writePrivateFile(getFileDocumentPath(name), propertyListFromDictionary(dict), &error))
         qCWarning(lcStore).noquote() << "plist not written:" << name << error;
 }
 
@@ -160,12 +179,8 @@ std::optional<QVariantMap> SaveFileManager::getDataDictionaryFromDocumentPath(co
     const QByteArray bytes = file.readAll();
     if (bytes.isEmpty())
         return std::nullopt;
-    plist_t parsed = nullptr;
-    plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &parsed);
-    PlistPtr root(parsed);
-    if (!parsed || plist_get_node_type(parsed) != PLIST_DICT) {
+    std::optional<QVariantMap> dict = dictionaryFromPropertyList(bytes);
+    if (!dict)
         qCWarning(lcStore).noquote() << "not a property-list dictionary:" << name;
-        return std::nullopt;
-    }
-    return fromNode(parsed).toMap();
+    return dict;
 }

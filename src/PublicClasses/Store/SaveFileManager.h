@@ -17,4 +17,10 @@ public:
     static void writeDictToLocalDocumentPath(const QVariantMap& dict, const QString& name);
     // Nothing when the file is missing or is not a property-list dictionary.
     static std::optional<QVariantMap> getDataDictionaryFromDocumentPath(const QString& name);
+
+    // The two halves of the above without the file: the dictionary as an
+    // XML property list, and the dictionary an XML property list holds,
+    // nothing when it holds none.
+    static QByteArray propertyListFromDictionary(const QVariantMap& dict);
+    static std::optional<QVariantMap> dictionaryFromPropertyList(const QByteArray& bytes);
 };

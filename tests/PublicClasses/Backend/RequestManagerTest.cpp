@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QJsonArray>
+#include <QNetworkReply>
+#include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 
@@ -193,6 +195,68 @@ TEST_F(RequestManagerTest, aRequestWithoutProgressFailsAfterTheTimeout)
     PlatformClock::instance().advance(500);
     ASSERT_TRUE(shorter.done());
     EXPECT_EQ(shorter.error->kind, RequestError::Kind::TimedOut);
+}
+
+TEST_F(RequestManagerTest, aTricklingAnswerFailsAtTheDeadlineThoughItNeverStopsForAMinute)
+{
+    useManualClock();
+    backend().on(QStringLiteral("/drip"), StubReply::trickling());
+    Outcome outcome;
+    RequestTask* task = RequestManager::GET(url("/drip"), {}, outcome.success(), outcome.failure());
+    auto* reply = task->findChild<QNetworkReply*>();
+    ASSERT_NE(reply, nullptr);
+    QSignalSpy progress(reply, &QNetworkReply::downloadProgress);
+
+    // A byte comes within every 50 s, so the time-out without progress
+    // never runs out; the deadline counts from the start all the same.
+    for (qint64 elapsed = 0; elapsed < RequestManager::kDeadlineMs;) {
+        progress.clear();
+        ASSERT_TRUE(progress.wait(5000));
+        ASSERT_FALSE(outcome.done()) << elapsed;
+        const qint64 step = qMin<qint64>(50000, RequestManager::kDeadlineMs - elapsed);
+        PlatformClock::instance().advance(step);
+        elapsed += step;
+    }
+    ASSERT_TRUE(outcome.wait());
+    EXPECT_EQ(outcome.failures, 1);
+    EXPECT_EQ(outcome.error->kind, RequestError::Kind::TimedOut);
+    EXPECT_EQ(outcome.error->description, QStringLiteral("GET /drip: no whole answer within the deadline"));
+}
+
+TEST_F(RequestManagerTest, anAnswerOverTheSizeCapFailsAsTheNetworksFault)
+{
+    // A JSON envelope padded to exactly the cap still reads.
+    const QByteArray head = R"({"status":0,"data":")";
+    const QByteArray atCap = head + QByteArray(RequestManager::kMaxReplyBytes - head.size() - 2, 'x') + R"("})";
+    ASSERT_EQ(atCap.size(), RequestManager::kMaxReplyBytes);
+    const QByteArray overCap = atCap + ' ';
+    const struct {
+        const char* name;
+        StubReply reply;
+        bool succeeds;
+    } cases[] = {
+        {"at the cap, its length given", StubReply::raw(200, "application/json", atCap), true},
+        {"at the cap, in chunks", StubReply::raw(200, "application/json", atCap).inChunks(), true},
+        {"a byte over, its length given", StubReply::raw(200, "application/json", overCap), false},
+        {"a byte over, in chunks", StubReply::raw(200, "application/json", overCap).inChunks(), false},
+        {"a byte over, refused as HTML", StubReply::html(overCap, 500), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend().clearScripts();
+        backend().on(QStringLiteral("/big"), c.reply);
+        Outcome outcome;
+        RequestManager::POST(url("/big"), {}, outcome.success(), outcome.failure());
+        ASSERT_TRUE(outcome.wait(30000));
+        EXPECT_EQ(outcome.successes, c.succeeds ? 1 : 0);
+        if (c.succeeds) {
+            EXPECT_EQ(outcome.answer.value(QStringLiteral("data")).toString().size(), atCap.size() - head.size() - 2);
+        } else {
+            ASSERT_TRUE(outcome.error);
+            EXPECT_EQ(outcome.error->kind, RequestError::Kind::Transport);
+            EXPECT_EQ(outcome.error->description, QStringLiteral("POST /big: the answer is too large"));
+        }
+    }
 }
 
 TEST_F(RequestManagerTest, formPostKeepsRepeatedFieldsAndSetsItsOwnHeaders)

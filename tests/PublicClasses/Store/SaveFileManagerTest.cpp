@@ -47,7 +47,12 @@ TEST_F(PropertyListFiles, missingUnreadableOrNonDictionaryFilesGiveNothing)
     writeRaw(QStringLiteral("array"),
              "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><array><string>1</string></array></plist>");
     writeRaw(QStringLiteral("empty"), QByteArray());
-    for (const char* name : {"garbage", "array", "empty"})
+    // A NUL inside a key or a text: the library would end the process when
+    // the key or the text is read.
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>";
+    writeRaw(QStringLiteral("nulKey"), head + QByteArray("<key>a\0b</key><string>x</string></dict></plist>", 47));
+    writeRaw(QStringLiteral("nulText"), head + QByteArray("<key>a</key><string>x\0y</string></dict></plist>", 47));
+    for (const char* name : {"garbage", "array", "empty", "nulKey", "nulText"})
         EXPECT_FALSE(SaveFileManager::getDataDictionaryFromDocumentPath(QString::fromLatin1(name)).has_value()) << name;
 }
 
