@@ -5,6 +5,7 @@
 #include "platform/AppFonts.h"
 #include "platform/DeviceScreen.h"
 #include "platform/LogCategories.h"
+#include "platform/PhoneStyle.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -39,6 +40,7 @@ int main(int argc, char* argv[])
     }
 
     AppFonts::install();
+    PhoneStyle::install();
     FirstPaintReport::installIfAsked(&app);
     AppDelegate delegate;
     AppStartup startup(&delegate);

@@ -348,6 +348,8 @@ void CoashManageViewController::showSearchView()
     searchView->initTableViewData(dataArr);
     searchView->show();
     searchView->raise();
+    // The query field is first responder as the overlay opens: typing goes there at once.
+    searchView->searchTextField->setFocus(Qt::OtherFocusReason);
     ViewStyle::setAlpha(searchView, 0);
     ViewStyle::animateAlpha(searchView, 1, kSearchFadeMs);
 }

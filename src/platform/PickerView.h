@@ -33,10 +33,20 @@ public:
 };
 
 // A picker of one or more wheels side by side; each wheel has rows and one
-// selected row (the first until another is chosen).
+// selected row (the first until another is chosen). A person turns a wheel
+// with the mouse wheel, a drag or a flick; it comes to rest with the nearest
+// row in the grey band across its middle, which is then the selected row, and
+// the delegate is told. A tap on a row turns that row to the middle.
 class PickerView : public QWidget {
     Q_OBJECT
 public:
+    // A turn of the mouse wheel rests this long before the wheel settles.
+    static constexpr qint64 kWheelRestMs = 150;
+    static constexpr qint64 kSettleMs = 200;
+    static constexpr qint64 kGlideMs = 400;
+    // A press that moves further than this turns the wheel; less is a tap.
+    static constexpr int kDragSlop = 6;
+
     explicit PickerView(QWidget* parent = nullptr);
 
     void setDataSource(PickerViewDataSource* dataSource) { m_dataSource = dataSource; }
@@ -57,6 +67,9 @@ public:
     QListWidget* wheel(int component) const;
     // The height of the wheel's rows, in points.
     int rowHeight(int component) const;
+    // The band across the wheel's middle that the selected row rests in, in
+    // the coordinates of the wheel's viewport.
+    QRect centreBand(int component) const;
 
 private:
     void fillWheel(int component);

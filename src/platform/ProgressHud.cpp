@@ -5,15 +5,82 @@
 #include "platform/ImageView.h"
 #include "platform/PhoneWindow.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
+namespace progress_hud {
+
 QPointer<ProgressHud>& sharedHud()
 {
     static QPointer<ProgressHud> hud;
     return hud;
 }
+
+constexpr int kBoxMaxWidth = 240;
+constexpr int kBoxSideMargin = 16;
+// The box's widest text, inside its margins.
+constexpr int kTextMaxWidth = kBoxMaxWidth - 2 * kBoxSideMargin;
+
+// How many lines the text takes at this width, wrapped as a label wraps it.
+int linesAt(const QString& text, const QFont& font, int width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    int lines = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        ++lines;
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// A notice's text: on one line when it fits the box, otherwise on as few
+// lines as it needs, all about as long (no last line of a character or two).
+class NoticeLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    QSize sizeHint() const override
+    {
+        const int width = balancedWidth();
+        return QSize(width, heightForWidth(width));
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+private:
+    int balancedWidth() const
+    {
+        ensurePolished();
+        const QString shown = text();
+        // A little room against rounding: the label wraps at whole points.
+        const int slack = 2;
+        const int oneLine = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(shown))) + slack;
+        if (oneLine <= kTextMaxWidth)
+            return oneLine;
+        const int lines = linesAt(shown, font(), kTextMaxWidth);
+        int narrow = oneLine / qMax(1, lines);
+        int wide = kTextMaxWidth;
+        while (narrow < wide) {
+            const int middle = (narrow + wide) / 2;
+            if (linesAt(shown, font(), middle) <= lines)
+                wide = middle;
+            else
+                narrow = middle + 1;
+        }
+        return qMin(kTextMaxWidth, wide + slack);
+    }
+};
+
+} // namespace progress_hud
 } // namespace
 
 WaitingPanel WaitingPanel::make(QWidget* parent, const QString& name, int spinnerSize)
@@ -22,16 +89,16 @@ WaitingPanel WaitingPanel::make(QWidget* parent, const QString& name, int spinne
     panel.box = new QWidget(parent);
     panel.box->setObjectName(name);
     panel.box->setMinimumSize(100, 100);
-    panel.box->setMaximumWidth(240);
+    panel.box->setMaximumWidth(progress_hud::kBoxMaxWidth);
     auto* column = new QVBoxLayout(panel.box);
     column->setAlignment(Qt::AlignCenter);
-    column->setContentsMargins(16, 16, 16, 14);
+    column->setContentsMargins(progress_hud::kBoxSideMargin, 16, progress_hud::kBoxSideMargin, 14);
     column->setSpacing(10);
     panel.spinner = new ImageView(panel.box);
     panel.spinner->setFixedSize(spinnerSize, spinnerSize);
     panel.spinner->setImage(ImageResources::named(QStringLiteral("loading_circle")));
     column->addWidget(panel.spinner, 0, Qt::AlignHCenter);
-    panel.label = new QLabel(panel.box);
+    panel.label = new progress_hud::NoticeLabel(panel.box);
     panel.label->setAlignment(Qt::AlignCenter);
     panel.label->setWordWrap(true);
     panel.label->setStyleSheet(QStringLiteral("color: white; font-size: 15px;"));
@@ -43,10 +110,11 @@ WaitingPanel WaitingPanel::make(QWidget* parent, const QString& name, int spinne
 
 ProgressHud* ProgressHud::shared()
 {
-    if (!sharedHud())
-        sharedHud() = new ProgressHud(PhoneWindow::keyWindow());
-    sharedHud()->attachToKeyWindow();
-    return sharedHud();
+    QPointer<ProgressHud>& hud = progress_hud::sharedHud();
+    if (!hud)
+        hud = new ProgressHud(PhoneWindow::keyWindow());
+    hud->attachToKeyWindow();
+    return hud;
 }
 
 ProgressHud::ProgressHud(QWidget* window)

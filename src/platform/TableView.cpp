@@ -799,27 +799,16 @@ void TableView::mouseMoveEvent(QMouseEvent* event)
         m_dragging = true;
         m_delegate.call(&TableViewDelegate::scrollViewWillBeginDragging, this);
     }
-    const qint64 now = PlatformClock::instance().elapsedMs();
-    m_dragTrail.append({now, event->position().toPoint().y()});
-    while (m_dragTrail.size() > 1 && now - m_dragTrail.first().first > kFlickWindowMs)
-        m_dragTrail.removeFirst();
+    m_dragTrail.add(event->position().toPoint().y());
     applyOffset(clamped(m_pressOffset - QPoint(0, delta.y())));
 }
 
 void TableView::endDrag(int releaseY)
 {
     // How far the finger went in the last moments before it let go.
-    const qint64 now = PlatformClock::instance().elapsedMs();
-    int from = releaseY;
-    for (const auto& [time, y] : std::as_const(m_dragTrail)) {
-        if (now - time <= kFlickWindowMs) {
-            from = y;
-            break;
-        }
-    }
+    const int travel = m_dragTrail.recentTravel(releaseY);
     m_dragTrail.clear();
-    const int travel = releaseY - from;
-    if (qAbs(travel) < kFlickMinDistance)
+    if (qAbs(travel) < DragTrail::kFlickMinDistance)
         return;
     m_delegate.call(&TableViewDelegate::scrollViewWillBeginDecelerating, this);
     setContentOffset(m_offset - QPoint(0, travel * 2), kDecelerateMs);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DelegatePointer.h"
+#include "platform/DragTrail.h"
 
 #include <QColor>
 #include <QHash>
@@ -183,9 +184,6 @@ public:
     static constexpr int kDragSlop = 10;
     static constexpr int kDeleteButtonWidth = 74;
     static constexpr qint64 kRowSlideMs = 250;
-    // A drag let go after moving at least this far in the last kFlickWindowMs is a flick.
-    static constexpr int kFlickMinDistance = 20;
-    static constexpr qint64 kFlickWindowMs = 100;
     static constexpr qint64 kDecelerateMs = 400;
     // Widths of the editing controls at the two edges of a row.
     static constexpr int kDeleteControlWidth = 40;
@@ -321,8 +319,8 @@ private:
     QPointer<QWidget> m_pressTarget;
     bool m_swallowTap = false;
     qint64 m_pressTime = 0;
-    // The last positions of a drag (clock time, y), for telling a flick.
-    QList<QPair<qint64, int>> m_dragTrail;
+    // The last positions of a drag, for telling a flick.
+    DragTrail m_dragTrail;
 
     QPointer<QWidget> m_footer;
     int m_footerTop = 0;

@@ -4,6 +4,8 @@
 #include "Coach/UserAccountManageViewController.h"
 #include "Coach/UserManagerNewViewController.h"
 #include "PublicClasses/Backend/BackendSettings.h"
+#include "PublicClasses/Screens/SetingMainView.h"
+#include "PublicClasses/Widgets/MyCustomTabBar.h"
 #include "platform/ImageView.h"
 
 namespace {
@@ -161,6 +163,9 @@ TEST_F(Verification, successMarksTheStoredAccountPopsOverTheCoachPageAndTheMainS
 {
     launchAs(false);
     appDelegate()->setCurrentID(QStringLiteral("2048")); // a family member on the home pager
+    // From the settings page, made for an account that is no coach.
+    QTest::mouseClick(mainScreen()->getTabBar()->itemButton(3), Qt::LeftButton);
+    ASSERT_NE(child(mainScreen()->getSetingMainView(), QStringLiteral("gotoFamilyMemberBtn")), nullptr);
     backend().replace(kCoachPath, StubReply::envelope(0, QJsonObject{{QStringLiteral("id"), 77}}));
     mainScreen()->managerTheUser(nullptr);
     settle();
@@ -208,10 +213,31 @@ TEST_F(Verification, successMarksTheStoredAccountPopsOverTheCoachPageAndTheMainS
     EXPECT_EQ(mainScreen()->isGotoTheUserManagerController(), 0);
     EXPECT_EQ(mainScreen()->getNeedRefreshTheHomeView(), 1);
     EXPECT_TRUE(CoreDataManager::manager()->queryUserDetailModel(QStringLiteral("501")).has_value());
+    // The alert is on screen over the client list, and stays until it is answered.
+    for (const qint64 later : {0, 4000}) {
+        SCOPED_TRACE(later);
+        advance(later);
+        AlertView* alert = AlertView::lastAlert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->message(), kSuccessText);
+        QWidget* box = child(alert, QStringLiteral("alertBox"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isVisible());
+        QWidget* onTop = window()->childAt(box->mapTo(window(), box->rect().center()));
+        EXPECT_TRUE(onTop == box || box->isAncestorOf(onTop)) << (onTop ? onTop->objectName().toStdString() : "nothing");
+    }
+    saveScreenshot(QStringLiteral("coach_verified_alert_over_the_client_list"));
     dismissAlerts();
 
-    // A later appearance fetches nothing.
+    // A later appearance fetches nothing. The settings page is the coach's now.
     navigation()->popToViewController(mainScreen(), false);
+    SetingMainView* settings = mainScreen()->getSetingMainView();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(mainScreen()->getSetBgView()->isVisible());
+    EXPECT_EQ(child(settings, QStringLiteral("gotoFamilyMemberBtn")), nullptr);
+    EXPECT_EQ(child(settings, QStringLiteral("manageUsersBtn"))->findChildren<QLabel*>().first()->text(),
+              QStringLiteral("客户管理"));
+    saveScreenshot(QStringLiteral("coach_settings_after_verification"));
     navigation()->pushViewController(new ViewController, false);
     navigation()->popViewControllerAnimated(false);
     QTest::qWait(100);

@@ -2,6 +2,7 @@
 
 #include "Coach/ModifyRemarkViewController.h"
 #include "Coach/SectionsManageViewController.h"
+#include "platform/PlatformClock.h"
 #include "platform/ProgressHud.h"
 
 #include <QMouseEvent>
@@ -424,3 +425,44 @@ TEST_F(GroupsScreen, addRenameAndDeleteRepliesRefreshRemoveOrLeaveTheList)
 }
 
 } // namespace
+
+namespace {
+
+class GroupsByFinger : public GroupsScreen {
+protected:
+    // A tap at the middle of the widget, through the window as a finger lands.
+    void fingerTap(QWidget* widget)
+    {
+        ASSERT_NE(widget, nullptr);
+        QTest::mouseClick(window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          widget->mapTo(window(), widget->rect().center()));
+        QCoreApplication::processEvents();
+    }
+};
+
+} // namespace
+
+TEST_F(GroupsByFinger, theDefaultGroupsRedControlBringsDeleteWhichOnlyShowsTheNotice)
+{
+    PlatformClock::instance().setAnimationsInstant(false);
+    SectionsManageViewController* screen = openGroups();
+    advance(1000);
+    const int sortsBefore = backend().countTo(sortPath());
+    fingerTap(list(screen)->cellForRowAtIndexPath({0, 0})->deleteControl());
+    advance(400);
+    QPushButton* confirm = list(screen)->deleteConfirmationButton();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(list(screen)->indexPathForDeleteConfirmation(), std::optional<IndexPath>(IndexPath{0, 0}));
+    EXPECT_EQ(confirm->text(), QStringLiteral("删除"));
+    saveScreenshot(QStringLiteral("coach_groups_default_group_delete"));
+    fingerTap(confirm);
+    EXPECT_EQ(ProgressHud::shared()->text(), QStringLiteral("默认分组不可删除！"));
+    EXPECT_TRUE(ProgressHud::shared()->isShown());
+    advance(400);
+    saveScreenshot(QStringLiteral("coach_groups_default_group_notice"));
+    EXPECT_EQ(list(screen)->deleteConfirmationButton(), nullptr);
+    EXPECT_EQ(shown(screen).value(0), QStringLiteral("默认分组"));
+    EXPECT_EQ(list(screen)->numberOfRowsInSection(0), 5);
+    EXPECT_EQ(backend().countTo(deletePath()), 0);
+    EXPECT_EQ(backend().countTo(sortPath()), sortsBefore);
+}

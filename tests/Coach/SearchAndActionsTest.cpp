@@ -100,6 +100,25 @@ TEST_F(ClientSearch, findsTheRemarkOrElseTheNameExactlyAsTyped)
     EXPECT_EQ(found(search), (QStringList{QStringLiteral("201"), QStringLiteral("204"), QStringLiteral("302")}));
 }
 
+TEST_F(ClientSearch, theQueryFieldTakesTheKeysAsTheOverlayOpensEachTime)
+{
+    CoashManageViewController* workspace = openWorkspace(namedGroups());
+    for (const char* query : {"Mi", "Mike"}) {
+        SCOPED_TRACE(query);
+        SearchUserSubView* search = openSearch(workspace);
+        ASSERT_NE(search, nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), search->searchTextField);
+        // Keys typed at the window reach the field without a tap on it first.
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(query));
+        EXPECT_EQ(search->searchTextField->text(), QString::fromUtf8(query));
+        EXPECT_EQ(found(search).size(), 1);
+        search->searchTextField->clear();
+        QTest::mouseClick(search->cancelBtn, Qt::LeftButton);
+        advance(400);
+        EXPECT_FALSE(search->searchTextField->hasFocus());
+    }
+}
+
 TEST_F(ClientSearch, ticksChangeThePageSelectionItselfWithinTheLimitAndShowInTheWorkspace)
 {
     CoashManageViewController* workspace = openWorkspace(namedGroups());

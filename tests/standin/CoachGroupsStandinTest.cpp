@@ -77,7 +77,7 @@ TEST_F(CoachGroupsStandin, theCoachRenamesOrdersAndDeletesItsOwnGroupsButNeverTh
     ASSERT_GT(bulkClients, 0);
 
     EXPECT_EQ(ReplyEnvelope::status(post("/CoachGroup/UpdateCoachGroupName",
-                                         {{QStringLiteral("groupid"), slim}, {QStringLiteral("groupname"), QString(50, QChar(u'塑'))}})),
+                                         {{QStringLiteral("groupid"), slim}, {QStringLiteral("groupname"), QString(10, QChar(u'塑'))}})),
               0);
     EXPECT_EQ(ReplyEnvelope::status(post("/CoachGroup/UpdateCoachGroupName",
                                          {{QStringLiteral("groupid"), slim}, {QStringLiteral("groupname"), QStringLiteral("塑形班")}})),
@@ -91,7 +91,8 @@ TEST_F(CoachGroupsStandin, theCoachRenamesOrdersAndDeletesItsOwnGroupsButNeverTh
         QVariantMap fields;
     } refusals[] = {
         {"/CoachGroup/UpdateCoachGroupName", {{QStringLiteral("groupid"), fixed}, {QStringLiteral("groupname"), QStringLiteral("全部")}}},
-        {"/CoachGroup/UpdateCoachGroupName", {{QStringLiteral("groupid"), slim}, {QStringLiteral("groupname"), QString(51, QChar(u'长'))}}},
+        {"/CoachGroup/UpdateCoachGroupName", {{QStringLiteral("groupid"), slim}, {QStringLiteral("groupname"), QString(11, QChar(u'长'))}}},
+        {"/CoachGroup/Add", {{QStringLiteral("name"), QString(11, QChar(u'长'))}}},
         {"/CoachGroup/UpdateCoachGroupName", {{QStringLiteral("groupid"), slim}, {QStringLiteral("groupname"), QString()}}},
         {"/CoachGroup/UpdateCoachGroupName", {{QStringLiteral("groupid"), QStringLiteral("2 OR 1=1")}, {QStringLiteral("groupname"), QStringLiteral("x")}}},
         {"/CoachGroup/UpdateCoachGroupName", {{QStringLiteral("groupid"), QStringLiteral("99999")}, {QStringLiteral("groupname"), QStringLiteral("x")}}},

@@ -2,6 +2,7 @@
 
 #include "Coach/CoashManageViewController.h"
 #include "Coach/ModifyRemarkViewController.h"
+#include "Coach/MoveSectionMainView.h"
 #include "Coach/MoveSectionViewController.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/State/AppDelegate.h"
@@ -214,6 +215,20 @@ TEST_F(CoachRoutes, theDemoCoachPicksRemarksMovesAndDeletesInTheWorkspace)
     ASSERT_NE(move, nullptr);
     EXPECT_EQ(move->getHighLightIndex(), 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return move->groups().size() == 3; }, kAnswerWaitMs));
+
+    // A new group of eleven characters, sent as typed: the stand-in refuses it and says why.
+    MoveSectionMainView* panel = move->getMainView();
+    QTest::mouseClick(panel->topView, Qt::LeftButton);
+    advance(400);
+    panel->sectionNameTf->setText(QStringLiteral("一二三四五六七八九十一"));
+    QTest::mouseClick(panel->panelConfirmBtn, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return AlertView::lastAlert() != nullptr; }, kAnswerWaitMs));
+    EXPECT_TRUE(AlertView::lastAlert()->message().contains(QStringLiteral("分组名称")));
+    EXPECT_TRUE(AlertView::lastAlert()->message().contains(QStringLiteral("10")));
+    AlertView::lastAlert()->clickButtonAtIndex(0);
+    EXPECT_EQ(groups().size(), 3);
+    EXPECT_EQ(navigation->topViewController(), move);
+
     move->didSelectRowAtIndexPath(move->getMainView()->sectionsTableView, {0, 0});
     ASSERT_TRUE(QTest::qWaitFor([&] { return navigation->topViewController() == workspace; }, kAnswerWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] {

@@ -1,5 +1,6 @@
 #include "platform/AppFonts.h"
 #include "platform/AppPaths.h"
+#include "platform/PhoneStyle.h"
 #include "platform/WebView.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     WebView::setEngineAllowed(qEnvironmentVariableIsSet("BODYSCALE_TEST_WEB_ENGINE"));
     QApplication app(argc, argv);
     AppFonts::install();
+    PhoneStyle::install();
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     // A request the last test left open ends while the event loop still

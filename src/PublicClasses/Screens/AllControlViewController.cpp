@@ -177,6 +177,8 @@ void AllControlViewController::viewWillAppear(bool animated)
         refreshTheSettingView();
         newRefreshRemindSettingView();
     }
+    // Back from becoming a coach on the settings tab: its rows change with it.
+    rebuildTheSettingViewIfTheAccountKindChanged();
     ScaleLinkAccess::setGuestMode(false);
 }
 

@@ -276,6 +276,12 @@ private:
     // The settings page, built hidden, its switch read from the scheduled
     // reminders; also for a red dot before the tab was first opened.
     void buildTheSettingView();
+    // A settings page built for the other kind of account (the account
+    // became a coach since) is built anew, shown if the old one was.
+    void rebuildTheSettingViewIfTheAccountKindChanged();
+    // The notices row's red dot.
+    bool hasTheRowRedDot() const;
+    void lightTheRowRedDot();
     // The viewed user's profile fetched and stored, then the goal editor;
     // `retry` repeats the opener after a silent re-login.
     void fetchTheProfileThenOpenTheEditor(void (AllControlViewController::*retry)(QObject*), bool markHome);
@@ -287,6 +293,8 @@ private:
     QWidget* homeMainV = nullptr;
     SetingMainView* setingMainV = nullptr;
     QWidget* setBgView = nullptr;
+    // Whether setBgView was built with the family rows (for an account that is no coach).
+    bool m_settingViewHasFamilyRows = false;
     QWidget* bodyThinPlanMainV = nullptr;
     std::unique_ptr<MainScreenPlanPage> planPage;
     QWidget* bodyThinPlanBgView = nullptr;

@@ -48,8 +48,7 @@ void removeDot(QWidget* parent, qint64 tag)
 void AllControlViewController::showRedDot()
 {
     NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(USER_RECIVE_REMOTE_NOTIFICATION_NAME));
-    if (setingMainV && setingMainV->notificationBtn
-        && ViewTags::viewWithTag(setingMainV->notificationBtn, red_dot::kRowDotTag))
+    if (hasTheRowRedDot())
         return;
     SystemSound::playSystemSound(SystemSound::kVibrate);
     const int width = DeviceScreen::width();
@@ -58,8 +57,20 @@ void AllControlViewController::showRedDot()
     // The page is built hidden: the visible tab does not change.
     if (!setBgView)
         buildTheSettingView();
-    if (setingMainV && setingMainV->notificationBtn)
-        red_dot::makeDot(setingMainV->notificationBtn, red_dot::kRowDotTag, "rowRedDot", QRect(width - 40, 17, 8, 8));
+    lightTheRowRedDot();
+}
+
+bool AllControlViewController::hasTheRowRedDot() const
+{
+    return setingMainV && setingMainV->notificationBtn
+        && ViewTags::viewWithTag(setingMainV->notificationBtn, red_dot::kRowDotTag);
+}
+
+void AllControlViewController::lightTheRowRedDot()
+{
+    if (setingMainV && setingMainV->notificationBtn && !hasTheRowRedDot())
+        red_dot::makeDot(setingMainV->notificationBtn, red_dot::kRowDotTag, "rowRedDot",
+                         QRect(DeviceScreen::width() - 40, 17, 8, 8));
 }
 
 void AllControlViewController::closeRedDot()

@@ -69,6 +69,7 @@ void AllControlViewController::fourItemSelected(QObject*)
     if (setBgView && !setBgView->isHidden())
         return;
     ScaleLinkAccess::setGuestMode(false);
+    rebuildTheSettingViewIfTheAccountKindChanged();
     if (!setBgView)
         buildTheSettingView();
     showPage(setBgView);
@@ -84,6 +85,7 @@ void AllControlViewController::buildTheSettingView()
     if (setBgView)
         return;
     const bool family = Unity::getIsNeedFamilyMember();
+    m_settingViewHasFamilyRows = family;
     const int contentHeight = SetingMainView::contentHeight(family);
     const int width = DeviceScreen::width();
 
@@ -120,6 +122,25 @@ void AllControlViewController::buildTheSettingView()
     setingMainV->showRemindSwitchOn(scheduled);
     if (!scheduled)
         newRefreshRemindSettingView();
+}
+
+void AllControlViewController::rebuildTheSettingViewIfTheAccountKindChanged()
+{
+    if (!setBgView || m_settingViewHasFamilyRows == Unity::getIsNeedFamilyMember())
+        return;
+    const bool shown = !setBgView->isHidden();
+    const bool dotted = hasTheRowRedDot();
+    setBgView->hide();
+    setBgView->deleteLater();
+    setBgView = nullptr;
+    setingMainV = nullptr;
+    buildTheSettingView();
+    if (dotted)
+        lightTheRowRedDot();
+    if (shown) {
+        showPage(setBgView);
+        refreshTheSettingView();
+    }
 }
 
 // --- The rows' answers --------------------------------------------------------------

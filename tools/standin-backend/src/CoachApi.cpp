@@ -18,7 +18,9 @@ constexpr int kNotYourGroup = 2013;
 constexpr int kCannotBeClient = 2014;
 constexpr int kDefaultGroupFixed = 2014;
 constexpr int kMaxRemarkLength = 50;
-constexpr int kMaxGroupNameLength = 50;
+// As the app's group screen allows (UTF-16 units, as it counts them).
+constexpr int kMaxGroupNameLength = 10;
+const QString kGroupNameTooLong = QStringLiteral("分组名称不能大于10个字符！");
 const QString kDefaultGroup = QStringLiteral("默认分组");
 const QString kNotACoachText = QStringLiteral("您还不是营养顾问！");
 
@@ -185,7 +187,7 @@ ApiReply StandinApi::addCoachGroup(const ApiCall& call)
     using namespace coach_api;
     const QString name = call.text(QStringLiteral("name"));
     if (name.size() > kMaxGroupNameLength)
-        return failReply(ErrorCode::BadParameter, QStringLiteral("分组名称不能超过50个字！"));
+        return failReply(ErrorCode::BadParameter, kGroupNameTooLong);
     if (auto refused = refuseUnlessCoach(call))
         return *refused;
     if (m_store.addCoachGroup(call.accountId, name) == 0)
@@ -260,7 +262,7 @@ ApiReply StandinApi::renameCoachGroup(const ApiCall& call)
         return *refused;
     const QString name = call.text(QStringLiteral("groupname"));
     if (name.size() > kMaxGroupNameLength)
-        return failReply(ErrorCode::BadParameter, QStringLiteral("分组名称不能超过50个字！"));
+        return failReply(ErrorCode::BadParameter, kGroupNameTooLong);
     if (groupId == defaultId)
         return failReply(kDefaultGroupFixed, QStringLiteral("默认分组不可修改！"));
     if (!m_store.renameCoachGroup(groupId, name))
