@@ -306,8 +306,9 @@ TEST_P(LoginOnAWideScreen, theFormSpansTheWidthWithItsMarginsAndTheArtworkIsCent
         EXPECT_LE(frame.right(), width - 1);
         // As far from the right edge as from the left (the phone field
         // leaves room for its clear button).
-        if (QLatin1String(name) != QLatin1String("telTextField"))
+        if (QLatin1String(name) != QLatin1String("telTextField")) {
             EXPECT_NEAR(frame.left(), width - 1 - frame.right(), 1);
+        }
         EXPECT_GT(frame.width(), width / 2);
     }
     const QRect top = inWindow(outlet("topImageView"));

@@ -404,9 +404,12 @@ TEST_F(HistoryChartPage, axisLabelsOfCloseLinesAndUnderTheArrowMoveApartAndClear
             EXPECT_FALSE(frames[i].intersects(frames[j])) << texts(labels)[j].toStdString();
         for (QPushButton* arrow : arrows)
             EXPECT_FALSE(frames[i].intersects(QRectF(arrow->geometry()))) << arrow->objectName().toStdString();
-        // Within an arrow's height of its own line.
+        // Within an arrow's height of its own line, and in the lines' order.
         const qreal lineY = lines[i + 1].frame.translated(lines[i + 1].origin).y();
         EXPECT_LE(std::abs(frames[i].center().y() - lineY), 40 + 6);
+        if (i + 1 < frames.size()) {
+            EXPECT_LT(frames[i + 1].top(), frames[i].top());
+        }
     }
     saveScreenshot(QStringLiteral("history_chart_close_lines"));
 }

@@ -521,8 +521,9 @@ TEST_P(GuestHomeView, aHeavyWeightKeepsItsUnitInsideTheRing)
             document.setDefaultFont(label->font());
             document.setHtml(label->text());
             EXPECT_LE(document.idealWidth(), label->width()) << weight;
-            if (QLatin1String(weight) == QLatin1String("62.5"))
+            if (QLatin1String(weight) == QLatin1String("62.5")) {
                 EXPECT_TRUE(label->text().contains(usualSize)) << label->text().toStdString();
+            }
             saveScreenshot(QStringLiteral("home_weight_%1_%2_%3").arg(typeOfView).arg(QLatin1String(weight)).arg(GetParam()));
             delete view();
         }

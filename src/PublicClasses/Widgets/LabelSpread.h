@@ -14,10 +14,11 @@ struct Label {
     qreal length = 0;
 };
 
-// Each label in turn (the list's order is its priority) keeps its start
-// when it clears the blocked bands and the labels placed before it by
-// `gap`, and stays within [low, high]; otherwise it takes the nearest start
-// that does, at most `maxShift` away; with none, it is dropped (nullopt).
+// The labels in the order of their starts along the axis: each keeps its
+// start when it clears the blocked bands and the label before it by `gap`
+// and stays within [low, high]; otherwise it takes the nearest start that
+// does, at most `maxShift` away, so that the labels keep their order; with
+// none, it is dropped (nullopt). The result is in the list's order.
 QList<std::optional<qreal>> place(const QList<Label>& labels, qreal gap, qreal low, qreal high,
                                   const QList<QPair<qreal, qreal>>& blocked, qreal maxShift);
 
