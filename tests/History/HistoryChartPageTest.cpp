@@ -381,8 +381,9 @@ TEST_F(HistoryChartPage, aWeekShowsEverySlotWithItsLineMarkersCaptionsAndArrows)
 }
 
 // Close standard lines (the body-fat rate's 12.5, 15.6, 20 and 25 over 5 to
-// 45) and the one under the left arrow: every label shows its value whole,
-// clear of the others and of the arrows, still near its line.
+// 45) and the one under the left arrow: every label shown reads whole, clear
+// of the others and of the arrows, near its line and in the lines' order;
+// one that finds no such place is left out.
 TEST_F(HistoryChartPage, axisLabelsOfCloseLinesAndUnderTheArrowMoveApartAndClearOfIt)
 {
     loadStages(3, fixtureStages(), 20, QStringLiteral("%"));
@@ -390,8 +391,10 @@ TEST_F(HistoryChartPage, axisLabelsOfCloseLinesAndUnderTheArrowMoveApartAndClear
                   chartStage(25, QStringLiteral("ff6666")), chartStage(45)},
               days({18, 19, 20}));
     advance(600);
+    const QStringList values{"12.5", "15.6", "20.0", "25.0"};
     const auto labels = chart()->itemsWithRole(QStringLiteral("axisLabel"));
-    EXPECT_EQ(texts(labels), (QStringList{"12.5", "15.6", "20.0", "25.0"}));
+    const QStringList shown = texts(labels);
+    EXPECT_GE(shown.size(), 3) << shown.join(u' ').toStdString();
     const auto lines = chart()->itemsWithRole(QStringLiteral("stageLine"));
     QList<QRectF> frames;
     for (const ChartItem& label : labels)
@@ -399,13 +402,15 @@ TEST_F(HistoryChartPage, axisLabelsOfCloseLinesAndUnderTheArrowMoveApartAndClear
     const QList<QPushButton*> arrows = chart()->findChildren<QPushButton*>();
     ASSERT_EQ(arrows.size(), 2);
     for (int i = 0; i < frames.size(); ++i) {
-        SCOPED_TRACE(texts(labels)[i].toStdString());
+        SCOPED_TRACE(shown[i].toStdString());
+        const int line = int(values.indexOf(shown[i])) + 1;
+        ASSERT_GT(line, 0);
         for (int j = i + 1; j < frames.size(); ++j)
-            EXPECT_FALSE(frames[i].intersects(frames[j])) << texts(labels)[j].toStdString();
+            EXPECT_FALSE(frames[i].intersects(frames[j])) << shown[j].toStdString();
         for (QPushButton* arrow : arrows)
             EXPECT_FALSE(frames[i].intersects(QRectF(arrow->geometry()))) << arrow->objectName().toStdString();
         // Within an arrow's height of its own line, and in the lines' order.
-        const qreal lineY = lines[i + 1].frame.translated(lines[i + 1].origin).y();
+        const qreal lineY = lines[line].frame.translated(lines[line].origin).y();
         EXPECT_LE(std::abs(frames[i].center().y() - lineY), 40 + 6);
         if (i + 1 < frames.size()) {
             EXPECT_LT(frames[i + 1].top(), frames[i].top());

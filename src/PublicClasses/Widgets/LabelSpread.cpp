@@ -27,7 +27,7 @@ QList<std::optional<qreal>> place(const QList<Label>& labels, qreal gap, qreal l
             }
             return true;
         };
-        QList<qreal> candidates{label.start, after};
+        QList<qreal> candidates{label.start, after, high - label.length};
         for (const auto& [from, to] : blocked)
             candidates << from - gap - label.length << to + gap;
         std::optional<qreal> best;
