@@ -4,6 +4,7 @@
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/Widgets/Unity.h"
+#include "platform/DeviceScreen.h"
 #include "platform/GestureRecognizer.h"
 #include "platform/LayoutLoader.h"
 #include "platform/NavigationController.h"
@@ -39,6 +40,8 @@ QWidget* build(QWidget* owner)
         screen->textField = field;
         screen->joinBtn = button;
     }
+    // Drawn for the 320-point screen; wider ones stretch the field and button.
+    ViewStyle::followWidth(content, DeviceScreen::kWidth);
     return content;
 }
 

@@ -68,7 +68,7 @@ const bool kLoginLayout = LayoutLoader::registerLayout(QStringLiteral("LoginMain
     form->topImageView = new ImageView(content);
     form->topImageView->setObjectName(QStringLiteral("topImageView"));
     form->topImageView->setImage(ImageResources::named(QStringLiteral("pic_login_top")));
-    form->placeView(form->topImageView, [](const QRect&) { return QRect(100, 10, 120, 108); });
+    form->placeView(form->topImageView, [](const QRect& r) { return QRect((r.width() - 120) / 2, 10, 120, 108); });
 
     form->telTextField = field(content, QStringLiteral("请输入手机号"), "telTextField");
     form->telTextField->setGeometry(30, 140, 220, 40);
@@ -103,16 +103,20 @@ const bool kLoginLayout = LayoutLoader::registerLayout(QStringLiteral("LoginMain
     form->loginBtn = flatButton(content, QStringLiteral("登录"), "loginBtn");
     ViewTags::setTag(form->loginBtn, kLoginBtnTag);
     form->loginBtn->setFont(Unity::getCurrentFont(18));
-    form->placeView(form->loginBtn, [](const QRect&) { return QRect(30, 286, 260, 42); });
+    form->placeView(form->loginBtn, [](const QRect& r) { return QRect(30, 286, r.width() - 60, 42); });
 
     form->registerBtn = flatButton(content, QStringLiteral("注册新账号"), "registerBtn");
     form->registerBtn->setFont(Unity::getCurrentFont(18));
-    form->placeView(form->registerBtn, [](const QRect&) { return QRect(30, 342, 260, 42); });
+    form->placeView(form->registerBtn, [](const QRect& r) { return QRect(30, 342, r.width() - 60, 42); });
 
     form->bottomImageView = new ImageView(content);
     form->bottomImageView->setObjectName(QStringLiteral("bottomImageView"));
     form->bottomImageView->setImage(ImageResources::named(QStringLiteral("pic_login_bottom")));
+    // The waves stretch across a wider screen rather than leave bands beside them.
+    form->bottomImageView->setCapInsets(QMargins(1, 0, 1, 0));
     form->placeView(form->bottomImageView, [](const QRect& r) { return QRect(0, r.height() - 60, r.width(), 60); });
+    // Drawn for the 320-point screen; wider ones stretch the form.
+    ViewStyle::followWidth(content, DeviceScreen::kWidth);
     return content;
 });
 

@@ -79,6 +79,8 @@ const bool kNextRegisterMainViewLayout =
         form->completeBtn->setStyleSheet(
             QStringLiteral("QPushButton { color: white; background: #75b826; border-radius: 5px; }"));
         form->completeBtn->setGeometry(30, 324, 260, 42);
+        // Drawn for the 320-point screen; wider ones stretch the rows.
+        ViewStyle::followWidth(content, DeviceScreen::kWidth);
         return content;
     });
 

@@ -1,6 +1,7 @@
 #include "Account/PhoneCodeFormView.h"
 
 #include "PublicClasses/Widgets/Unity.h"
+#include "platform/DeviceScreen.h"
 #include "platform/GestureRecognizer.h"
 #include "platform/ImageView.h"
 #include "platform/ViewStyle.h"
@@ -79,6 +80,9 @@ QWidget* PhoneCodeFormView::buildForm(PhoneCodeFormView* form, const QString& ne
     form->nextBtn->setStyleSheet(QStringLiteral("QPushButton { color: white; background: #75b826; border-radius: 5px; }"
                                                 " QPushButton:disabled { background: #c8e3a8; }"));
     form->nextBtn->setGeometry(30, 236, 260, 42);
+    // Drawn for the 320-point screen; wider ones stretch the form (and what
+    // the two screens add to it).
+    ViewStyle::followWidth(content, DeviceScreen::kWidth);
     return content;
 }
 

@@ -2,6 +2,7 @@
 
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/LayoutLoader.h"
+#include "platform/ViewStyle.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -17,7 +18,8 @@ QPushButton* registerLink(QWidget* parent, const QString& title, const char* nam
     link->setFocusPolicy(Qt::NoFocus);
     link->setFont(Unity::getCurrentFont(12));
     link->setStyleSheet(QStringLiteral("QPushButton { color: #75b826; background: transparent; border: none; }"));
-    link->setGeometry(x, 292, width, 24);
+    // The links run on after the note, at the left, whatever the width.
+    ViewStyle::pin(link, [x, width](const QRect&) { return QRect(x, 292, width, 24); });
     return link;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/AnalyticsClient.h"
 #include "platform/DatePicker.h"
 #include "platform/DeviceInfo.h"
+#include "platform/DeviceScreen.h"
 #include "platform/GestureRecognizer.h"
 #include "platform/ImageView.h"
 #include "platform/LayoutLoader.h"
@@ -63,7 +64,8 @@ QPushButton* makeLink(QWidget* parent, const QString& title, const char* name, i
     QPushButton* link = makeButton(parent, title, name,
                                    QStringLiteral("QPushButton { color: #75b826; background: transparent; border: none; }"));
     link->setFont(Unity::getCurrentFont(12));
-    link->setGeometry(x, 388, 84, 24);
+    // The links run on after the note, at the left, whatever the width.
+    ViewStyle::pin(link, [x](const QRect&) { return QRect(x, 388, 84, 24); });
     return link;
 }
 
@@ -142,6 +144,8 @@ QWidget* build(QWidget* owner)
         screen->serviceItemsBtn = service;
         screen->privacyPolicyBtn = privacy;
     }
+    // Drawn for the 320-point screen; wider ones stretch the form.
+    ViewStyle::followWidth(content, DeviceScreen::kWidth);
     return content;
 }
 

@@ -210,6 +210,7 @@ void HistoryChartMainView::createChartView()
         const qreal y = i == 0 ? ph - 1 : ph * (1 - fraction(stages[i]));
         chartView->add(rectItem(QStringLiteral("stageLine"), plot, QRectF(0, y, pw, 1), color));
     }
+    QList<qreal> labelTops;
     for (int i = 1; i + 1 < stages.size(); ++i) {
         qreal y = ph * (1 - fraction(stages[i])) - 6;
         // The weight's first two labels move apart.
@@ -217,6 +218,14 @@ void HistoryChartMainView::createChartView()
             y += 3;
         if (item == 0 && i == 2)
             y -= 3;
+        labelTops.append(y);
+    }
+    const QList<std::optional<qreal>> tops
+        = HistoryChartParts::axisLabelTops(labelTops, item == 10 ? 24 : 12, ph, H, axis.y());
+    for (int i = 1; i + 1 < stages.size(); ++i) {
+        if (!tops[i - 1])
+            continue;
+        const qreal y = *tops[i - 1];
         chartView->add(textItem(QStringLiteral("axisLabel"), axis, QRectF(0, y, a, 12),
                             Unity::decimalwithFormat(format, stages[i]), font12, kAxisGrey,
                             Qt::AlignHCenter));

@@ -1,6 +1,7 @@
 #include "History/HistoryChartParts.h"
 
 #include "PublicClasses/Widgets/Categories.h"
+#include "PublicClasses/Widgets/LabelSpread.h"
 #include "PublicClasses/Widgets/NoNetworkView.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/Animation.h"
@@ -190,11 +191,23 @@ std::array<QPushButton*, 2> addPeriodArrows(QWidget* chart, qreal width, qreal h
 {
     using chart_parts::arrow;
     QPushButton* left = arrow(chart, QStringLiteral("chartLeftBtn"), QStringLiteral("chart_left_btn.png"),
-                              QRect(0, qRound((height - 40) / 2), 27, 40));
+                              QRect(0, qRound((height - kArrowHeight) / 2), 27, kArrowHeight));
     QPushButton* right = arrow(chart, QStringLiteral("chartRightBtn"), QStringLiteral("chart_right_btn.png"),
-                               QRect(qRound(width) - 27, qRound((height - 40) / 2), 27, 40));
+                               QRect(qRound(width) - 27, qRound((height - kArrowHeight) / 2), 27, kArrowHeight));
     ViewTags::setTag(right, kRightArrowTag);
     return {left, right};
+}
+
+QList<std::optional<qreal>> axisLabelTops(const QList<qreal>& tops, qreal labelHeight, qreal plotHeight,
+                                          qreal chartHeight, qreal plotTop)
+{
+    // The previous arrow sits over the axis labels, halfway down the chart.
+    const qreal arrowTop = qRound((chartHeight - kArrowHeight) / 2) - plotTop;
+    QList<LabelSpread::Label> labels;
+    for (qreal top : tops)
+        labels.append({top, labelHeight});
+    // Far enough to clear the arrow from wherever it lies under it.
+    return LabelSpread::place(labels, 1, -6, plotHeight, {{arrowTop, arrowTop + kArrowHeight}}, kArrowHeight);
 }
 
 void moveTo(QObject* owner, const QList<QPair<QWidget*, QRect>>& moves, qint64 ms)

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 class NoNetworkViewDelegate;
 class QPushButton;
@@ -25,6 +26,7 @@ inline constexpr qint64 kHintLineTag = 1088;
 inline constexpr qint64 kNoNetworkTag = 678;
 inline constexpr qint64 kRightArrowTag = 885;
 inline constexpr qint64 kHintMoveMs = 200;
+inline constexpr int kArrowHeight = 40;
 
 // A chart page's layout: the item strip across the top, 42 points high, and
 // the content scroll view below it; returns the content to place.
@@ -48,6 +50,14 @@ bool coverWithNoNetwork(QWidget* page, NoNetworkViewDelegate* delegate);
 // The previous (chartLeftBtn) and next (chartRightBtn, tag 885) arrows on the
 // chart's sides, halfway down.
 std::array<QPushButton*, 2> addPeriodArrows(QWidget* chart, qreal width, qreal height);
+
+// The tops of the axis labels beside the standard lines (in the plot's
+// coordinates, the plot `plotHeight` high and `plotTop` down the chart of
+// `chartHeight`): each where the chart puts it unless it would lie over
+// another label or the previous arrow; then moved to the nearest place clear
+// of them, or left out (nullopt) when none is free within an arrow's height.
+QList<std::optional<qreal>> axisLabelTops(const QList<qreal>& tops, qreal labelHeight, qreal plotHeight,
+                                          qreal chartHeight, qreal plotTop);
 
 // Moves views to new frames, at once (ms 0) or over a view animation.
 void moveTo(QObject* owner, const QList<QPair<QWidget*, QRect>>& moves, qint64 ms);

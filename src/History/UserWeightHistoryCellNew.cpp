@@ -74,12 +74,16 @@ struct UserWeightHistoryCellNewLayout {
         cell->dateLabelNew->setGeometry(15, 6, w - 85, 22);
         cell->physiologicalPeriodLabel->setGeometry(w - 65, 10, 50, 14);
         QWidget* values = cell->weightLabelNew->parentWidget()->parentWidget();
-        values->setGeometry(0, 30, w, 46);
+        // The columns share what of the row stays on screen: slid right in
+        // edit mode, they narrow rather than push the last one's unit off
+        // the edge.
+        const int shown = qMax(0, w - qMax(0, slide));
+        values->setGeometry(0, 30, shown, 46);
         // The basal rate's "kcal/d" needs the widest column.
-        const int narrow = w * 9 / 40;
+        const int narrow = shown * 9 / 40;
         for (int i = 0; i < 4; ++i) {
             QWidget* column = values->findChild<QWidget*>(QStringLiteral("historyRowColumn%1").arg(i));
-            const int columnWidth = i < 3 ? narrow : w - 3 * narrow;
+            const int columnWidth = i < 3 ? narrow : shown - 3 * narrow;
             column->setGeometry(i * narrow, 0, columnWidth, 46);
             const QList<QLabel*> labels = column->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
             labels.value(0)->setGeometry(0, 0, columnWidth, 24);

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QtMath>
 
 // Sources are compiled in batches: the helpers keep to a namespace of their own.
@@ -53,15 +54,32 @@ QFont boldSystemFont(qreal size)
     return font;
 }
 
-// "%.1fkg": the number large and white, the unit small and pale green.
-QString weightHtml(float weight)
+QString weightHtml(const QString& number, int numberSize)
 {
-    const int numberSize = DeviceScreen::height() < 500 ? 49 : 69;
     return QStringLiteral("<span style=\"font-family:'Arial'; font-size:%1px; color:#ffffff;\">%2</span>"
                           "<span style=\"font-family:'Arial'; font-size:15px; color:%3;\">kg</span>")
         .arg(numberSize)
-        .arg(QString::asprintf("%.1f", double(weight)))
+        .arg(number)
         .arg(kUnitColor.name());
+}
+
+// "%.1fkg": the number large and white, the unit small and pale green. The
+// number keeps the screen's size while number and unit fit the label's
+// width, and gets smaller where they do not (a heavy weight's five digits),
+// so that the unit always shows.
+QString weightHtml(float weight, const QLabel* label)
+{
+    const QString number = QString::asprintf("%.1f", double(weight));
+    int numberSize = DeviceScreen::height() < 500 ? 49 : 69;
+    QTextDocument document;
+    document.setDocumentMargin(0);
+    document.setDefaultFont(label->font());
+    for (; numberSize > 15; --numberSize) {
+        document.setHtml(weightHtml(number, numberSize));
+        if (document.idealWidth() <= label->width())
+            break;
+    }
+    return weightHtml(number, numberSize);
 }
 
 } // namespace user_tile
@@ -154,8 +172,8 @@ void PersonalInfoView::addCircle()
     weightLabel->setTextFormat(Qt::RichText);
     // Styled text would take the drags that move the pager.
     weightLabel->setTextInteractionFlags(Qt::NoTextInteraction);
-    weightLabel->setText(weightHtml(m_weightValue));
     place(weightLabel, QRectF(15, m_offsetY + h / 4, w - 30, h / 2));
+    weightLabel->setText(weightHtml(m_weightValue, weightLabel));
 
     if (m_isNotPutInWeight) {
         const int buttonWidth = DeviceScreen::height() > 500 ? 80 : 72;

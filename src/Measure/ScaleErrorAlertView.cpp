@@ -33,7 +33,9 @@ const bool kLayout = LayoutLoader::registerLayout(QStringLiteral("ScaleErrorAler
     card->titilLabel->setFont(Unity::getCurrentFont(13));
     card->titilLabel->setStyleSheet(
         QStringLiteral("color: #3d3d3d; background: transparent; padding: 10px 10px 10px 15px;"));
-    card->titilLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The tips begin at the top of the body; what the card has to spare
+    // stays below them.
+    card->titilLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     card->titilLabel->setWordWrap(true);
     column->addWidget(card->titilLabel, 1);
 

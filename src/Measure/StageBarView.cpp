@@ -1,6 +1,7 @@
 #include "Measure/StageBarView.h"
 
 #include "PublicClasses/Widgets/Categories.h"
+#include "PublicClasses/Widgets/LabelSpread.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/Animation.h"
 #include "platform/DeviceScreen.h"
@@ -29,6 +30,7 @@ constexpr int kSwatchSize = 8;
 constexpr int kTickLabelWidth = 50;
 constexpr int kTickLabelHeight = 12;
 constexpr float kMarkerInset = 3;
+constexpr qreal kTickLabelGap = 4;
 
 void place(QWidget* view, const QRectF& frame)
 {
@@ -168,6 +170,7 @@ void StageBarView::rebuiltTheView()
 
 void StageBarView::hiddenTheWeightObject()
 {
+    m_weightObjectHidden = true;
     if (subV1)
         subV1->hide();
     if (objectLabel)
@@ -222,6 +225,12 @@ void StageBarView::createStageView()
     const float width = float(DeviceScreen::width() - 40);
     place(bar, QRectF(0, kTrackY, width, kTrackHeight));
 
+    struct TickLabel {
+        QLabel* label;
+        qreal textStart;
+        qreal textWidth;
+    };
+    QList<TickLabel> tickLabels;
     QRectF previous;
     for (int i = 0; i < colors.size(); ++i) {
         auto* segment = new StageSegmentView(ColorHelper::colorWithHexString(colors[i]), bar);
@@ -251,14 +260,8 @@ void StageBarView::createStageView()
                 label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             }
             place(label, labelFrame);
-            // Children are clipped to the track here: a label that would
-            // begin before the track starts at its left end instead, as
-            // wide as its text needs.
-            if (labelFrame.x() < 0) {
-                const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
-                label->setGeometry(0, int(labelFrame.y()), qMax(int(std::lround(labelFrame.right())), textWidth),
-                                   kTickLabelHeight);
-            }
+            const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
+            tickLabels.append({label, i == 1 ? labelFrame.right() - textWidth : labelFrame.x(), qreal(textWidth)});
         }
         if (i == 0)
             segment->setRoundedCorners(StageSegmentView::kLeftCorners, 4.5);
@@ -268,13 +271,39 @@ void StageBarView::createStageView()
             segment->setRoundedCorners(StageSegmentView::kAllCorners, 4.5);
     }
 
+    // Ticks close together (a weight far beyond the stages widens the bar)
+    // would run their labels together: each keeps its place where it is
+    // clear of the one before and of the track's ends, else moves aside, or
+    // is left out when no place near its tick is free.
+    QList<LabelSpread::Label> wanted;
+    for (const TickLabel& tick : tickLabels)
+        wanted.append({tick.textStart, tick.textWidth});
+    const QList<std::optional<qreal>> starts = LabelSpread::place(wanted, kTickLabelGap, 0, width, {}, kTickLabelWidth);
+    for (int k = 0; k < tickLabels.size(); ++k) {
+        QLabel* label = tickLabels[k].label;
+        if (!starts[k]) {
+            label->setParent(nullptr);
+            label->deleteLater();
+            continue;
+        }
+        QRectF frame = exactFrame(label);
+        frame.translate(*starts[k] - tickLabels[k].textStart, 0);
+        place(label, frame);
+        // Children are clipped to the track here: a label that would begin
+        // before the track starts at its left end instead, as wide as its
+        // text needs.
+        if (frame.x() < 0)
+            label->setGeometry(0, int(frame.y()), qMax(int(std::lround(frame.right())), int(tickLabels[k].textWidth)),
+                               kTickLabelHeight);
+    }
+
     if (subV2)
         ViewStyle::setBackgroundColor(subV2, ColorHelper::colorWithHexString(m_currentColor));
     if (current != 0)
         addMarker(bar, (measured - min) / span * width, width, m_currentColor, QStringLiteral("currentMarker"));
     if (subV1)
         ViewStyle::setBackgroundColor(subV1, ColorHelper::colorWithHexString(m_objectWeightColor));
-    if (m_objectWeightValue != 0)
+    if (m_objectWeightValue != 0 && !m_weightObjectHidden)
         addMarker(bar, (m_objectWeightValue - min) / span * width, width, m_objectWeightColor,
                   QStringLiteral("objectMarker"));
     bar->show();

@@ -72,7 +72,8 @@ public:
 
     // Draws the bar from the values, replacing the previous drawing.
     void rebuiltTheView();
-    // Hides the target's legend.
+    // Hides the target's legend and leaves its marker out of the drawing (a
+    // target there would lie over the measured marker).
     void hiddenTheWeightObject();
 
     // The drawing area and its track (null before the first drawing).
@@ -97,4 +98,5 @@ private:
     QString m_currentColor;
     QString m_objectWeightColor;
     float m_objectWeightValue = 0;
+    bool m_weightObjectHidden = false;
 };

@@ -13,7 +13,72 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <cstdlib>
+
 namespace {
+
+constexpr const char* kPinned = "_pinned";
+constexpr const char* kDesignFrame = "_designFrame";
+
+// The children of a view drawn for one width, with the frames they were
+// drawn at, laid out again for the view's width.
+void followWidthOf(QWidget* view, int designWidth)
+{
+    if (view->layout())
+        return;
+    const int extra = view->width() - designWidth;
+    const int middle = designWidth / 2;
+    for (QObject* object : view->children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (!child || child->isWindow() || child->property(kPinned).toBool())
+            continue;
+        QVariant design = child->property(kDesignFrame);
+        if (!design.isValid()) {
+            design = child->geometry();
+            child->setProperty(kDesignFrame, design);
+        }
+        const QRect frame = design.toRect();
+        const int centre = frame.x() + frame.width() / 2;
+        if (frame.width() >= designWidth / 2 && frame.left() < middle && frame.right() >= middle) {
+            child->setGeometry(frame.adjusted(0, 0, extra, 0));
+            followWidthOf(child, frame.width());
+        } else if (std::abs(centre - middle) <= 2) {
+            child->setGeometry(frame.translated(extra / 2, 0));
+        } else if (centre > middle && designWidth - 1 - frame.right() < 45) {
+            child->setGeometry(frame.translated(extra, 0));
+        } else {
+            child->setGeometry(frame);
+        }
+    }
+}
+
+class WidthFollower : public QObject {
+public:
+    WidthFollower(QWidget* content, int designWidth)
+        : QObject(content)
+        , m_content(content)
+        , m_designWidth(designWidth)
+    {
+    }
+
+    void apply()
+    {
+        if (m_content && m_content->width() > 0)
+            followWidthOf(m_content, m_designWidth);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && watched == m_content)
+            apply();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_content;
+    int m_designWidth;
+};
 
 class PinFilter : public QObject {
 public:
@@ -157,6 +222,7 @@ void pin(QWidget* child, std::function<QRect(const QRect&)> geometry)
 {
     if (!child || !child->parentWidget())
         return;
+    child->setProperty(kPinned, true);
     auto* filter = new PinFilter(child, std::move(geometry));
     child->parentWidget()->installEventFilter(filter);
     filter->apply();
@@ -165,6 +231,20 @@ void pin(QWidget* child, std::function<QRect(const QRect&)> geometry)
 void pinToEdges(QWidget* child, const QMargins& margins)
 {
     pin(child, [margins](const QRect& parent) { return parent.marginsRemoved(margins); });
+}
+
+void followWidth(QWidget* content, int designWidth)
+{
+    if (!content || designWidth <= 0)
+        return;
+    // The frames as drawn, before any width is applied.
+    for (QWidget* child : content->findChildren<QWidget*>()) {
+        if (!child->isWindow() && !child->property(kDesignFrame).isValid())
+            child->setProperty(kDesignFrame, child->geometry());
+    }
+    auto* follower = new WidthFollower(content, designWidth);
+    content->installEventFilter(follower);
+    follower->apply();
 }
 
 void bringToFront(QWidget* view)

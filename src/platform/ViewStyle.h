@@ -19,6 +19,16 @@ void pin(QWidget* child, std::function<QRect(const QRect& parentRect)> geometry)
 // Fills the parent, inset by the margins.
 void pinToEdges(QWidget* child, const QMargins& margins = QMargins());
 
+// For a layout drawn with fixed frames for a screen `designWidth` points
+// wide: whenever `content` gets another width, its children are laid out
+// again as a phone's resizing masks would: a wide child across the middle
+// widens with it (both margins kept), a child at the right edge (less than
+// 45 points from it) keeps its right margin, one in the middle stays
+// centred, any other keeps its place; the children of a widened child follow it the same way. Children
+// placed by pin() or by a Qt layout keep their own rules. Call it once the
+// builder has placed the children.
+void followWidth(QWidget* content, int designWidth);
+
 void bringToFront(QWidget* view);
 void insertBelow(QWidget* view, QWidget* sibling);
 

@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <string>
+
 namespace {
 
 const QString kPhone = QStringLiteral("13800000000");
@@ -275,3 +277,48 @@ TEST_F(LoginOnAShortScreen, editingLiftsTheFormUntilTheKeyboardCloses)
     EXPECT_EQ(backend().requests().size(), 0);
     saveScreenshot(QStringLiteral("login_short_screen"));
 }
+
+// The 4.7- and 5.5-inch screens: the login form, drawn for 320 points, is
+// laid out to the window's width, centred, with the margins it has there.
+class LoginOnAWideScreen : public Login, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(DeviceScreen::setHeight(GetParam()));
+        Login::SetUp();
+    }
+    void TearDown() override
+    {
+        Login::TearDown();
+        DeviceScreen::setHeight(DeviceScreen::kTallHeight);
+    }
+    QRect inWindow(const QWidget* view) const { return QRect(view->mapTo(window(), QPoint()), view->size()); }
+};
+
+TEST_P(LoginOnAWideScreen, theFormSpansTheWidthWithItsMarginsAndTheArtworkIsCentred)
+{
+    const int width = DeviceScreen::widthForHeight(GetParam());
+    ASSERT_EQ(window()->width(), width);
+    for (const char* name : {"telTextField", "passwordField", "loginBtn", "registerBtn", "bottomImageView"}) {
+        SCOPED_TRACE(name);
+        const QRect frame = inWindow(outlet(name));
+        EXPECT_GE(frame.left(), 0);
+        EXPECT_LE(frame.right(), width - 1);
+        // As far from the right edge as from the left (the phone field
+        // leaves room for its clear button).
+        if (QLatin1String(name) != QLatin1String("telTextField")) {
+            EXPECT_NEAR(frame.left(), width - 1 - frame.right(), 1);
+        }
+        EXPECT_GT(frame.width(), width / 2);
+    }
+    const QRect top = inWindow(outlet("topImageView"));
+    EXPECT_NEAR(top.center().x(), width / 2, 1);
+    // The clear button and the forgotten-password link keep the right margin.
+    EXPECT_NEAR(width - 1 - inWindow(outlet("forgetPasswordBtn")).right(), 30, 1);
+    EXPECT_NEAR(width - 1 - inWindow(outlet("deleteBtn")).right(), 30, 1);
+    saveScreenshot(QStringLiteral("login_%1").arg(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(WideScreens, LoginOnAWideScreen,
+                         ::testing::Values(int(DeviceScreen::kMediumHeight), int(DeviceScreen::kLargeHeight)),
+                         [](const ::testing::TestParamInfo<int>& info) { return "h" + std::to_string(info.param); });

@@ -228,6 +228,13 @@ TEST_F(GirthChartScreen, eachGirthHasItsFixedScaleAndAValueOutsideItStaysOnItsEd
         EXPECT_EQ(page()->chartStageArr(), c.stages) << c.girth;
         EXPECT_EQ(texts(QStringLiteral("axisLabel")), c.axis) << c.girth;
         EXPECT_EQ(drawn(QStringLiteral("gridLine")).size(), 5);
+        // The middle value halfway down moves off the left arrow, which
+        // would be drawn over it.
+        for (const ChartItem& label : drawn(QStringLiteral("axisLabel"))) {
+            const QRectF frame = label.frame.translated(label.origin);
+            for (const QPushButton* arrow : page()->chartView->findChildren<QPushButton*>())
+                EXPECT_FALSE(frame.intersects(QRectF(arrow->geometry()))) << c.girth << " " << label.text.toStdString();
+        }
     }
     EXPECT_EQ(texts(QStringLiteral("unitLabel")), QStringList{QStringLiteral("单位（cm）")});
 

@@ -9,11 +9,14 @@
 #include "History/HistoryDataViewController.h"
 #include "History/HistoryLinesChartViewController.h"
 #include "History/PeriodDataShowView.h"
+#include "History/UserWeightHistoryCellNew.h"
 #include "PublicClasses/Backend/BackendSettings.h"
 #include "PublicClasses/Widgets/LoadingView.h"
 #include "platform/DeviceScreen.h"
 #include "platform/PickerView.h"
 #include "platform/ScrollView.h"
+
+#include <QTextDocument>
 
 class HistoryAgainstStandin : public UiTestCase, public ::testing::WithParamInterface<int> {
 protected:
@@ -112,6 +115,24 @@ TEST_P(HistoryAgainstStandin, theDemoHistoryPagesShowsBothTabsAndDeletesWhatIsTi
         tap(cell->selecteImageView);
     }
     saveScreenshot(shot("history_edit"));
+    // Slid right, each value with its unit still lies whole within the row.
+    int shownRows = 0;
+    for (int row = 0; row < 3; ++row) {
+        auto* cell = qobject_cast<UserWeightHistoryCellNew*>(body->tableView()->cellForRowAtIndexPath({0, row}));
+        if (!cell || !cell->isVisible())
+            continue;
+        ++shownRows;
+        for (QLabel* value : {cell->weightLabelNew, cell->bodyFatRateLabelNew, cell->muscleLabelNew, cell->basicInOutLabelNew}) {
+            SCOPED_TRACE(value->objectName().toStdString());
+            QTextDocument text;
+            text.setDocumentMargin(0);
+            text.setDefaultFont(value->font());
+            text.setHtml(value->text());
+            EXPECT_LE(text.idealWidth(), value->width());
+            EXPECT_LE(value->mapTo(cell, QPoint(value->width(), 0)).x(), cell->width());
+        }
+    }
+    EXPECT_GT(shownRows, 0);
     tap(child<QPushButton>(screen, QStringLiteral("deleteBtn")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return validMeasurements() == measurements - 2; }, 10000));
     // The list starts again from its first page, without the two.

@@ -14,7 +14,10 @@
 
 #include <QJsonArray>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -375,6 +378,45 @@ TEST_F(HistoryChartPage, aWeekShowsEverySlotWithItsLineMarkersCaptionsAndArrows)
     EXPECT_EQ(page->getRightBtn()->geometry(), QRect(293, 69, 27, 40));
     EXPECT_TRUE(page->getRightBtn()->isVisible());
     saveScreenshot(QStringLiteral("history_chart_week_page"));
+}
+
+// Close standard lines (the body-fat rate's 12.5, 15.6, 20 and 25 over 5 to
+// 45) and the one under the left arrow: every label shown reads whole, clear
+// of the others and of the arrows, near its line and in the lines' order;
+// one that finds no such place is left out.
+TEST_F(HistoryChartPage, axisLabelsOfCloseLinesAndUnderTheArrowMoveApartAndClearOfIt)
+{
+    loadStages(3, fixtureStages(), 20, QStringLiteral("%"));
+    drawChart(3, {chartStage(5, QStringLiteral("66b3ff")), chartStage(12.5), chartStage(15.6), chartStage(20),
+                  chartStage(25, QStringLiteral("ff6666")), chartStage(45)},
+              days({18, 19, 20}));
+    advance(600);
+    const QStringList values{"12.5", "15.6", "20.0", "25.0"};
+    const auto labels = chart()->itemsWithRole(QStringLiteral("axisLabel"));
+    const QStringList shown = texts(labels);
+    EXPECT_GE(shown.size(), 3) << shown.join(u' ').toStdString();
+    const auto lines = chart()->itemsWithRole(QStringLiteral("stageLine"));
+    QList<QRectF> frames;
+    for (const ChartItem& label : labels)
+        frames << label.frame.translated(label.origin);
+    const QList<QPushButton*> arrows = chart()->findChildren<QPushButton*>();
+    ASSERT_EQ(arrows.size(), 2);
+    for (int i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE(shown[i].toStdString());
+        const int line = int(values.indexOf(shown[i])) + 1;
+        ASSERT_GT(line, 0);
+        for (int j = i + 1; j < frames.size(); ++j)
+            EXPECT_FALSE(frames[i].intersects(frames[j])) << shown[j].toStdString();
+        for (QPushButton* arrow : arrows)
+            EXPECT_FALSE(frames[i].intersects(QRectF(arrow->geometry()))) << arrow->objectName().toStdString();
+        // Within an arrow's height of its own line, and in the lines' order.
+        const qreal lineY = lines[line].frame.translated(lines[line].origin).y();
+        EXPECT_LE(std::abs(frames[i].center().y() - lineY), 40 + 6);
+        if (i + 1 < frames.size()) {
+            EXPECT_LT(frames[i + 1].top(), frames[i].top());
+        }
+    }
+    saveScreenshot(QStringLiteral("history_chart_close_lines"));
 }
 
 TEST_F(HistoryChartPage, eachPeriodMarksItsOwnSlots)

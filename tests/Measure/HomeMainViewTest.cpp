@@ -15,7 +15,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 
+#include <optional>
 #include <string>
 
 using home_fixtures::Goal;
@@ -491,6 +493,41 @@ TEST_P(GuestHomeView, looksRight)
     EXPECT_LT(tileInView.bottom() + 10, dots()->mapTo(view(), QPoint()).y() + dots()->height());
     EXPECT_LT(dots()->mapTo(view(), QPoint()).y() + dots()->height(), view()->firstLabel->parentWidget()->mapTo(view(), QPoint()).y());
     saveScreenshot(QStringLiteral("home_guest_%1").arg(GetParam()));
+}
+
+// A weight of five digits keeps its unit inside the ring, on the main and
+// the guest view; a usual one keeps the screen's number size.
+TEST_P(GuestHomeView, aHeavyWeightKeepsItsUnitInsideTheRing)
+{
+    const QString usualSize = QStringLiteral("font-size:%1px").arg(GetParam() < 500 ? 49 : 69);
+    for (const uint typeOfView : {0u, 1u}) {
+        SCOPED_TRACE(typeOfView);
+        std::optional<home_fixtures::GuestModeLink> guestMode;
+        if (typeOfView == 1)
+            guestMode.emplace();
+        const QString user = typeOfView == 1 ? QStringLiteral("0") : kMe;
+        for (const auto& [weight, shown] : {std::pair{"260.0", "260.0kg"}, std::pair{"62.5", "62.5kg"}}) {
+            storeProfile(user, QStringLiteral("张三"), {"70", "65", weight});
+            storeResult(user, QString::fromLatin1(weight), QStringLiteral("24.1"), QStringLiteral("45.3"),
+                        QStringLiteral("1480"), QStringLiteral("33"));
+            makeView(typeOfView);
+            if (typeOfView == 0)
+                view()->refeshTheScrollViewShow();
+            ASSERT_GE(pageCount(), 1);
+            QLabel* label = tile(0)->getWeightLable();
+            EXPECT_EQ(shownText(label), QLatin1String(shown));
+            QTextDocument document;
+            document.setDocumentMargin(0);
+            document.setDefaultFont(label->font());
+            document.setHtml(label->text());
+            EXPECT_LE(document.idealWidth(), label->width()) << weight;
+            if (QLatin1String(weight) == QLatin1String("62.5")) {
+                EXPECT_TRUE(label->text().contains(usualSize)) << label->text().toStdString();
+            }
+            saveScreenshot(QStringLiteral("home_weight_%1_%2_%3").arg(typeOfView).arg(QLatin1String(weight)).arg(GetParam()));
+            delete view();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothHeights, GuestHomeView,

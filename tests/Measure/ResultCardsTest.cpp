@@ -3,6 +3,7 @@
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/State/AppDelegate.h"
 #include "platform/Keychain.h"
+#include "Measure/ResultCardParts.h"
 #include "platform/ViewStyle.h"
 
 #include <QFontMetrics>
@@ -123,6 +124,19 @@ TEST_F(ResultCards, eachCardIsCentredAtItsHeightWithThePeriodRowOnlyForAWoman)
                                           QStringLiteral("3.双手与身体躯干呈15度夹角")}));
             for (const QString& line : lines)
                 EXPECT_LE(QFontMetrics(tips->font()).horizontalAdvance(line), tips->contentsRect().width());
+            // They begin at the top of the body, right under the title band,
+            // with no empty band above them.
+            const QImage picture = card->grab().toImage();
+            const qreal scale = picture.width() / qreal(card->width());
+            int firstInk = -1;
+            for (int y = ResultCardParts::kTitleHeight; y < card->height() && firstInk < 0; ++y) {
+                for (int x = 0; x < card->width() && firstInk < 0; ++x) {
+                    if (picture.pixelColor(QPointF(x * scale, y * scale).toPoint()).lightness() < 110)
+                        firstInk = y;
+                }
+            }
+            EXPECT_GE(firstInk, ResultCardParts::kTitleHeight);
+            EXPECT_LE(firstInk, ResultCardParts::kTitleHeight + 20) << "the tips start " << firstInk << " points down";
             press(card, "rescaleBtn");
         } else {
             press(card, "confirmBtn");

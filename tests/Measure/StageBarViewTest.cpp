@@ -64,6 +64,15 @@ protected:
         return bar;
     }
 
+    // Where a tick label's text lies on the track.
+    static QRect textSpan(const QLabel* label)
+    {
+        const int width = label->fontMetrics().horizontalAdvance(label->text());
+        const QRect frame = label->geometry();
+        return label->alignment() & Qt::AlignRight ? QRect(frame.right() + 1 - width, frame.y(), width, frame.height())
+                                                   : QRect(frame.x(), frame.y(), width, frame.height());
+    }
+
     static QList<StageSegmentView*> segments(StageBarView* bar)
     {
         return bar->track() ? bar->track()->findChildren<StageSegmentView*>() : QList<StageSegmentView*>();
@@ -99,10 +108,13 @@ TEST_F(StageBarViewTest, theExampleListDrawsThreeSegmentsTwoTicksAndBothMarkers)
     auto* second = child<QLabel>(bar, QStringLiteral("tickLabel2"));
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->text(), QStringLiteral("41.6kg"));
-    EXPECT_NEAR(StageBarView::exactFrame(first).right(), 20.53, 0.01);
     EXPECT_TRUE(first->alignment() & Qt::AlignRight);
     EXPECT_EQ(second->text(), QStringLiteral("44.6kg"));
-    EXPECT_NEAR(StageBarView::exactFrame(second).x(), 29.87, 0.01);
+    // The first label, ending at its tick, would begin before the track: it
+    // starts at the track's left end, and the second one moves just clear
+    // of it.
+    EXPECT_EQ(textSpan(first).left(), 0);
+    EXPECT_NEAR(textSpan(second).left(), textSpan(first).right() + 4, 1.01);
     EXPECT_EQ(child(bar, QStringLiteral("tick3")), nullptr);
     EXPECT_NEAR(StageBarView::exactFrame(child(bar, QStringLiteral("tick1"))).x(), 20.53, 0.01);
 
@@ -147,6 +159,29 @@ TEST_F(StageBarViewTest, aZeroWeightDrawsNoMarkerButPaintsItsSwatch)
     EXPECT_EQ(segments(bar).size(), 3);
 }
 
+// 260 kg on a 170 cm bar (BMI 14, 18.5, 23.9 and the weight): the two ticks
+// lie 16 points apart, and their labels would run together.
+TEST_F(StageBarViewTest, tickLabelsOfCloseTicksStayApartAndWithinTheTrack)
+{
+    const QJsonArray ranges{range(40.5, QStringLiteral("66b3ff")), range(53.5, QStringLiteral("93c952")),
+                            range(69.1, QStringLiteral("ff6666")), range(260)};
+    StageBarView* bar = draw(ranges, QStringLiteral("260"), 65);
+    auto* first = child<QLabel>(bar, QStringLiteral("tickLabel1"));
+    auto* second = child<QLabel>(bar, QStringLiteral("tickLabel2"));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->text(), QStringLiteral("53.5kg"));
+    EXPECT_EQ(second->text(), QStringLiteral("69.1kg"));
+    // The first starts at the track's left end; the second, which would
+    // begin at its tick right after the first, moves clear of it.
+    EXPECT_EQ(textSpan(first).left(), 0);
+    const qreal tick2 = StageBarView::exactFrame(child(bar, QStringLiteral("tick2"))).x();
+    EXPECT_LT(tick2, textSpan(first).right() + 4);
+    EXPECT_GE(textSpan(second).left(), textSpan(first).right() + 4);
+    EXPECT_LE(textSpan(second).right(), bar->track()->width());
+    EXPECT_TRUE(second->isVisible());
+    saveScreenshot(QStringLiteral("stage_bar_260kg"));
+}
+
 TEST_F(StageBarViewTest, oneColourIsOneSegmentRoundedAllRoundWithoutTicks)
 {
     StageBarView* bar = draw({range(40, QStringLiteral("93c952")), range(80)}, QStringLiteral("60"));
@@ -168,6 +203,11 @@ TEST_F(StageBarViewTest, drawingAgainReplacesTheDrawingAndHidingTheTargetHidesIt
     EXPECT_FALSE(bar->subV1->isVisible());
     EXPECT_FALSE(bar->objectLabel->isVisible());
     EXPECT_TRUE(bar->currentLabel->isVisible());
+    // Drawn again, a hidden target leaves its marker out: it would lie over
+    // the measured one.
+    bar->rebuiltTheView();
+    EXPECT_EQ(bar->objectMarker(), nullptr);
+    EXPECT_NE(bar->currentMarker(), nullptr);
 }
 
 TEST_F(StageBarViewTest, listsThatCannotMakeABarReportADataErrorAndDrawNothing)

@@ -6,6 +6,8 @@
 #include "Measure/HomeMainPage.h"
 #include "Measure/ScaleErrorAlertView.h"
 #include "Measure/ScaleSuccessAlertView.h"
+#include "Measure/ShapingPlanPage.h"
+#include "Measure/StageBarView.h"
 #include "PublicClasses/Backend/BackendSettings.h"
 #include "PublicClasses/Bluetooth/BluetoothManager.h"
 #include "PublicClasses/Bluetooth/ScaleFrame.h"
@@ -20,7 +22,10 @@
 #include "platform/Switch.h"
 #include "platform/ViewTags.h"
 
+#include <QImage>
+#include <QJsonArray>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -129,6 +134,53 @@ TEST_F(WeighingAgainstStandin, aGoodWeighingIsShownStoredSentToTheScaleAndMarked
     clickTab(1);
     waitForAnswer();
     saveScreenshot(QStringLiteral("weighing_assessment_after_result"));
+}
+
+// After a weighing, with a goal: the plan tab's bar shows the measured and
+// the target marker, each where its weight lies and seen against the stage
+// it falls in.
+TEST_F(WeighingAgainstStandin, thePlanTabShowsTheMeasuredAndTheTargetMarker)
+{
+    ASSERT_TRUE(m_standin->store().setGoal(m_demoId, 70, 46, 12));
+    SimulatedScale* scale = shakeAndPickScale(SimulatedScaleConfig());
+    auto* card = stepOnUntilTheCard<ScaleSuccessAlertView>(mainScreen(), scale);
+    ASSERT_NE(card, nullptr);
+    // Without the period mark the card closes without a request.
+    QTest::mouseClick(child<QPushButton>(card, QStringLiteral("confirmBtn")), Qt::LeftButton);
+    advance(1000);
+
+    clickTab(2);
+    waitForAnswer();
+    auto* bar = qobject_cast<StageBarView*>(ViewTags::viewWithTag(mainScreen(), ShapingPlanPage::kStageBarTag));
+    ASSERT_NE(bar, nullptr);
+    advance(600);
+    EXPECT_EQ(bar->currentLabel->text(), QStringLiteral("测量值：62.5kg"));
+    EXPECT_EQ(bar->objectLabel->text(), QStringLiteral("目标体重：46.0kg"));
+    const QJsonArray& ranges = bar->stageValueArr();
+    ASSERT_EQ(ranges.size(), 4);
+    const double min = ranges.first()[QStringLiteral("value")].toDouble();
+    const double span = ranges.last()[QStringLiteral("value")].toDouble() - min;
+    const QImage picture = window()->grab().toImage();
+    const qreal scale2x = picture.width() / qreal(window()->width());
+    const struct {
+        const char* what;
+        QWidget* marker;
+        double weight;
+    } markers[] = {{"measured", bar->currentMarker(), 62.5}, {"target", bar->objectMarker(), 46}};
+    for (const auto& m : markers) {
+        SCOPED_TRACE(m.what);
+        ASSERT_NE(m.marker, nullptr);
+        EXPECT_TRUE(m.marker->isVisible());
+        EXPECT_NEAR(m.marker->x(), (m.weight - min) / span * bar->track()->width(), 1.01);
+        // The marker against the segment beside it, on the screen.
+        const QPoint centre = m.marker->mapTo(window(), QPoint(1, 4));
+        const QColor on = picture.pixelColor(centre * scale2x);
+        const QColor beside = picture.pixelColor((centre - QPoint(5, 0)) * scale2x);
+        const int difference = qAbs(on.red() - beside.red()) + qAbs(on.green() - beside.green())
+                             + qAbs(on.blue() - beside.blue());
+        EXPECT_GT(difference, 90) << on.name().toStdString() << " on " << beside.name().toStdString();
+    }
+    saveScreenshot(QStringLiteral("plan_tab_markers_standin"));
 }
 
 TEST_F(WeighingAgainstStandin, anImpossibleWeighingIsKeptOnlyWhenThePersonSaysSo)

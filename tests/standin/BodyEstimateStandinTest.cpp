@@ -7,6 +7,7 @@
 
 #include "BodyComposition.h"
 #include "Coach/BodyInfoViewController.h"
+#include "Measure/StageBarView.h"
 #include "PublicClasses/Backend/BackendSettings.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
@@ -31,12 +32,12 @@ const QStringList kKeys{QStringLiteral("weight"),           QStringLiteral("bmi"
                         QStringLiteral("basalmetabolicrate"), QStringLiteral("physicalage")};
 
 // A guest of the demo coach weighed: a man of 175 cm, 30 years old, 70 kg.
-qint64 seedGuestRecord(StandinBackend& backend, qint64 coachId)
+qint64 seedGuestRecord(StandinBackend& backend, qint64 coachId, double weightKg = 70, double heightCm = 175)
 {
     BodyComposition::Input input;
-    input.weightKg = 70;
+    input.weightKg = weightKg;
     input.impedances.fill(480);
-    input.heightCm = 175;
+    input.heightCm = heightCm;
     input.male = true;
     input.age = 30;
     const QJsonObject body = BodyComposition::toRecord(BodyComposition::compute(input), input);
@@ -79,7 +80,7 @@ TEST_F(BodyEstimateRoute, aCoachGetsTwelveMarkedUpTextsAndTheWeightStagesOfItsGu
     }
     EXPECT_TRUE(data.value(QStringLiteral("weight")).toString().startsWith(QStringLiteral("<font color=\"#93c952\">体重：标准</font>")));
     EXPECT_TRUE(data.value(QStringLiteral("weight")).toString().contains(QStringLiteral("您的体重为70kg。")));
-    EXPECT_TRUE(data.value(QStringLiteral("weight")).toString().contains(QStringLiteral("标准 56.7～73.5kg")));
+    EXPECT_TRUE(data.value(QStringLiteral("weight")).toString().contains(QStringLiteral("标准 56.7～73.2kg")));
 
     // The stages as the plan draws them: BMI 14, 18.5, 23.9 and 32 for 175 cm.
     const QJsonObject stages = data.value(QStringLiteral("shapingweight")).toObject();
@@ -88,8 +89,27 @@ TEST_F(BodyEstimateRoute, aCoachGetsTwelveMarkedUpTextsAndTheWeightStagesOfItsGu
         values.append(range[QStringLiteral("value")].toDouble());
     EXPECT_EQ(values, (QList<double>{42.9, 56.7, 73.2, 98.0}));
     EXPECT_EQ(stages.value(QStringLiteral("weight")).toDouble(), 70.0);
-    EXPECT_EQ(stages.value(QStringLiteral("weightcolor")).toString(), QStringLiteral("93c952"));
+    // A darker green than its stage's, or the marker would vanish on it.
+    EXPECT_EQ(stages.value(QStringLiteral("weightcolor")).toString(), QStringLiteral("4a7a1c"));
     EXPECT_EQ(stages.value(QStringLiteral("weightgoal")).toDouble(), 70.0) << "a healthy weight is its own goal";
+}
+
+// A man of 170 cm, 30 years old, 62.5 kg: the weight's text and the stage
+// bar's stages name one standard band.
+TEST_F(BodyEstimateRoute, theWeightTextAndTheStagesNameOneStandardBand)
+{
+    ASSERT_EQ(ReplyEnvelope::status(login(QString::fromLatin1(kCoachPhone), QString::fromLatin1(kPassword))), 0);
+    QVariantMap sent = fields();
+    sent.insert(QStringLiteral("MeasureRecordId"), QString::number(seedGuestRecord(backend(), m_coachId, 62.5, 170)));
+    sent.insert(QStringLiteral("Height"), QStringLiteral("170"));
+    const QJsonObject data = estimate(sent).value(QStringLiteral("data")).toObject();
+    const QJsonArray ranges = data.value(QStringLiteral("shapingweight")).toObject().value(QStringLiteral("ranges")).toArray();
+    ASSERT_EQ(ranges.size(), 4);
+    EXPECT_EQ(ranges[1][QStringLiteral("value")].toDouble(), 53.5);
+    EXPECT_EQ(ranges[2][QStringLiteral("value")].toDouble(), 69.1);
+    const QString text = data.value(QStringLiteral("weight")).toString();
+    EXPECT_TRUE(text.contains(QStringLiteral("标准 53.5～69.1kg"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("偏高 69.1～"))) << text.toStdString();
 }
 
 TEST_F(BodyEstimateRoute, badFieldsOtherRecordsAndOtherAccountsAreRefused)
@@ -191,7 +211,18 @@ TEST_F(BodyEstimateAgainstStandin, theEstimatePageShowsTheTextsOfTheGuestsRecord
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(label->text().contains(QStringLiteral("体重：标准")));
     EXPECT_TRUE(label->text().contains(QStringLiteral("您的体重为70kg。")));
-    EXPECT_NE(ViewTags::viewWithTag(page, BodyInfoViewController::kStageBarTag), nullptr);
+    auto* bar = qobject_cast<StageBarView*>(ViewTags::viewWithTag(page, BodyInfoViewController::kStageBarTag));
+    ASSERT_NE(bar, nullptr);
+    // The measured marker shows where 70 kg lies; the guest has no target
+    // marker over it.
+    advance(600);
+    ASSERT_NE(bar->currentMarker(), nullptr);
+    EXPECT_TRUE(bar->currentMarker()->isVisible());
+    const QJsonArray& ranges = bar->stageValueArr();
+    const double min = ranges.first()[QStringLiteral("value")].toDouble();
+    const double span = ranges.last()[QStringLiteral("value")].toDouble() - min;
+    EXPECT_NEAR(bar->currentMarker()->x(), (70 - min) / span * bar->track()->width(), 1.01);
+    EXPECT_EQ(bar->objectMarker(), nullptr);
     EXPECT_TRUE(alertMessages().isEmpty());
     saveScreenshot(QStringLiteral("guest_estimate_standin"));
 }

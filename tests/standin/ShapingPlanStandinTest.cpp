@@ -78,8 +78,10 @@ TEST_F(ShapingPlanStandin, aSavedGoalIsTheProfilesAndThePlanComputesTheEnergyOnc
     EXPECT_EQ(values(plan).last(), 110.0);
     const QJsonObject weight = plan.value(QStringLiteral("shapingweight")).toObject();
     EXPECT_DOUBLE_EQ(weight.value(QStringLiteral("weight")).toDouble(), 110.0);
-    EXPECT_EQ(weight.value(QStringLiteral("weightcolor")).toString(), QStringLiteral("ff6666"));
-    EXPECT_EQ(weight.value(QStringLiteral("weightgoalcolor")).toString(), QStringLiteral("93c952"));
+    // Each marker in a darker shade of its stage's colour, so that it shows
+    // on its own stage's segment.
+    EXPECT_EQ(weight.value(QStringLiteral("weightcolor")).toString(), QStringLiteral("c0392b"));
+    EXPECT_EQ(weight.value(QStringLiteral("weightgoalcolor")).toString(), QStringLiteral("4a7a1c"));
     const QJsonObject kcal = plan.value(QStringLiteral("shapingkcal")).toObject();
     EXPECT_GT(kcal.value(QStringLiteral("kcalintake")).toDouble(), 0);
     EXPECT_GT(kcal.value(QStringLiteral("kcalconsume")).toDouble(), 0);

@@ -280,7 +280,8 @@ void AllControlViewController::showInstructionsView()
     const int height = window->height();
     auto* bottom = new ImageView(mask);
     bottom->setImage(ImageResources::named(QStringLiteral("mask_bottom")));
-    const QRect bottomFrame(10, height - int(Unity::getTabBarHeight()) - 150 - 5, 300, 150);
+    // Centred over the hint, which spans the screen's width.
+    const QRect bottomFrame((window->width() - 300) / 2, height - int(Unity::getTabBarHeight()) - 150 - 5, 300, 150);
     bottom->setGeometry(bottomFrame);
 
     auto* known = new QPushButton(mask);

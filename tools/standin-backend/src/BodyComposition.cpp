@@ -332,6 +332,13 @@ QJsonObject toRecord(const Result& result, const Input& input)
 }
 
 // The same bands the record's judgements use, as boundaries.
+WeightBand normalWeightBand(double heightCm)
+{
+    const double metres = heightCm / 100.0;
+    const double h2 = metres * metres;
+    return {round1(kNormalBmiLow * h2), round1(kNormalBmiHigh * h2)};
+}
+
 QList<Stage> referenceStages(int index, const Input& input)
 {
     const FatBand band = fatBand(input.male, input.age);
@@ -344,9 +351,11 @@ QList<Stage> referenceStages(int index, const Input& input)
                             {round1(highEdge * 1.3), {}}};
     };
     switch (index) {
-    case 1:
-        return {{round1(kBmiUnder * h2 * 0.7), low()}, {round1(kBmiUnder * h2), standard()},
-                {round1(kBmiOver * h2), high()}, {round1(kBmiObese * h2), obese()}, {round1(kBmiObese * h2 * 1.3), {}}};
+    case 1: {
+        const WeightBand normal = normalWeightBand(input.heightCm);
+        return {{round1(kBmiUnder * h2 * 0.7), low()}, {normal.low, standard()}, {normal.high, high()},
+                {round1(kBmiObese * h2), obese()}, {round1(kBmiObese * h2 * 1.3), {}}};
+    }
     case 2:
         return {{12.0, low()}, {kBmiUnder, standard()}, {kBmiOver, high()}, {kBmiObese, obese()}, {36.0, {}}};
     case 3:

@@ -65,6 +65,14 @@ double mifflinBmr(double weightKg, double heightCm, bool male, int age);
 inline constexpr double kNormalBmiLow = 18.5;
 inline constexpr double kNormalBmiHigh = 23.9;
 
+// The normal BMI band as weights of a height, kg to one decimal: the bounds
+// of the weight stages and of the weight's reference text alike.
+struct WeightBand {
+    double low = 0;
+    double high = 0;
+};
+WeightBand normalWeightBand(double heightCm);
+
 // The record members of a result: values, the twelve `*_con` judgements,
 // `bodytype` and `bodytypedescription`.
 QJsonObject toRecord(const Result& result, const Input& input);

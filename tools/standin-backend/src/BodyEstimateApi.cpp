@@ -115,14 +115,13 @@ ApiReply StandinApi::bodyEstimate(const ApiCall& call)
     for (const history_chart_shared::IndexText& index : history_chart_shared::allIndexes())
         data.insert(index.key, indexText(index, *record, reference));
     // The guest has no target: the nearest weight of the normal BMI band.
-    const double h2 = height * height / 10000.0;
+    const BodyComposition::WeightBand normal = BodyComposition::normalWeightBand(height);
     ShapingPlan::Input plan;
     plan.heightCm = height;
     plan.male = reference.male;
     plan.age = reference.age;
     plan.weightKg = reference.weightKg;
-    plan.goalKg = std::round(std::clamp(reference.weightKg, BodyComposition::kNormalBmiLow * h2,
-                                        BodyComposition::kNormalBmiHigh * h2) * 10) / 10;
+    plan.goalKg = std::round(std::clamp(reference.weightKg, normal.low, normal.high) * 10) / 10;
     data.insert(QStringLiteral("shapingweight"), ShapingPlan::compute(plan).value(QStringLiteral("shapingweight")));
     return okReply(data);
 }

@@ -22,6 +22,11 @@ constexpr double kSedentaryPal = 1.4;
 const QString kBlue = QStringLiteral("66b3ff");
 const QString kGreen = QStringLiteral("93c952");
 const QString kRed = QStringLiteral("ff6666");
+// A marker is 2 points wide on a segment of its own stage: it takes a darker
+// shade of the stage's colour, or it would vanish there.
+const QString kMarkerBlue = QStringLiteral("1f6fbf");
+const QString kMarkerGreen = QStringLiteral("4a7a1c");
+const QString kMarkerRed = QStringLiteral("c0392b");
 
 double round1(double value)
 {
@@ -34,8 +39,9 @@ QJsonObject compute(const Input& input)
 {
     const double metres = input.heightCm / 100.0;
     const double h2 = metres * metres;
-    const double low = round1(BodyComposition::kNormalBmiLow * h2);
-    const double high = round1(BodyComposition::kNormalBmiHigh * h2);
+    const BodyComposition::WeightBand normal = BodyComposition::normalWeightBand(input.heightCm);
+    const double low = normal.low;
+    const double high = normal.high;
     // The bar reaches from BMI 14 to BMI 32, wider when a weight lies beyond.
     double bottom = round1(14.0 * h2);
     double top = round1(32.0 * h2);
@@ -45,7 +51,9 @@ QJsonObject compute(const Input& input)
             top = std::max(top, std::ceil(weight));
         }
     }
-    const auto colorOf = [&](double weight) { return weight < low ? kBlue : (weight <= high ? kGreen : kRed); };
+    const auto colorOf = [&](double weight) {
+        return weight < low ? kMarkerBlue : (weight <= high ? kMarkerGreen : kMarkerRed);
+    };
 
     QJsonObject shapingWeight{
         {QStringLiteral("ranges"),
