@@ -44,6 +44,7 @@ const char* const kSchema[] = {
     " ismenstruation INTEGER NOT NULL DEFAULT 0,"
     " body TEXT NOT NULL)",
     "CREATE INDEX IF NOT EXISTS records_by_user ON records (user_id, valid, id)",
+    "CREATE INDEX IF NOT EXISTS records_by_user_created ON records (user_id, valid, created)",
     "CREATE TABLE IF NOT EXISTS head_images ("
     " user_id INTEGER PRIMARY KEY,"
     " name TEXT NOT NULL)",
@@ -494,6 +495,25 @@ QList<StoredRecord> StandinStore::validRecords(qint64 userId, int pageSize, int 
     query.addBindValue(userId);
     query.addBindValue(pageSize);
     query.addBindValue(qint64(page - 1) * pageSize);
+    if (query.exec()) {
+        while (query.next())
+            records.append(recordFrom(query));
+    }
+    return records;
+}
+
+QList<StoredRecord> StandinStore::validRecordsCreated(qint64 userId, const QDate& first, const QDate& last)
+{
+    QList<StoredRecord> records;
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    // The times are local and written as text, so a range of text is a range
+    // of days; a day more at each end leaves the exact cut to the caller.
+    query.prepare(QStringLiteral("SELECT * FROM records WHERE user_id = ? AND valid = 1 AND created >= ? AND created < ? "
+                                 "ORDER BY created, id"));
+    query.addBindValue(userId);
+    query.addBindValue(first.addDays(-1).toString(Qt::ISODate));
+    query.addBindValue(last.addDays(2).toString(Qt::ISODate));
     if (query.exec()) {
         while (query.next())
             records.append(recordFrom(query));

@@ -161,6 +161,9 @@ public:
     std::optional<StoredRecord> latestValidRecord(qint64 userId);
     // Valid records, newest first; page counts from 1.
     QList<StoredRecord> validRecords(qint64 userId, int pageSize, int page, int* total);
+    // Valid records made from the day before `first` to the day after `last`,
+    // oldest first.
+    QList<StoredRecord> validRecordsCreated(qint64 userId, const QDate& first, const QDate& last);
     bool setRecordStatus(qint64 id, bool valid, std::optional<bool> menstruation);
 
     qint64 addGirthRecord(qint64 userId, const QDateTime& created, const std::array<double, 6>& lengths);
