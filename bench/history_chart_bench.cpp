@@ -6,6 +6,7 @@
 // painted. Goals: each frame under 4 ms, a quarter of a 60 Hz frame; the
 // build within one frame (16.7 ms).
 
+#include "BenchSupport.h"
 #include "History/ChartCanvas.h"
 #include "History/HistoryChartMainView.h"
 #include "platform/AppFonts.h"
@@ -162,10 +163,5 @@ int main(int argc, char** argv)
     AppFonts::install();
     DeviceScreen::setHeight(568);
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::runBenchmarks(argc, argv);
 }

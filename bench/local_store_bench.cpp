@@ -4,6 +4,7 @@
 // person). Goals: lookups as fast at 10,000 as at 10, a write under 1 ms,
 // filling linear (the same time per person at every size).
 
+#include "BenchSupport.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "platform/AppPaths.h"
 
@@ -35,17 +36,6 @@ UserInfoDetailModel profileOf(int n)
     return profile;
 }
 
-UserBodyTestInfoModel resultOf(int n, double weight)
-{
-    UserBodyTestInfoModel result;
-    result.setUser_id(idOf(n));
-    result.setUser_weight(QString::number(weight, 'f', 2));
-    result.setUser_bodyfatrate(QStringLiteral("27.43"));
-    result.setUser_musclemass(QStringLiteral("41.2"));
-    result.setUser_testTime(QStringLiteral("2016-06-15T08:30:00"));
-    return result;
-}
-
 // A store of its own in a fresh data root, filled with `people`.
 struct FilledStore {
     explicit FilledStore(int people)
@@ -55,7 +45,7 @@ struct FilledStore {
         store = CoreDataManager::manager();
         for (int n = 0; n < people; ++n) {
             store->addIntoDataSource(profileOf(n));
-            store->addTestDataIntoDataSourve(resultOf(n, 66.5));
+            store->addTestDataIntoDataSourve(bench_support::resultOf(idOf(n), 66.5));
         }
     }
     ~FilledStore() { CoreDataManager::resetManager(); }
@@ -99,7 +89,7 @@ void BM_StoreWriteResult(benchmark::State& state)
     int weighing = 0;
     for (auto _ : state) {
         ++weighing;
-        store->addTestDataIntoDataSourve(resultOf(people - 1, 66.5 - 0.01 * (weighing % 100)));
+        store->addTestDataIntoDataSourve(bench_support::resultOf(idOf(people - 1), 66.5 - 0.01 * (weighing % 100)));
     }
     state.counters["people"] = people;
 }
@@ -131,11 +121,7 @@ int main(int argc, char** argv)
         QLoggingCategory::setFilterRules(QStringLiteral("bodyscale.*.debug=false\nbodyscale.*.info=false"));
     QCoreApplication application(argc, argv);
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int failed = bench_support::runBenchmarks(argc, argv);
     CoreDataManager::resetManager();
-    return 0;
+    return failed;
 }
