@@ -176,12 +176,12 @@ TEST_F(HistoryChartStandin, eachSlotCountsTheWeighingsOfItsDaysToTheSecond)
         return count ? std::round(sum / count * 10) / 10 : 0.0;
     };
     for (int dateType = 1; dateType <= 4; ++dateType) {
-        const QJsonArray slots = dataOf(history(QStringLiteral("2016-3-3"), QString::number(dateType)))
+        const QJsonArray spans = dataOf(history(QStringLiteral("2016-3-3"), QString::number(dateType)))
                                      .value(QStringLiteral("xaxisdata"))
                                      .toArray();
-        ASSERT_FALSE(slots.isEmpty()) << dateType;
+        ASSERT_FALSE(spans.isEmpty()) << dateType;
         int filled = 0;
-        for (const QJsonValue& slot : slots) {
+        for (const QJsonValue& slot : spans) {
             const QJsonObject point = slot.toObject();
             const QDate first = QDate::fromString(point.value(QStringLiteral("date")).toString(), Qt::ISODate);
             EXPECT_DOUBLE_EQ(point.value(QStringLiteral("value")).toDouble(), expected(dateType, first))

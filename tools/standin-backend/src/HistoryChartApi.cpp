@@ -129,12 +129,12 @@ ApiReply StandinApi::historyRecord(const ApiCall& call)
     QJsonArray points;
     double lowest = stages.first().value;
     double highest = stages.last().value;
-    const QList<history_chart_shared::DaySpan> slots = history_chart_shared::periodSlots(dateType, end);
-    const QList<std::optional<double>> means = history_chart_shared::slotMeans(m_store, user.id, key, slots);
-    for (qsizetype i = 0; i < slots.size(); ++i) {
+    const QList<history_chart_shared::DaySpan> spans = history_chart_shared::periodSlots(dateType, end);
+    const QList<std::optional<double>> means = history_chart_shared::slotMeans(m_store, user.id, key, spans);
+    for (qsizetype i = 0; i < spans.size(); ++i) {
         const std::optional<double>& found = means[i];
         const double mean = found.value_or(0);
-        QJsonObject point{{QStringLiteral("value"), mean}, {QStringLiteral("date"), slots[i].first.toString(Qt::ISODate)}};
+        QJsonObject point{{QStringLiteral("value"), mean}, {QStringLiteral("date"), spans[i].first.toString(Qt::ISODate)}};
         if (found) {
             point.insert(QStringLiteral("valuecolor"), judge(stages, mean).color);
             lowest = std::min(lowest, std::floor(mean));
@@ -236,23 +236,23 @@ double latestWeight(StandinStore& store, qint64 userId)
     return latest.isEmpty() ? 0 : latest.first().body.value(QStringLiteral("weight")).toDouble();
 }
 
-QList<std::optional<double>> slotMeans(const QList<StoredRecord>& records, const QString& key, const QList<DaySpan>& slots)
+QList<std::optional<double>> slotMeans(const QList<StoredRecord>& records, const QString& key, const QList<DaySpan>& spans)
 {
-    QList<double> sums(slots.size(), 0);
-    QList<int> counts(slots.size(), 0);
+    QList<double> sums(spans.size(), 0);
+    QList<int> counts(spans.size(), 0);
     for (const StoredRecord& record : records) {
         const QDate when = record.created.toLocalTime().date();
         // The first slot that ends on that day or later.
-        const auto slot = std::lower_bound(slots.begin(), slots.end(), when,
+        const auto slot = std::lower_bound(spans.begin(), spans.end(), when,
                                            [](const DaySpan& span, const QDate& day) { return span.last < day; });
-        if (slot == slots.end() || when < slot->first)
+        if (slot == spans.end() || when < slot->first)
             continue;
-        const auto at = slot - slots.begin();
+        const auto at = slot - spans.begin();
         sums[at] += record.body.value(key).toDouble();
         ++counts[at];
     }
     QList<std::optional<double>> means;
-    for (qsizetype i = 0; i < slots.size(); ++i) {
+    for (qsizetype i = 0; i < spans.size(); ++i) {
         if (counts[i] == 0)
             means.append(std::nullopt);
         else
@@ -261,11 +261,11 @@ QList<std::optional<double>> slotMeans(const QList<StoredRecord>& records, const
     return means;
 }
 
-QList<std::optional<double>> slotMeans(StandinStore& store, qint64 userId, const QString& key, const QList<DaySpan>& slots)
+QList<std::optional<double>> slotMeans(StandinStore& store, qint64 userId, const QString& key, const QList<DaySpan>& spans)
 {
-    if (slots.isEmpty())
+    if (spans.isEmpty())
         return {};
-    return slotMeans(recordsWithin(store, userId, slots.first().first, slots.last().last), key, slots);
+    return slotMeans(recordsWithin(store, userId, spans.first().first, spans.last().last), key, spans);
 }
 
 BodyComposition::Input referenceInput(const Account& user, double weight, const QDate& today)

@@ -50,12 +50,12 @@ ApiReply StandinApi::trendChart(const ApiCall& call)
     if (start > end || start.daysTo(end) > kMaxWindowDays)
         throw ParameterError{QStringLiteral("startdate"), false};
 
-    const QList<history_chart_shared::DaySpan> slots = trendSlots(granularity, start, end);
-    const QList<std::optional<double>> means = history_chart_shared::slotMeans(m_store, user.id, index->key, slots);
+    const QList<history_chart_shared::DaySpan> spans = trendSlots(granularity, start, end);
+    const QList<std::optional<double>> means = history_chart_shared::slotMeans(m_store, user.id, index->key, spans);
     QJsonArray points;
-    for (qsizetype i = 0; i < slots.size(); ++i) {
+    for (qsizetype i = 0; i < spans.size(); ++i) {
         points.append(QJsonObject{{QStringLiteral("value"), means[i].value_or(0)},
-                                  {QStringLiteral("date"), slots[i].first.toString(QStringLiteral("yyyy-MM-dd"))}});
+                                  {QStringLiteral("date"), spans[i].first.toString(QStringLiteral("yyyy-MM-dd"))}});
     }
     QJsonObject data{{QStringLiteral("data"), points}};
 
