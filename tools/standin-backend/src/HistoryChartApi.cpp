@@ -236,20 +236,21 @@ double latestWeight(StandinStore& store, qint64 userId)
     return latest.isEmpty() ? 0 : latest.first().body.value(QStringLiteral("weight")).toDouble();
 }
 
-QList<std::optional<double>> slotMeans(const QList<StoredRecord>& records, const QString& key, const QList<DaySpan>& spans)
+QList<std::optional<double>> slotMeans(StandinStore& store, qint64 userId, const QString& key, const QList<DaySpan>& spans)
 {
     QList<double> sums(spans.size(), 0);
     QList<int> counts(spans.size(), 0);
-    for (const StoredRecord& record : records) {
-        const QDate when = record.created.toLocalTime().date();
-        // The first slot that ends on that day or later.
-        const auto slot = std::lower_bound(spans.begin(), spans.end(), when,
-                                           [](const DaySpan& span, const QDate& day) { return span.last < day; });
-        if (slot == spans.end() || when < slot->first)
-            continue;
-        const auto at = slot - spans.begin();
-        sums[at] += record.body.value(key).toDouble();
-        ++counts[at];
+    if (!spans.isEmpty()) {
+        for (const DayValue& value : store.validValuesCreated(userId, key, spans.first().first, spans.last().last)) {
+            // The first slot that ends on that day or later.
+            const auto slot = std::lower_bound(spans.begin(), spans.end(), value.day,
+                                               [](const DaySpan& span, const QDate& day) { return span.last < day; });
+            if (slot == spans.end() || value.day < slot->first)
+                continue;
+            const auto at = slot - spans.begin();
+            sums[at] += value.value;
+            ++counts[at];
+        }
     }
     QList<std::optional<double>> means;
     for (qsizetype i = 0; i < spans.size(); ++i) {
@@ -259,13 +260,6 @@ QList<std::optional<double>> slotMeans(const QList<StoredRecord>& records, const
             means.append(std::round(sums[i] / counts[i] * 10) / 10);
     }
     return means;
-}
-
-QList<std::optional<double>> slotMeans(StandinStore& store, qint64 userId, const QString& key, const QList<DaySpan>& spans)
-{
-    if (spans.isEmpty())
-        return {};
-    return slotMeans(recordsWithin(store, userId, spans.first().first, spans.last().last), key, spans);
 }
 
 BodyComposition::Input referenceInput(const Account& user, double weight, const QDate& today)

@@ -41,10 +41,8 @@ struct DaySpan {
 // ending on `end`: 7 or 31 days, 13 weeks, 12 months.
 QList<DaySpan> periodSlots(int dateType, const QDate& end);
 // For each slot (in order, apart), the mean of the member `key` over the
-// records of the slot's days, to one decimal; none when the slot has no
-// record. One pass over records oldest first.
-QList<std::optional<double>> slotMeans(const QList<StoredRecord>& records, const QString& key, const QList<DaySpan>& spans);
-// The records of the days the slots cover, oldest first, with their means.
+// user's valid records of the slot's days, to one decimal; none when the
+// slot has no record. One pass over the period's records, oldest first.
 QList<std::optional<double>> slotMeans(StandinStore& store, qint64 userId, const QString& key, const QList<DaySpan>& spans);
 // The user's profile with this weight (the stored one, else 60 kg, when 0).
 BodyComposition::Input referenceInput(const Account& user, double weight, const QDate& today);
