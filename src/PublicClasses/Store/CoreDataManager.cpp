@@ -142,7 +142,7 @@ bool CoreDataManager::openAndCheck(QString* error)
     m_dataVersion = -1;
     // Writes happen on the UI thread: with a write-ahead log and syncs only at
     // its checkpoints a commit costs well under a millisecond instead of two
-    // full syncs (a crash may lose the last commits, never the file; the data
+    // full syncs (a power cut may lose the last commits, never the file; the data
     // is disposable). A failure leaves the rollback journal, which works too.
     QSqlQuery pragmas(db);
     if (!pragmas.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !pragmas.exec(QStringLiteral("PRAGMA synchronous = NORMAL")))
