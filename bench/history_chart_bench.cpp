@@ -1,11 +1,16 @@
 // One history chart built and painted: 365 points with colours and dates,
-// five stages, the year period, 体重, on a 320 x 568 screen; the line and the
-// markers at the end of their animations. Goal: under 4 ms, a quarter of a
-// 60 Hz frame.
+// five stages, the year period, 体重, on a 320 x 568 screen. BM_HistoryChart
+// times the build and one paint with the line and the markers at the end of
+// their animations; BM_HistoryChartAnimated what a person sees: the build,
+// then every 16 ms frame of the line's and the markers' animations, each
+// painted. Goals: each frame under 4 ms, a quarter of a 60 Hz frame; the
+// build within one frame (16.7 ms).
 
+#include "BenchSupport.h"
 #include "History/ChartCanvas.h"
 #include "History/HistoryChartMainView.h"
 #include "platform/AppFonts.h"
+#include "platform/Animation.h"
 #include "platform/AppPaths.h"
 #include "platform/DeviceScreen.h"
 #include "platform/PlatformClock.h"
@@ -18,6 +23,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -50,9 +56,9 @@ QJsonArray year()
     return points;
 }
 
-void BM_HistoryChart(benchmark::State& state)
+// The chart page of a year of weights, shown in its window.
+std::unique_ptr<QWidget> yearPage(HistoryChartMainView** made)
 {
-    PlatformClock::instance().setAnimationsInstant(true);
     auto window = std::make_unique<QWidget>();
     window->resize(DeviceScreen::size());
     auto* page = MyBaseMainView::create<HistoryChartMainView>(window.get());
@@ -67,6 +73,20 @@ void BM_HistoryChart(benchmark::State& state)
     page->setChartValueArr(year());
     window->show();
     QCoreApplication::processEvents();
+    *made = page;
+    return window;
+}
+
+double millisecondsBetween(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+void BM_HistoryChart(benchmark::State& state)
+{
+    PlatformClock::instance().setAnimationsInstant(true);
+    HistoryChartMainView* page = nullptr;
+    const auto window = yearPage(&page);
     QImage picture(page->chartView->size(), QImage::Format_ARGB32_Premultiplied);
     double building = 0;
     double painting = 0;
@@ -88,6 +108,47 @@ void BM_HistoryChart(benchmark::State& state)
 }
 BENCHMARK(BM_HistoryChart)->Unit(benchmark::kMillisecond);
 
+void BM_HistoryChartAnimated(benchmark::State& state)
+{
+    auto& clock = PlatformClock::instance();
+    clock.setAnimationsInstant(false);
+    clock.setManual(true);
+    HistoryChartMainView* page = nullptr;
+    const auto window = yearPage(&page);
+    // The stage bar's slide is not part of the chart.
+    clock.advance(2000);
+    QImage picture(page->chartView->size(), QImage::Format_ARGB32_Premultiplied);
+    double building = 0;
+    double slowestFrame = 0;
+    double frameTotal = 0;
+    double frames = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        page->createChartView();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        building += millisecondsBetween(start, Clock::now());
+        // Frame by frame until the line is drawn whole and the markers are in.
+        for (int frame = 0; frame < 60 && !page->chartView->findChildren<Animation*>().isEmpty(); ++frame) {
+            start = Clock::now();
+            clock.advance(16);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            picture.fill(Qt::transparent);
+            page->chartView->render(&picture);
+            benchmark::DoNotOptimize(picture.constBits());
+            const double ms = millisecondsBetween(start, Clock::now());
+            slowestFrame = std::max(slowestFrame, ms);
+            frameTotal += ms;
+            ++frames;
+        }
+    }
+    clock.setManual(false);
+    state.counters["build_ms"] = benchmark::Counter(building, benchmark::Counter::kAvgIterations);
+    state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+    state.counters["frame_mean_ms"] = frames > 0 ? frameTotal / frames : 0;
+    state.counters["frame_max_ms"] = slowestFrame;
+}
+BENCHMARK(BM_HistoryChartAnimated)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -102,10 +163,5 @@ int main(int argc, char** argv)
     AppFonts::install();
     DeviceScreen::setHeight(568);
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::runBenchmarks(argc, argv);
 }

@@ -3,6 +3,7 @@
 // rebuilt from the store and the home list (1, 3 or 10 pages), and the view
 // painted once into an image offscreen.
 
+#include "BenchSupport.h"
 #include "Measure/HomeMainView.h"
 #include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/State/PublicConstants.h"
@@ -42,20 +43,6 @@ UserInfoDetailModel profileOf(const QString& id, int n)
     return profile;
 }
 
-UserBodyTestInfoModel resultOf(const QString& id, double weight)
-{
-    UserBodyTestInfoModel result;
-    result.setUser_id(id);
-    result.setUser_weight(QString::number(weight, 'f', 2));
-    result.setUser_bodyfatrate(QStringLiteral("27.43"));
-    result.setUser_musclemass(QStringLiteral("41.2"));
-    result.setUser_basalmetabolismrate(QStringLiteral("1325.6"));
-    result.setUser_physicalage(QStringLiteral("34"));
-    result.setUser_bodytype(QStringLiteral("5"));
-    result.setUser_testTime(QStringLiteral("2016-06-15T08:30:00"));
-    return result;
-}
-
 // A coach with pages - 1 clients on her home pager, each with a stored
 // profile and result; the home view laid out on a 568-point screen.
 struct HomeScene {
@@ -70,7 +57,7 @@ struct HomeScene {
         for (int n = 0; n < pages; ++n) {
             const QString id = n == 0 ? kCoach : QString::number(2000 + n);
             store->addIntoDataSource(profileOf(id, n));
-            store->addTestDataIntoDataSourve(resultOf(id, 66.5));
+            store->addTestDataIntoDataSourve(bench_support::resultOf(id, 66.5));
             if (n > 0)
                 clients << id;
         }
@@ -110,7 +97,7 @@ void BM_WeighingRedraw(benchmark::State& state)
     int weighing = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        store->addTestDataIntoDataSourve(resultOf(kCoach, 66.5 - 0.01 * (++weighing % 100)));
+        store->addTestDataIntoDataSourve(bench_support::resultOf(kCoach, 66.5 - 0.01 * (++weighing % 100)));
         const auto stored = Clock::now();
         scene.view->refeshTheScrollViewShow();
         // The tiles of the last build leave with the next turn of the event loop.
@@ -145,11 +132,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     AppFonts::install();
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int failed = bench_support::runBenchmarks(argc, argv);
     CoreDataManager::resetManager();
-    return 0;
+    return failed;
 }

@@ -1,6 +1,7 @@
 // What the scale frame codec costs per received chunk, beside the 7.5 ms
 // that at best separate two Bluetooth LE notifications.
 
+#include "BenchSupport.h"
 #include "PublicClasses/Bluetooth/BLEModel.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "platform/AppPaths.h"
@@ -101,11 +102,7 @@ int main(int argc, char** argv)
     BleCentral::setConfiguredKind(BleCentral::Kind::Simulated);
     SimulatedRadio::instance().reset(); // nothing in range: frames to the scale go nowhere
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int failed = bench_support::runBenchmarks(argc, argv);
     CoreDataManager::resetManager();
-    return 0;
+    return failed;
 }

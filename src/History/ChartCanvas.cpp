@@ -132,6 +132,7 @@ void ChartCanvas::clear()
 {
     Animation::stopAll(this);
     m_items.clear();
+    m_fadeLayers.clear();
     update();
 }
 
@@ -139,6 +140,13 @@ void ChartCanvas::fade(const QList<int>& indexes, qreal from, qreal to, qint64 m
 {
     for (int index : indexes)
         m_items[index].opacity = from;
+    FadeLayer layer;
+    layer.indexes = indexes;
+    std::sort(layer.indexes.begin(), layer.indexes.end());
+    layer.indexes.erase(std::unique(layer.indexes.begin(), layer.indexes.end()), layer.indexes.end());
+    // Made now, with the drawing, so that the frames of the fade only draw it.
+    makeLayer(layer, devicePixelRatioF());
+    m_fadeLayers.append(layer);
     Animation::start(this, ms, [this, indexes, from, to](qreal progress) {
         for (int index : indexes) {
             if (index < m_items.size())
@@ -179,11 +187,16 @@ void ChartCanvas::drawStroke(int index, qint64 ms, QEasingCurve curve)
 
 void ChartCanvas::paintItem(QPainter& painter, const ChartItem& item)
 {
+    paintItem(painter, item, item.opacity);
+}
+
+void ChartCanvas::paintItem(QPainter& painter, const ChartItem& item, qreal opacity)
+{
     using namespace chart_canvas;
-    if (item.hidden || item.opacity <= 0)
+    if (item.hidden || opacity <= 0)
         return;
     painter.save();
-    painter.setOpacity(painter.opacity() * item.opacity);
+    painter.setOpacity(painter.opacity() * opacity);
     const QRectF frame = item.canvasFrame();
     switch (item.kind) {
     case ChartItem::Kind::Rect:
@@ -232,11 +245,113 @@ void ChartCanvas::paintItem(QPainter& painter, const ChartItem& item)
     painter.restore();
 }
 
+QRectF ChartCanvas::paintedArea(const ChartItem& item)
+{
+    const QRectF frame = item.canvasFrame();
+    switch (item.kind) {
+    case ChartItem::Kind::Polygon:
+        return item.points.boundingRect().translated(frame.topLeft()).adjusted(-1, -1, 1, 1);
+    case ChartItem::Kind::Polyline: {
+        const qreal margin = item.lineWidth / 2 + 1;
+        return item.points.boundingRect().translated(frame.topLeft()).adjusted(-margin, -margin, margin, margin);
+    }
+    case ChartItem::Kind::Text:
+        // A text may run out of its frame.
+        if (item.runs.isEmpty())
+            return frame.united(QFontMetricsF(item.font).boundingRect(frame, int(item.alignment), item.text));
+        return frame.adjusted(-frame.width(), -frame.height(), frame.width(), frame.height());
+    default:
+        return frame;
+    }
+}
+
+void ChartCanvas::makeLayer(FadeLayer& layer, qreal pixelRatio) const
+{
+    layer.picture = QImage((QSizeF(size()) * pixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    layer.picture.setDevicePixelRatio(pixelRatio);
+    layer.translations.clear();
+    layer.usable = !layer.indexes.isEmpty() && layer.indexes.last() < m_items.size() && !layer.picture.isNull();
+    if (!layer.usable)
+        return;
+    layer.picture.fill(Qt::transparent);
+    {
+        QPainter painter(&layer.picture);
+        for (int index : layer.indexes) {
+            paintItem(painter, m_items[index], 1);
+            layer.translations.append(m_items[index].translationX);
+        }
+    }
+    // The picture lies where the fade's first item does: an item painted
+    // between two of them must not overlap a later one.
+    QRectF later;
+    int next = int(layer.indexes.size()) - 1;
+    for (int index = layer.indexes.last(); index > layer.indexes.first(); --index) {
+        if (next >= 0 && layer.indexes[next] == index) {
+            later = later.united(paintedArea(m_items[index]));
+            --next;
+            continue;
+        }
+        const ChartItem& between = m_items[index];
+        if (!between.hidden && between.opacity > 0 && paintedArea(between).intersects(later)) {
+            layer.usable = false;
+            return;
+        }
+    }
+}
+
+bool ChartCanvas::layerFits(const FadeLayer& layer, qreal pixelRatio) const
+{
+    if (!layer.usable || layer.indexes.last() >= m_items.size() || layer.picture.devicePixelRatio() != pixelRatio
+        || layer.picture.size() != (QSizeF(size()) * pixelRatio).toSize())
+        return false;
+    // One opacity for all, and nobody moved since the picture was made.
+    const qreal opacity = m_items[layer.indexes.first()].opacity;
+    for (qsizetype i = 0; i < layer.indexes.size(); ++i) {
+        const ChartItem& item = m_items[layer.indexes[i]];
+        if (item.opacity != opacity || item.translationX != layer.translations[i])
+            return false;
+    }
+    return true;
+}
+
 void ChartCanvas::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     if (m_background.isValid())
         painter.fillRect(rect(), m_background);
-    for (const ChartItem& item : m_items)
-        paintItem(painter, item);
+    const qreal pixelRatio = painter.device()->devicePixelRatioF();
+    // Which fade picture stands for each item; -1: the item itself.
+    QList<int> layerOf;
+    for (qsizetype l = 0; l < m_fadeLayers.size(); ++l) {
+        FadeLayer& layer = m_fadeLayers[l];
+        if (!layerFits(layer, pixelRatio)) {
+            makeLayer(layer, pixelRatio);
+            if (!layerFits(layer, pixelRatio))
+                continue;
+        }
+        if (layerOf.isEmpty())
+            layerOf.fill(-1, m_items.size());
+        // A fade that shares items with an earlier one paints item by item.
+        if (std::any_of(layer.indexes.cbegin(), layer.indexes.cend(), [&](int index) { return layerOf[index] != -1; }))
+            continue;
+        for (int index : layer.indexes)
+            layerOf[index] = int(l);
+    }
+    for (qsizetype index = 0; index < m_items.size(); ++index) {
+        const int l = layerOf.isEmpty() ? -1 : layerOf[index];
+        if (l < 0) {
+            paintItem(painter, m_items[index]);
+            continue;
+        }
+        const FadeLayer& layer = m_fadeLayers[l];
+        if (layer.indexes.first() != index)
+            continue;
+        const qreal opacity = m_items[index].opacity;
+        if (opacity <= 0)
+            continue;
+        painter.save();
+        painter.setOpacity(painter.opacity() * opacity);
+        painter.drawImage(QPointF(0, 0), layer.picture);
+        painter.restore();
+    }
 }

@@ -58,7 +58,12 @@ public:
 
     // Index of the new item.
     int add(const ChartItem& item);
-    ChartItem& item(int index) { return m_items[index]; }
+    // For a change of an item: the pictures of its fades are made again.
+    ChartItem& item(int index)
+    {
+        m_fadeLayers.clear();
+        return m_items[index];
+    }
     const QList<ChartItem>& items() const { return m_items; }
     QList<ChartItem> itemsWithRole(const QString& role) const;
     const ChartItem* itemWithTag(qint64 tag) const;
@@ -78,6 +83,20 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The items of one fade, painted once into a picture that each frame
+    // draws at the fade's opacity: hundreds of markers cost one image a frame.
+    struct FadeLayer {
+        QList<int> indexes; // ascending
+        QImage picture;     // null: not made yet
+        QList<qreal> translations;
+        bool usable = false; // no other item between them overlaps a later one
+    };
+    static void paintItem(QPainter& painter, const ChartItem& item, qreal opacity);
+    static QRectF paintedArea(const ChartItem& item);
+    void makeLayer(FadeLayer& layer, qreal pixelRatio) const;
+    bool layerFits(const FadeLayer& layer, qreal pixelRatio) const;
+
     QList<ChartItem> m_items;
     QColor m_background;
+    QList<FadeLayer> m_fadeLayers;
 };

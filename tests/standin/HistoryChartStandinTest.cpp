@@ -9,6 +9,7 @@
 #include <QJsonArray>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -128,6 +129,67 @@ TEST_F(HistoryChartStandin, eachPeriodIsItsSlotsWithTheMeanOfTheirWeighings)
         ASSERT_EQ(slotList.size(), p.slotList) << p.code;
         EXPECT_EQ(slotList.first().toObject().value(QStringLiteral("date")).toString(), p.firstDate) << p.code;
         EXPECT_DOUBLE_EQ(slotList.last().toObject().value(QStringLiteral("value")).toDouble(), p.lastValue) << p.code;
+    }
+}
+
+TEST_F(HistoryChartStandin, eachSlotCountsTheWeighingsOfItsDaysToTheSecond)
+{
+    // Weighings at the first and last second of days at the ends of slots
+    // and periods, discarded ones, and another user's, each with its own weight.
+    struct Weighing {
+        QDateTime when;
+        double weight;
+        bool kept;
+        bool mine;
+    };
+    const QList<Weighing> weighings = {
+        {QDateTime(QDate(2015, 3, 31), QTime(23, 59, 59)), 50, true, true}, // the day before the year
+        {QDateTime(QDate(2015, 4, 1), QTime(0, 0, 0)), 51.3, true, true},
+        {QDateTime(QDate(2015, 4, 30), QTime(23, 59, 59)), 52.4, true, true},
+        {QDateTime(QDate(2015, 5, 1), QTime(0, 0, 0)), 53, true, true},
+        {QDateTime(QDate(2015, 12, 4), QTime(0, 0, 0)), 54.55, true, true},
+        {QDateTime(QDate(2015, 12, 10), QTime(23, 59, 59)), 55, true, true},
+        {QDateTime(QDate(2016, 2, 2), QTime(0, 0, 1)), 56.05, true, true},
+        {QDateTime(QDate(2016, 2, 26), QTime(12, 0)), 57, true, true},
+        {QDateTime(QDate(2016, 2, 26), QTime(12, 0)), 99, false, true}, // discarded
+        {QDateTime(QDate(2016, 3, 1), QTime(8, 0)), 58.25, true, true},
+        {QDateTime(QDate(2016, 3, 1), QTime(9, 0)), 58.3, true, true},
+        {QDateTime(QDate(2016, 3, 1), QTime(10, 0)), 91, true, false}, // another user's
+        {QDateTime(QDate(2016, 3, 3), QTime(23, 59, 59)), 59, true, true},
+        {QDateTime(QDate(2016, 3, 4), QTime(0, 0, 0)), 60, true, true}, // the day after the end
+    };
+    const qint64 other = backend().seedAccount(QStringLiteral("13900000000"), "other123", demoProfile());
+    for (const Weighing& w : weighings)
+        backend().store().addRecord(w.mine ? demoId() : other, w.when, w.kept, QJsonObject{{QStringLiteral("weight"), w.weight}});
+
+    // Each slot's mean, worked out here from the list.
+    const auto expected = [&](int dateType, const QDate& first) {
+        const QDate last = dateType == 1 ? first.addMonths(1).addDays(-1) : dateType == 2 ? first.addDays(6) : first;
+        double sum = 0;
+        int count = 0;
+        for (const Weighing& w : weighings) {
+            if (w.kept && w.mine && w.when.date() >= first && w.when.date() <= last) {
+                sum += w.weight;
+                ++count;
+            }
+        }
+        return count ? std::round(sum / count * 10) / 10 : 0.0;
+    };
+    for (int dateType = 1; dateType <= 4; ++dateType) {
+        const QJsonArray spans = dataOf(history(QStringLiteral("2016-3-3"), QString::number(dateType)))
+                                     .value(QStringLiteral("xaxisdata"))
+                                     .toArray();
+        ASSERT_FALSE(spans.isEmpty()) << dateType;
+        int filled = 0;
+        for (const QJsonValue& slot : spans) {
+            const QJsonObject point = slot.toObject();
+            const QDate first = QDate::fromString(point.value(QStringLiteral("date")).toString(), Qt::ISODate);
+            EXPECT_DOUBLE_EQ(point.value(QStringLiteral("value")).toDouble(), expected(dateType, first))
+                << "period " << dateType << " slot " << first.toString(Qt::ISODate).toStdString();
+            EXPECT_EQ(point.contains(QStringLiteral("valuecolor")), expected(dateType, first) != 0);
+            filled += expected(dateType, first) != 0;
+        }
+        EXPECT_GT(filled, 1) << dateType; // the fixture reaches into every period
     }
 }
 

@@ -138,6 +138,15 @@ bool CoreDataManager::openAndCheck(QString* error)
         *error = errorText(db.lastError());
         return false;
     }
+    m_rowCounts.clear();
+    m_dataVersion = -1;
+    // Writes happen on the UI thread: with a write-ahead log and syncs only at
+    // its checkpoints a commit costs well under a millisecond instead of two
+    // full syncs (a power cut may lose the last commits, never the file; the data
+    // is disposable). A failure leaves the rollback journal, which works too.
+    QSqlQuery pragmas(db);
+    if (!pragmas.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !pragmas.exec(QStringLiteral("PRAGMA synchronous = NORMAL")))
+        qCWarning(lcStore).noquote() << QStringLiteral("Error:%1").arg(errorText(pragmas.lastError()));
     QSqlQuery tables(db);
     if (!tables.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
         *error = errorText(tables.lastError());
@@ -167,6 +176,16 @@ bool CoreDataManager::openAndCheck(QString* error)
         QSqlQuery create(db);
         if (!create.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(table, definitions.join(QStringLiteral(", "))))) {
             *error = errorText(create.lastError());
+            return false;
+        }
+    }
+    // Lookups go by user_id; an index is invisible to older copies of the
+    // app, which read the file as before.
+    for (const Entity* entity : {&userInfoDetailEntity(), &userBodyTestInfoEntity()}) {
+        QSqlQuery index(db);
+        if (!index.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1_by_user_id ON %1 (user_id)")
+                            .arg(QLatin1String(entity->name)))) {
+            *error = errorText(index.lastError());
             return false;
         }
     }
@@ -209,6 +228,36 @@ bool CoreDataManager::ensureOpen()
     return false;
 }
 
+qint64 CoreDataManager::rowCount(const Entity& entity)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    // Another connection's commit changes the data version: counts kept from
+    // before it are stale. Our own writes keep them up to date.
+    QSqlQuery version(db);
+    if (version.exec(QStringLiteral("PRAGMA data_version")) && version.next()) {
+        const qint64 now = version.value(0).toLongLong();
+        if (now != m_dataVersion)
+            m_rowCounts.clear();
+        m_dataVersion = now;
+    } else {
+        m_rowCounts.clear();
+    }
+    const QString table = QLatin1String(entity.name);
+    if (const auto known = m_rowCounts.constFind(table); known != m_rowCounts.constEnd())
+        return *known;
+    QSqlQuery count(db);
+    if (!count.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)) || !count.next())
+        return 0;
+    return m_rowCounts[table] = count.value(0).toLongLong();
+}
+
+void CoreDataManager::countChange(const Entity& entity, qint64 rows)
+{
+    const auto known = m_rowCounts.find(QLatin1String(entity.name));
+    if (known != m_rowCounts.end())
+        *known += rows;
+}
+
 template <typename Record>
 std::optional<Record> CoreDataManager::queryRecord(const Entity& entity, const QString& userId)
 {
@@ -216,31 +265,29 @@ std::optional<Record> CoreDataManager::queryRecord(const Entity& entity, const Q
         qCWarning(lcStore).noquote() << QStringLiteral("Error:%1").arg(QStringLiteral("the store is not open"));
         return std::nullopt;
     }
-    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
-                        .arg(entity.copied.join(QStringLiteral(", ")), QLatin1String(entity.name)))) {
-        qCWarning(lcStore).noquote() << QStringLiteral("Error:%1").arg(errorText(query.lastError()));
-        return std::nullopt;
-    }
-    const int idColumn = int(entity.copied.indexOf(QStringLiteral("user_id")));
     std::optional<Record> found;
-    unsigned long count = 0;
-    while (query.next()) {
-        ++count;
-        if (found || userId.isNull())
-            continue;
-        const QVariant rowId = query.value(idColumn);
-        if (rowId.isNull() || rowId.toString() != userId)
-            continue;
-        Record record;
-        for (int column = 0; column < entity.copied.size(); ++column) {
-            if (const auto* field = findRecordField<Record>(entity.copied.at(column)))
-                record.*(field->member) = columnText(query.value(column));
+    // A null id matches no row, not even the rows without one.
+    if (!userId.isNull()) {
+        QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+        query.setForwardOnly(true);
+        // Of several rows of one user the first stored wins.
+        query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE user_id = ? ORDER BY rowid LIMIT 1")
+                          .arg(entity.copied.join(QStringLiteral(", ")), QLatin1String(entity.name)));
+        query.addBindValue(userId);
+        if (!query.exec()) {
+            qCWarning(lcStore).noquote() << QStringLiteral("Error:%1").arg(errorText(query.lastError()));
+            return std::nullopt;
         }
-        found = record;
+        if (query.next()) {
+            Record record;
+            for (int column = 0; column < entity.copied.size(); ++column) {
+                if (const auto* field = findRecordField<Record>(entity.copied.at(column)))
+                    record.*(field->member) = columnText(query.value(column));
+            }
+            found = record;
+        }
     }
-    qCInfo(lcStore).noquote() << QStringLiteral("The count of entry: %1").arg(count);
+    qCInfo(lcStore).noquote() << QStringLiteral("The count of entry: %1").arg(rowCount(entity));
     return found;
 }
 
@@ -286,6 +333,7 @@ bool CoreDataManager::insertRecord(const Entity& entity, const Record& model, co
         qCWarning(lcStore).noquote() << QStringLiteral("Error:%1").arg(errorText(query.lastError()));
         return false;
     }
+    countChange(entity, 1);
     qCInfo(lcStore).noquote() << successLog;
     return true;
 }
@@ -301,6 +349,8 @@ void CoreDataManager::deleteRecords(const Entity& entity, const QString& userId)
     query.addBindValue(boundText(userId));
     if (!query.exec())
         qCWarning(lcStore).noquote() << QStringLiteral("Error:%1,%2").arg(errorText(query.lastError()), query.lastError().nativeErrorCode());
+    else
+        countChange(entity, -query.numRowsAffected());
 }
 
 QList<UserInfoDetailModel> CoreDataManager::addUsersIntoDataSource(const QJsonValue& data)

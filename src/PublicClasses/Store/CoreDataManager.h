@@ -3,6 +3,7 @@
 #include "PublicClasses/Records/UserBodyTestInfoModel.h"
 #include "PublicClasses/Records/UserInfoDetailModel.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -13,8 +14,9 @@
 
 // The local store: the profile (`UserInfoDetail`) and the latest result
 // (`UserBodyTestInfo`) of every user seen on this phone, one row per user,
-// in Documents/UserInfo.sqlite. Every change is saved before an operation
-// returns. The backend holds the truth; this data is disposable.
+// in Documents/UserInfo.sqlite. Every change is committed before an operation
+// returns, and every read sees it; it reaches the disk at the write-ahead
+// log's next checkpoint. The backend holds the truth; this data is disposable.
 class CoreDataManager {
 public:
     static CoreDataManager* manager();
@@ -71,8 +73,14 @@ private:
     template <typename Record>
     bool insertRecord(const Entity& entity, const Record& model, const char* successLog);
     void deleteRecords(const Entity& entity, const QString& userId);
+    // The rows of a table, for the lookups' log line, counted once and then
+    // kept up to date by our own writes.
+    qint64 rowCount(const Entity& entity);
+    void countChange(const Entity& entity, qint64 rows);
 
     QString m_connectionName;
+    QHash<QString, qint64> m_rowCounts;
+    qint64 m_dataVersion = -1;
     bool m_openAttempted = false;
     bool m_haveStore = false;
 };

@@ -1,9 +1,13 @@
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "support/AppTestCase.h"
+#include "support/LogCapture.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -44,6 +48,24 @@ int rowCount(const QString& table)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("count"));
     return count;
+}
+
+// Statements run on a connection of their own, as another copy of the app
+// (or an older one) would.
+void onOtherConnection(const QStringList& statements, QStringList* answers = nullptr)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        db.setDatabaseName(CoreDataManager::manager()->storePath());
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        for (const QString& statement : statements) {
+            ASSERT_TRUE(query.exec(statement)) << statement.toStdString();
+            if (answers && query.next())
+                answers->append(query.value(0).toString());
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
 }
 
 } // namespace
@@ -176,4 +198,69 @@ TEST_F(LocalStore, aStoreOfAnotherSchemaIsReplacedToo)
     store->addIntoDataSource(profile(QStringLiteral("6"), QStringLiteral("fresh")));
     EXPECT_TRUE(store->queryUserDetailModel(QStringLiteral("6")).has_value());
     EXPECT_TRUE(QFile::exists(path + QStringLiteral(".damaged")));
+}
+
+TEST_F(LocalStore, theFirstStoredRowOfAUserWinsAndEachLookupLogsTheRowCount)
+{
+    auto* store = CoreDataManager::manager();
+    store->addIntoDataSource(profile(QStringLiteral("1"), QStringLiteral("one")));
+    store->addIntoDataSource(profile(QStringLiteral("2"), QStringLiteral("two")));
+    // Rows an older copy could leave: a second row of one user, rows without an id.
+    onOtherConnection({QStringLiteral("INSERT INTO UserInfoDetail (user_id, user_name) VALUES ('2', 'two again')"),
+                       QStringLiteral("INSERT INTO UserInfoDetail (user_id, user_name) VALUES (NULL, 'nobody')"),
+                       QStringLiteral("INSERT INTO UserInfoDetail (user_id, user_name) VALUES ('', 'empty id')")});
+
+    const auto lookup = [&](const QString& id) {
+        LogCapture log;
+        const auto found = store->queryUserDetailModel(id);
+        const QStringList counts = log.lines().filter(QStringLiteral("The count of entry: "));
+        return std::make_pair(found ? found->user_name() : QStringLiteral("(none)"), counts);
+    };
+    const QStringList five{QStringLiteral("The count of entry: 5")};
+    EXPECT_EQ(lookup(QStringLiteral("2")), std::make_pair(QStringLiteral("two"), five));
+    EXPECT_EQ(lookup(QStringLiteral("")), std::make_pair(QStringLiteral("empty id"), five));
+    EXPECT_EQ(lookup(QString()), std::make_pair(QStringLiteral("(none)"), five));
+    EXPECT_EQ(lookup(QStringLiteral("404")), std::make_pair(QStringLiteral("(none)"), five));
+
+    // The count follows our own writes and those of another connection.
+    store->deleteUserDetailInfo(QStringLiteral("2"));
+    EXPECT_EQ(lookup(QStringLiteral("2")).second, QStringList{QStringLiteral("The count of entry: 3")});
+    store->addIntoDataSource(profile(QStringLiteral("3"), QStringLiteral("three")));
+    onOtherConnection({QStringLiteral("INSERT INTO UserInfoDetail (user_id, user_name) VALUES ('4', 'four')")});
+    EXPECT_EQ(lookup(QStringLiteral("4")),
+              std::make_pair(QStringLiteral("four"), QStringList{QStringLiteral("The count of entry: 5")}));
+    // Each table is counted alone.
+    store->addTestDataIntoDataSourve(result(QStringLiteral("1"), QStringLiteral("60.0")));
+    LogCapture log;
+    store->queryUserTestDataModel(QStringLiteral("1"));
+    EXPECT_EQ(log.lines().filter(QStringLiteral("The count of entry: ")), QStringList{QStringLiteral("The count of entry: 1")});
+}
+
+TEST_F(LocalStore, aWriteIsReadAtOnceHereAndElsewhereAndTheLogFilesAreOwnerOnly)
+{
+    const mode_t previous = ::umask(022);
+    auto* store = CoreDataManager::manager();
+    CoreDataManager elsewhere; // a second connection to the same file
+    for (const QString& weight : {QStringLiteral("60.0"), QStringLiteral("59.5"), QStringLiteral("59.0")}) {
+        store->addTestDataIntoDataSourve(result(QStringLiteral("1"), weight));
+        EXPECT_EQ(store->queryUserTestDataModel(QStringLiteral("1"))->user_weight(), weight);
+        EXPECT_EQ(elsewhere.queryUserTestDataModel(QStringLiteral("1"))->user_weight(), weight);
+    }
+    ::umask(previous);
+
+    const QString path = store->storePath();
+    for (const QString& file : {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")}) {
+        ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
+        EXPECT_EQ(QFileInfo(file).permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser),
+                  QFileDevice::Permissions())
+            << file.toStdString();
+    }
+    // A plain connection, as older copies of the app open it, reads the
+    // same rows and sees the index as nothing but an index.
+    QStringList answers;
+    onOtherConnection({QStringLiteral("PRAGMA journal_mode"),
+                       QStringLiteral("SELECT user_weight FROM UserBodyTestInfo WHERE user_id = '1'"),
+                       QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'UserBodyTestInfo'")},
+                      &answers);
+    EXPECT_EQ(answers, (QStringList{QStringLiteral("wal"), QStringLiteral("59.0"), QStringLiteral("1")}));
 }

@@ -122,18 +122,19 @@ ApiReply StandinApi::historyRecord(const ApiCall& call)
 
     const IndexInfo& info = kIndexes[index - 1];
     const QString key = QString::fromLatin1(info.key);
-    const QList<StoredRecord> records = history_chart_shared::recordsOldestFirst(m_store, user.id);
-    const double latestWeight = records.isEmpty() ? 0 : records.last().body.value(QStringLiteral("weight")).toDouble();
-    const QList<BodyComposition::Stage> stages =
-        BodyComposition::referenceStages(index, history_chart_shared::referenceInput(user, latestWeight, call.now.toLocalTime().date()));
+    const QList<BodyComposition::Stage> stages = BodyComposition::referenceStages(
+        index, history_chart_shared::referenceInput(user, history_chart_shared::latestWeight(m_store, user.id),
+                                                    call.now.toLocalTime().date()));
 
     QJsonArray points;
     double lowest = stages.first().value;
     double highest = stages.last().value;
-    for (const history_chart_shared::DaySpan& slot : history_chart_shared::periodSlots(dateType, end)) {
-        const std::optional<double> found = history_chart_shared::slotMean(records, key, slot);
+    const QList<history_chart_shared::DaySpan> spans = history_chart_shared::periodSlots(dateType, end);
+    const QList<std::optional<double>> means = history_chart_shared::slotMeans(m_store, user.id, key, spans);
+    for (qsizetype i = 0; i < spans.size(); ++i) {
+        const std::optional<double>& found = means[i];
         const double mean = found.value_or(0);
-        QJsonObject point{{QStringLiteral("value"), mean}, {QStringLiteral("date"), slot.first.toString(Qt::ISODate)}};
+        QJsonObject point{{QStringLiteral("value"), mean}, {QStringLiteral("date"), spans[i].first.toString(Qt::ISODate)}};
         if (found) {
             point.insert(QStringLiteral("valuecolor"), judge(stages, mean).color);
             lowest = std::min(lowest, std::floor(mean));
@@ -217,20 +218,48 @@ QList<DaySpan> periodSlots(int dateType, const QDate& end)
     return slotList;
 }
 
-std::optional<double> slotMean(const QList<StoredRecord>& records, const QString& key, const DaySpan& slot)
+QList<StoredRecord> recordsWithin(StandinStore& store, qint64 userId, const QDate& first, const QDate& last)
 {
-    double sum = 0;
-    int count = 0;
-    for (const StoredRecord& record : records) {
-        const QDate when = record.created.toLocalTime().date();
-        if (when >= slot.first && when <= slot.last) {
-            sum += record.body.value(key).toDouble();
-            ++count;
+    QList<StoredRecord> found;
+    for (StoredRecord& record : store.validRecordsCreated(userId, first, last)) {
+        const QDate on = record.created.toLocalTime().date();
+        if (on >= first && on <= last)
+            found.append(std::move(record));
+    }
+    return found;
+}
+
+double latestWeight(StandinStore& store, qint64 userId)
+{
+    int total = 0;
+    const QList<StoredRecord> latest = store.validRecords(userId, 1, 1, &total);
+    return latest.isEmpty() ? 0 : latest.first().body.value(QStringLiteral("weight")).toDouble();
+}
+
+QList<std::optional<double>> slotMeans(StandinStore& store, qint64 userId, const QString& key, const QList<DaySpan>& spans)
+{
+    QList<double> sums(spans.size(), 0);
+    QList<int> counts(spans.size(), 0);
+    if (!spans.isEmpty()) {
+        for (const DayValue& value : store.validValuesCreated(userId, key, spans.first().first, spans.last().last)) {
+            // The first slot that ends on that day or later.
+            const auto slot = std::lower_bound(spans.begin(), spans.end(), value.day,
+                                               [](const DaySpan& span, const QDate& day) { return span.last < day; });
+            if (slot == spans.end() || value.day < slot->first)
+                continue;
+            const auto at = slot - spans.begin();
+            sums[at] += value.value;
+            ++counts[at];
         }
     }
-    if (count == 0)
-        return std::nullopt;
-    return std::round(sum / count * 10) / 10;
+    QList<std::optional<double>> means;
+    for (qsizetype i = 0; i < spans.size(); ++i) {
+        if (counts[i] == 0)
+            means.append(std::nullopt);
+        else
+            means.append(std::round(sums[i] / counts[i] * 10) / 10);
+    }
+    return means;
 }
 
 BodyComposition::Input referenceInput(const Account& user, double weight, const QDate& today)

@@ -27,6 +27,11 @@ QList<IndexText> allIndexes();
 std::optional<IndexText> indexByKey(const QString& key);
 // All valid records of a user, oldest first.
 QList<StoredRecord> recordsOldestFirst(StandinStore& store, qint64 userId);
+// The user's valid records made on the days from `first` to `last` (local
+// time), oldest first.
+QList<StoredRecord> recordsWithin(StandinStore& store, qint64 userId, const QDate& first, const QDate& last);
+// The latest valid record's weight; 0 without one.
+double latestWeight(StandinStore& store, qint64 userId);
 // The days of one slot of a chart, both included.
 struct DaySpan {
     QDate first;
@@ -35,9 +40,10 @@ struct DaySpan {
 // The slots of the index chart's period (4 week, 3 month, 2 quarter, 1 year)
 // ending on `end`: 7 or 31 days, 13 weeks, 12 months.
 QList<DaySpan> periodSlots(int dateType, const QDate& end);
-// The mean of the member `key` over the records of the slot's days, to one
-// decimal; none when the slot has no record.
-std::optional<double> slotMean(const QList<StoredRecord>& records, const QString& key, const DaySpan& slot);
+// For each slot (in order, apart), the mean of the member `key` over the
+// user's valid records of the slot's days, to one decimal; none when the
+// slot has no record. One pass over the period's records, oldest first.
+QList<std::optional<double>> slotMeans(StandinStore& store, qint64 userId, const QString& key, const QList<DaySpan>& spans);
 // The user's profile with this weight (the stored one, else 60 kg, when 0).
 BodyComposition::Input referenceInput(const Account& user, double weight, const QDate& today);
 

@@ -43,17 +43,6 @@ QDate day(const ApiCall& call, const QString& name)
     return value;
 }
 
-QList<StoredRecord> within(const QList<StoredRecord>& records, const QDate& first, const QDate& last)
-{
-    QList<StoredRecord> found;
-    for (const StoredRecord& record : records) {
-        const QDate on = record.created.toLocalTime().date();
-        if (on >= first && on <= last)
-            found.append(record);
-    }
-    return found;
-}
-
 ApiReply noRecords()
 {
     return {200, Envelope::failure(ErrorCode::NoSuchRecord, QStringLiteral("您当前没有测量数据，请上秤测量！"))};
@@ -152,7 +141,7 @@ ApiReply StandinApi::shareInvoke(const ApiCall& call)
     if (auto refused = checkViewedUser(call, userId, nullptr))
         return *refused;
     const QList<StoredRecord> records =
-        within(history_chart_shared::recordsOldestFirst(m_store, userId), end.addDays(-windowDays(dateType)), end);
+        history_chart_shared::recordsWithin(m_store, userId, end.addDays(-windowDays(dateType)), end);
     if (records.isEmpty())
         return noRecords();
     return okReply(makeSharePage(records, end));
@@ -175,7 +164,7 @@ ApiReply StandinApi::shareChart(const ApiCall& call)
     const QDate end = day(call, QStringLiteral("enddate"));
     if (start > end)
         throw ParameterError{QStringLiteral("startdate"), false};
-    const QList<StoredRecord> records = within(history_chart_shared::recordsOldestFirst(m_store, user.id), start, end);
+    const QList<StoredRecord> records = history_chart_shared::recordsWithin(m_store, user.id, start, end);
     if (records.isEmpty())
         return noRecords();
     return okReply(makeSharePage(records, end));

@@ -44,6 +44,7 @@ const char* const kSchema[] = {
     " ismenstruation INTEGER NOT NULL DEFAULT 0,"
     " body TEXT NOT NULL)",
     "CREATE INDEX IF NOT EXISTS records_by_user ON records (user_id, valid, id)",
+    "CREATE INDEX IF NOT EXISTS records_by_user_created ON records (user_id, valid, created)",
     "CREATE TABLE IF NOT EXISTS head_images ("
     " user_id INTEGER PRIMARY KEY,"
     " name TEXT NOT NULL)",
@@ -499,6 +500,49 @@ QList<StoredRecord> StandinStore::validRecords(qint64 userId, int pageSize, int 
             records.append(recordFrom(query));
     }
     return records;
+}
+
+QList<StoredRecord> StandinStore::validRecordsCreated(qint64 userId, const QDate& first, const QDate& last)
+{
+    QList<StoredRecord> records;
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    // The times are local and written as text, so a range of text is a range
+    // of days; a day more at each end leaves the exact cut to the caller.
+    query.prepare(QStringLiteral("SELECT * FROM records WHERE user_id = ? AND valid = 1 AND created >= ? AND created < ? "
+                                 "ORDER BY created, id"));
+    query.addBindValue(userId);
+    query.addBindValue(first.addDays(-1).toString(Qt::ISODate));
+    query.addBindValue(last.addDays(2).toString(Qt::ISODate));
+    if (query.exec()) {
+        while (query.next())
+            records.append(recordFrom(query));
+    }
+    return records;
+}
+
+QList<DayValue> StandinStore::validValuesCreated(qint64 userId, const QString& member, const QDate& first, const QDate& last)
+{
+    QList<DayValue> values;
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    // Only the one member of each body, not the whole record; a value that
+    // is not a number counts as 0, as it does read from the record.
+    query.prepare(QStringLiteral("SELECT substr(created, 1, 10), "
+                                 "CASE WHEN json_type(body, ?) IN ('integer', 'real') THEN json_extract(body, ?) ELSE 0 END "
+                                 "FROM records WHERE user_id = ? AND valid = 1 AND created >= ? AND created < ? "
+                                 "ORDER BY created, id"));
+    const QString path = QStringLiteral("$.\"%1\"").arg(member);
+    query.addBindValue(path);
+    query.addBindValue(path);
+    query.addBindValue(userId);
+    query.addBindValue(first.toString(Qt::ISODate));
+    query.addBindValue(last.addDays(1).toString(Qt::ISODate));
+    if (query.exec()) {
+        while (query.next())
+            values.append({QDate::fromString(query.value(0).toString(), Qt::ISODate), query.value(1).toDouble()});
+    }
+    return values;
 }
 
 bool StandinStore::setRecordStatus(qint64 id, bool valid, std::optional<bool> menstruation)

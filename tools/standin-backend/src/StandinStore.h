@@ -48,6 +48,12 @@ struct StoredRecord {
     QJsonObject body;
 };
 
+// One number of a stored record and the day it was made.
+struct DayValue {
+    QDate day;
+    double value = 0;
+};
+
 // One girth record: six lengths in cm, in the order of kKeys.
 struct GirthRecord {
     static constexpr const char* kKeys[] = {"lenbust", "lenwaist", "lenhip", "lenarm", "lenthigh", "lencalf"};
@@ -161,6 +167,12 @@ public:
     std::optional<StoredRecord> latestValidRecord(qint64 userId);
     // Valid records, newest first; page counts from 1.
     QList<StoredRecord> validRecords(qint64 userId, int pageSize, int page, int* total);
+    // Valid records made from the day before `first` to the day after `last`,
+    // oldest first.
+    QList<StoredRecord> validRecordsCreated(qint64 userId, const QDate& first, const QDate& last);
+    // The member `member` of the valid records made on the days from `first`
+    // to `last` (local time), oldest first, with their days.
+    QList<DayValue> validValuesCreated(qint64 userId, const QString& member, const QDate& first, const QDate& last);
     bool setRecordStatus(qint64 id, bool valid, std::optional<bool> menstruation);
 
     qint64 addGirthRecord(qint64 userId, const QDateTime& created, const std::array<double, 6>& lengths);

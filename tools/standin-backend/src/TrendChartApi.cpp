@@ -50,16 +50,17 @@ ApiReply StandinApi::trendChart(const ApiCall& call)
     if (start > end || start.daysTo(end) > kMaxWindowDays)
         throw ParameterError{QStringLiteral("startdate"), false};
 
-    const QList<StoredRecord> records = history_chart_shared::recordsOldestFirst(m_store, user.id);
+    const QList<history_chart_shared::DaySpan> spans = trendSlots(granularity, start, end);
+    const QList<std::optional<double>> means = history_chart_shared::slotMeans(m_store, user.id, index->key, spans);
     QJsonArray points;
-    for (const history_chart_shared::DaySpan& slot : trendSlots(granularity, start, end)) {
-        points.append(QJsonObject{{QStringLiteral("value"), history_chart_shared::slotMean(records, index->key, slot).value_or(0)},
-                                  {QStringLiteral("date"), slot.first.toString(QStringLiteral("yyyy-MM-dd"))}});
+    for (qsizetype i = 0; i < spans.size(); ++i) {
+        points.append(QJsonObject{{QStringLiteral("value"), means[i].value_or(0)},
+                                  {QStringLiteral("date"), spans[i].first.toString(QStringLiteral("yyyy-MM-dd"))}});
     }
     QJsonObject data{{QStringLiteral("data"), points}};
 
     // The band the judgement calls standard, for the user's latest weight.
-    const double weight = records.isEmpty() ? 0 : records.last().body.value(QStringLiteral("weight")).toDouble();
+    const double weight = history_chart_shared::latestWeight(m_store, user.id);
     const QList<BodyComposition::Stage> stages = BodyComposition::referenceStages(
         index->index, history_chart_shared::referenceInput(user, weight, call.now.toLocalTime().date()));
     for (int i = 0; i + 1 < stages.size(); ++i) {
