@@ -34,9 +34,9 @@ class Verdict(unittest.TestCase):
 class Run(unittest.TestCase):
     def test_a_short_run_against_the_demo_data_is_exactly_once(self):
         run = subprocess.run(
-            [sys.executable, LOAD, "--binary", os.environ["STANDIN_BACKEND"], "--clients", "2", "--seconds", "1",
+            [sys.executable, LOAD, "--binary", os.environ["STANDIN_BACKEND"], "--clients", "2", "--seconds", "8",
              "--public-key", os.path.join(ROOT, "Resources", "rsa_public_key.pem")],
-            capture_output=True, text=True, timeout=100)
+            capture_output=True, text=True, timeout=200)
         self.assertIn("exactly once: yes", run.stdout, run.stdout + run.stderr)
         self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
 
