@@ -8,6 +8,7 @@ PACKAGES=(
   qt6-httpserver-dev qt6-websockets-dev libqt6sql6-sqlite qt6-webengine-dev
   libplist-dev libplist++-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  python3 openssl
   fonts-wqy-microhei
 )
 

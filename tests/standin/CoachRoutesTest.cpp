@@ -252,4 +252,33 @@ TEST_F(CoachRoutes, theDemoCoachPicksRemarksMovesAndDeletesInTheWorkspace)
     ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->groups().value(1).users.size() == 3; }, kAnswerWaitMs));
 }
 
+// The PIN is the advisor account's lasting secret: five wrong ones within
+// an hour lock it, the right one included, until an hour after the last.
+TEST_F(CoachRoutes, fiveWrongPinsLockTheAdvisorAccountForAnHour)
+{
+    asDemo();
+    const auto verify = [this](const QString& pin) {
+        return post("/user/checkcoach", {{QStringLiteral("userid"), id(demoId())}, {QStringLiteral("spid"), kAdvisor},
+                                         {QStringLiteral("pin"), pin}});
+    };
+    const QString wrongText = QStringLiteral("营养顾问账号或密码错误！");
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(ReplyEnvelope::errorMessage(verify(QStringLiteral("00000%1").arg(i))), wrongText) << i;
+    const QJsonObject locked = verify(kPin);
+    EXPECT_EQ(error(locked), 2010);
+    EXPECT_EQ(ReplyEnvelope::errorMessage(locked), QStringLiteral("密码错误次数过多，请一小时后再试！"));
+    EXPECT_FALSE(backend().store().isCoach(demoId()));
+
+    advance(3599 * 1000);
+    asDemo();
+    EXPECT_EQ(error(verify(kPin)), 2010);
+    advance(2 * 1000);
+    EXPECT_EQ(ReplyEnvelope::status(verify(kPin)), 0);
+    EXPECT_TRUE(backend().store().isCoach(demoId()));
+    // The right PIN wipes the slate: four more wrong ones still leave it open.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(ReplyEnvelope::errorMessage(verify(QStringLiteral("00000%1").arg(i))), wrongText) << i;
+    EXPECT_EQ(ReplyEnvelope::status(verify(kPin)), 0);
+}
+
 } // namespace

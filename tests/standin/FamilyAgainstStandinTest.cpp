@@ -2,6 +2,8 @@
 
 #include "Account/JoinFamilyVC.h"
 #include "Account/MyFamiliesController.h"
+#include "Measure/HomeFixtures.h"
+#include "Measure/HomeMainView.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/SetingMainView.h"
 #include "PublicClasses/Store/CoreDataManager.h"
@@ -11,7 +13,9 @@
 #include "platform/ActionSheet.h"
 #include "platform/AddressBook.h"
 #include "platform/AlertView.h"
+#include "platform/ImageView.h"
 #include "platform/NavigationController.h"
+#include "platform/PageControl.h"
 #include "platform/PeoplePicker.h"
 #include "platform/TableView.h"
 #include "platform/ViewTags.h"
@@ -55,6 +59,26 @@ protected:
             EXPECT_TRUE(waitFor([page] { return page->applyJoinBtn->isVisible(); }));
         }
         return page;
+    }
+    // The member in the demo account's group, on the stand-in.
+    void makeGroup()
+    {
+        const qint64 group = m_standin->store().createFamily(m_demoId);
+        ASSERT_NE(group, 0);
+        ASSERT_TRUE(m_standin->store().addFamilyMember(group, m_familyId));
+    }
+    // 家庭成员: the member ticked for the home pager and "确认".
+    void pickTheMemberForTheHomePager()
+    {
+        MyFamiliesController* page = openFamilyPage();
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(waitFor([page] { return page->myFamilyTable->numberOfRowsInSection(0) == 2; }));
+        auto* cell = qobject_cast<UserAccountManageCell*>(page->myFamilyTable->cellForRowAtIndexPath({0, 1}));
+        ASSERT_NE(cell, nullptr);
+        QTest::mouseClick(cell->checkButton(), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(page, QStringLiteral("rightBtn")), Qt::LeftButton);
+        advance(1000);
+        ASSERT_EQ(top(), mainScreen());
     }
     static QStringList names(MyFamiliesController* page)
     {
@@ -139,24 +163,14 @@ TEST_F(FamilyAgainstStandin, theFirstAccountInvitesTheSecondWhichJoinsWithTheCod
 // confirmed at once; once the member has left, choosing 首页 again drops it.
 TEST_F(FamilyAgainstStandin, theMainScreenKeepsTheGroupsProfilesAndDropsAMemberWhoLeft)
 {
-    const qint64 group = m_standin->store().createFamily(m_demoId);
-    ASSERT_NE(group, 0);
-    ASSERT_TRUE(m_standin->store().addFamilyMember(group, m_familyId));
+    makeGroup();
     const QString member = QString::number(m_familyId);
     logInAs(QString::fromLatin1(kDemoPhone));
     const auto stored = CoreDataManager::manager()->queryUserDetailModel(member);
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->user_name(), QStringLiteral("家人演示"));
 
-    MyFamiliesController* page = openFamilyPage();
-    ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(waitFor([page] { return page->myFamilyTable->numberOfRowsInSection(0) == 2; }));
-    auto* cell = qobject_cast<UserAccountManageCell*>(page->myFamilyTable->cellForRowAtIndexPath({0, 1}));
-    ASSERT_NE(cell, nullptr);
-    QTest::mouseClick(cell->checkButton(), Qt::LeftButton);
-    QTest::mouseClick(child<QPushButton>(page, QStringLiteral("rightBtn")), Qt::LeftButton);
-    advance(1000);
-    ASSERT_EQ(top(), mainScreen());
+    pickTheMemberForTheHomePager();
     ASSERT_EQ(appDelegate()->familyUserIdArr(), QStringList{member});
 
     ASSERT_TRUE(m_standin->store().removeFamilyMember(m_familyId));
@@ -165,4 +179,37 @@ TEST_F(FamilyAgainstStandin, theMainScreenKeepsTheGroupsProfilesAndDropsAMemberW
     EXPECT_TRUE(appDelegate()->storedFamilySelection().isEmpty());
     EXPECT_EQ(appDelegate()->currentID(), QString::number(m_demoId));
     EXPECT_TRUE(alertMessages().isEmpty()) << alertMessages().join(u'|').toStdString();
+}
+
+// The home pager on the member, 家庭成员 still lists the account first,
+// greyed, and the member as the row that can be ticked.
+TEST_F(FamilyAgainstStandin, withThePagerOnTheMemberTheAccountStillHeadsTheFamilyPage)
+{
+    makeGroup();
+    const QString member = QString::number(m_familyId);
+    logInAs(QString::fromLatin1(kDemoPhone));
+    pickTheMemberForTheHomePager();
+
+    QTest::mouseClick(mainScreen()->getTabBar()->itemButton(0), Qt::LeftButton);
+    auto* home = child<HomeMainView>(mainScreen(), QStringLiteral("homeMainV"));
+    ASSERT_NE(home, nullptr);
+    ASSERT_TRUE(waitFor([home] { return home->pageControl()->numberOfPages() == 2; }));
+    ASSERT_TRUE(waitFor([this] { return ViewTags::viewWithTag(mainScreen(), LoadingView::kTag) == nullptr; }));
+    home_fixtures::dragPager(window(), home->getUserScrollView(), -150);
+    ASSERT_TRUE(waitFor([&] { return appDelegate()->currentID() == member; }));
+
+    MyFamiliesController* page = openFamilyPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitFor([page] { return page->myFamilyTable->numberOfRowsInSection(0) == 2; }));
+    EXPECT_EQ(names(page), (QStringList{QStringLiteral("演示用户"), QStringLiteral("家人演示")}));
+    const auto* own = qobject_cast<UserAccountManageCell*>(page->myFamilyTable->cellForRowAtIndexPath({0, 0}));
+    const auto* other = qobject_cast<UserAccountManageCell*>(page->myFamilyTable->cellForRowAtIndexPath({0, 1}));
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(own->ID(), QString::number(m_demoId));
+    EXPECT_FALSE(own->checkButton()->isEnabled()) << "the account's own row";
+    EXPECT_TRUE(other->checkButton()->isEnabled());
+    EXPECT_TRUE(other->isSelectedImageV->isVisible());
+    EXPECT_EQ(page->applyJoinBtn->text(), QStringLiteral("解散家庭组"));
+    saveScreenshot(QStringLiteral("family-page-pager-on-member"));
 }

@@ -263,7 +263,35 @@ TEST_F(StandinAbuseTest, idleAndSlowClientsAreCutOff)
     EXPECT_TRUE(slow.closedWithin(kWaitMs));
 }
 
-TEST_F(StandinAbuseTest, connectionsBeyondTheCapAreRefusedUntilOneCloses)
+// More idle connections than the cap lock nobody out: each new client gets
+// the place of the connection idle for longest.
+TEST_F(StandinAbuseTest, idleConnectionsBeyondTheCapMakeRoomForNewClients)
+{
+    HttpLimits limits;
+    limits.maxConnections = 4;
+    start(limits);
+    std::vector<std::unique_ptr<RawConnection>> idle;
+    // Some kept alive after an answer, then more that never send a byte.
+    for (int i = 0; i < limits.maxConnections; ++i) {
+        idle.push_back(std::make_unique<RawConnection>(port()));
+        ASSERT_TRUE(answersVersion(*idle.back()));
+    }
+    for (int i = 0; i < 2 * limits.maxConnections; ++i)
+        idle.push_back(std::make_unique<RawConnection>(port()));
+
+    RawConnection live(port());
+    EXPECT_TRUE(answersVersion(live));
+    const size_t kept = size_t(limits.maxConnections - 1);
+    for (size_t i = 0; i + kept < idle.size(); ++i)
+        EXPECT_TRUE(idle[i]->closedWithin(kWaitMs)) << "idle for longer: " << i;
+    for (size_t i = idle.size() - kept; i < idle.size(); ++i)
+        EXPECT_TRUE(answersVersion(*idle[i])) << "idle for less long: " << i;
+    EXPECT_EQ(m_console.filter(QStringLiteral("connections open: closing the longest idle ones")).size(), 1);
+}
+
+// Connections in the middle of a request are not idle: with all of them
+// busy, a new client is refused until one is done.
+TEST_F(StandinAbuseTest, busyConnectionsAtTheCapRefuseNewOnesUntilOneCloses)
 {
     HttpLimits limits;
     limits.maxConnections = 4;
@@ -272,14 +300,17 @@ TEST_F(StandinAbuseTest, connectionsBeyondTheCapAreRefusedUntilOneCloses)
     for (int i = 0; i < limits.maxConnections; ++i) {
         open.push_back(std::make_unique<RawConnection>(port()));
         ASSERT_TRUE(answersVersion(*open.back()));
+        open.back()->send("GET /System/GetVersion HTTP/1.1\r\n");
     }
+    // Lets the server read the heads begun.
+    QTest::qWait(100);
 
     RawConnection refused(port());
     EXPECT_EQ(refused.answer().status, 503);
     EXPECT_TRUE(refused.closedWithin(kWaitMs));
-    EXPECT_TRUE(answersVersion(*open.front())) << "the open ones are still served";
-
-    open.back()->abort();
+    open.front()->send("Host: 127.0.0.1\r\n\r\n");
+    EXPECT_EQ(open.front()->answer().status, 200) << "the open ones are still served";
+    // Done, it is idle: room for a new client.
     EXPECT_TRUE(servesAgainWithin(port(), kWaitMs));
 }
 
@@ -339,10 +370,9 @@ TEST_F(StandinAbuseTest, otherCallsAreAnsweredWhileLoginsDigestTheirPasswords)
 }
 
 // The stand-in's own executable under a low descriptor limit: a flood of
-// idle connections takes what the limit leaves room for, those are still
-// served, the rest are refused at once, and once they close it answers
-// again.
-TEST(StandinProcessTest, refusesWhatItsDescriptorLimitCannotHoldAndAnswersAgain)
+// idle connections, more than the limit leaves room for, locks nobody out:
+// the longest idle make room for the newest, and a new client is served.
+TEST(StandinProcessTest, aFloodOfIdleConnectionsBeyondItsDescriptorLimitLocksNobodyOut)
 {
     QProcess standin;
     standin.setProgram(QStringLiteral(STANDIN_BACKEND_EXECUTABLE));
@@ -367,15 +397,13 @@ TEST(StandinProcessTest, refusesWhatItsDescriptorLimitCannotHoldAndAnswersAgain)
     std::vector<std::unique_ptr<RawConnection>> idle;
     for (int i = 0; i < 100; ++i)
         idle.push_back(std::make_unique<RawConnection>(port, false));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return printed("connections open: refusing new ones").hasMatch(); }, kWaitMs))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return printed("connections open: closing the longest idle ones").hasMatch(); }, kWaitMs))
         << console.constData();
-    EXPECT_TRUE(answersVersion(first)) << "a connection it has is still served";
+    EXPECT_TRUE(first.closedWithin(kWaitMs)) << "idle for longest";
     RawConnection late(port);
-    EXPECT_EQ(late.answer().status, 503) << "a new one is refused at once";
-
-    for (auto& connection : idle)
-        connection->abort();
-    EXPECT_TRUE(servesAgainWithin(port, kWaitMs));
+    EXPECT_TRUE(answersVersion(late)) << "a new one is served at once";
+    EXPECT_TRUE(answersVersion(*idle.back())) << "the newest idle one too";
+    EXPECT_FALSE(printed("refusing new ones").hasMatch()) << console.constData();
 
     standin.kill();
     standin.waitForFinished(kWaitMs);

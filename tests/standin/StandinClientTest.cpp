@@ -259,19 +259,13 @@ TEST_F(StandinClientTest, aNewPhoneRegistersAndResetsItsPasswordWithCodesFromThe
     // Until step 2 the account logs in without a name.
     EXPECT_EQ(dataOf(login(phone, QStringLiteral("first1234"))).value(QStringLiteral("username")).toString(), QString());
 
-    const QJsonObject added = post("/User/Add", {{QStringLiteral("UserName"), QStringLiteral("新用户_1")},
-                                                 {QStringLiteral("Phone"), phone},
-                                                 {QStringLiteral("Birthdate"), QStringLiteral("2001-3-5")},
-                                                 {QStringLiteral("Gender"), QStringLiteral("2")},
-                                                 {QStringLiteral("Height"), QStringLiteral("162")},
-                                                 {QStringLiteral("QQ"), QString()},
-                                                 {QStringLiteral("WeChat"), QString()},
-                                                 {QStringLiteral("DeviceNumber"), QStringLiteral("desktop")},
-                                                 {QStringLiteral("Source"), QStringLiteral("1")}});
+    const QJsonObject added = post("/User/Add", registrationForm(phone, QStringLiteral("新用户_1")));
     ASSERT_EQ(ReplyEnvelope::status(added), 0);
     EXPECT_FALSE(added.value(QStringLiteral("token")).toString().isEmpty());
     EXPECT_TRUE(dataOf(added).value(QStringLiteral("birthdate")).toString().startsWith(QStringLiteral("2001-03-05")));
 
+    // A number gets one code a minute.
+    PlatformClock::instance().advance(61 * 1000);
     ASSERT_EQ(ReplyEnvelope::status(get("/User/GetVerifyCode", {{QStringLiteral("Phone"), phone}, {QStringLiteral("type"), QStringLiteral("2")}})), 0);
     const QVariantMap reset{{QStringLiteral("Phone"), phone},
                             {QStringLiteral("code"), lastSmsCode()},

@@ -25,6 +25,19 @@ ProfileUpdate demoProfile()
     return profile;
 }
 
+QVariantMap registrationForm(const QString& phone, const QString& name)
+{
+    return {{QStringLiteral("UserName"), name},
+            {QStringLiteral("Phone"), phone},
+            {QStringLiteral("Birthdate"), QStringLiteral("2001-3-5")},
+            {QStringLiteral("Gender"), QStringLiteral("2")},
+            {QStringLiteral("Height"), QStringLiteral("162")},
+            {QStringLiteral("QQ"), QString()},
+            {QStringLiteral("WeChat"), QString()},
+            {QStringLiteral("DeviceNumber"), QStringLiteral("desktop")},
+            {QStringLiteral("Source"), QStringLiteral("1")}};
+}
+
 StandinApi::CoachDemo demoCoach(qint64 demoUserId)
 {
     StandinApi::CoachDemo demo;

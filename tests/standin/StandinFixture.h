@@ -23,6 +23,10 @@ QString lastCodeOnConsole(const QStringList& console);
 // The demo account's profile where a test does not need another.
 ProfileUpdate demoProfile();
 
+// Registration step 2's form as the app sends it (a woman of 162 cm born
+// 2001-3-5).
+QVariantMap registrationForm(const QString& phone, const QString& name);
+
 // The coach demo as `--demo` seeds it (coach 13800000002 with the demo
 // password, advisor YH20161205 / 880512), the demo account its client.
 StandinApi::CoachDemo demoCoach(qint64 demoUserId);

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Load run of the stand-in backend: N concurrent clients log in and upload
 measurements against a file-backed stand-in, then the database is checked for
-exactly-once storage: every upload the stand-in accepted is there, once.
+exactly-once storage: every upload the stand-in accepted is there, once, and
+nothing else was stored during the run (the demo's own weighings, stored
+before it, do not count).
 
   tools/standin-backend/load.py [--clients 16] [--seconds 10] [--kill-after S]
                                 [--binary build/app/tools/standin-backend/standin-backend]
@@ -126,6 +128,25 @@ def client(port, pwd, deadline, results):
     results.put((login_time, latencies, accepted, error))
 
 
+def last_record_id(database):
+    """The highest record id stored so far: the demo's weighings end there."""
+    with sqlite3.connect(database) as db:
+        return db.execute("SELECT COALESCE(MAX(id), 0) FROM records").fetchone()[0]
+
+
+def verdict(accepted, stored, allowed_unanswered):
+    """Whether the run's uploads were stored exactly once: `accepted` the ids
+    the stand-in answered (one per answer), `stored` the ids of the records
+    stored during the run; an upload stored twice is one of them without an
+    answer. Returns (ok, missing, doubled, unanswered)."""
+    stored_set, accepted_set = set(stored), set(accepted)
+    missing = len(accepted_set - stored_set)
+    doubled = len(accepted) - len(accepted_set)
+    unanswered = len(stored_set - accepted_set)
+    ok = bool(accepted) and not missing and not doubled and unanswered <= allowed_unanswered
+    return ok, missing, doubled, unanswered
+
+
 def percentile(values, fraction):
     ordered = sorted(values)
     return ordered[min(len(ordered) - 1, int(fraction * len(ordered)))] if ordered else float("nan")
@@ -144,6 +165,7 @@ def main():
     folder = tempfile.mkdtemp(prefix="standin-load-")
     database = os.path.join(folder, "standin.sqlite")
     process, port = start_standin(args.binary, database, demo=True)
+    before = last_record_id(database)
     pwd = password_form(args.public_key)
 
     results = multiprocessing.Queue()
@@ -184,17 +206,15 @@ def main():
         process.wait()
 
     with sqlite3.connect(database) as db:
-        stored = [row[0] for row in db.execute("SELECT id FROM records")]
+        stored = [row[0] for row in db.execute("SELECT id FROM records WHERE id > ?", (before,))]
         mode = db.execute("PRAGMA journal_mode").fetchone()[0]
-    stored_set, accepted_set = set(stored), set(accepted)
-    missing = accepted_set - stored_set
-    unanswered = stored_set - accepted_set
-    print("database (%s journal): %d records; accepted but missing %d; accepted twice %d; stored without an answer %d"
-          % (mode, len(stored), len(missing), len(accepted) - len(accepted_set), len(unanswered)))
     # After a kill, an upload stored just before it may not have had its answer
     # yet: at most one per client.
     allowed = args.clients if args.kill_after is not None else 0
-    ok = not missing and len(accepted) == len(accepted_set) and len(unanswered) <= allowed and accepted
+    ok, missing, doubled, unanswered = verdict(accepted, stored, allowed)
+    print("database (%s journal): %d records of this run (after the %d before it); accepted but missing %d;"
+          " accepted twice %d; stored without an answer %d"
+          % (mode, len(stored), before, missing, doubled, unanswered))
     print("exactly once: " + ("yes" if ok else "NO"))
     if not args.keep:
         for name in os.listdir(folder):

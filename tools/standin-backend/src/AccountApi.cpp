@@ -68,7 +68,11 @@ ApiReply StandinApi::login(const ApiCall& call)
         const std::optional<Account> current = m_store.accountById(account.id);
         if (!matches || !current || current->passwordHash != account.passwordHash)
             return refused;
-        return ApiReply{200, loginAnswer(*current, now)};
+        ApiReply reply{200, loginAnswer(*current, now)};
+        // The login screen sends an account without a profile on to step 2.
+        if (!current->hasProfile())
+            grantRegistration(&reply, current->phone, now);
+        return reply;
     });
 }
 
@@ -87,7 +91,8 @@ ApiReply StandinApi::sendVerifyCode(const ApiCall& call)
         return failReply(ErrorCode::PhoneRegistered, QStringLiteral("手机号已注册！"));
     if (type == 2 && !account)
         return failReply(ErrorCode::PhoneNotRegistered, QStringLiteral("该手机号尚未注册！"));
-    sendCode(number, type == 1 ? CodePurpose::Register : CodePurpose::ResetPassword, call.now);
+    if (auto refused = sendCode(number, type == 1 ? CodePurpose::Register : CodePurpose::ResetPassword, call.now))
+        return *refused;
     return okReply(QStringLiteral("验证码已发送"));
 }
 
@@ -103,13 +108,17 @@ ApiReply StandinApi::checkVerifyCode(const ApiCall& call)
     const std::optional<Account> account = m_store.accountByPhone(number);
     if (account && account->hasProfile())
         return failReply(ErrorCode::PhoneRegistered, QStringLiteral("手机号已注册！"));
-    if (!m_store.takeCode(number, CodePurpose::Register, code, call.now))
-        return failReply(ErrorCode::WrongCode, QStringLiteral("验证码错误或已过期！"));
+    if (auto refused = refuseWrongCode(number, CodePurpose::Register, code, call.now))
+        return *refused;
     const qint64 id = account ? account->id : m_store.createAccount(number, kNoPasswordYet);
     const QString failure = QStringLiteral("注册失败，请稍候再试！");
     if (id == 0)
         return failReply(ErrorCode::StoreFailed, failure);
-    return whenStored(id, *pwd, failure, [] { return okReply(QStringLiteral("验证成功")); });
+    return whenStored(id, *pwd, failure, [this, number, now = call.now] {
+        ApiReply reply = okReply(QStringLiteral("验证成功"));
+        grantRegistration(&reply, number, now);
+        return reply;
+    });
 }
 
 ProfileUpdate profileFromCall(const ApiCall& call)
@@ -131,10 +140,10 @@ ProfileUpdate profileFromCall(const ApiCall& call)
     return profile;
 }
 
-// Registration step 2: the profile of a verified phone; answers like a login.
+// Registration step 2: the profile of a verified phone, from the client that
+// verified it (its ticket); answers like a login.
 ApiReply StandinApi::addUser(const ApiCall& call)
 {
-
     const QString number = phone(call, QStringLiteral("Phone"));
     const ProfileUpdate profile = profileFromCall(call);
 
@@ -143,6 +152,8 @@ ApiReply StandinApi::addUser(const ApiCall& call)
         return failReply(ErrorCode::NotVerified, QStringLiteral("请先验证手机号！"));
     if (account->hasProfile())
         return failReply(ErrorCode::PhoneRegistered, QStringLiteral("手机号已注册！"));
+    if (!m_store.takeRegistration(number, call.cookie(QString::fromLatin1(kRegistrationCookie)), call.now))
+        return failReply(ErrorCode::NotVerified, QStringLiteral("请先验证手机号！"));
     if (!m_store.setProfile(account->id, profile))
         return failReply(ErrorCode::StoreFailed, QStringLiteral("注册失败，请稍候再试！"));
     return {200, loginAnswer(*m_store.accountById(account->id), call.now)};
@@ -158,8 +169,8 @@ ApiReply StandinApi::forgotPassword(const ApiCall& call)
     const std::optional<Account> account = m_store.accountByPhone(number);
     if (!account)
         return failReply(ErrorCode::PhoneNotRegistered, QStringLiteral("该手机号尚未注册！"));
-    if (!m_store.takeCode(number, CodePurpose::ResetPassword, code, call.now))
-        return failReply(ErrorCode::WrongCode, QStringLiteral("验证码错误或已过期！"));
+    if (auto refused = refuseWrongCode(number, CodePurpose::ResetPassword, code, call.now))
+        return *refused;
     return whenStored(account->id, *pwd, QStringLiteral("修改失败，请稍候再试！"), [this, id = account->id] {
         // Every session ends: whoever had the old password is out.
         m_store.endSessionsOf(id);
@@ -192,7 +203,8 @@ ApiReply StandinApi::sendUnregisterCode(const ApiCall& call)
     const std::optional<Account> account = m_store.accountById(call.accountId);
     if (!account)
         return failReply(ErrorCode::UserGone, QStringLiteral("该用户已注销！"));
-    sendCode(account->phone, CodePurpose::Unregister, call.now);
+    if (auto refused = sendCode(account->phone, CodePurpose::Unregister, call.now))
+        return *refused;
     return okReply(QStringLiteral("验证码已发送"));
 }
 
@@ -202,8 +214,8 @@ ApiReply StandinApi::unregisterUser(const ApiCall& call)
     const std::optional<Account> account = m_store.accountById(call.accountId);
     if (!account)
         return failReply(ErrorCode::UserGone, QStringLiteral("该用户已注销！"));
-    if (!m_store.takeCode(account->phone, CodePurpose::Unregister, code, call.now))
-        return failReply(ErrorCode::WrongCode, QStringLiteral("验证码错误或已过期！"));
+    if (auto refused = refuseWrongCode(account->phone, CodePurpose::Unregister, code, call.now))
+        return *refused;
     if (!m_store.deleteAccount(account->id))
         return failReply(ErrorCode::StoreFailed, QStringLiteral("注销失败，请稍候再试！"));
     return okReply(QStringLiteral("注销成功"));

@@ -82,9 +82,19 @@ ApiReply StandinApi::checkCoach(const ApiCall& call)
     const QByteArray pin = call.text(QStringLiteral("pin")).toUtf8();
     if (auto refused = checkViewedUser(call, userId, nullptr))
         return *refused;
+    // Wrong PINs of the past hour count; enough of them lock the advisor
+    // account until an hour after the last.
+    const QString guesses = QStringLiteral("advisor:") + spid;
+    const QDateTime since = call.now.addSecs(-SecretLimits::kLockSeconds);
     const std::optional<AdvisorAccount> advisor = m_store.advisor(spid);
-    if (!advisor || !sameDigest(pinDigest(advisor->salt, pin), advisor->pinDigest))
+    if (advisor && m_store.wrongGuesses(guesses, since) >= SecretLimits::kAttempts)
+        return failReply(kWrongAdvisor, QStringLiteral("密码错误次数过多，请一小时后再试！"));
+    if (!advisor || !sameDigest(pinDigest(advisor->salt, pin), advisor->pinDigest)) {
+        if (advisor)
+            m_store.countWrongGuess(guesses, call.now, since);
         return failReply(kWrongAdvisor, QStringLiteral("营养顾问账号或密码错误！"));
+    }
+    m_store.forgetWrongGuesses(guesses);
     // The session's account becomes the coach, whoever the home pager showed,
     // and takes over the advisor account's clients into its default group.
     if (!m_store.makeCoach(call.accountId, kDefaultGroup) || !takeOverAdvisorClients(call.accountId, spid))

@@ -33,10 +33,12 @@ ApiReply StandinApi::familyMembers(const ApiCall& call)
     const std::optional<FamilyGroup> family = m_store.familyOf(userId);
     if (!family)
         return okReply(members);
-    // The user asked about comes first: the app reads the first record as its own.
-    QList<qint64> order{userId};
+    // The app greys the first record as the account's own: the session's
+    // account when it is in the group, else the user asked about.
+    const qint64 first = family->members.contains(call.accountId) ? call.accountId : userId;
+    QList<qint64> order{first};
     for (qint64 member : family->members) {
-        if (member != userId)
+        if (member != first)
             order.append(member);
     }
     for (qint64 member : std::as_const(order)) {
@@ -60,12 +62,18 @@ ApiReply StandinApi::inviteFamilyMember(const ApiCall& call)
     const std::optional<Account> invitee = m_store.accountByPhone(mobile);
     if (!invitee)
         return failReply(ErrorCode::PhoneNotRegistered, QStringLiteral("该手机号码尚未注册！"));
-    if (invitee->id == userId || m_store.familyOf(invitee->id))
+    // Into the session account's own group (every member may invite), or a
+    // new one it manages, whoever the home pager shows.
+    const qint64 inviter = call.accountId;
+    if (invitee->id == inviter || m_store.familyOf(invitee->id))
         return failReply(kAlreadyInFamily, QStringLiteral("该用户已经加入了家庭组！"));
-    std::optional<FamilyGroup> family = m_store.familyOf(userId);
-    const qint64 groupId = family ? family->id : m_store.createFamily(userId);
+    if (!m_store.takeSendSlot(QStringLiteral("invite:") + mobile, call.now))
+        return failReply(ErrorCode::TooOften, QStringLiteral("邀请码发送过于频繁，请稍后再试！"));
+    std::optional<FamilyGroup> family = m_store.familyOf(inviter);
+    const qint64 groupId = family ? family->id : m_store.createFamily(inviter);
     const QString code = QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(1000000), 6, 10, QLatin1Char('0'));
-    if (groupId == 0 || !m_store.storeFamilyInvitation(groupId, mobile, code, call.now.addSecs(m_settings.codeLifetimeSeconds)))
+    if (groupId == 0
+        || !m_store.storeFamilyInvitation(groupId, mobile, code, call.now, call.now.addSecs(m_settings.codeLifetimeSeconds)))
         return failReply(ErrorCode::StoreFailed, QStringLiteral("邀请失败，请稍候再试！"));
     // Like the SMS codes, the invitation goes to the console of whoever runs the stand-in.
     if (m_settings.console)
@@ -78,15 +86,24 @@ ApiReply StandinApi::joinFamily(const ApiCall& call)
     using namespace family_api;
     const qint64 userId = call.integer(QStringLiteral("UserId"), 1, INT64_MAX);
     const QString code = call.text(QStringLiteral("KeyCode")).trimmed();
-    Account user;
-    if (auto refused = checkViewedUser(call, userId, &user))
+    if (auto refused = checkViewedUser(call, userId, nullptr))
         return *refused;
-    if (m_store.familyOf(userId))
+    // The session's account joins, with the code sent to its own number.
+    const std::optional<Account> account = m_store.accountById(call.accountId);
+    if (!account)
+        return failReply(ErrorCode::UserGone, QStringLiteral("该用户已注销！"));
+    if (m_store.familyOf(account->id))
         return failReply(kAlreadyInFamily, QStringLiteral("您已经加入了家庭组！"));
-    const std::optional<qint64> groupId = m_store.takeFamilyInvitation(user.phone, code, call.now);
-    if (!groupId)
+    qint64 groupId = 0;
+    switch (m_store.takeFamilyInvitation(account->phone, code, call.now, &groupId)) {
+    case Guess::Right:
+        break;
+    case Guess::Spent:
+        return failReply(ErrorCode::WrongCode, QStringLiteral("邀请码错误次数过多，请让家人重新邀请！"));
+    case Guess::Wrong:
         return failReply(ErrorCode::WrongCode, QStringLiteral("邀请码错误或已过期！"));
-    if (!m_store.addFamilyMember(*groupId, userId))
+    }
+    if (!m_store.addFamilyMember(groupId, account->id))
         return failReply(ErrorCode::StoreFailed, QStringLiteral("加入失败，请稍候再试！"));
     return okReply(QStringLiteral("加入成功"));
 }
@@ -97,10 +114,13 @@ ApiReply StandinApi::quitFamily(const ApiCall& call)
     const qint64 userId = call.integer(QStringLiteral("UserId"), 1, INT64_MAX);
     if (auto refused = checkViewedUser(call, userId, nullptr))
         return *refused;
-    const std::optional<FamilyGroup> family = m_store.familyOf(userId);
+    // The session's account decides, whoever the home pager shows: its
+    // manager dissolves the group, a member leaves it.
+    const qint64 self = call.accountId;
+    const std::optional<FamilyGroup> family = m_store.familyOf(self);
     if (!family)
         return failReply(kNotInFamily, QStringLiteral("您还没有加入家庭组！"));
-    const bool ok = family->managerId == userId ? m_store.dissolveFamily(family->id) : m_store.removeFamilyMember(userId);
+    const bool ok = family->managerId == self ? m_store.dissolveFamily(family->id) : m_store.removeFamilyMember(self);
     if (!ok)
         return failReply(ErrorCode::StoreFailed, QStringLiteral("操作失败，请稍候再试！"));
     return okReply();

@@ -26,6 +26,10 @@ ApiReply StandinApi::updateGirthStatus(const ApiCall& call)
             return {200, Envelope::failure(ErrorCode::NoSuchRecord, QStringLiteral("记录不存在！"))};
         if (auto refused = checkViewedUser(call, record->userId, nullptr))
             return *refused;
+        if (!valid) {
+            if (auto refused = refuseUnlessOwn(call, record->userId, QStringLiteral("只能删除自己的记录！")))
+                return *refused;
+        }
         found.append(id);
     }
     for (qint64 id : found)

@@ -54,8 +54,8 @@ ApiReply StandinApi::saveVisitorInfo(const ApiCall& call)
     const qint64 coachId = call.accountId;
     if (!isId || !m_store.guestRecord(coachId, recordId))
         return outcome(1);
-    if (!m_store.takeCode(number, CodePurpose::Register, code, call.now))
-        return failReply(ErrorCode::WrongCode, QStringLiteral("验证码错误或已过期！"));
+    if (auto refused = refuseWrongCode(number, CodePurpose::Register, code, call.now))
+        return *refused;
 
     ApiReply reply;
     reply.slow = [this, password = pwd.toUtf8(), number, profile, weight, recordId, coachId] {

@@ -54,6 +54,8 @@ QByteArray serialize(const HttpResponse& response, bool close)
     QByteArray bytes = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
     if (!response.contentType.isEmpty())
         bytes += "Content-Type: " + response.contentType + "\r\n";
+    for (const auto& [name, value] : response.headers)
+        bytes += name + ": " + value + "\r\n";
     bytes += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     if (close)
         bytes += "Connection: close\r\n";
@@ -188,6 +190,13 @@ QByteArray HttpRequest::header(const QByteArray& name) const
 // one request's worth of memory here.
 class HttpConnection : public QObject {
 public:
+    // Waiting for a request, or done and lingering: what the server may
+    // close to make room for a new client.
+    bool isIdle() const { return m_fd >= 0 && ((m_phase == Phase::Idle && m_in.isEmpty()) || m_phase == Phase::Closing); }
+    // Lower for a connection idle for longer; 0 for a lingering one.
+    quint64 idleSince() const { return m_phase == Phase::Closing ? 0 : m_idleSince; }
+    void close() { drop(); }
+
     HttpConnection(int descriptor, const HttpLimits& limits, const HttpServer::Callbacks& callbacks,
                    std::function<void()> closed, QObject* parent)
         : QObject(parent)
@@ -204,6 +213,7 @@ public:
         connect(&m_writer, &QSocketNotifier::activated, this, [this] { flush(); });
         connect(&m_timer, &QTimer::timeout, this, [this] { timedOut(); });
         m_timer.start(m_limits.idleTimeoutMs);
+        m_idleSince = ++s_idleClock;
     }
 
     ~HttpConnection() override
@@ -424,6 +434,7 @@ private:
         if (m_closeAfterWrite || (m_peerClosed && m_in.isEmpty()))
             return linger();
         m_phase = Phase::Idle;
+        m_idleSince = ++s_idleClock;
         m_timer.start(m_limits.idleTimeoutMs);
         m_reader.setEnabled(!m_peerClosed);
         // A request the client sent ahead of this answer.
@@ -486,6 +497,9 @@ private:
     bool m_close = false;
     bool m_closeAfterWrite = false;
     bool m_peerClosed = false;
+    quint64 m_idleSince = 0;
+    // Counts the times any connection fell idle: orders them by how long.
+    static inline quint64 s_idleClock = 0;
 };
 
 HttpServer::HttpServer(const HttpLimits& limits, Callbacks callbacks, QObject* parent)
@@ -574,17 +588,24 @@ void HttpServer::acceptPending()
     }
 }
 
+// At the cap a new client still gets in while some connection only waits:
+// the one idle for longest is closed for it (its client, if it comes back,
+// connects anew). Only when every connection is busy is it refused.
 void HttpServer::accept(int fd)
 {
     if (m_open >= m_cap) {
+        const bool room = closeLongestIdle();
         if (!m_atCap && m_cap == m_limits.maxConnections) {
             m_atCap = true;
-            m_callbacks.note(QStringLiteral("%1 connections open: refusing new ones").arg(m_open));
+            m_callbacks.note(room ? QStringLiteral("%1 connections open: closing the longest idle ones for new clients").arg(m_cap)
+                                  : QStringLiteral("%1 connections open: refusing new ones").arg(m_open));
         }
-        const QByteArray busy = serialize(m_callbacks.refuse(HttpRequest(), 503), true);
-        ::send(fd, busy.constData(), size_t(busy.size()), MSG_DONTWAIT | MSG_NOSIGNAL);
-        ::close(fd);
-        return;
+        if (!room) {
+            const QByteArray busy = serialize(m_callbacks.refuse(HttpRequest(), 503), true);
+            ::send(fd, busy.constData(), size_t(busy.size()), MSG_DONTWAIT | MSG_NOSIGNAL);
+            ::close(fd);
+            return;
+        }
     }
     const int on = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
@@ -609,11 +630,26 @@ void HttpServer::outOfDescriptors()
     m_cap = m_open;
 }
 
+bool HttpServer::closeLongestIdle()
+{
+    HttpConnection* longest = nullptr;
+    for (QObject* child : children()) {
+        auto* connection = dynamic_cast<HttpConnection*>(child);
+        if (connection && connection->isIdle() && (!longest || connection->idleSince() < longest->idleSince()))
+            longest = connection;
+    }
+    if (!longest)
+        return false;
+    // Still at the cap: the note is not given again for each one.
+    const bool atCap = m_atCap;
+    longest->close();
+    m_atCap = atCap;
+    return true;
+}
+
 void HttpServer::connectionClosed()
 {
     --m_open;
-    if (m_open < m_limits.maxConnections)
-        m_atCap = false;
     if (m_cap < m_limits.maxConnections && reserveDescriptors()) {
         m_cap = m_limits.maxConnections;
         m_callbacks.note(QStringLiteral("accepting connections again"));

@@ -49,13 +49,15 @@ struct HttpResponse {
     int status = 200;
     QByteArray contentType;
     QByteArray body;
+    QList<QPair<QByteArray, QByteArray>> headers = {}; // more, such as Set-Cookie
 };
 
 // A small HTTP/1.1 server on the thread's event loop, on non-blocking
 // sockets of its own: Qt's close both ways when the peer half-closes, and
 // its server stops accepting for good after a failed accept (or spins, when
 // it takes the failure for a passing one). This one sheds load instead: a
-// cap on open connections, deadlines for idle and slow clients, limits
+// cap on open connections (at which the one idle for longest makes room for
+// a new client), deadlines for idle and slow clients, limits
 // checked before a body is read, and, should the process run out of file
 // descriptors all the same, new clients refused at once until connections
 // close.
@@ -85,6 +87,8 @@ private:
     void accept(int descriptor);
     void outOfDescriptors();
     void connectionClosed();
+    // Closes the connection idle for longest; false when none is idle.
+    bool closeLongestIdle();
     // Tops up the reserve of descriptors; true when it is whole.
     bool reserveDescriptors();
 

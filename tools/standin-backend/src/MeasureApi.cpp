@@ -96,6 +96,11 @@ ApiReply StandinApi::updateRecordStatus(const ApiCall& call)
         } else {
             if (auto refused = checkViewedUser(call, record->userId, nullptr))
                 return *refused;
+            // A member's weighing is kept from the shared phone; only its own account deletes it.
+            if (!valid) {
+                if (auto refused = refuseUnlessOwn(call, record->userId, QStringLiteral("只能删除自己的记录！")))
+                    return *refused;
+            }
             accountRecords = true;
         }
         records.append(*record);

@@ -46,6 +46,9 @@ ApiReply StandinApi::updateUser(const ApiCall& call)
     Account account;
     if (auto refused = checkViewedUser(call, call.integer(QStringLiteral("id"), 1, INT64_MAX), &account))
         return *refused;
+    // Others' profiles are read-only in the app.
+    if (auto refused = refuseUnlessOwn(call, account.id, QStringLiteral("只能修改自己的资料！")))
+        return *refused;
     ProfileUpdate profile{account.userName, account.birthDate, account.gender, account.height};
     profile.userName = call.text(QStringLiteral("UserName"));
     if (!userName.match(profile.userName).hasMatch())
@@ -70,6 +73,8 @@ ApiReply StandinApi::uploadImage(const ApiCall& call)
 {
     Account account;
     if (auto refused = checkViewedUser(call, call.integer(QStringLiteral("userid"), 1, INT64_MAX), &account))
+        return *refused;
+    if (auto refused = refuseUnlessOwn(call, account.id, QStringLiteral("只能修改自己的头像！")))
         return *refused;
     const ApiFile* picture = nullptr;
     for (const ApiFile& file : call.files) {

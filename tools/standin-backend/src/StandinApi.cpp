@@ -66,6 +66,15 @@ QDate ApiCall::day(const QString& name) const
     return value;
 }
 
+QString ApiCall::cookie(const QString& name) const
+{
+    for (const auto& [key, value] : cookies) {
+        if (key == name)
+            return value;
+    }
+    return QString();
+}
+
 // Envelope --------------------------------------------------------------------
 
 namespace Envelope {
@@ -233,15 +242,51 @@ QString StandinApi::phone(const ApiCall& call, const QString& name) const
 
 // Codes are not sent anywhere: the console shows them to whoever runs the
 // stand-in.
-void StandinApi::sendCode(const QString& phone, CodePurpose purpose, const QDateTime& now)
+std::optional<ApiReply> StandinApi::sendCode(const QString& phone, CodePurpose purpose, const QDateTime& now)
 {
+    if (!m_store.takeSendSlot(QStringLiteral("sms:") + phone, now))
+        return failReply(ErrorCode::TooOften, QStringLiteral("验证码发送过于频繁，请稍后再试！"));
     const QString code = QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(1000000), 6, 10, QLatin1Char('0'));
-    m_store.storeCode(phone, purpose, code, now.addSecs(m_settings.codeLifetimeSeconds));
+    m_store.storeCode(phone, purpose, code, now, now.addSecs(m_settings.codeLifetimeSeconds));
     if (m_settings.console) {
         static const char* const purposes[] = {"", "注册", "找回密码", "注销账号"};
         m_settings.console(QStringLiteral("短信验证码（%1）%2：%3")
                                .arg(QString::fromUtf8(purposes[int(purpose)]), phone, code));
     }
+    return std::nullopt;
+}
+
+std::optional<ApiReply> StandinApi::refuseWrongCode(const QString& phone, CodePurpose purpose, const QString& code,
+                                                    const QDateTime& now)
+{
+    switch (m_store.takeCode(phone, purpose, code, now)) {
+    case Guess::Right:
+        return std::nullopt;
+    case Guess::Spent:
+        return failReply(ErrorCode::WrongCode, QStringLiteral("验证码错误次数过多，请重新获取！"));
+    case Guess::Wrong:
+        break;
+    }
+    return failReply(ErrorCode::WrongCode, QStringLiteral("验证码错误或已过期！"));
+}
+
+std::optional<ApiReply> StandinApi::refuseUnlessOwn(const ApiCall& call, qint64 userId, const QString& message)
+{
+    if (userId == call.accountId)
+        return std::nullopt;
+    return failReply(ErrorCode::NotOwnAccount, message);
+}
+
+// The cookie goes back only to /User/Add, and never to page scripts.
+void StandinApi::grantRegistration(ApiReply* reply, const QString& phone, const QDateTime& now)
+{
+    const QString ticket = m_store.openRegistration(phone, now.addSecs(m_settings.registrationSeconds));
+    if (ticket.isEmpty())
+        return;
+    reply->headers.append({QByteArrayLiteral("Set-Cookie"),
+                           QByteArray(kRegistrationCookie) + '=' + ticket.toLatin1() + "; Max-Age="
+                               + QByteArray::number(m_settings.registrationSeconds)
+                               + "; Path=/User/Add; HttpOnly; SameSite=Strict"});
 }
 
 QJsonObject StandinApi::loginAnswer(const Account& account, const QDateTime& now)

@@ -32,10 +32,12 @@ inline constexpr int NoSuchRecord = 1008;
 inline constexpr int PhoneRegistered = 1011;
 inline constexpr int PhoneNotRegistered = 1012;
 inline constexpr int NotVerified = 1013;
+inline constexpr int TooOften = 1014;
 inline constexpr int Abnormal = 1420;
 inline constexpr int StoreFailed = 1500;
 inline constexpr int NotClient = 2002;
 inline constexpr int NotFamilyMember = 2003;
+inline constexpr int NotOwnAccount = 2007;
 inline constexpr int NotACoach = 2012;
 } // namespace ErrorCode
 
@@ -62,6 +64,7 @@ struct ApiCall {
     QList<QPair<QString, QString>> params;
     QList<ApiFile> files; // of a multipart form
     QString token;       // header `ut`, else parameter `ut`
+    QList<QPair<QString, QString>> cookies; // of the header `Cookie`
     qint64 accountId = 0; // set for endpoints behind the session
     QDateTime now;
 
@@ -75,6 +78,8 @@ struct ApiCall {
     qint64 integer(const QString& name, qint64 min, qint64 max) const;
     // A day written "2016-3-7" (leading zeros allowed); throws ParameterError otherwise.
     QDate day(const QString& name) const;
+    // The value of a cookie the client sent; a null text when none.
+    QString cookie(const QString& name) const;
 };
 
 struct ApiReply {
@@ -87,6 +92,8 @@ struct ApiReply {
 
     int httpStatus = 200;
     QJsonObject body;
+    // Headers of the answer beside its type and length (a cookie).
+    QList<QPair<QByteArray, QByteArray>> headers;
     // Set when the answer needs a password digest first (tens of
     // milliseconds): it runs off the server's thread, touching nothing but
     // what it captured, and gives back the step that makes the answer there.
@@ -119,6 +126,9 @@ public:
     struct Settings {
         qint64 tokenLifetimeSeconds = 7200;
         qint64 codeLifetimeSeconds = 600;
+        // How long registration step 2 may follow step 1: longer than a
+        // code lives, for a slow hand at the form.
+        qint64 registrationSeconds = 1800;
         QString hotline;
         std::function<void(const QString&)> console;
         // Where the stand-in is reached ("http://127.0.0.1:8090"), for the
@@ -300,7 +310,20 @@ private:
                         std::function<ApiReply()> then);
     // The `phone` parameter as a mainland mobile number.
     QString phone(const ApiCall& call, const QString& name) const;
-    void sendCode(const QString& phone, CodePurpose purpose, const QDateTime& now);
+    // Sends a code to the phone; the refusal when the phone had one too
+    // recently.
+    std::optional<ApiReply> sendCode(const QString& phone, CodePurpose purpose, const QDateTime& now);
+    // The refusal of a wrong, expired or spent code; nothing for the right
+    // one, which is then used up.
+    std::optional<ApiReply> refuseWrongCode(const QString& phone, CodePurpose purpose, const QString& code,
+                                            const QDateTime& now);
+    // The refusal of a change to another user's data than the session
+    // account's own; nothing for its own.
+    std::optional<ApiReply> refuseUnlessOwn(const ApiCall& call, qint64 userId, const QString& message);
+    // Lets the client that receives `reply` do registration step 2 for the
+    // phone: a ticket in a cookie that /User/Add must bring back.
+    static constexpr char kRegistrationCookie[] = "registration";
+    void grantRegistration(ApiReply* reply, const QString& phone, const QDateTime& now);
     QJsonObject loginAnswer(const Account& account, const QDateTime& now);
     QJsonObject recordAnswer(const StoredRecord& record) const;
     QJsonObject girthAnswer(const GirthRecord& record) const;

@@ -275,6 +275,11 @@ void StandinBackend::handle(const HttpRequest& request, HttpServer::Respond resp
     if (request.method == "POST" && contentType.toLower().startsWith("multipart/form-data")
         && !multipartForm(contentType, request.body, &call.params, &call.files))
         return finish(failure(400, QStringLiteral("请求格式错误")), what, std::move(respond));
+    for (const QByteArray& pair : request.header("Cookie").split(';')) {
+        const qsizetype equals = pair.indexOf('=');
+        if (equals > 0)
+            call.cookies.append({QString::fromLatin1(pair.left(equals).trimmed()), QString::fromLatin1(pair.mid(equals + 1).trimmed())});
+    }
     call.token = QString::fromUtf8(request.header("ut"));
     if (call.token.isEmpty())
         call.token = call.optionalText(QStringLiteral("ut"));
@@ -359,5 +364,5 @@ HttpResponse StandinBackend::logged(const QString& what, const ApiReply& answer)
                           .arg(answer.body.value(QStringLiteral("status")).toInt())
                           .arg(answer.body.value(QStringLiteral("error")).toInt()));
     return {answer.httpStatus, QByteArrayLiteral("application/json"),
-            QJsonDocument(answer.body).toJson(QJsonDocument::Compact)};
+            QJsonDocument(answer.body).toJson(QJsonDocument::Compact), answer.headers};
 }

@@ -110,10 +110,37 @@ const char* const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS guest_records ("
     " record_id INTEGER PRIMARY KEY,"
     " coach_id INTEGER NOT NULL)",
+    // Wrong guesses at a code or PIN, by what was guessed; `last` in ms.
+    "CREATE TABLE IF NOT EXISTS wrong_guesses ("
+    " subject TEXT PRIMARY KEY,"
+    " count INTEGER NOT NULL,"
+    " last INTEGER NOT NULL)",
+    // Codes sent, by number, for the past hour.
+    "CREATE TABLE IF NOT EXISTS code_sends ("
+    " subject TEXT NOT NULL,"
+    " sent INTEGER NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS code_sends_by_subject ON code_sends (subject, sent)",
+    "CREATE TABLE IF NOT EXISTS registrations ("
+    " phone TEXT PRIMARY KEY,"
+    " ticket_digest TEXT NOT NULL,"
+    " expires INTEGER NOT NULL)",
 };
 
 constexpr char kDateFormat[] = "yyyy-MM-dd";
 constexpr char kTimeFormat[] = "yyyy-MM-ddTHH:mm:ss";
+
+// 256 random bits as hex.
+QString randomToken()
+{
+    quint32 words[8];
+    QRandomGenerator::system()->fillRange(words);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(words), sizeof(words)).toHex());
+}
+
+QString codeSubject(const QString& phone, CodePurpose purpose)
+{
+    return QStringLiteral("code:%1:%2").arg(int(purpose)).arg(phone);
+}
 
 QString digestOf(const QString& token)
 {
@@ -361,10 +388,7 @@ bool StandinStore::deleteAccount(qint64 id)
 
 QString StandinStore::openSession(qint64 userId, const QDateTime& expires)
 {
-    quint32 words[8];
-    QRandomGenerator::system()->fillRange(words);
-    const QString token = QString::fromLatin1(
-        QByteArray(reinterpret_cast<const char*>(words), sizeof(words)).toHex());
+    const QString token = randomToken();
     QSqlQuery query(m_db);
     query.prepare(QStringLiteral("INSERT INTO sessions (token_digest, user_id, expires) VALUES (?, ?, ?)"));
     query.addBindValue(digestOf(token));
@@ -415,8 +439,19 @@ void StandinStore::endSessionsOf(qint64 userId, const QString& keepToken)
     query.exec();
 }
 
-bool StandinStore::storeCode(const QString& phone, CodePurpose purpose, const QString& code, const QDateTime& expires)
+bool StandinStore::storeCode(const QString& phone, CodePurpose purpose, const QString& code, const QDateTime& now,
+                             const QDateTime& expires)
 {
+    QSqlQuery open(m_db);
+    open.prepare(QStringLiteral("SELECT 1 FROM verify_codes WHERE phone = ? AND purpose = ? AND expires > ?"));
+    open.addBindValue(phone);
+    open.addBindValue(int(purpose));
+    open.addBindValue(now.toMSecsSinceEpoch());
+    if (!open.exec())
+        return false;
+    // A new code after a spent, used or expired one starts afresh.
+    if (!open.next())
+        forgetWrongGuesses(codeSubject(phone, purpose));
     QSqlQuery query(m_db);
     query.prepare(QStringLiteral("INSERT OR REPLACE INTO verify_codes (phone, purpose, code, expires) VALUES (?, ?, ?, ?)"));
     query.addBindValue(phone);
@@ -426,23 +461,106 @@ bool StandinStore::storeCode(const QString& phone, CodePurpose purpose, const QS
     return query.exec();
 }
 
-bool StandinStore::takeCode(const QString& phone, CodePurpose purpose, const QString& code, const QDateTime& now)
+Guess StandinStore::takeCode(const QString& phone, CodePurpose purpose, const QString& code, const QDateTime& now)
 {
     QSqlQuery query(m_db);
-    query.prepare(QStringLiteral("SELECT code, expires FROM verify_codes WHERE phone = ? AND purpose = ?"));
+    query.prepare(QStringLiteral("SELECT code FROM verify_codes WHERE phone = ? AND purpose = ? AND expires > ?"));
     query.addBindValue(phone);
     query.addBindValue(int(purpose));
+    query.addBindValue(now.toMSecsSinceEpoch());
     if (!query.exec() || !query.next())
-        return false;
-    const bool matches = query.value(0).toString() == code && query.value(1).toLongLong() > now.toMSecsSinceEpoch();
-    if (matches) {
+        return Guess::Wrong;
+    const QString subject = codeSubject(phone, purpose);
+    const bool right = query.value(0).toString() == code;
+    const bool spent = !right && countWrongGuess(subject, now, QDateTime()) >= SecretLimits::kAttempts;
+    if (right || spent) {
         QSqlQuery remove(m_db);
         remove.prepare(QStringLiteral("DELETE FROM verify_codes WHERE phone = ? AND purpose = ?"));
         remove.addBindValue(phone);
         remove.addBindValue(int(purpose));
         remove.exec();
+        forgetWrongGuesses(subject);
     }
-    return matches;
+    return right ? Guess::Right : spent ? Guess::Spent : Guess::Wrong;
+}
+
+int StandinStore::wrongGuesses(const QString& subject, const QDateTime& since)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("SELECT count FROM wrong_guesses WHERE subject = ? AND last >= ?"));
+    query.addBindValue(subject);
+    query.addBindValue(since.isValid() ? since.toMSecsSinceEpoch() : 0);
+    return query.exec() && query.next() ? query.value(0).toInt() : 0;
+}
+
+int StandinStore::countWrongGuess(const QString& subject, const QDateTime& now, const QDateTime& since)
+{
+    const int count = wrongGuesses(subject, since) + 1;
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("INSERT OR REPLACE INTO wrong_guesses (subject, count, last) VALUES (?, ?, ?)"));
+    query.addBindValue(subject);
+    query.addBindValue(count);
+    query.addBindValue(now.toMSecsSinceEpoch());
+    query.exec();
+    return count;
+}
+
+void StandinStore::forgetWrongGuesses(const QString& subject)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("DELETE FROM wrong_guesses WHERE subject = ?"));
+    query.addBindValue(subject);
+    query.exec();
+}
+
+bool StandinStore::takeSendSlot(const QString& subject, const QDateTime& now)
+{
+    const qint64 at = now.toMSecsSinceEpoch();
+    QSqlQuery old(m_db);
+    old.prepare(QStringLiteral("DELETE FROM code_sends WHERE sent <= ?"));
+    old.addBindValue(at - 3600 * 1000);
+    old.exec();
+    QSqlQuery recent(m_db);
+    recent.prepare(QStringLiteral("SELECT COUNT(*), MAX(sent) FROM code_sends WHERE subject = ?"));
+    recent.addBindValue(subject);
+    if (!recent.exec() || !recent.next())
+        return false;
+    const int sends = recent.value(0).toInt();
+    if (sends >= SecretLimits::kSendsPerHour
+        || (sends > 0 && at - recent.value(1).toLongLong() < SecretLimits::kSendGapSeconds * 1000))
+        return false;
+    QSqlQuery add(m_db);
+    add.prepare(QStringLiteral("INSERT INTO code_sends (subject, sent) VALUES (?, ?)"));
+    add.addBindValue(subject);
+    add.addBindValue(at);
+    return add.exec();
+}
+
+QString StandinStore::openRegistration(const QString& phone, const QDateTime& expires)
+{
+    const QString ticket = randomToken();
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("INSERT OR REPLACE INTO registrations (phone, ticket_digest, expires) VALUES (?, ?, ?)"));
+    query.addBindValue(phone);
+    query.addBindValue(digestOf(ticket));
+    query.addBindValue(expires.toMSecsSinceEpoch());
+    if (!query.exec()) {
+        m_error = query.lastError().text();
+        return QString();
+    }
+    return ticket;
+}
+
+bool StandinStore::takeRegistration(const QString& phone, const QString& ticket, const QDateTime& now)
+{
+    if (ticket.isEmpty())
+        return false;
+    QSqlQuery remove(m_db);
+    remove.prepare(QStringLiteral("DELETE FROM registrations WHERE phone = ? AND ticket_digest = ? AND expires > ?"));
+    remove.addBindValue(phone);
+    remove.addBindValue(digestOf(ticket));
+    remove.addBindValue(now.toMSecsSinceEpoch());
+    return remove.exec() && remove.numRowsAffected() == 1;
 }
 
 qint64 StandinStore::addRecord(qint64 userId, const QDateTime& created, bool valid, const QJsonObject& body)

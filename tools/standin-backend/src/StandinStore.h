@@ -113,6 +113,23 @@ inline const QByteArray kNoPasswordYet = QByteArrayLiteral("-");
 // Why a verification code was sent.
 enum class CodePurpose { Register = 1, ResetPassword = 2, Unregister = 3 };
 
+// What a guess at a code (an SMS code, a family invitation) came to: right
+// (the code is used up), wrong, or wrong once too often (the code is spent).
+enum class Guess { Right, Wrong, Spent };
+
+// How far a code or a PIN can be guessed, and how often a number gets one.
+namespace SecretLimits {
+// Wrong guesses a code takes before it is spent; wrong PINs of an advisor
+// account before it is locked.
+inline constexpr int kAttempts = 5;
+// An advisor account stays locked this long after its last wrong PIN, and
+// wrong PINs older than this no longer count.
+inline constexpr qint64 kLockSeconds = 3600;
+// Codes sent to one number: one a minute, this many an hour.
+inline constexpr qint64 kSendGapSeconds = 60;
+inline constexpr int kSendsPerHour = 5;
+} // namespace SecretLimits
+
 // The stand-in's data in SQLite: a file, or memory when no path is given.
 // Every statement binds its values; nothing from a request becomes SQL.
 // A file is in WAL mode with synchronous=NORMAL: a commit survives a crash
@@ -157,10 +174,30 @@ public:
     // Every session of the account but the one of `keepToken` (may be empty).
     void endSessionsOf(qint64 userId, const QString& keepToken = QString());
 
-    // Replaces any earlier code of the phone for the purpose.
-    bool storeCode(const QString& phone, CodePurpose purpose, const QString& code, const QDateTime& expires);
-    // True once for a matching code that has not expired; it is used up.
-    bool takeCode(const QString& phone, CodePurpose purpose, const QString& code, const QDateTime& now);
+    // Replaces any earlier code of the phone for the purpose; the wrong
+    // guesses at a code still open keep counting against the new one.
+    bool storeCode(const QString& phone, CodePurpose purpose, const QString& code, const QDateTime& now,
+                   const QDateTime& expires);
+    // Right once for a matching code that has not expired, which is used
+    // up; the last of SecretLimits::kAttempts wrong guesses spends it.
+    Guess takeCode(const QString& phone, CodePurpose purpose, const QString& code, const QDateTime& now);
+
+    // Wrong guesses at a secret named by `subject` since `since`; older
+    // ones lapse.
+    int wrongGuesses(const QString& subject, const QDateTime& since);
+    // One more at `now`; the count it makes.
+    int countWrongGuess(const QString& subject, const QDateTime& now, const QDateTime& since);
+    void forgetWrongGuesses(const QString& subject);
+    // Whether a code may go to `subject` (a number) now: false within
+    // a minute of the last one or after SecretLimits::kSendsPerHour in the
+    // past hour; true counts it as sent.
+    bool takeSendSlot(const QString& subject, const QDateTime& now);
+
+    // A ticket for registration step 2 of the phone (only its digest is
+    // kept), replacing an earlier one.
+    QString openRegistration(const QString& phone, const QDateTime& expires);
+    // True once for the phone's ticket before it expires; it is used up.
+    bool takeRegistration(const QString& phone, const QString& ticket, const QDateTime& now);
 
     qint64 addRecord(qint64 userId, const QDateTime& created, bool valid, const QJsonObject& body);
     std::optional<StoredRecord> record(qint64 id);
@@ -192,7 +229,6 @@ public:
     bool removeFamilyMember(qint64 userId);
     // The group, its members and its open invitations.
     bool dissolveFamily(qint64 groupId);
-    // Replaces an earlier invitation of the group for the phone.
     // Coach links (StandinStoreCoach.cpp): advisors, coaches, their groups
     // in order (the first the default group) and their clients.
     bool storeAdvisor(const AdvisorAccount& advisor);
@@ -228,9 +264,14 @@ public:
     // False, and nothing changes, unless it is such a record.
     bool handGuestRecord(qint64 coachId, qint64 recordId, qint64 userId);
 
-    bool storeFamilyInvitation(qint64 groupId, const QString& phone, const QString& code, const QDateTime& expires);
-    // The group of an open invitation of the phone with this code, which is used up.
-    std::optional<qint64> takeFamilyInvitation(const QString& phone, const QString& code, const QDateTime& now);
+    // Replaces an earlier invitation of the group for the phone; the wrong
+    // guesses at the phone's open invitations keep counting against it.
+    bool storeFamilyInvitation(qint64 groupId, const QString& phone, const QString& code, const QDateTime& now,
+                               const QDateTime& expires);
+    // Right, with the group, for an open invitation of the phone with this
+    // code, which is used up; the last of SecretLimits::kAttempts wrong
+    // guesses spends every open invitation of the phone.
+    Guess takeFamilyInvitation(const QString& phone, const QString& code, const QDateTime& now, qint64* groupId);
 
     // Messages of an account (StandinStoreMessages.cpp); a cancelled
     // account's go with it.

@@ -74,8 +74,26 @@ bool StandinStore::dissolveFamily(qint64 groupId)
     return ok;
 }
 
-bool StandinStore::storeFamilyInvitation(qint64 groupId, const QString& phone, const QString& code, const QDateTime& expires)
+namespace {
+
+QString invitationSubject(const QString& phone)
 {
+    return QStringLiteral("invite:") + phone;
+}
+
+} // namespace
+
+bool StandinStore::storeFamilyInvitation(qint64 groupId, const QString& phone, const QString& code, const QDateTime& now,
+                                         const QDateTime& expires)
+{
+    QSqlQuery open(m_db);
+    open.prepare(QStringLiteral("SELECT 1 FROM family_invitations WHERE phone = ? AND expires > ?"));
+    open.addBindValue(phone);
+    open.addBindValue(now.toMSecsSinceEpoch());
+    if (!open.exec())
+        return false;
+    if (!open.next())
+        forgetWrongGuesses(invitationSubject(phone));
     QSqlQuery query(m_db);
     query.prepare(QStringLiteral("INSERT OR REPLACE INTO family_invitations (group_id, phone, code, expires) VALUES (?, ?, ?, ?)"));
     query.addBindValue(groupId);
@@ -85,22 +103,34 @@ bool StandinStore::storeFamilyInvitation(qint64 groupId, const QString& phone, c
     return query.exec();
 }
 
-std::optional<qint64> StandinStore::takeFamilyInvitation(const QString& phone, const QString& code, const QDateTime& now)
+Guess StandinStore::takeFamilyInvitation(const QString& phone, const QString& code, const QDateTime& now, qint64* groupId)
 {
     QSqlQuery query(m_db);
-    query.prepare(QStringLiteral("SELECT group_id FROM family_invitations WHERE phone = ? AND code = ? AND expires > ?"
-                                 " ORDER BY expires DESC LIMIT 1"));
-    query.addBindValue(phone);
+    query.prepare(QStringLiteral("SELECT group_id, code = ? FROM family_invitations WHERE phone = ? AND expires > ?"
+                                 " ORDER BY code = ? DESC, expires DESC LIMIT 1"));
     query.addBindValue(code);
+    query.addBindValue(phone);
     query.addBindValue(now.toMSecsSinceEpoch());
+    query.addBindValue(code);
     if (!query.exec() || !query.next())
-        return std::nullopt;
-    const qint64 groupId = query.value(0).toLongLong();
+        return Guess::Wrong;
+    const QString subject = invitationSubject(phone);
     QSqlQuery remove(m_db);
-    remove.prepare(QStringLiteral("DELETE FROM family_invitations WHERE group_id = ? AND phone = ?"));
-    remove.addBindValue(groupId);
+    if (query.value(1).toBool()) {
+        *groupId = query.value(0).toLongLong();
+        remove.prepare(QStringLiteral("DELETE FROM family_invitations WHERE group_id = ? AND phone = ?"));
+        remove.addBindValue(*groupId);
+        remove.addBindValue(phone);
+        if (!remove.exec())
+            return Guess::Wrong;
+        forgetWrongGuesses(subject);
+        return Guess::Right;
+    }
+    if (countWrongGuess(subject, now, QDateTime()) < SecretLimits::kAttempts)
+        return Guess::Wrong;
+    remove.prepare(QStringLiteral("DELETE FROM family_invitations WHERE phone = ?"));
     remove.addBindValue(phone);
-    if (!remove.exec())
-        return std::nullopt;
-    return groupId;
+    remove.exec();
+    forgetWrongGuesses(subject);
+    return Guess::Spent;
 }

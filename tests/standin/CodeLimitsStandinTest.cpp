@@ -1,0 +1,129 @@
+// What keeps the stand-in's SMS codes from being guessed or sent in bulk:
+// five wrong guesses spend a code (a resend does not start them over), and
+// a number gets one code a minute and five an hour.
+#include "StandinFixture.h"
+
+#include "PublicClasses/Backend/ReplyEnvelope.h"
+#include "PublicClasses/Widgets/Unity.h"
+
+#include <functional>
+
+namespace {
+
+const QString kSpent = QStringLiteral("验证码错误次数过多，请重新获取！");
+const QString kWrong = QStringLiteral("验证码错误或已过期！");
+const QString kTooOften = QStringLiteral("验证码发送过于频繁，请稍后再试！");
+constexpr qint64 kMinute = 61 * 1000;
+
+// Any six digits but the code.
+QString wrongFor(const QString& code)
+{
+    return code == QStringLiteral("000000") ? QStringLiteral("111111") : QStringLiteral("000000");
+}
+
+class CodeLimits : public StandinFixture {
+protected:
+    // One road that sends a code and one that takes it.
+    struct Road {
+        const char* name;
+        std::function<QJsonObject()> send;
+        std::function<QJsonObject(const QString& code)> take;
+    };
+
+    QJsonObject sendTo(const QString& phone, const char* type)
+    {
+        return get("/User/GetVerifyCode", {{QStringLiteral("Phone"), phone}, {QStringLiteral("type"), QLatin1String(type)}});
+    }
+
+    QList<Road> roads()
+    {
+        const QString newPhone = QStringLiteral("13700000010");
+        // The reset keeps the password, so that the cancellation's logins work.
+        const QString pwd = Unity::encrypt_rsa_stringNSString(QString::fromLatin1(kPassword));
+        return {
+            {"registration", [=, this] { return sendTo(newPhone, "1"); },
+             [=, this](const QString& code) {
+                 return post("/User/CheckVerifyCodeExt",
+                             {{QStringLiteral("phone"), newPhone}, {QStringLiteral("code"), code}, {QStringLiteral("pwd"), pwd}});
+             }},
+            {"password reset", [this] { return sendTo(QString::fromLatin1(kPhone), "2"); },
+             [=, this](const QString& code) {
+                 return post("/User/ForgotPasswordExt", {{QStringLiteral("Phone"), QString::fromLatin1(kPhone)},
+                                                         {QStringLiteral("code"), code},
+                                                         {QStringLiteral("pwd"), pwd}});
+             }},
+            {"account cancellation",
+             [this] {
+                 login(QString::fromLatin1(kPhone), QString::fromLatin1(kPassword));
+                 return get("/User/GetUnregisterVerifyCode", {});
+             },
+             [this](const QString& code) {
+                 login(QString::fromLatin1(kPhone), QString::fromLatin1(kPassword));
+                 return post("/User/UnregisterUser", {{QStringLiteral("code"), code}});
+             }},
+        };
+    }
+};
+
+} // namespace
+
+TEST_F(CodeLimits, fiveWrongGuessesSpendACodeAndAResendDoesNotStartThemOver)
+{
+    for (const Road& road : roads()) {
+        SCOPED_TRACE(road.name);
+        // Three wrong, a new code, two more wrong: spent.
+        ASSERT_EQ(ReplyEnvelope::status(road.send()), 0);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(ReplyEnvelope::errorMessage(road.take(wrongFor(lastSmsCode()))), kWrong);
+        advance(kMinute);
+        ASSERT_EQ(ReplyEnvelope::status(road.send()), 0);
+        const QString resent = lastSmsCode();
+        EXPECT_EQ(ReplyEnvelope::errorMessage(road.take(wrongFor(resent))), kWrong);
+        const QJsonObject fifth = road.take(wrongFor(resent));
+        EXPECT_EQ(ReplyEnvelope::error(fifth), 1006);
+        EXPECT_EQ(ReplyEnvelope::errorMessage(fifth), kSpent);
+        EXPECT_EQ(ReplyEnvelope::errorMessage(road.take(resent)), kWrong) << "the right one no longer works";
+
+        // A new code after a spent one has its five guesses again.
+        advance(kMinute);
+        ASSERT_EQ(ReplyEnvelope::status(road.send()), 0);
+        const QString fresh = lastSmsCode();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(ReplyEnvelope::errorMessage(road.take(wrongFor(fresh))), kWrong);
+        const QJsonObject right = road.take(fresh);
+        EXPECT_EQ(ReplyEnvelope::status(right), 0) << ReplyEnvelope::errorMessage(right).toStdString();
+        // The next road may send to the same number: past this one's hour.
+        advance(3601 * 1000);
+    }
+    EXPECT_FALSE(backend().store().accountByPhone(QString::fromLatin1(kPhone)).has_value()) << "cancelled at last";
+}
+
+TEST_F(CodeLimits, aNumberGetsOneCodeAMinuteAndFiveAnHour)
+{
+    const QString phone = QStringLiteral("13700000011");
+    ASSERT_EQ(ReplyEnvelope::status(sendTo(phone, "1")), 0);
+    const QString first = lastSmsCode();
+    const QJsonObject again = sendTo(phone, "1");
+    EXPECT_EQ(ReplyEnvelope::status(again), 1);
+    EXPECT_EQ(ReplyEnvelope::error(again), 1014);
+    EXPECT_EQ(ReplyEnvelope::errorMessage(again), kTooOften);
+    EXPECT_EQ(lastSmsCode(), first) << "nothing was sent";
+    advance(59 * 1000);
+    EXPECT_EQ(ReplyEnvelope::error(sendTo(phone, "1")), 1014);
+    // Another number, and another purpose of this one, count on their own number.
+    EXPECT_EQ(ReplyEnvelope::status(sendTo(QStringLiteral("13700000012"), "1")), 0);
+    EXPECT_EQ(ReplyEnvelope::error(sendTo(QString::fromLatin1(kPhone), "2")), 0);
+    EXPECT_EQ(ReplyEnvelope::error(sendTo(QString::fromLatin1(kPhone), "2")), 1014);
+    login(QString::fromLatin1(kPhone), QString::fromLatin1(kPassword));
+    EXPECT_EQ(ReplyEnvelope::error(get("/User/GetUnregisterVerifyCode", {})), 1014) << "the same number";
+
+    for (int sent = 2; sent <= 5; ++sent) {
+        advance(kMinute);
+        EXPECT_EQ(ReplyEnvelope::status(sendTo(phone, "1")), 0) << sent;
+    }
+    advance(kMinute);
+    EXPECT_EQ(ReplyEnvelope::error(sendTo(phone, "1")), 1014) << "a sixth within the hour";
+    // An hour after the first, one more.
+    advance(3600 * 1000 - 5 * kMinute + 1000);
+    EXPECT_EQ(ReplyEnvelope::status(sendTo(phone, "1")), 0);
+}
