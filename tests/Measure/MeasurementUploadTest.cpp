@@ -249,6 +249,47 @@ TEST_F(MeasurementUpload, aUserNoLongerUnderTheAccountIsCleanedUpLocally)
     }
 }
 
+// The notices name a user the phone keeps no name of by the id, never "(null)".
+TEST_F(MeasurementUpload, aUserNoLongerUnderTheAccountWithoutAStoredNameIsNamedByItsId)
+{
+    const QString member = QStringLiteral("77");
+    const struct {
+        const char* name;
+        QString storedName;
+        int error;
+        bool coach;
+        QString alert;
+    } rows[] = {
+        {"a former family member without a name", QString(), 2003, false,
+         QStringLiteral("账户：77 已经不是您的家庭成员！")},
+        {"a coach's former client, its name missing in the answer", QStringLiteral("(null)"), 2002, true,
+         QStringLiteral("账户：77 已经不是您的客户！")},
+        {"a gone member, its name null in the answer", QStringLiteral("<null>"), 1002, false,
+         QStringLiteral("账户：77 已经注销！")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        storeProfile(member, row.storedName, QStringLiteral("1"), QStringLiteral("1980-01-01"));
+        appDelegate()->setIsHaveAdminister(row.coach);
+        appDelegate()->setSelectedUserIdArr({member});
+        appDelegate()->setFamilyUserIdArr({member});
+        appDelegate()->setCurrentID(member);
+        backend().clearScripts();
+        backend().on(kUploadPath, StubReply::json({{QStringLiteral("status"), 1},
+                                                   {QStringLiteral("error"), row.error},
+                                                   {QStringLiteral("error_message"), QStringLiteral("不在账户下")}}));
+        SimulatedScale* scale = linkScaleOf(70.0f);
+
+        stepOnAndWeigh(scale);
+
+        EXPECT_EQ(alertMessages(), QStringList{row.alert});
+        dismissAlerts();
+        // The home tab's quiet family reload lands before the next row.
+        waitUntilAnswered();
+        dismissAlerts();
+    }
+}
+
 TEST_F(MeasurementUpload, aMeasurementWithoutItsValuesIsRefusedAndNothingIsRepeatedFromIt)
 {
     SimulatedScale* scale = linkScaleOf(62.5f);
