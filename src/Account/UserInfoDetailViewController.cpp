@@ -15,7 +15,6 @@
 #include "platform/GestureRecognizer.h"
 #include "platform/ImageLoader.h"
 #include "platform/ImageView.h"
-#include "platform/LogCategories.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PhoneApplication.h"
@@ -290,18 +289,13 @@ void UserInfoDetailViewController::swipeGtr()
 
 void UserInfoDetailViewController::moreHistoryNew(QPushButton* sender)
 {
-    if (sender && ViewTags::tag(sender) == UserInfoDetailMainView::kMeasureMoreTag) {
-        HistoryScreens* history = ScreenSeams::history();
-        ScreenSeams::push(this, history ? history->makeUserTestHistoryViewController(m_userID, false) : nullptr,
-                          "UserTestHistoryViewController");
-        return;
-    }
-    openTheGirthHistory();
-}
-
-void UserInfoDetailViewController::openTheGirthHistory()
-{
-    qCInfo(lcUi) << "the girth history of" << m_userID << "opens with the history list's girth mode";
+    // Only the measurement box's button opens the body list; any other the girth list.
+    const bool measurements = sender && ViewTags::tag(sender) == UserInfoDetailMainView::kMeasureMoreTag;
+    HistoryScreens* history = ScreenSeams::history();
+    ScreenSeams::push(this,
+                      history ? history->makeUserTestHistoryViewController(m_userID, false, measurements ? 0 : 1)
+                              : nullptr,
+                      "UserTestHistoryViewController");
 }
 
 void UserInfoDetailViewController::openTheGirthEntry(const QJsonValue& latest)

@@ -86,8 +86,6 @@ private:
     void placeHeadSheet(int offset, bool animated);
     void chooseThePicture(ImagePicker::SourceType source);
     void uploadTheHeadImage(const QByteArray& jpeg);
-    // Openings whose screens come with their own work.
-    void openTheGirthHistory();
     // The girth entry for this user, from the latest record.
     void openTheGirthEntry(const QJsonValue& latest);
 

@@ -7,11 +7,13 @@
 #include "History/HistoryLinesChartViewController.h"
 #include "History/UserTestHistoryViewController.h"
 
-ViewController* HistoryFolderScreens::makeUserTestHistoryViewController(const QString& userID, bool isSettingComing)
+ViewController* HistoryFolderScreens::makeUserTestHistoryViewController(const QString& userID, bool isSettingComing,
+                                                                       int isLineTypeComing)
 {
     auto* screen = new UserTestHistoryViewController;
     screen->setUserID(userID);
     screen->setIsSettingComing(isSettingComing);
+    screen->setIsLineTypeComing(isLineTypeComing);
     return screen;
 }
 

@@ -5,7 +5,8 @@
 // The history screens other folders open.
 class HistoryFolderScreens : public HistoryScreens {
 public:
-    ViewController* makeUserTestHistoryViewController(const QString& userID, bool isSettingComing) override;
+    ViewController* makeUserTestHistoryViewController(const QString& userID, bool isSettingComing,
+                                                      int isLineTypeComing) override;
     ViewController* makeHistoryChartViewController(const IndexChartInput& input) override;
     ViewController* makeHistoryLinesChartViewController(const GirthChartInput& input) override;
     ViewController* makeHistoryDataViewController(bool isSelf) override;

@@ -356,8 +356,7 @@ void MeasuringRoad::deleteNotUnderUser(const QString& userId)
     if (!m_host)
         return;
     AppDelegate* app = AppDelegate::getInstance();
-    const auto profile = CoreDataManager::manager()->queryUserDetailModel(userId);
-    const QString name = profile ? profile->user_name() : QStringLiteral("(null)");
+    const QString name = AllControlViewController::nameInTheRemovalNotice(userId);
     const bool coach = app->isHaveAdminister();
     const QString message = coach ? QStringLiteral("账户：%1 已经不是您的客户！").arg(name)
                                   : QStringLiteral("账户：%1 已经不是您的家庭成员！").arg(name);

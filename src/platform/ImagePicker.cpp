@@ -9,7 +9,9 @@
 #include <QBuffer>
 #include <QCamera>
 #include <QFile>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImageCapture>
 #include <QImageReader>
 #include <QImageWriter>
@@ -146,6 +148,22 @@ void ImagePicker::dismiss()
     deleteLater();
 }
 
+namespace {
+
+// Where the album's file dialog opens.
+QString libraryFolder()
+{
+    // A folder that does not exist would reach the dialog's name box, and the
+    // dialog would open where the process runs.
+    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::PicturesLocation)) {
+        if (QFileInfo(folder).isDir())
+            return folder;
+    }
+    return QDir::homePath();
+}
+
+} // namespace
+
 void ImagePicker::openLibrary()
 {
     if (image_picker_detail::g_nextLibraryAnswer) {
@@ -157,8 +175,7 @@ void ImagePicker::openLibrary()
             chooseFile(path);
         return;
     }
-    const QStringList pictures = QStandardPaths::standardLocations(QStandardPaths::PicturesLocation);
-    auto* dialog = new QFileDialog(this, QStringLiteral("选择照片"), pictures.value(0),
+    auto* dialog = new QFileDialog(this, QStringLiteral("选择照片"), libraryFolder(),
                                    QStringLiteral("图片 (*.jpg *.jpeg *.png *.bmp *.gif)"));
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAttribute(Qt::WA_DeleteOnClose);

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -155,6 +156,11 @@ bool PrintController::printImage(const QImage& image, QPrinter* printer, QString
             *error = QStringLiteral("nothing to print");
         return false;
     }
+    // The PDF engine writes the file with the umask's mode but keeps the mode
+    // of one it finds: a file of the app's own data is made owner-only first.
+    const QString output = printer->outputFormat() == QPrinter::PdfFormat ? printer->outputFileName() : QString();
+    if (!output.isEmpty() && QFileInfo(output).absoluteFilePath().startsWith(AppPaths::dataRoot() + QLatin1Char('/')))
+        AppPaths::ensurePrivateFile(output);
     QPainter painter;
     if (!painter.begin(printer)) {
         if (error)

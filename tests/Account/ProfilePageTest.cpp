@@ -1,7 +1,5 @@
 #include "ProfileFixture.h"
 
-#include "support/LogCapture.h"
-
 #include "Account/Profile/ChangeUserInfoHeadImageView.h"
 #include "platform/DeviceScreen.h"
 #include "platform/Keyboard.h"
@@ -232,18 +230,47 @@ TEST_F(ProfilePage, theHeadImageSheetFollowsTheScreenHeight)
     DeviceScreen::setHeight(DeviceScreen::kTallHeight);
 }
 
-TEST_F(ProfilePage, theMoreButtonsOpenTheMeasurementListOrTheGirthList)
+TEST_F(ProfilePage, theMoreButtonsOpenTheHistoryListOnTheirOwnTab)
 {
     UserInfoDetailViewController* page = open(kMember, false, listAnswer(measurements(2)), listAnswer(measurements(2)));
-    LogCapture log;
-    QTest::mouseClick(page->getMainView()->testLinesDataView->moreBtn, Qt::LeftButton);
-    advance(1000);
-    EXPECT_EQ(top(), page);
-    EXPECT_TRUE(log.contains(QStringLiteral("girth history")));
-    QTest::mouseClick(page->getMainView()->historyDataView->moreBtn, Qt::LeftButton);
-    advance(1000);
-    ASSERT_NE(top(), page);
-    EXPECT_TRUE(top()->inherits("UserTestHistoryViewController"));
+    backend().on(QStringLiteral("/measurerecord/getpagelist"), StubReply::json(listAnswer(QJsonArray())));
+    backend().on(QStringLiteral("/fillrecord/getpagelist"), StubReply::json(listAnswer(QJsonArray())));
+    QPushButton untagged;
+    ViewTags::setTag(&untagged, 5);
+    const struct {
+        const char* what;
+        std::function<void()> tap;
+        bool girths;
+    } cases[] = {
+        {"the girth box", [&] { QTest::mouseClick(page->getMainView()->testLinesDataView->moreBtn, Qt::LeftButton); },
+         true},
+        {"the measurement box", [&] { QTest::mouseClick(page->getMainView()->historyDataView->moreBtn, Qt::LeftButton); },
+         false},
+        {"a button of another tag", [&] { page->moreHistoryNew(&untagged); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        backend().clearRequests();
+        c.tap();
+        advance(1000);
+        ViewController* list = top();
+        ASSERT_NE(list, page);
+        ASSERT_TRUE(list->inherits("UserTestHistoryViewController"));
+        EXPECT_EQ(child<QWidget>(list, QStringLiteral("mainView"))->isHidden(), c.girths);
+        EXPECT_EQ(child<QWidget>(list, QStringLiteral("mainView1"))->isHidden(), !c.girths);
+        EXPECT_EQ(child<QPushButton>(list, QStringLiteral("tab_rightBtn"))->property("selected").toBool(), c.girths);
+        EXPECT_EQ(child<QPushButton>(list, QStringLiteral("tab_leftBtn"))->property("selected").toBool(), !c.girths);
+        // Both lists of the shown user load, the hidden one too.
+        waitUntilAnswered();
+        for (const char* path : {"/measurerecord/getpagelist", "/fillrecord/getpagelist"}) {
+            const QList<RecordedRequest> asked = backend().requestsTo(QString::fromLatin1(path));
+            ASSERT_EQ(asked.size(), 1) << path;
+            EXPECT_EQ(asked[0].queryValue(QStringLiteral("userid")), QString::fromLatin1(kMember)) << path;
+        }
+        mainScreen()->navigationController()->popViewControllerAnimated(false);
+        advance(1000);
+        ASSERT_EQ(top(), page);
+    }
 }
 
 TEST_F(ProfilePage, theGirthEntryReadsTheLatestGirthsIntoTheStoredProfile)

@@ -72,7 +72,7 @@ TEST_P(HistoryAgainstStandin, theDemoHistoryPagesShowsBothTabsAndDeletesWhatIsTi
 {
     HistoryFolderScreens makers;
     auto* screen = qobject_cast<UserTestHistoryViewController*>(
-        makers.makeUserTestHistoryViewController(QString::number(m_userId), true));
+        makers.makeUserTestHistoryViewController(QString::number(m_userId), true, 0));
     showRoot(screen);
     auto* body = child<UserWeightHistoryMianView>(screen, QStringLiteral("mainView"));
     auto* girth = child<UserWeightHistoryMianView>(screen, QStringLiteral("mainView1"));
@@ -182,7 +182,7 @@ TEST_P(HistoryAgainstStandin, aGirthSavedThroughTheEntryIsTheLatestOfTheListAndT
 
     // First in the girth list.
     auto* history = qobject_cast<UserTestHistoryViewController*>(
-        makers.makeUserTestHistoryViewController(QString::number(m_userId), true));
+        makers.makeUserTestHistoryViewController(QString::number(m_userId), true, 0));
     navigation()->pushViewController(history, false);
     auto* girth = child<UserWeightHistoryMianView>(history, QStringLiteral("mainView1"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return girth->userDataArr().size() == 10; }, 10000));

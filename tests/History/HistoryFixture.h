@@ -131,9 +131,8 @@ protected:
                                         int isLineTypeComing = 0)
     {
         HistoryFolderScreens makers;
-        auto* screen =
-            qobject_cast<UserTestHistoryViewController*>(makers.makeUserTestHistoryViewController(userID, isSettingComing));
-        screen->setIsLineTypeComing(isLineTypeComing);
+        auto* screen = qobject_cast<UserTestHistoryViewController*>(
+            makers.makeUserTestHistoryViewController(userID, isSettingComing, isLineTypeComing));
         showRoot(screen);
         m_screen = screen;
         return screen;

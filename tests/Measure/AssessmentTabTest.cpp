@@ -277,6 +277,16 @@ TEST_F(AssessmentTab, anAnswerActsOnThePersonItWasAskedFor)
     EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("账户：李四 已经不是您的家庭成员！")});
 }
 
+TEST_F(AssessmentTab, aFormerMemberThePhoneKeepsNoProfileOfIsNamedByItsId)
+{
+    const QString stranger = QStringLiteral("4096");
+    ASSERT_FALSE(CoreDataManager::manager()->queryUserDetailModel(stranger).has_value());
+    launchMain();
+    appDelegate()->setCurrentID(stranger);
+    openWith(StubReply::json({{QStringLiteral("status"), 1}, {QStringLiteral("error"), 2003}}));
+    EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("账户：4096 已经不是您的家庭成员！")});
+}
+
 TEST_F(AssessmentTab, theTabRefreshesOnceAndASwipeOfTheHomePagerRefreshesItAgain)
 {
     launchMain();

@@ -186,13 +186,16 @@ TEST_F(MeasurementUpload, anExpiredSessionIsRenewedAndTheSameMeasurementUploaded
 }
 
 // Errors 1002, 2002 and 2003: the measured user is gone or no longer under
-// this account; the scale gets the null result and the failure prompt.
+// this account; the scale gets the null result and the failure prompt. The
+// notice names the user by the stored name, by the id where the phone keeps
+// none (never "(null)").
 TEST_F(MeasurementUpload, aUserNoLongerUnderTheAccountIsCleanedUpLocally)
 {
     const QString member = QStringLiteral("77");
-    storeProfile(member, QStringLiteral("李四"), QStringLiteral("1"), QStringLiteral("1980-01-01"));
+    const QString lisi = QStringLiteral("李四");
     struct Row {
         const char* name;
+        QString storedName;
         int error;
         bool coach;
         QString alert;
@@ -201,15 +204,24 @@ TEST_F(MeasurementUpload, aUserNoLongerUnderTheAccountIsCleanedUpLocally)
         QString fileList; // the ids kept in the file, joined by ","
     };
     const std::vector<Row> rows{
-        {"1002, a family member's account is gone", 1002, false, QStringLiteral("账户：李四 已经注销！"), kMe,
+        {"1002, a family member's account is gone", lisi, 1002, false, QStringLiteral("账户：李四 已经注销！"), kMe,
          QStringLiteral("USER_SELECT_LOW_USERS_PATH1024"), QStringLiteral("88")},
-        {"2002, a coach's former client", 2002, true, QStringLiteral("账户：李四 已经不是您的客户！"), kMe,
+        {"2002, a coach's former client", lisi, 2002, true, QStringLiteral("账户：李四 已经不是您的客户！"), kMe,
          QStringLiteral("USER_SELECT_LOW_USERS_PATH1024"), QStringLiteral("88")},
-        {"2003, a former family member", 2003, false, QStringLiteral("账户：李四 已经不是您的家庭成员！"), member,
+        {"2003, a former family member", lisi, 2003, false, QStringLiteral("账户：李四 已经不是您的家庭成员！"), member,
          QStringLiteral("USER_FAMILY_USERS_PATH1024"), QStringLiteral("88")},
+        {"1002, a gone member whose name came as null", QStringLiteral("<null>"), 1002, false,
+         QStringLiteral("账户：77 已经注销！"), kMe, QStringLiteral("USER_SELECT_LOW_USERS_PATH1024"), QStringLiteral("88")},
+        {"2002, a former client whose name was missing", QStringLiteral("(null)"), 2002, true,
+         QStringLiteral("账户：77 已经不是您的客户！"), kMe, QStringLiteral("USER_SELECT_LOW_USERS_PATH1024"),
+         QStringLiteral("88")},
+        {"2003, a former family member without a name", QString(), 2003, false,
+         QStringLiteral("账户：77 已经不是您的家庭成员！"), member, QStringLiteral("USER_FAMILY_USERS_PATH1024"),
+         QStringLiteral("88")},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
+        storeProfile(member, row.storedName, QStringLiteral("1"), QStringLiteral("1980-01-01"));
         appDelegate()->setIsHaveAdminister(row.coach);
         appDelegate()->setSelectedUserIdArr({member, QStringLiteral("88"), member});
         appDelegate()->setFamilyUserIdArr({member, QStringLiteral("88")});

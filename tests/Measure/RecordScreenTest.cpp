@@ -44,7 +44,7 @@ const QString kPageName = QStringLiteral("HistoryBodyAssetViewController");
 // The charts the record screen opens, as asked for; the girth view is the real one.
 class RecordingHistoryScreens : public HistoryScreens {
 public:
-    ViewController* makeUserTestHistoryViewController(const QString&, bool) override { return named("historyList"); }
+    ViewController* makeUserTestHistoryViewController(const QString&, bool, int) override { return named("historyList"); }
     ViewController* makeHistoryChartViewController(const IndexChartInput& input) override
     {
         indexCharts.append(input);

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 // A tall page: green above, blue below.
@@ -29,6 +31,13 @@ QImage tallPage()
     painter.fillRect(0, 0, 320, 800, QColor(117, 184, 38));
     painter.fillRect(0, 800, 320, 800, QColor(74, 144, 226));
     return image;
+}
+
+// The permission bits of a file or folder.
+mode_t modeOf(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : mode_t(-1);
 }
 
 } // namespace
@@ -129,4 +138,24 @@ TEST_F(PrintView, withoutAScriptTheDialogOpensOverTheWindowWithoutBlocking)
     swipeRight(screen);
     advance(1000);
     EXPECT_NE(navigation()->topViewController(), screen);
+}
+
+TEST_F(PrintView, aPrintedPdfIsTheUsersAloneWhateverTheUmask)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "a printer is installed here: the job does not become a file";
+    const mode_t umaskBefore = ::umask(022);
+    PrintViewController* screen = open();
+    tapPrint(screen);
+    QPrintDialog* dialog = PrintController::sharedPrintController().optionsDialog();
+    ASSERT_NE(dialog, nullptr);
+    const QString pdf = dialog->printer()->outputFileName();
+    dialog->accept();
+    ::umask(umaskBefore);
+    EXPECT_FALSE(PrintController::sharedPrintController().isPresenting());
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << pdf.toStdString();
+    EXPECT_TRUE(file.read(5) == "%PDF-");
+    EXPECT_EQ(modeOf(pdf), mode_t(0600));
+    EXPECT_EQ(modeOf(dataRoot() + QStringLiteral("/Prints")), mode_t(0700));
 }

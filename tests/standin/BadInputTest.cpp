@@ -2,6 +2,7 @@
 // the stand-in goes on answering.
 #include "StandinFixture.h"
 
+#include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/State/AppDelegate.h"
 
@@ -9,6 +10,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -91,6 +93,37 @@ TEST_F(BadInputTest, answersAnErrorAndKeepsRunning)
         EXPECT_FALSE(ReplyEnvelope::errorMessage(answer.envelope).isEmpty()) << c.what;
     }
     expectStillAnswering();
+}
+
+// The app shows a refusal's message as it comes: every route names a missing
+// or malformed field in words a person knows, never by its parameter.
+TEST_F(BadInputTest, aRefusedParameterIsNamedAsAPersonKnowsIt)
+{
+    ASSERT_EQ(ReplyEnvelope::status(login(QString::fromLatin1(kPhone), QString::fromLatin1(kPassword))), 0);
+    const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    const QStringList unnamed{QStringLiteral("数据不能为空！"), QStringLiteral("数据格式错误！")};
+    const QByteArray bodies[] = {QByteArray(), "userid=x&id=x&Id=x&phone=x&Phone=x&type=x&pi=x&index=x"};
+    int refusals = 0;
+    for (const QString& path : BackendPath::allPaths()) {
+        for (const QByteArray& body : bodies) {
+            RawAnswer answer = send("GET", path + QLatin1Char('?') + QString::fromLatin1(body));
+            if (answer.httpStatus == 405)
+                answer = send("POST", path, body);
+            if (ReplyEnvelope::status(answer.envelope) == ReplyEnvelope::kTokenExpired) {
+                // A bare log-out ended the session.
+                ASSERT_EQ(ReplyEnvelope::status(login(QString::fromLatin1(kPhone), QString::fromLatin1(kPassword))), 0);
+                continue;
+            }
+            if (ReplyEnvelope::error(answer.envelope) != 1001)
+                continue;
+            ++refusals;
+            const QString message = ReplyEnvelope::errorMessage(answer.envelope);
+            EXPECT_FALSE(message.contains(latin)) << qPrintable(path) << " " << qPrintable(message);
+            EXPECT_FALSE(unnamed.contains(message)) << qPrintable(path) << " " << body.constData();
+        }
+    }
+    // Most routes refuse a bare call.
+    EXPECT_GT(refusals, 40);
 }
 
 TEST_F(BadInputTest, aCallWithoutAValidTokenIsTokenExpired)

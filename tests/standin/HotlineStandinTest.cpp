@@ -1,6 +1,8 @@
 // The hotline the stand-in names is set on its command line.
 #include "StandinFixture.h"
 
+#include "PublicClasses/State/CustomerHotline.h"
+
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -48,5 +50,6 @@ TEST(HotlineStandinTest, getVersionNamesTheHotlineOfTheCommandLine)
 {
     EXPECT_EQ(hotlineOfAStandinStartedWith({QStringLiteral("--hotline"), QStringLiteral("400-820-8820")}),
               QJsonValue(QStringLiteral("400-820-8820")));
-    EXPECT_EQ(hotlineOfAStandinStartedWith({}), QJsonValue(StandinBackend::Options().hotline));
+    // Without one it names the app's own default, the number the feedback page shows.
+    EXPECT_EQ(hotlineOfAStandinStartedWith({}), QJsonValue(CustomerHotline::defaultNumber()));
 }

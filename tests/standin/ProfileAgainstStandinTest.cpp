@@ -130,3 +130,20 @@ TEST_F(ProfileAgainstStandin, theOwnProfileSavesItsBirthdayHeightAndNameAndUploa
     EXPECT_EQ(again->getMainView()->basicInfoView->nameTextField->text(), QStringLiteral("新名字"));
     saveScreenshot(QStringLiteral("profile-against-standin"));
 }
+
+TEST_F(ProfileAgainstStandin, aNameTheStandinRefusesIsNamedInWordsAPersonKnows)
+{
+    UserInfoDetailViewController* page = openOwnProfile();
+    ASSERT_NE(page, nullptr);
+    tap(ViewTags::viewWithTag(page->getMainView()->basicInfoView, UserBasicView::kNameRowTag));
+    advance(1000);
+    auto* editor = qobject_cast<ChangeUserNameViewController*>(top());
+    ASSERT_NE(editor, nullptr);
+    editor->getMainView()->nameTextField->setText(QStringLiteral("小明😀"));
+    QTest::mouseClick(child<QPushButton>(editor, QStringLiteral("saveBtn")), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !alertMessages().isEmpty(); }, kAnswerWaitMs));
+    EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("姓名格式错误！")});
+    EXPECT_EQ(account().userName, QStringLiteral("演示用户"));
+    EXPECT_EQ(top(), editor);
+    saveScreenshot(QStringLiteral("name-refused-by-standin"));
+}

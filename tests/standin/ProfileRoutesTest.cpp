@@ -112,14 +112,15 @@ TEST_F(ProfileRoutes, anUpdateRefusesBadFieldsAndOtherAccountsAndChangesNothing)
         QString field, value, named;
     };
     const Case cases[] = {
-        {QStringLiteral("UserName"), QString(), QStringLiteral("缺少参数：UserName")},
-        {QStringLiteral("UserName"), QStringLiteral("a b"), QStringLiteral("参数格式错误：UserName")},
-        {QStringLiteral("Gender"), QStringLiteral("3"), QStringLiteral("参数格式错误：Gender")},
-        {QStringLiteral("Height"), QStringLiteral("251"), QStringLiteral("参数格式错误：Height")},
-        {QStringLiteral("Height"), QStringLiteral("49"), QStringLiteral("参数格式错误：Height")},
-        {QStringLiteral("Birthdate"), QStringLiteral("1800-01-01"), QStringLiteral("参数格式错误：Birthdate")},
-        {QStringLiteral("Birthdate"), QStringLiteral("2999-01-01"), QStringLiteral("参数格式错误：Birthdate")},
-        {QStringLiteral("Birthdate"), QStringLiteral("1990-13-01"), QStringLiteral("参数格式错误：Birthdate")},
+        {QStringLiteral("UserName"), QString(), QStringLiteral("姓名不能为空！")},
+        {QStringLiteral("UserName"), QStringLiteral("a b"), QStringLiteral("姓名格式错误！")},
+        {QStringLiteral("UserName"), QStringLiteral("小明😀"), QStringLiteral("姓名格式错误！")},
+        {QStringLiteral("Gender"), QStringLiteral("3"), QStringLiteral("性别格式错误！")},
+        {QStringLiteral("Height"), QStringLiteral("251"), QStringLiteral("身高格式错误！")},
+        {QStringLiteral("Height"), QStringLiteral("49"), QStringLiteral("身高格式错误！")},
+        {QStringLiteral("Birthdate"), QStringLiteral("1800-01-01"), QStringLiteral("生日格式错误！")},
+        {QStringLiteral("Birthdate"), QStringLiteral("2999-01-01"), QStringLiteral("生日格式错误！")},
+        {QStringLiteral("Birthdate"), QStringLiteral("1990-13-01"), QStringLiteral("生日格式错误！")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.named.toStdString());

@@ -219,7 +219,7 @@ TEST_F(StandinAbuseTest, aClientThatStopsSendingAfterItsRequestStillGetsTheAnswe
     } cases[] = {
         {"a plain call", versionRequest(), "status", 0},
         {"a login, answered after its digest", loginRequest(), "status", 0},
-        {"a chunked form", chunkedForm, "error_message", QStringLiteral("参数格式错误：phone")},
+        {"a chunked form", chunkedForm, "error_message", QStringLiteral("手机号格式错误！")},
     };
     for (const auto& c : cases) {
         RawConnection connection(port());

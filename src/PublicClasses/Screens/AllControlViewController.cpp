@@ -467,16 +467,12 @@ void AllControlViewController::backToLogin()
 void AllControlViewController::cleanTheCancelAccount(const QString& userId)
 {
     AppDelegate* app = AppDelegate::getInstance();
-    const auto stored = CoreDataManager::manager()->queryUserDetailModel(userId);
     if (userId == app->currentLoginID()) {
         backToLogin();
         return;
     }
-    // Without a stored name the notice names the account by its id.
-    const QString storedName = stored ? stored->user_name() : QString();
-    const bool named = !storedName.isEmpty() && storedName != QLatin1String("(null)") && storedName != QLatin1String("<null>");
-    const QString name = named ? storedName : userId;
-    auto* alert = new AlertView(QStringLiteral("提示"), QStringLiteral("账户：%1 已经注销！").arg(name), this,
+    auto* alert = new AlertView(QStringLiteral("提示"),
+                                QStringLiteral("账户：%1 已经注销！").arg(nameInTheRemovalNotice(userId)), this,
                                 QStringLiteral("确认"));
     alert->setTag(kBackToHomeAlertTag);
     alert->show();
@@ -487,6 +483,13 @@ void AllControlViewController::cleanTheCancelAccount(const QString& userId)
         homePage->setRealCurrentPage(0);
         homePage->refeshTheScrollViewShow();
     }
+}
+
+QString AllControlViewController::nameInTheRemovalNotice(const QString& userId)
+{
+    const auto stored = CoreDataManager::manager()->queryUserDetailModel(userId);
+    const QString storedName = stored ? stored->user_name() : QString();
+    return TextValue::isMissingText(storedName) ? userId : storedName;
 }
 
 // --- Scale link ------------------------------------------------------------------

@@ -131,6 +131,9 @@ public:
     void backToLogin();
     // The viewed user's account no longer exists (backend error 1002).
     void cleanTheCancelAccount(const QString& userId);
+    // How the notices of a user who is gone or no longer under the account
+    // name the user: by the stored name, by the id when the phone keeps none.
+    static QString nameInTheRemovalNotice(const QString& userId);
     void alertView(AlertView* alertView, int clickedButtonAtIndex) override;
 
     // The scale hint in the home view: hidden while a scale is linked, the

@@ -202,7 +202,7 @@ void AllControlViewController::testHistory_version_2_5(QObject*)
 {
     HistoryScreens* screens = ScreenSeams::history();
     const QString loginId = AppDelegate::getInstance()->currentLoginID();
-    ScreenSeams::push(this, screens ? screens->makeUserTestHistoryViewController(loginId, true) : nullptr,
+    ScreenSeams::push(this, screens ? screens->makeUserTestHistoryViewController(loginId, true, 0) : nullptr,
                       "UserTestHistoryViewController");
 }
 

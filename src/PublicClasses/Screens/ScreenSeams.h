@@ -71,7 +71,9 @@ class HistoryScreens {
 public:
     virtual ~HistoryScreens() = default;
 
-    virtual ViewController* makeUserTestHistoryViewController(const QString& userID, bool isSettingComing) = 0;
+    // The history list; isLineTypeComing nonzero opens it on the girth list.
+    virtual ViewController* makeUserTestHistoryViewController(const QString& userID, bool isSettingComing,
+                                                              int isLineTypeComing) = 0;
     virtual ViewController* makeHistoryChartViewController(const IndexChartInput& input) = 0;
     virtual ViewController* makeHistoryLinesChartViewController(const GirthChartInput& input) = 0;
     virtual ViewController* makeHistoryDataViewController(bool isSelf) = 0;

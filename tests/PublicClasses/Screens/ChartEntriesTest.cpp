@@ -21,9 +21,10 @@ public:
         : m_real(std::move(real))
     {
     }
-    ViewController* makeUserTestHistoryViewController(const QString& userID, bool isSettingComing) override
+    ViewController* makeUserTestHistoryViewController(const QString& userID, bool isSettingComing,
+                                                      int isLineTypeComing) override
     {
-        return m_real->makeUserTestHistoryViewController(userID, isSettingComing);
+        return m_real->makeUserTestHistoryViewController(userID, isSettingComing, isLineTypeComing);
     }
     ViewController* makeHistoryChartViewController(const IndexChartInput& input) override
     {

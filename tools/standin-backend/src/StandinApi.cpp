@@ -105,6 +105,88 @@ QJsonObject tokenExpired()
 
 } // namespace Envelope
 
+// Refusals ---------------------------------------------------------------------
+
+namespace {
+
+// The message of a parameter's refusal.
+QString parameterRefusal(const ParameterError& error)
+{
+    // The app shows the message as it comes, so it names the field as a
+    // person knows it, never the parameter.
+    static const QHash<QString, QString> labels = {
+        {QStringLiteral("UserName"), QStringLiteral("姓名")},
+        {QStringLiteral("Birthdate"), QStringLiteral("生日")},
+        {QStringLiteral("Gender"), QStringLiteral("性别")},
+        {QStringLiteral("Sex"), QStringLiteral("性别")},
+        {QStringLiteral("Height"), QStringLiteral("身高")},
+        {QStringLiteral("Weight"), QStringLiteral("体重")},
+        {QStringLiteral("weight"), QStringLiteral("体重")},
+        {QStringLiteral("weightinitial"), QStringLiteral("初始体重")},
+        {QStringLiteral("weightgoal"), QStringLiteral("目标体重")},
+        {QStringLiteral("cycle"), QStringLiteral("生理周期")},
+        {QStringLiteral("isMenstruation"), QStringLiteral("生理期")},
+        {QStringLiteral("LenBust"), QStringLiteral("胸围")},
+        {QStringLiteral("LenWaist"), QStringLiteral("腰围")},
+        {QStringLiteral("LenHip"), QStringLiteral("臀围")},
+        {QStringLiteral("LenArm"), QStringLiteral("臂围")},
+        {QStringLiteral("LenThigh"), QStringLiteral("大腿围")},
+        {QStringLiteral("LenCalf"), QStringLiteral("小腿围")},
+        {QStringLiteral("Phone"), QStringLiteral("手机号")},
+        {QStringLiteral("phone"), QStringLiteral("手机号")},
+        {QStringLiteral("ReceivemMobile"), QStringLiteral("手机号")},
+        {QStringLiteral("code"), QStringLiteral("验证码")},
+        {QStringLiteral("KeyCode"), QStringLiteral("邀请码")},
+        {QStringLiteral("pwd"), QStringLiteral("密码")},
+        {QStringLiteral("Oldpwd"), QStringLiteral("原密码")},
+        {QStringLiteral("spid"), QStringLiteral("营养顾问账号")},
+        {QStringLiteral("pin"), QStringLiteral("营养顾问密码")},
+        {QStringLiteral("name"), QStringLiteral("分组名称")},
+        {QStringLiteral("groupname"), QStringLiteral("分组名称")},
+        {QStringLiteral("content"), QStringLiteral("备注")},
+        {QStringLiteral("groupId"), QStringLiteral("分组")},
+        {QStringLiteral("groupid"), QStringLiteral("分组")},
+        {QStringLiteral("groupIds"), QStringLiteral("分组")},
+        {QStringLiteral("coachGroupId"), QStringLiteral("分组")},
+        {QStringLiteral("customerId"), QStringLiteral("客户")},
+        {QStringLiteral("id"), QStringLiteral("编号")},
+        {QStringLiteral("Id"), QStringLiteral("用户编号")},
+        {QStringLiteral("userid"), QStringLiteral("用户编号")},
+        {QStringLiteral("userId"), QStringLiteral("用户编号")},
+        {QStringLiteral("Userid"), QStringLiteral("用户编号")},
+        {QStringLiteral("UserId"), QStringLiteral("用户编号")},
+        {QStringLiteral("LoginUserId"), QStringLiteral("用户编号")},
+        {QStringLiteral("MemberUserId"), QStringLiteral("成员编号")},
+        {QStringLiteral("MeasureRecordId"), QStringLiteral("记录编号")},
+        {QStringLiteral("recordId"), QStringLiteral("记录编号")},
+        {QStringLiteral("isValid"), QStringLiteral("记录状态")},
+        {QStringLiteral("messageId"), QStringLiteral("消息编号")},
+        {QStringLiteral("confirmStatus"), QStringLiteral("处理状态")},
+        {QStringLiteral("clientId"), QStringLiteral("推送编号")},
+        {QStringLiteral("pic"), QStringLiteral("图片")},
+        {QStringLiteral("type"), QStringLiteral("类型")},
+        {QStringLiteral("shareType"), QStringLiteral("分享类型")},
+        {QStringLiteral("index"), QStringLiteral("指标")},
+        {QStringLiteral("queryindex"), QStringLiteral("指标")},
+        {QStringLiteral("dateType"), QStringLiteral("时间范围")},
+        {QStringLiteral("timegranularity"), QStringLiteral("时间范围")},
+        {QStringLiteral("startdate"), QStringLiteral("开始日期")},
+        {QStringLiteral("enddate"), QStringLiteral("结束日期")},
+        {QStringLiteral("endDate"), QStringLiteral("结束日期")},
+        {QStringLiteral("pi"), QStringLiteral("页码")},
+        {QStringLiteral("currentpage"), QStringLiteral("页码")},
+        {QStringLiteral("pagesize"), QStringLiteral("每页条数")},
+    };
+    // The ten impedances R10..R24 come from the scale.
+    static const QRegularExpression impedance(QStringLiteral("^R[12][0-4]$"));
+    QString label = labels.value(error.name);
+    if (label.isEmpty())
+        label = impedance.match(error.name).hasMatch() ? QStringLiteral("测量数据") : QStringLiteral("数据");
+    return error.missing ? QStringLiteral("%1不能为空！").arg(label) : QStringLiteral("%1格式错误！").arg(label);
+}
+
+} // namespace
+
 // StandinApi ------------------------------------------------------------------
 
 StandinApi::StandinApi(StandinStore& store, const PasswordCipher& cipher, ImageFiles& images, Settings settings)
@@ -197,9 +279,7 @@ ApiReply StandinApi::dispatch(const Route& route, ApiCall& call)
     try {
         return (this->*route.handler)(call);
     } catch (const ParameterError& error) {
-        const QString message = error.missing ? QStringLiteral("缺少参数：%1").arg(error.name)
-                                              : QStringLiteral("参数格式错误：%1").arg(error.name);
-        return {200, Envelope::failure(ErrorCode::BadParameter, message)};
+        return {200, Envelope::failure(ErrorCode::BadParameter, parameterRefusal(error))};
     }
 }
 

@@ -123,6 +123,11 @@ bool multipartForm(const QByteArray& contentType, const QByteArray& body, Pairs*
 
 } // namespace
 
+QString StandinBackendOptions::defaultHotline()
+{
+    return QStringLiteral(STANDIN_HOTLINE);
+}
+
 StandinBackend::StandinBackend(Options options, QObject* parent)
     : QObject(parent)
     , m_options(std::move(options))

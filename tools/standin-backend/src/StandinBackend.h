@@ -18,11 +18,14 @@ class PasswordCipher;
 
 // How a stand-in backend runs.
 struct StandinBackendOptions {
+    // The app's built-in customer-service hotline.
+    static QString defaultHotline();
+
     QString databasePath; // empty: in memory
     QString privateKeyPath = QStringLiteral(STANDIN_DEV_PRIVATE_KEY);
     qint64 tokenLifetimeSeconds = 7200;
     HttpLimits http;
-    QString hotline = QStringLiteral("4000000000");
+    QString hotline = defaultHotline();
     // The time of sessions, codes and records; the real time when unset.
     std::function<QDateTime()> clock;
     // Log lines and SMS codes; standard output when unset.
