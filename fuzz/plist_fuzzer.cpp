@@ -4,25 +4,22 @@
 
 #include "PublicClasses/Store/SaveFileManager.h"
 
-#include <QtGlobal>
+#include "FuzzSupport.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
 [[noreturn]] void fail(const char* what)
 {
-    std::fprintf(stderr, "property-list reader invariant broken: %s\n", what);
-    std::abort();
+    fuzz::fail("property-list reader", what);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    fuzz::silenceQtMessages();
     return 0;
 }
 

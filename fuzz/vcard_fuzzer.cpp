@@ -6,26 +6,22 @@
 
 #include "platform/AddressBook.h"
 
-#include <QtGlobal>
+#include "FuzzSupport.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
 [[noreturn]] void fail(const char* what)
 {
-    std::fprintf(stderr, "vCard reader invariant broken: %s\n", what);
-    std::abort();
+    fuzz::fail("vCard reader", what);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // The reader warns of skipped cards; millions of those lines say nothing.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    fuzz::silenceQtMessages();
     return 0;
 }
 
