@@ -28,6 +28,7 @@
 #include <QTest>
 
 #include <iostream>
+#include <string>
 
 namespace {
 
@@ -677,3 +678,65 @@ TEST_F(Registration, theTwoLinksOpenTheServiceTextsAndComeBack)
         EXPECT_EQ(top(), registration);
     }
 }
+
+// The 4.7- and 5.5-inch screens: both registration steps and the password
+// reset, drawn for 320 points, span the window with the margins they have there.
+class RegistrationOnAWideScreen : public Registration, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(DeviceScreen::setHeight(GetParam()));
+        Registration::SetUp();
+    }
+    void TearDown() override
+    {
+        Registration::TearDown();
+        DeviceScreen::setHeight(DeviceScreen::kTallHeight);
+    }
+    void expectSpansTheWidth(const QWidget* view, int margin) const
+    {
+        ASSERT_NE(view, nullptr);
+        const int width = window()->width();
+        const QRect frame(view->mapTo(window(), QPoint()), view->size());
+        EXPECT_NEAR(frame.left(), margin, 1);
+        EXPECT_NEAR(width - 1 - frame.right(), margin, 1);
+    }
+};
+
+TEST_P(RegistrationOnAWideScreen, theStepsAndTheResetSpanTheWidth)
+{
+    ASSERT_EQ(window()->width(), DeviceScreen::widthForHeight(GetParam()));
+    ASSERT_NE(openRegistration(), nullptr);
+    expectSpansTheWidth(outlet("nextBtn"), 30);
+    top()->navigationController()->popViewControllerAnimated(false);
+    advance(1000);
+
+    NextRegisterViewController* step2 = reachStepTwo();
+    ASSERT_NE(step2, nullptr);
+    expectSpansTheWidth(outlet("completeBtn"), 30);
+    {
+        SCOPED_TRACE("stature row");
+        const QWidget* row = ViewTags::viewWithTag(top(), NextRegisterMainView::kStatureRowTag);
+        ASSERT_NE(row, nullptr);
+        EXPECT_GE(row->mapTo(window(), QPoint(row->width(), 0)).x(), window()->width() - 21);
+    }
+    saveScreenshot(QStringLiteral("register_step2_%1").arg(GetParam()));
+    tapRow(NextRegisterMainView::kBirthdayRowTag);
+    advance(300);
+    saveScreenshot(QStringLiteral("register_step2_birthday_%1").arg(GetParam()));
+    QTest::mouseClick(step2->getMainView()->myDatePickerView->cancelButton, Qt::LeftButton);
+    step2->leftBtnClicked(nullptr);
+    advance(1000);
+    dismissAlerts();
+    ASSERT_EQ(top(), loginScreen());
+
+    QTest::mouseClick(child<QPushButton>(loginScreen(), QStringLiteral("forgetPasswordBtn")), Qt::LeftButton);
+    advance(1000);
+    ASSERT_NE(qobject_cast<ForgetPasswordViewController*>(top()), nullptr);
+    expectSpansTheWidth(outlet("nextBtn"), 30);
+    saveScreenshot(QStringLiteral("forget_password_%1").arg(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(WideScreens, RegistrationOnAWideScreen,
+                         ::testing::Values(int(DeviceScreen::kMediumHeight), int(DeviceScreen::kLargeHeight)),
+                         [](const ::testing::TestParamInfo<int>& info) { return "h" + std::to_string(info.param); });

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 
 #include <iostream>
+#include <string>
 
 namespace {
 
@@ -417,5 +418,45 @@ TEST_F(ShortGuestRegistration, theFormAndTheSheetFit)
     advance(300);
     std::cout << saveScreenshot(QStringLiteral("guest_register_birthday_480")).toStdString() << '\n';
 }
+
+// The 4.7- and 5.5-inch screens: the form, drawn for 320 points, spans the
+// window with the margins it has there; the code button keeps to the right.
+class GuestRegistrationOnAWideScreen : public GuestRegistration, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(DeviceScreen::setHeight(GetParam()));
+        GuestRegistration::SetUp();
+    }
+    void TearDown() override
+    {
+        GuestRegistration::TearDown();
+        DeviceScreen::setHeight(DeviceScreen::kTallHeight);
+    }
+    QRect inWindow(const QWidget* view) const { return QRect(view->mapTo(window(), QPoint()), view->size()); }
+};
+
+TEST_P(GuestRegistrationOnAWideScreen, theFormSpansTheWidth)
+{
+    SaveTestDataController* form = openForm();
+    ASSERT_NE(form, nullptr);
+    const int width = DeviceScreen::widthForHeight(GetParam());
+    ASSERT_EQ(window()->width(), width);
+    for (const char* name : {"registerBtn", "dontSaveBtn"}) {
+        SCOPED_TRACE(name);
+        const QRect frame = inWindow(child<QWidget>(form, QLatin1String(name)));
+        EXPECT_NEAR(frame.left(), 30, 1);
+        EXPECT_NEAR(width - 1 - frame.right(), 30, 1);
+    }
+    EXPECT_NEAR(width - 1 - inWindow(child<QWidget>(form, QStringLiteral("captchaBtn"))).right(), 30, 1);
+    EXPECT_NEAR(width - 1 - inWindow(child<QWidget>(form, QStringLiteral("birthDayField"))).right(), 30, 1);
+    // The whole birthday row still takes the tap.
+    EXPECT_EQ(inWindow(form->birthDayRow).right(), width - 1);
+    saveScreenshot(QStringLiteral("guest_register_%1").arg(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(WideScreens, GuestRegistrationOnAWideScreen,
+                         ::testing::Values(int(DeviceScreen::kMediumHeight), int(DeviceScreen::kLargeHeight)),
+                         [](const ::testing::TestParamInfo<int>& info) { return "h" + std::to_string(info.param); });
 
 } // namespace
