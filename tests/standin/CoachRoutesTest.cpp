@@ -123,8 +123,8 @@ TEST_F(CoachRoutes, theCoachWorksOnlyItsOwnClientsAndGroupsAndBadFieldsChangeNot
     EXPECT_EQ(ReplyEnvelope::status(post("/CoachGroup/ChangeCoachGroup",
                                          {{QStringLiteral("customerId"), id(client)}, {QStringLiteral("coachGroupId"), firstGroup}})),
               0);
-    EXPECT_EQ(ReplyEnvelope::status(post("/CoachGroup/Add", {{QStringLiteral("name"), QString(51, QChar(u'组'))}})), 1);
-    EXPECT_EQ(ReplyEnvelope::status(post("/CoachGroup/Add", {{QStringLiteral("name"), QString(50, QChar(u'组'))}})), 0);
+    EXPECT_EQ(ReplyEnvelope::status(post("/CoachGroup/Add", {{QStringLiteral("name"), QString(11, QChar(u'组'))}})), 1);
+    EXPECT_EQ(ReplyEnvelope::status(post("/CoachGroup/Add", {{QStringLiteral("name"), QString(10, QChar(u'组'))}})), 0);
 
     // Refused, nothing changed: missing and non-numeric fields, somebody else's client or group.
     const struct {
