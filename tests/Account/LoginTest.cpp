@@ -1,3 +1,4 @@
+#include "support/AtScreenHeight.h"
 #include "support/DevKeys.h"
 #include "support/LaunchTestCase.h"
 
@@ -280,20 +281,7 @@ TEST_F(LoginOnAShortScreen, editingLiftsTheFormUntilTheKeyboardCloses)
 
 // The 4.7- and 5.5-inch screens: the login form, drawn for 320 points, is
 // laid out to the window's width, centred, with the margins it has there.
-class LoginOnAWideScreen : public Login, public ::testing::WithParamInterface<int> {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(DeviceScreen::setHeight(GetParam()));
-        Login::SetUp();
-    }
-    void TearDown() override
-    {
-        Login::TearDown();
-        DeviceScreen::setHeight(DeviceScreen::kTallHeight);
-    }
-    QRect inWindow(const QWidget* view) const { return QRect(view->mapTo(window(), QPoint()), view->size()); }
-};
+class LoginOnAWideScreen : public AtScreenHeight<Login> {};
 
 TEST_P(LoginOnAWideScreen, theFormSpansTheWidthWithItsMarginsAndTheArtworkIsCentred)
 {

@@ -1,3 +1,4 @@
+#include "support/AtScreenHeight.h"
 #include "support/DevKeys.h"
 #include "support/LaunchTestCase.h"
 
@@ -681,27 +682,7 @@ TEST_F(Registration, theTwoLinksOpenTheServiceTextsAndComeBack)
 
 // The 4.7- and 5.5-inch screens: both registration steps and the password
 // reset, drawn for 320 points, span the window with the margins they have there.
-class RegistrationOnAWideScreen : public Registration, public ::testing::WithParamInterface<int> {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(DeviceScreen::setHeight(GetParam()));
-        Registration::SetUp();
-    }
-    void TearDown() override
-    {
-        Registration::TearDown();
-        DeviceScreen::setHeight(DeviceScreen::kTallHeight);
-    }
-    void expectSpansTheWidth(const QWidget* view, int margin) const
-    {
-        ASSERT_NE(view, nullptr);
-        const int width = window()->width();
-        const QRect frame(view->mapTo(window(), QPoint()), view->size());
-        EXPECT_NEAR(frame.left(), margin, 1);
-        EXPECT_NEAR(width - 1 - frame.right(), margin, 1);
-    }
-};
+class RegistrationOnAWideScreen : public AtScreenHeight<Registration> {};
 
 TEST_P(RegistrationOnAWideScreen, theStepsAndTheResetSpanTheWidth)
 {

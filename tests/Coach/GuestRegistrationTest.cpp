@@ -1,4 +1,5 @@
 #include "CoachFixture.h"
+#include "support/AtScreenHeight.h"
 
 #include "Coach/SaveTestDataController.h"
 #include "PublicClasses/Backend/BackendSettings.h"
@@ -421,20 +422,7 @@ TEST_F(ShortGuestRegistration, theFormAndTheSheetFit)
 
 // The 4.7- and 5.5-inch screens: the form, drawn for 320 points, spans the
 // window with the margins it has there; the code button keeps to the right.
-class GuestRegistrationOnAWideScreen : public GuestRegistration, public ::testing::WithParamInterface<int> {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(DeviceScreen::setHeight(GetParam()));
-        GuestRegistration::SetUp();
-    }
-    void TearDown() override
-    {
-        GuestRegistration::TearDown();
-        DeviceScreen::setHeight(DeviceScreen::kTallHeight);
-    }
-    QRect inWindow(const QWidget* view) const { return QRect(view->mapTo(window(), QPoint()), view->size()); }
-};
+class GuestRegistrationOnAWideScreen : public AtScreenHeight<GuestRegistration> {};
 
 TEST_P(GuestRegistrationOnAWideScreen, theFormSpansTheWidth)
 {

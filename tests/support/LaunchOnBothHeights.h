@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AtScreenHeight.h"
 #include "LaunchTestCase.h"
 
 #include "platform/DeviceScreen.h"
@@ -11,18 +12,8 @@
 // The launched app on the 3.5-inch and the 4-inch screen height, one run per
 // height: TEST_P(Fixture, ...) with
 // INSTANTIATE_TEST_SUITE_P(BothHeights, Fixture, bothHeights(), heightName).
-class LaunchOnBothHeights : public LaunchTestCase, public ::testing::WithParamInterface<int> {
+class LaunchOnBothHeights : public AtScreenHeight<LaunchTestCase> {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(DeviceScreen::setHeight(GetParam()));
-        LaunchTestCase::SetUp();
-    }
-    void TearDown() override
-    {
-        LaunchTestCase::TearDown();
-        DeviceScreen::setHeight(DeviceScreen::kTallHeight);
-    }
 
     bool isShort() const { return GetParam() < DeviceScreen::kTallHeight; }
     // A screenshot's name with the height in it.
