@@ -7,13 +7,19 @@
 # Libraries and their ranks; a file may include its own library and any
 # library of a lower rank, nothing else. Peers (same rank, other library)
 # reach each other only through seams handed down by the composition root.
-#   0 platform                              the phone platform's stand-ins
-#   1 core     PublicClasses/{Records,Store,Backend,Bluetooth,State}
-#   2 widgets  PublicClasses/Widgets
-#   3 screens  PublicClasses/Screens        the main screen and its shell
-#   4 Measure, Account, History, Coach, Social: one library each
-#   5 App      the composition root
-#   6 main.cpp
+#   0  platform                              the phone platform's stand-ins
+#   1  core: one library, its folders ranked like libraries
+#   1.0  PublicClasses/Constants             names everyone needs (keys, files, notifications)
+#   1.1  PublicClasses/Records, Backend      peers: the records; the backend client
+#   1.2  PublicClasses/Store                 the SQLite store and plist files
+#   1.3  PublicClasses/Bluetooth             the scale link and its frame codec
+#   1.4  PublicClasses/State                 the session, the re-login and the requests
+#                                            and alerts that know it, the window's holder
+#   2  widgets  PublicClasses/Widgets
+#   3  screens  PublicClasses/Screens        the main screen and its shell
+#   4  Measure, Account, History, Coach, Social: one library each
+#   5  App      the composition root (the app object among it)
+#   6  main.cpp
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT SRC_DIR)
@@ -21,32 +27,53 @@ if(NOT SRC_DIR)
 endif()
 get_filename_component(SRC_DIR "${SRC_DIR}" ABSOLUTE)
 
+# TEMPORARY: the scale link still finds the main screen and itself through
+# the window's holder above it, until it is handed providers instead. Remove
+# each pair as its include goes; nothing else may be added here.
+set(TEMPORARY_EXCEPTIONS
+  "PublicClasses/Bluetooth/BLEModel.cpp -> PublicClasses/State/AppScreens.h"
+  "PublicClasses/Bluetooth/BluetoothManager.cpp -> PublicClasses/State/AppScreens.h"
+  "PublicClasses/Bluetooth/ScaleLinkAccess.cpp -> PublicClasses/State/AppScreens.h")
+
 # Sets <out_lib> and <out_rank> for a path relative to SRC_DIR; empty lib when
 # the file is in no library's folder.
 function(layer_of relpath out_lib out_rank)
   set(lib "")
   set(rank -1)
+  # Ranks in tenths, so that the core's folders fit between 1 and 2.
   if(relpath MATCHES "^platform/")
     set(lib platform)
     set(rank 0)
-  elseif(relpath MATCHES "^PublicClasses/(Records|Store|Backend|Bluetooth|State)/")
-    set(lib core)
-    set(rank 1)
+  elseif(relpath MATCHES "^PublicClasses/Constants/")
+    set(lib core/Constants)
+    set(rank 10)
+  elseif(relpath MATCHES "^PublicClasses/(Records|Backend)/")
+    set(lib core/${CMAKE_MATCH_1})
+    set(rank 11)
+  elseif(relpath MATCHES "^PublicClasses/Store/")
+    set(lib core/Store)
+    set(rank 12)
+  elseif(relpath MATCHES "^PublicClasses/Bluetooth/")
+    set(lib core/Bluetooth)
+    set(rank 13)
+  elseif(relpath MATCHES "^PublicClasses/State/")
+    set(lib core/State)
+    set(rank 14)
   elseif(relpath MATCHES "^PublicClasses/Widgets/")
     set(lib widgets)
-    set(rank 2)
+    set(rank 20)
   elseif(relpath MATCHES "^PublicClasses/Screens/")
     set(lib screens)
-    set(rank 3)
+    set(rank 30)
   elseif(relpath MATCHES "^(Measure|Account|History|Coach|Social)/")
     set(lib ${CMAKE_MATCH_1})
-    set(rank 4)
+    set(rank 40)
   elseif(relpath MATCHES "^App/")
     set(lib App)
-    set(rank 5)
+    set(rank 50)
   elseif(relpath STREQUAL "main.cpp")
     set(lib main)
-    set(rank 6)
+    set(rank 60)
   endif()
   set(${out_lib} "${lib}" PARENT_SCOPE)
   set(${out_rank} "${rank}" PARENT_SCOPE)
@@ -86,6 +113,9 @@ foreach(file IN LISTS files)
       continue()
     endif()
     if(target_lib STREQUAL "" OR NOT target_rank LESS rank)
+      if("${file} -> ${resolved}" IN_LIST TEMPORARY_EXCEPTIONS)
+        continue()
+      endif()
       string(APPEND problems "\n  ${file} (${lib}) includes ${resolved} (${target_lib})")
     endif()
   endforeach()

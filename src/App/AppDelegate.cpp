@@ -1,31 +1,21 @@
-#include "PublicClasses/State/AppDelegate.h"
+#include "App/AppDelegate.h"
 
-#include "PublicClasses/Backend/BackendPaths.h"
-#include "PublicClasses/Backend/ReplyChecks.h"
-#include "PublicClasses/Backend/ReplyEnvelope.h"
-#include "PublicClasses/Backend/RequestManager.h"
-#include "PublicClasses/Bluetooth/BluetoothManager.h"
 #include "PublicClasses/Bluetooth/ScaleLinkAccess.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/State/AppAlert.h"
 #include "PublicClasses/State/AppNavigator.h"
-#include "PublicClasses/State/LoginSession.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/State/AppScreens.h"
 #include "PublicClasses/State/RedDotScreen.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/State/ShareMessages.h"
-#include "PublicClasses/Store/SaveFileManager.h"
 #include "platform/LogCategories.h"
-#include "platform/PhoneWindow.h"
+#include "platform/NotificationCenter.h"
 #include "platform/PushClient.h"
 #include "platform/SystemSound.h"
-#include "platform/TextValue.h"
-#include "platform/UserDefaults.h"
+#include "platform/ViewController.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QLabel>
-#include <QPushButton>
 #include <QUrl>
 
 namespace {
@@ -37,14 +27,10 @@ AppDelegate*& current()
 } // namespace
 
 AppDelegate::AppDelegate()
+    : m_session(std::make_unique<Session>())
+    , m_screens(std::make_unique<AppScreens>())
 {
     current() = this;
-    // Requests speak for whoever the app-wide state says is logged in.
-    RequestManager::setSessionProvider([] {
-        const AppDelegate* app = AppDelegate::getInstance();
-        return RequestManager::SessionIdentity{app->token(), app->currentLoginID(), app->currentID(),
-                                               app->sessionGeneration()};
-    });
 }
 
 AppDelegate::~AppDelegate()
@@ -57,7 +43,9 @@ AppDelegate::~AppDelegate()
         // Its listening socket goes with the app.
         PushClient::shared().reset();
     }
-    delete m_window.data();
+    // The window first: its screens may still read the session as they go.
+    m_screens.reset();
+    m_session.reset();
 }
 
 AppDelegate* AppDelegate::getInstance()
@@ -68,84 +56,6 @@ AppDelegate* AppDelegate::getInstance()
         delegate->setParent(QCoreApplication::instance());
     }
     return current();
-}
-
-PhoneWindow* AppDelegate::window() const
-{
-    return m_window.data();
-}
-
-void AppDelegate::setWindow(PhoneWindow* window)
-{
-    if (m_window && m_window != window)
-        delete m_window.data();
-    m_window = window;
-}
-
-BluetoothManager* AppDelegate::blueManager() const
-{
-    return m_blueManager.data();
-}
-
-void AppDelegate::setBlueManager(BluetoothManager* manager)
-{
-    m_blueManager = manager;
-}
-
-void AppDelegate::setAllControlViewController(ViewController* controller)
-{
-    m_allControlViewController = controller;
-}
-
-namespace {
-QString homeSelectionFileName(const QString& loginId)
-{
-    return QString::fromLatin1(USER_SELECT_LOW_USERS_PATH) + loginId;
-}
-} // namespace
-
-void AppDelegate::storeHomeSelection(const QString& loginId, const QStringList& userIds)
-{
-    SaveFileManager::writeDictToLocalDocumentPath({{loginId, userIds}}, homeSelectionFileName(loginId));
-}
-
-namespace {
-namespace family_file {
-QString fileName()
-{
-    return QString::fromLatin1(USER_FAMILY_USERS_PATH)
-        + UserDefaults::standard().stringForKey(QString::fromLatin1(APP_LOGIN_USER_CURRENT_LOGIN_ID));
-}
-} // namespace family_file
-} // namespace
-
-void AppDelegate::storeFamilySelection(const QStringList& userIds) const
-{
-    SaveFileManager::writeDictToLocalDocumentPath({{m_currentLoginID, userIds}}, family_file::fileName());
-}
-
-QStringList AppDelegate::storedFamilySelection() const
-{
-    const auto dict = SaveFileManager::getDataDictionaryFromDocumentPath(family_file::fileName());
-    if (!dict || !dict->contains(m_currentLoginID))
-        return {};
-    const QVariant entry = dict->value(m_currentLoginID);
-    if (entry.typeId() != QMetaType::QVariantList && entry.typeId() != QMetaType::QStringList)
-        return {};
-    return entry.toStringList();
-}
-
-QStringList AppDelegate::storedHomeSelection(const QString& loginId)
-{
-    const auto dict = SaveFileManager::getDataDictionaryFromDocumentPath(homeSelectionFileName(loginId));
-    if (!dict || !dict->contains(loginId))
-        return {};
-    const QVariant entry = dict->value(loginId);
-    if (entry.typeId() != QMetaType::QVariantList && entry.typeId() != QMetaType::QStringList) {
-        qCWarning(lcApp) << "the home selection file holds no list; starting with an empty selection";
-        return {};
-    }
-    return entry.toStringList();
 }
 
 // --- Life cycle --------------------------------------------------------------------
@@ -161,31 +71,15 @@ void AppDelegate::applicationDidBecomeActive()
     PhoneApplication& phone = PhoneApplication::shared();
     if (phone.applicationIconBadgeNumber() > 0)
         phone.setApplicationIconBadgeNumber(0);
-    if (m_navigator)
-        m_navigator->applicationDidBecomeActive();
-}
-
-ViewController* AppDelegate::shownMainScreen() const
-{
-    // A main screen of an ended session may still wait to be deleted: only
-    // one in the window's navigation counts.
-    ViewController* main = m_allControlViewController.data();
-    PhoneWindow* shown = window();
-    if (!main || !shown || !shown->rootViewController() || main->navigationController() != shown->rootViewController())
-        return nullptr;
-    return main;
-}
-
-RedDotScreen* AppDelegate::redDotScreen() const
-{
-    return dynamic_cast<RedDotScreen*>(shownMainScreen());
+    if (AppNavigator* root = navigator())
+        root->applicationDidBecomeActive();
 }
 
 void AppDelegate::applicationDidReceiveLocalNotification(const LocalNotification& notification)
 {
     // Whose reminder it is does not matter: only the current login has any.
     Q_UNUSED(notification);
-    ViewController* main = shownMainScreen();
+    ViewController* main = AppScreens::shownMainScreen();
     if (!main)
         return;
     SystemSound::playSystemSound(SystemSound::kVibrate);
@@ -208,8 +102,8 @@ QString AppDelegate::deviceTokenText(const QByteArray& deviceToken)
 void AppDelegate::applicationDidRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& deviceToken)
 {
     const QString text = deviceTokenText(deviceToken);
-    if (m_navigator)
-        m_navigator->setPushDeviceToken(text);
+    if (AppNavigator* root = navigator())
+        root->setPushDeviceToken(text);
     PushClient::shared().registerDeviceToken(text);
     qCInfo(lcApp) << "registered for remote notifications";
 }
@@ -223,7 +117,7 @@ void AppDelegate::applicationDidFailToRegisterForRemoteNotificationsWithError(co
 void AppDelegate::applicationDidReceiveRemoteNotification(const QVariantMap& userInfo)
 {
     Q_UNUSED(userInfo);
-    if (RedDotScreen* screen = redDotScreen())
+    if (RedDotScreen* screen = AppScreens::redDotScreen())
         screen->showRedDot();
 }
 
@@ -231,63 +125,18 @@ void AppDelegate::applicationDidReceiveRemoteNotification(const QVariantMap& use
 
 void AppDelegate::setNavigator(AppNavigator* navigator)
 {
-    m_navigator = navigator;
+    m_screens->setNavigator(navigator);
+}
+
+AppNavigator* AppDelegate::navigator() const
+{
+    return m_screens ? m_screens->navigator() : nullptr;
 }
 
 bool AppDelegate::application(QApplication* application, const QVariantMap& didFinishLaunchingWithOptions)
 {
-    return m_navigator && m_navigator->application(application, didFinishLaunchingWithOptions);
-}
-
-void AppDelegate::showLoginScreen()
-{
-    if (m_navigator)
-        m_navigator->showLoginScreen();
-}
-
-void AppDelegate::showMainScreen()
-{
-    if (m_navigator)
-        m_navigator->showMainScreen();
-}
-
-// --- Messages ---------------------------------------------------------------------
-
-void AppDelegate::checkServerNotificationCenter()
-{
-    QPointer<AppDelegate> self(this);
-    const quint64 session = m_sessionGeneration;
-    RequestManager::GET(
-        BackendPath::urlString(BackendPath::Message_HasMessage), {},
-        [self, session](RequestTask*, const QJsonObject& answer) {
-            // A main screen of an ended session (or none) has no dot to change.
-            if (!self || self->m_sessionGeneration != session)
-                return;
-            const int status = ReplyEnvelope::status(answer);
-            if (status == ReplyEnvelope::kSuccess) {
-                RedDotScreen* screen = self->redDotScreen();
-                if (!screen)
-                    return;
-                const QJsonValue data = answer.value(QStringLiteral("data"));
-                if (TextValue::intValue(TextValue::describe(data)) != 0)
-                    screen->showRedDot();
-                else
-                    screen->closeRedDot();
-                return;
-            }
-            if (status == ReplyEnvelope::kTokenExpired) {
-                LoginSession::reLoginThenRepeat(self, [self] {
-                    if (self)
-                        self->checkServerNotificationCenter();
-                });
-                return;
-            }
-            ReplyChecks::showTheErrorAlertWhenServerError(answer);
-        },
-        [](RequestTask*, const RequestError&) {
-            // Nothing is shown; the dots stay as they are.
-            qCInfo(lcBackend) << "the unread-message check failed on the network";
-        });
+    AppNavigator* root = navigator();
+    return root && root->application(application, didFinishLaunchingWithOptions);
 }
 
 // --- Sharing -----------------------------------------------------------------------
@@ -323,12 +172,12 @@ void showShareResult(int code, int cancelled)
 
 void AppDelegate::sendContentToFriend()
 {
-    app_share::sendToWeChat(m_share, WeChatSendRequest::Session);
+    app_share::sendToWeChat(Session::instance()->shareDraft(), WeChatSendRequest::Session);
 }
 
 void AppDelegate::sendContentToFriendCircle()
 {
-    app_share::sendToWeChat(m_share, WeChatSendRequest::Timeline);
+    app_share::sendToWeChat(Session::instance()->shareDraft(), WeChatSendRequest::Timeline);
 }
 
 bool AppDelegate::handleOpenURL(const QString& url)
@@ -381,9 +230,9 @@ void AppDelegate::weiboDidAnswer(const WeiboAnswer& answer)
     if (answer.statusCode != 0)
         return;
     if (!answer.accessToken.isEmpty())
-        m_share.wbtoken = answer.accessToken;
+        Session::instance()->setWbtoken(answer.accessToken);
     if (!answer.userID.isEmpty())
-        m_share.wbCurrentUserID = answer.userID;
+        Session::instance()->setWbCurrentUserID(answer.userID);
 }
 
 void AppDelegate::weiboDidRequest(const QUrl& url)

@@ -7,7 +7,8 @@ class QApplication;
 
 // What only the composition root decides: the launch, which screen becomes
 // the window's root, and what the screens above this layer do when the app
-// becomes active. The app-wide state forwards its calls here.
+// becomes active. The window's holder (AppScreens) and the app object
+// forward their calls here.
 class AppNavigator {
 public:
     virtual ~AppNavigator() = default;

@@ -1,0 +1,1 @@
+#include "PublicClasses/Backend/RequestManager.h"

@@ -1,0 +1,2 @@
+#pragma once
+#include "PublicClasses/Constants/PublicConstants.h"

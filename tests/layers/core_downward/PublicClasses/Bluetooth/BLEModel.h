@@ -1,0 +1,2 @@
+#pragma once
+#include "PublicClasses/Store/CoreDataManager.h"

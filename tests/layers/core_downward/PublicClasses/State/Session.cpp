@@ -1,0 +1,2 @@
+#include "PublicClasses/Bluetooth/BLEModel.h"
+#include "PublicClasses/Backend/RequestManager.h"

@@ -1,0 +1,2 @@
+#pragma once
+#include "PublicClasses/Records/BaseModel.h"

@@ -1,0 +1,1 @@
+#include "PublicClasses/State/AppScreens.h"

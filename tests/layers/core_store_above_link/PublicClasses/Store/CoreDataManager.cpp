@@ -1,0 +1,1 @@
+#include "PublicClasses/Bluetooth/BLEModel.h"

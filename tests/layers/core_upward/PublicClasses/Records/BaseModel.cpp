@@ -1,0 +1,1 @@
+#include "PublicClasses/State/Session.h"
