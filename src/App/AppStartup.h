@@ -44,7 +44,7 @@ public:
 
     // New roots of the window, each in a new navigation with a hidden bar.
     void showLoginScreen() override;
-    // A new main screen, kept in AppDelegate::allControlViewController().
+    // A new main screen, kept in AppScreens::mainScreen().
     void showMainScreen() override;
     // Starts the push client and brings the home view's scale hint up to date.
     void applicationDidBecomeActive() override;
