@@ -15,22 +15,12 @@
 #include "platform/ViewController.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QUrl>
-
-namespace {
-AppDelegate*& current()
-{
-    static AppDelegate* delegate = nullptr;
-    return delegate;
-}
-} // namespace
 
 AppDelegate::AppDelegate()
     : m_session(std::make_unique<Session>())
     , m_screens(std::make_unique<AppScreens>())
 {
-    current() = this;
 }
 
 AppDelegate::~AppDelegate()
@@ -38,24 +28,13 @@ AppDelegate::~AppDelegate()
     PhoneApplication& phone = PhoneApplication::shared();
     if (phone.lifeCycleDelegate() == this)
         phone.setLifeCycleDelegate(nullptr);
-    if (current() == this) {
-        current() = nullptr;
+    if (isLastMade()) {
         // Its listening socket goes with the app.
         PushClient::shared().reset();
     }
     // The window first: its screens may still read the session as they go.
     m_screens.reset();
     m_session.reset();
-}
-
-AppDelegate* AppDelegate::getInstance()
-{
-    if (!current()) {
-        // Lives as long as the application object.
-        auto* delegate = new AppDelegate;
-        delegate->setParent(QCoreApplication::instance());
-    }
-    return current();
 }
 
 // --- Life cycle --------------------------------------------------------------------

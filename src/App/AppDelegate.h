@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PublicClasses/State/LastMade.h"
 #include "platform/PhoneApplication.h"
 #include "platform/ShareKits.h"
 
@@ -21,6 +22,7 @@ class Session;
 // The launch and the window's roots belong to the composition root (the
 // navigator), which this object only forwards to. Main thread only.
 class AppDelegate : public QObject,
+                    public LastMade<AppDelegate>,
                     public ApplicationLifeCycleDelegate,
                     public WeChatKitDelegate,
                     public WeiboKitDelegate {
@@ -31,8 +33,8 @@ public:
     AppDelegate();
     ~AppDelegate() override;
 
-    static AppDelegate* getInstance();
-    static AppDelegate* getAppDelegate() { return getInstance(); }
+    static AppDelegate* getInstance() { return instance(); }
+    static AppDelegate* getAppDelegate() { return instance(); }
 
     // The launch (analytics, the wipe after an update, notification and
     // share-kit registration, the window and its root, the guide on the first

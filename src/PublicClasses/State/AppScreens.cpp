@@ -6,36 +6,11 @@
 #include "platform/PhoneWindow.h"
 #include "platform/ViewController.h"
 
-#include <QCoreApplication>
-
-namespace {
-AppScreens*& current()
-{
-    static AppScreens* screens = nullptr;
-    return screens;
-}
-} // namespace
-
-AppScreens::AppScreens()
-{
-    current() = this;
-}
+AppScreens::AppScreens() = default;
 
 AppScreens::~AppScreens()
 {
-    if (current() == this)
-        current() = nullptr;
     delete m_window.data();
-}
-
-AppScreens* AppScreens::instance()
-{
-    if (!current()) {
-        // Lives as long as the application object.
-        auto* screens = new AppScreens;
-        screens->setParent(QCoreApplication::instance());
-    }
-    return current();
 }
 
 PhoneWindow* AppScreens::window()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PublicClasses/State/LastMade.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -15,14 +17,12 @@ class ViewController;
 // below reach them here, each a null when it does not exist (yet). One for
 // the life of the app object (the one made last); the calls make one when
 // there is none yet.
-class AppScreens : public QObject {
+class AppScreens : public QObject, public LastMade<AppScreens> {
     Q_OBJECT
 public:
     AppScreens();
     // Deletes the window it holds.
     ~AppScreens() override;
-
-    static AppScreens* instance();
 
     static PhoneWindow* window();
     // Holds the key window from then on (an earlier one is deleted).

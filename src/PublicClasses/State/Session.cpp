@@ -6,19 +6,8 @@
 #include "platform/LogCategories.h"
 #include "platform/UserDefaults.h"
 
-#include <QCoreApplication>
-
-namespace {
-Session*& current()
-{
-    static Session* session = nullptr;
-    return session;
-}
-} // namespace
-
 Session::Session()
 {
-    current() = this;
     // Requests speak for whoever the session says is logged in.
     RequestManager::setSessionProvider([] {
         const Session* session = Session::instance();
@@ -27,21 +16,7 @@ Session::Session()
     });
 }
 
-Session::~Session()
-{
-    if (current() == this)
-        current() = nullptr;
-}
-
-Session* Session::instance()
-{
-    if (!current()) {
-        // Lives as long as the application object.
-        auto* session = new Session;
-        session->setParent(QCoreApplication::instance());
-    }
-    return current();
-}
+Session::~Session() = default;
 
 namespace {
 QString homeSelectionFileName(const QString& loginId)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PublicClasses/State/LastMade.h"
 #include "PublicClasses/State/ReminderTexts.h"
 #include "PublicClasses/State/ShareDraft.h"
 
@@ -12,13 +13,11 @@
 // pager (in memory and on disk), the reminder texts and the share being
 // prepared. One for the life of the app object (the one made last);
 // instance() makes one when there is none yet. Main thread only.
-class Session : public QObject {
+class Session : public QObject, public LastMade<Session> {
     Q_OBJECT
 public:
     Session();
     ~Session() override;
-
-    static Session* instance();
 
     // The home selection kept for an account (the file
     // USER_SELECT_LOW_USERS_PATH + login id, the list under the login id);
