@@ -32,9 +32,10 @@ AppDelegate::~AppDelegate()
         // Its listening socket goes with the app.
         PushClient::shared().reset();
     }
-    // The window first: its screens may still read the session as they go.
-    m_screens.reset();
+    // The session ends before the window goes: what its screens do as they
+    // go meets no logged-in account (no upload, no request of the ended one).
     m_session.reset();
+    m_screens.reset();
 }
 
 // --- Life cycle --------------------------------------------------------------------

@@ -10,7 +10,13 @@ AppScreens::AppScreens() = default;
 
 AppScreens::~AppScreens()
 {
-    delete m_window.data();
+    // The screens that go with the window find it, and themselves, gone.
+    PhoneWindow* window = m_window.data();
+    m_window = nullptr;
+    m_mainScreen = nullptr;
+    m_blueManager = nullptr;
+    m_navigator = nullptr;
+    delete window;
 }
 
 PhoneWindow* AppScreens::window()
