@@ -140,6 +140,8 @@ QT_QPA_PLATFORM=offscreen BODYSCALE_DATA_ROOT="$work/root-main" "$build_dir/benc
 
 echo "App: $app"
 echo "Bare window: $bare"
+# The machine's load beside the figures: the ratios are what to compare.
+echo "Load: $(uptime)"
 inner_pass offscreen
 if [ "$xvfb" -eq 1 ] && command -v xvfb-run >/dev/null 2>&1; then
   BENCH_WORK_DIR="$work" xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inner xcb --runs "$runs"

@@ -3,27 +3,24 @@
 #include "platform/AlertView.h"
 #include "platform/AppPaths.h"
 #include "platform/LogCategories.h"
+#include "platform/MediaModule.h"
 #include "platform/PhoneApplication.h"
 #include "platform/PlatformClock.h"
+#include "platform/PlatformModule.h"
 
 #include <QBuffer>
-#include <QCamera>
 #include <QFile>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QImageCapture>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QThread>
-#include <QVideoWidget>
 #include <QWheelEvent>
 
 #include <memory>
@@ -105,8 +102,10 @@ bool ImagePicker::isSourceTypeAvailable(SourceType source)
         return false;
     if (image_picker_detail::g_available[index])
         return *image_picker_detail::g_available[index];
-    if (source == Camera)
-        return !QMediaDevices::videoInputs().isEmpty();
+    if (source == Camera) {
+        MediaModule* media = PlatformModule::load<MediaModule>(QString::fromLatin1(PlatformModule::kMedia));
+        return media && media->hasCamera();
+    }
     return true;
 }
 
@@ -231,8 +230,10 @@ void ImagePicker::openCamera()
     // A camera the tests declare feeds its frames through takePicture: the
     // multimedia backend (its plugins and threads) stays unloaded.
     const bool framesFromTests = image_picker_detail::g_available[int(Camera)].has_value();
-    QVideoWidget* video = framesFromTests ? nullptr : new QVideoWidget(m_cameraPage);
-    QWidget* viewfinder = video ? static_cast<QWidget*>(video) : new QWidget(m_cameraPage);
+    MediaModule* media =
+        framesFromTests ? nullptr : PlatformModule::load<MediaModule>(QString::fromLatin1(PlatformModule::kMedia));
+    m_camera = media ? media->createCamera(m_cameraPage, this) : nullptr;
+    QWidget* viewfinder = m_camera ? m_camera->viewfinder() : new QWidget(m_cameraPage);
     viewfinder->setObjectName(QStringLiteral("viewfinder"));
     viewfinder->setGeometry(0, 0, width(), height() - image_picker_detail::kButtonBand);
     auto* shoot = image_picker_detail::pageButton(m_cameraPage, QStringLiteral("拍照"), "shootBtn");
@@ -242,29 +243,21 @@ void ImagePicker::openCamera()
     connect(cancelButton, &QPushButton::clicked, this, &ImagePicker::cancel);
     m_cameraPage->show();
 
-    if (framesFromTests)
+    if (!m_camera)
         return;
-    const QCameraDevice device = QMediaDevices::defaultVideoInput();
-    if (device.isNull()) {
-        qCInfo(lcPlatform) << "no camera to capture from";
-        return;
-    }
-    m_camera = new QCamera(device, this);
-    m_session = new QMediaCaptureSession(this);
-    m_capture = new QImageCapture(this);
-    m_session->setCamera(m_camera);
-    m_session->setImageCapture(m_capture);
-    m_session->setVideoOutput(video);
     QPointer<ImagePicker> self(this);
-    connect(m_capture, &QImageCapture::imageCaptured, this, [self](int, const QImage& frame) {
+    const bool started = m_camera->start([self](const QImage& frame) {
         if (self)
             self->takePicture(frame);
     });
+    if (!started) {
+        qCInfo(lcPlatform) << "no camera to capture from";
+        return;
+    }
     connect(shoot, &QPushButton::clicked, this, [self] {
-        if (self && self->m_capture && self->m_capture->isReadyForCapture())
-            self->m_capture->capture();
+        if (self && self->m_camera)
+            self->m_camera->capture();
     });
-    m_camera->start();
 }
 
 void ImagePicker::takePicture(const QImage& frame)

@@ -9,9 +9,7 @@
 #include <optional>
 
 class ImagePicker;
-class QCamera;
-class QImageCapture;
-class QMediaCaptureSession;
+class MediaCamera;
 
 // What a picker hands back when a picture was taken or chosen.
 struct ImagePickerInfo {
@@ -113,7 +111,6 @@ private:
     QPoint m_lastDrag;
     QWidget* m_cameraPage = nullptr;
     QWidget* m_cropButtons = nullptr;
-    QCamera* m_camera = nullptr;
-    QMediaCaptureSession* m_session = nullptr;
-    QImageCapture* m_capture = nullptr;
+    // Owned by the picker (as a child object).
+    MediaCamera* m_camera = nullptr;
 };

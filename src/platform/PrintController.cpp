@@ -3,14 +3,12 @@
 #include "platform/AppPaths.h"
 #include "platform/LogCategories.h"
 #include "platform/PlatformClock.h"
+#include "platform/PlatformModule.h"
+#include "platform/PrintModule.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QWidget>
 
 namespace {
@@ -20,6 +18,11 @@ std::optional<PrintController::ScriptedAnswer>& scripted()
 {
     static std::optional<PrintController::ScriptedAnswer> answer;
     return answer;
+}
+
+PrintModule* module()
+{
+    return PlatformModule::load<PrintModule>(QString::fromLatin1(PlatformModule::kPrint));
 }
 
 } // namespace print_controller
@@ -49,8 +52,7 @@ void PrintController::scriptNextAnswer(const ScriptedAnswer& answer)
 void PrintController::reset()
 {
     print_controller::scripted().reset();
-    delete m_dialog.data();
-    m_printer.reset();
+    m_job.reset();
     m_presenting = false;
     m_completion = nullptr;
     m_anchor.clear();
@@ -62,7 +64,7 @@ void PrintController::reset()
 
 QPrintDialog* PrintController::optionsDialog() const
 {
-    return m_dialog;
+    return m_presenting && m_job ? m_job->options() : nullptr;
 }
 
 bool PrintController::presentAnimated(QWidget* over, bool animated, Completion completion)
@@ -86,15 +88,9 @@ bool PrintController::present(QWidget* over, QWidget* anchor, Completion complet
     m_completion = std::move(completion);
     m_delegate.call(&PrintControllerDelegate::printInteractionControllerWillPresentPrinterOptions, this);
 
-    m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    m_printer->setDocName(QStringLiteral("BodyScale"));
-    m_printer->setColorMode(m_outputType == OutputType::Grayscale ? QPrinter::GrayScale : QPrinter::Color);
-    m_printer->setFromTo(1, 1);
-    if (QPrinterInfo::availablePrinters().isEmpty() || !m_printer->isValid()) {
-        // Nothing to print on here: the job becomes a PDF file.
-        m_printer->setOutputFormat(QPrinter::PdfFormat);
-        m_printer->setOutputFileName(defaultOutputPath());
-    }
+    PrintModule* printing = print_controller::module();
+    m_job.reset(printing ? printing->createJob(m_outputType == OutputType::Grayscale, &PrintController::defaultOutputPath)
+                         : nullptr);
 
     if (const auto answer = print_controller::scripted()) {
         print_controller::scripted().reset();
@@ -105,17 +101,16 @@ bool PrintController::present(QWidget* over, QWidget* anchor, Completion complet
         return true;
     }
 
-    auto* dialog = new QPrintDialog(m_printer.get(), over ? over->window() : nullptr);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setObjectName(QStringLiteral("printOptionsDialog"));
-    dialog->setOption(QAbstractPrintDialog::PrintPageRange, m_showsPageRange);
-    dialog->setMinMax(1, 1);
-    dialog->setWindowModality(Qt::WindowModal);
-    connect(dialog, &QDialog::finished, this, [this](int result) { finish(result == QDialog::Accepted, std::nullopt); });
-    m_dialog = dialog;
-    if (anchor)
-        dialog->move(anchor->mapToGlobal(QPoint(0, -dialog->sizeHint().height())));
-    dialog->open();
+    if (!m_job) {
+        // Without the print module the job fails at once, as a printer would.
+        PlatformClock::instance().callAfter(0, this, [this] {
+            finish(true, ScriptedAnswer{ScriptedAnswer::Fail, {}, QStringLiteral("printing is not available")});
+        });
+        m_delegate.call(&PrintControllerDelegate::printInteractionControllerDidPresentPrinterOptions, this);
+        return true;
+    }
+    m_job->openOptions(over ? over->window() : nullptr, anchor, m_showsPageRange,
+                       [this](bool accepted) { finish(accepted, std::nullopt); });
     m_delegate.call(&PrintControllerDelegate::printInteractionControllerDidPresentPrinterOptions, this);
     return true;
 }
@@ -130,17 +125,14 @@ void PrintController::finish(bool accepted, const std::optional<ScriptedAnswer>&
     if (scripted && scripted->kind == ScriptedAnswer::Fail) {
         error = scripted->error;
     } else if (accepted) {
-        if (scripted) {
-            m_printer->setOutputFormat(QPrinter::PdfFormat);
-            m_printer->setOutputFileName(scripted->path);
-        }
+        if (scripted && m_job)
+            m_job->printToFile(scripted->path);
         m_delegate.call(&PrintControllerDelegate::printInteractionControllerWillStartJob, this);
-        completed = printImage(m_item, m_printer.get(), &error);
+        completed = printImage(m_item, m_job ? m_job->printer() : nullptr, &error);
         if (completed)
             m_delegate.call(&PrintControllerDelegate::printInteractionControllerDidFinishJob, this);
     }
     m_presenting = false;
-    m_dialog.clear();
     m_anchor.clear();
     Completion completion = std::move(m_completion);
     m_completion = nullptr;
@@ -156,23 +148,23 @@ bool PrintController::printImage(const QImage& image, QPrinter* printer, QString
             *error = QStringLiteral("nothing to print");
         return false;
     }
-    // The PDF engine writes the file with the umask's mode but keeps the mode
-    // of one it finds: a file of the app's own data is made owner-only first.
-    const QString output = printer->outputFormat() == QPrinter::PdfFormat ? printer->outputFileName() : QString();
-    if (!output.isEmpty() && QFileInfo(output).absoluteFilePath().startsWith(AppPaths::dataRoot() + QLatin1Char('/')))
-        AppPaths::ensurePrivateFile(output);
-    QPainter painter;
-    if (!painter.begin(printer)) {
+    PrintModule* printing = print_controller::module();
+    if (!printing) {
         if (error)
-            *error = printer->outputFileName().isEmpty() ? QStringLiteral("the printer cannot be used")
-                                                         : QStringLiteral("cannot write %1").arg(printer->outputFileName());
-        qCWarning(lcPlatform).noquote() << "print failed:" << (error ? *error : QString());
+            *error = QStringLiteral("printing is not available");
         return false;
     }
-    const QRect page = painter.viewport();
-    const QSize fitted = image.size().scaled(page.size(), Qt::KeepAspectRatio);
-    painter.setViewport(page.x() + (page.width() - fitted.width()) / 2, page.y(), fitted.width(), fitted.height());
-    painter.setWindow(image.rect());
-    painter.drawImage(0, 0, image);
-    return painter.end();
+    // The PDF engine writes the file with the umask's mode but keeps the mode
+    // of one it finds: a file of the app's own data is made owner-only first.
+    const QString output = printing->pdfOutput(printer);
+    if (!output.isEmpty() && QFileInfo(output).absoluteFilePath().startsWith(AppPaths::dataRoot() + QLatin1Char('/')))
+        AppPaths::ensurePrivateFile(output);
+    QString problem;
+    if (!printing->drawImage(image, printer, &problem)) {
+        qCWarning(lcPlatform).noquote() << "print failed:" << problem;
+        if (error)
+            *error = problem;
+        return false;
+    }
+    return true;
 }

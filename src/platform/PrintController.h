@@ -12,6 +12,7 @@
 #include <optional>
 
 class PrintController;
+class PrintJob;
 class QPrintDialog;
 class QPrinter;
 class QWidget;
@@ -32,7 +33,8 @@ public:
 // prints one image, its options shown in a print dialog that does not block
 // (page range included). On a machine without printers the dialog's printer
 // writes a PDF, by default into Prints/ under the data root. Tests script the
-// next answer instead of the dialog.
+// next answer instead of the dialog. Qt Print Support is a module loaded
+// when the first job starts (platform/PrintModule.h).
 class PrintController : public QObject {
     Q_OBJECT
 public:
@@ -92,6 +94,5 @@ private:
     bool m_presenting = false;
     QPointer<QWidget> m_anchor;
     Completion m_completion;
-    std::unique_ptr<QPrinter> m_printer;
-    QPointer<QPrintDialog> m_dialog;
+    std::unique_ptr<PrintJob> m_job;
 };

@@ -1,16 +1,15 @@
 #include "platform/SystemSound.h"
 
 #include "platform/LogCategories.h"
+#include "platform/MediaModule.h"
 #include "platform/PlatformClock.h"
+#include "platform/PlatformModule.h"
 
-#include <QAudioDevice>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QMediaDevices>
 #include <QPointer>
-#include <QSoundEffect>
 #include <QUrl>
 #include <QtEndian>
 
@@ -26,7 +25,7 @@ struct SoundEntry {
     std::function<void()> completion;
     PlatformClock::CallId pendingEnd = 0;
     // Made at the first play, and only where there is an audio output.
-    QSoundEffect* effect = nullptr;
+    MediaSound* effect = nullptr;
 };
 
 // Every sound of the process, and the recording player's log. Owned by the
@@ -73,26 +72,18 @@ QString soundResourcePath(const QString& fileName)
     return QStringLiteral(":/sounds/%1.wav").arg(QFileInfo(fileName).completeBaseName());
 }
 
-bool soundHasAudioOutput()
-{
-    return !QMediaDevices::audioOutputs().isEmpty();
-}
-
 void soundPlayOut(SoundEntry& sound, QObject* owner)
 {
-    // Without an output device QSoundEffect would stay "playing" for ever and
-    // complain at every play; the sound is timed all the same.
-    if (!soundHasAudioOutput())
+    // Without an output device a sound effect would stay "playing" for ever
+    // and complain at every play; the sound is timed all the same.
+    MediaModule* media = PlatformModule::load<MediaModule>(QString::fromLatin1(PlatformModule::kMedia));
+    if (!media || !media->hasAudioOutput())
         return;
     if (!sound.effect) {
-        sound.effect = new QSoundEffect(owner);
         const QString name = sound.name;
-        QSoundEffect* effect = sound.effect;
-        QObject::connect(effect, &QSoundEffect::statusChanged, effect, [effect, name] {
-            if (effect->status() == QSoundEffect::Error)
-                qCWarning(lcPlatform).noquote() << QStringLiteral("sound %1 cannot be played").arg(name);
+        sound.effect = media->createSound(QUrl(QStringLiteral("qrc") + sound.path), owner, [name] {
+            qCWarning(lcPlatform).noquote() << QStringLiteral("sound %1 cannot be played").arg(name);
         });
-        effect->setSource(QUrl(QStringLiteral("qrc") + sound.path));
     }
     sound.effect->play();
 }

@@ -1,12 +1,10 @@
 #include "platform/WebView.h"
 
 #include "platform/LogCategories.h"
+#include "platform/PlatformModule.h"
 #include "platform/ViewStyle.h"
 #include "platform/WebPageEngine.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QPluginLoader>
 #include <QTimer>
 
 #include <cstdio>
@@ -46,26 +44,6 @@ private:
     }
     static inline QtMessageHandler s_previous = nullptr;
 };
-
-// The module beside the app, or where the build put it.
-WebPageEngineModule* engineModule()
-{
-    static WebPageEngineModule* module = nullptr;
-    static bool tried = false;
-    if (tried)
-        return module;
-    tried = true;
-    QString problem;
-    for (const QString& dir : {QCoreApplication::applicationDirPath(), QStringLiteral(BODYSCALE_WEB_MODULE_DIR)}) {
-        QPluginLoader loader(QDir(dir).filePath(QStringLiteral("bodyscale_webpage")));
-        module = qobject_cast<WebPageEngineModule*>(loader.instance());
-        if (module)
-            return module;
-        problem = loader.errorString();
-    }
-    qCWarning(lcWeb).noquote() << "the web page engine did not load:" << problem;
-    return nullptr;
-}
 
 } // namespace web_view
 } // namespace
@@ -114,7 +92,7 @@ void WebView::startEngine()
     hooks.console = [](const QString& line) { qCDebug(lcWeb).noquote() << "page:" << line; };
     {
         web_view::EngineStartNotices notices;
-        WebPageEngineModule* module = web_view::engineModule();
+        auto* module = PlatformModule::load<WebPageEngineModule>(QString::fromLatin1(PlatformModule::kWebPage));
         if (!module)
             return;
         m_engine = module->createPage(this, hooks, lcWeb().isDebugEnabled());
