@@ -1,8 +1,8 @@
 #include "Account/JoinFamilyVC.h"
 
-#include "PublicClasses/Backend/NetworkHelper.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/DeviceScreen.h"
 #include "platform/GestureRecognizer.h"
@@ -95,13 +95,13 @@ void JoinFamilyVC::joinFamilyNow(QObject*)
 {
     AppDelegate* app = AppDelegate::getInstance();
     QPointer<JoinFamilyVC> self(this);
-    NetworkHelper::helper()->POST_Network(
-        NetworkURLManager::getValidateInviteCodeURL().toString(),
+    ScreenRequest::post(
+        this, NetworkURLManager::getValidateInviteCodeURL().toString(),
         {{QStringLiteral("UserId"), app->currentID()}, {QStringLiteral("KeyCode"), textField ? textField->text() : QString()}},
-        [self](RequestTask*, const QJsonObject&) {
+        [self](const QJsonObject&) {
             Unity::showSystemAlertWithMessage(QStringLiteral("成功加入家庭组！"), self);
             if (self)
                 self->leftBtnClicked(nullptr);
         },
-        [](RequestTask*, const RequestError&) {}, QStringLiteral("加载中，请稍候..."));
+        {.loading = QStringLiteral("加载中，请稍候..."), .overWindow = true, .detached = true});
 }
