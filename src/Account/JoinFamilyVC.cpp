@@ -103,5 +103,5 @@ void JoinFamilyVC::joinFamilyNow(QObject*)
             if (self)
                 self->leftBtnClicked(nullptr);
         },
-        {.loading = QStringLiteral("加载中，请稍候..."), .overWindow = true, .detached = true});
+        ScreenRequest::outliving(QStringLiteral("加载中，请稍候...")));
 }

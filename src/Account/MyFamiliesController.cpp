@@ -3,7 +3,6 @@
 #include "Account/JoinFamilyVC.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
-#include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/ProfilePageChain.h"
 #include "PublicClasses/State/AppDelegate.h"
@@ -382,7 +381,7 @@ void MyFamiliesController::httpThrownOutMemFamily(const QString& memberId)
         {{QStringLiteral("LoginUserId"), AppDelegate::getInstance()->currentLoginID()},
          {QStringLiteral("MemberUserId"), memberId}},
         [](const QJsonObject&) { Unity::showSystemAlertWithMessage(QStringLiteral("成功删除成员！"), nullptr); },
-        {.overWindow = true, .detached = true});
+        ScreenRequest::outliving(QString()));
 }
 
 // --- Inviting from the address book -------------------------------------------------
@@ -454,7 +453,7 @@ void MyFamiliesController::httpRequestForInviteSomeone(const QString& phoneNumbe
             httpRequestFamilyData();
             Unity::showSystemAlertWithMessage(QStringLiteral("邀请码发送成功！"), this);
         },
-        {.loading = QStringLiteral("加载中，请稍候..."), .overWindow = true});
+        {.loading = QStringLiteral("加载中，请稍候..."), .loadingOver = PhoneWindow::keyWindow()});
 }
 
 // --- Joining, quitting and dissolving -----------------------------------------------

@@ -2,7 +2,6 @@
 
 #include "Account/RegisterViewController.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
-#include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/Records/UserInfoDetailModel.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/State/AppDelegate.h"
@@ -142,7 +141,7 @@ void NextRegisterViewController::completeTheRegister(QObject*)
             return;
         encrypted = *pwd;
     }
-    const RequestManager::Parameters parameters{
+    const ScreenRequest::Parameters parameters{
         {QStringLiteral("UserName"), form.nameStr},
         {QStringLiteral("Phone"), m_telNumber},
         {QStringLiteral("Birthdate"), form.birthStr},

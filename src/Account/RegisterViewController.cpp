@@ -4,7 +4,6 @@
 #include "Account/NextRegisterViewController.h"
 #include "Account/PhoneCodeRequest.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
-#include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
 #include "PublicClasses/Widgets/FormGuards.h"
 #include "PublicClasses/Widgets/ScreenRequest.h"

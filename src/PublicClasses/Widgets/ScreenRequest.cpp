@@ -5,6 +5,7 @@
 #include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/State/LoginSession.h"
 #include "PublicClasses/Widgets/ViewHelpers.h"
+#include "platform/LogCategories.h"
 #include "platform/PhoneWindow.h"
 #include "platform/ViewController.h"
 
@@ -22,17 +23,17 @@ AppDelegate* session() { return AppDelegate::getInstance(); }
 // keeps itself alive through the actions it hands to the request layer.
 class Run : public QObject, public std::enable_shared_from_this<Run> {
 public:
-    Run(bool isPost, QWidget* screen, QString url, RequestManager::Parameters parameters,
+    Run(bool isPost, QWidget* screen, QString url, ScreenRequest::Parameters parameters,
         ScreenRequest::OnAnswer onAnswer, ScreenRequest::Options options)
         : m_isPost(isPost)
         , m_screen(screen)
+        , m_loadingHost(options.loadingOver ? options.loadingOver : screen)
         , m_url(std::move(url))
         , m_parameters(std::move(parameters))
         , m_onAnswer(std::move(onAnswer))
         , m_options(std::move(options))
     {
-        m_loadingHost = m_options.overWindow ? static_cast<QWidget*>(PhoneWindow::keyWindow()) : screen;
-        if (!m_options.detached) {
+        if (m_options.hold) {
             if (auto* controller = qobject_cast<ViewController*>(screen))
                 m_hold = controller->keepAlive();
         }
@@ -48,7 +49,7 @@ public:
 private:
     void send()
     {
-        RequestManager::Parameters parameters = m_parameters;
+        ScreenRequest::Parameters parameters = m_parameters;
         if (m_options.token)
             parameters.insert(QStringLiteral("ut"), session()->token());
         if (m_options.loginId)
@@ -62,15 +63,10 @@ private:
             task->setTimeoutMs(m_options.timeoutMs);
     }
 
-    // Whether the answer still has someone to hear it.
-    bool heard() const
-    {
-        if (!m_options.detached && !m_screen)
-            return false;
-        return !m_options.current || m_options.current();
-    }
+    bool heard() const { return m_screen || m_options.answerWhenGone; }
 
-    bool screenOrDetached() const { return m_options.detached || m_screen; }
+    // An answer a newer request has overtaken; only a screen still there is asked.
+    bool overtaken() const { return m_options.current && m_screen && !m_options.current(); }
 
     void removeLoading()
     {
@@ -80,8 +76,17 @@ private:
 
     void answered(const QJsonObject& answer)
     {
-        if (!heard())
+        if (m_options.arrived)
+            m_options.arrived(&answer, nullptr);
+        if (overtaken()) {
+            if (m_options.overtakenStillClears)
+                removeLoading();
             return;
+        }
+        if (!heard()) {
+            removeLoading();
+            return;
+        }
         const int status = ReplyEnvelope::status(answer);
         if (status == ReplyEnvelope::kTokenExpired && m_options.reLogin) {
             reLogin();
@@ -113,36 +118,37 @@ private:
 
     void reLogin()
     {
-        auto self = shared_from_this();
         if (m_options.again) {
-            // The screen's own repeat shows its own loading view.
+            // The screen's own repeat puts up its own loading view.
             if (!m_options.loadingOverReLogin)
                 removeLoading();
             if (m_screen)
                 LoginSession::reLoginThenRepeat(m_screen, m_options.again, m_hold);
             return;
         }
-        // The same request again, under the loading view still up.
-        QObject* waiting = m_options.detached ? static_cast<QObject*>(this) : m_screen.data();
-        if (!waiting)
-            return;
+        // The same request again, under the loading view still up. It waits
+        // on the screen, or on itself when it outlives the screen.
+        QObject* waiting = m_options.answerWhenGone ? static_cast<QObject*>(this) : m_screen.data();
         LoginSession::reLoginThenRepeat(
             waiting,
             [weak = weak_from_this()] {
-                if (auto run = weak.lock(); run && run->screenOrDetached())
+                if (auto run = weak.lock())
                     run->send();
             },
-            self);
+            shared_from_this());
     }
 
     void failed(const RequestError& error)
     {
-        if (!heard())
+        if (m_options.arrived)
+            m_options.arrived(nullptr, &error);
+        const bool stale = overtaken();
+        if (stale && !m_options.overtakenStillClears)
             return;
         removeLoading();
         if (m_options.networkAlert)
             ReplyChecks::showTheErrorWhenNetworkConnetFailed();
-        if (m_options.failed)
+        if (m_options.failed && heard() && !stale)
             m_options.failed(error);
     }
 
@@ -150,7 +156,7 @@ private:
     QPointer<QWidget> m_screen;
     QPointer<QWidget> m_loadingHost;
     QString m_url;
-    RequestManager::Parameters m_parameters;
+    ScreenRequest::Parameters m_parameters;
     ScreenRequest::OnAnswer m_onAnswer;
     ScreenRequest::Options m_options;
     std::shared_ptr<void> m_hold;
@@ -158,14 +164,25 @@ private:
 
 } // namespace
 
-void ScreenRequest::get(QWidget* screen, const QString& url, const RequestManager::Parameters& parameters,
+void ScreenRequest::get(QWidget* screen, const QString& url, const Parameters& parameters,
                         OnAnswer onAnswer, Options options)
 {
     std::make_shared<Run>(false, screen, url, parameters, std::move(onAnswer), std::move(options))->start();
 }
 
-void ScreenRequest::post(QWidget* screen, const QString& url, const RequestManager::Parameters& parameters,
+void ScreenRequest::post(QWidget* screen, const QString& url, const Parameters& parameters,
                          OnAnswer onAnswer, Options options)
 {
     std::make_shared<Run>(true, screen, url, parameters, std::move(onAnswer), std::move(options))->start();
+}
+
+ScreenRequest::Options ScreenRequest::outliving(const QString& loading)
+{
+    return {.loading = loading, .loadingOver = PhoneWindow::keyWindow(), .hold = false, .answerWhenGone = true};
+}
+
+void ScreenRequest::logUnreadable(const RequestError& error)
+{
+    if (error.kind == RequestError::Kind::NotJson || error.kind == RequestError::Kind::UnacceptableContentType)
+        qCWarning(lcBackend).noquote() << error.description;
 }

@@ -30,8 +30,8 @@
 //  - any other status but 0: the refusal's alert, then `refused`;
 //  - no answer at all: the network alert, then `failed`;
 //  - status 0: `onAnswer`.
-// `onAnswer`, `again`, `refused` and `failed` run only while the screen
-// exists, so they may use `this` freely (a detached request aside, below).
+// `onAnswer`, `again`, `refused`, `failed` and `current` run only while the
+// screen exists, so they may use `this` freely (`answerWhenGone` aside).
 // What a status other than 0 and 3 shows.
 enum class ScreenRequestRefusal {
     ServerText,       // the server's `error_message`, else "请求失败，请稍候再试！"
@@ -44,8 +44,8 @@ enum class ScreenRequestRefusal {
 struct ScreenRequestOptions {
     // The loading view's title; empty: none.
     QString loading = {};
-    // The loading view over the key window rather than over the screen.
-    bool overWindow = false;
+    // Where the loading view goes (the key window, the page's screen); null: over the screen.
+    QWidget* loadingOver = nullptr;
     // With `again`: the loading view stays up over the re-login (the repeat
     // puts up its own). Without, it always stays: the same request goes again.
     bool loadingOverReLogin = false;
@@ -64,14 +64,25 @@ struct ScreenRequestOptions {
     bool networkAlert = true;
     // After a failure without an answer, and its alert.
     std::function<void(const RequestError& error)> failed = {};
+    // What came, as it comes and before anything else (for the log): the
+    // answer, or else the failure (the other is null). Runs even for an
+    // answer `current` then drops, or one to a screen gone: it checks its
+    // own pointer.
+    std::function<void(const QJsonObject* answer, const RequestError* error)> arrived = {};
     // Asked first when the answer or failure comes: false drops it whole
     // (a newer request has taken the screen's place, and its loading view).
     std::function<bool()> current = {};
-    // Not tied to the screen's life: the screen is not held, the alerts,
-    // the loading view's removal and every action happen even after it has
-    // gone (the actions check their own pointer), and a same-request
-    // repeat still goes. A screen's `again` still needs the screen.
-    bool detached = false;
+    // An overtaken answer still takes the loading view down, and an
+    // overtaken failure still shows the network alert.
+    bool overtakenStillClears = false;
+    // The screen is kept (ViewController::keepAlive) until the answer is
+    // handled; false: it may go meanwhile.
+    bool hold = true;
+    // The answer is handled even after the screen has gone: the alerts, the
+    // same request's repeat, `onAnswer`, `refused` and `failed` (which then
+    // check their own pointer). Otherwise a screen gone hears nothing, and
+    // only the loading view's removal and the network alert still happen.
+    bool answerWhenGone = false;
     // This request's own time-out, in place of the layer's; 0: the layer's.
     qint64 timeoutMs = 0;
 };
@@ -80,12 +91,23 @@ class ScreenRequest {
 public:
     ScreenRequest() = delete;
 
+    // Text or number values, as the request layer sends them.
+    using Parameters = RequestManager::Parameters;
     using OnAnswer = std::function<void(const QJsonObject& answer)>;
     using Refusal = ScreenRequestRefusal;
     using Options = ScreenRequestOptions;
 
-    static void get(QWidget* screen, const QString& url, const RequestManager::Parameters& parameters,
+    static void get(QWidget* screen, const QString& url, const Parameters& parameters,
                     OnAnswer onAnswer, Options options = {});
-    static void post(QWidget* screen, const QString& url, const RequestManager::Parameters& parameters,
+    static void post(QWidget* screen, const QString& url, const Parameters& parameters,
                      OnAnswer onAnswer, Options options = {});
+
+    // The options of a request that outlives its screen: not held, its
+    // answer handled even once the screen has gone, the loading view (when
+    // it has a title) over the key window.
+    static Options outliving(const QString& loading);
+
+    // A `failed` action that logs an answer that came but could not be read
+    // (not JSON, or of another content type); no answer at all is not logged.
+    static void logUnreadable(const RequestError& error);
 };
