@@ -8,7 +8,6 @@
 #include "platform/PhoneWindow.h"
 #include "platform/PlatformClock.h"
 
-#include <QPointer>
 #include <QPushButton>
 
 AddOffLineViewController::AddOffLineViewController(QWidget* parent)

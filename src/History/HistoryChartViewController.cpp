@@ -171,13 +171,7 @@ void HistoryChartViewController::getData()
          .again = [this] { getData(); },
          .networkAlert = false,
          .failed = [this](const RequestError&) { m_mainView->loadNoDataView(); },
-         .arrived =
-             [](const QJsonObject* answer, const RequestError* error) {
-                 if (answer)
-                     qCDebug(lcUi).noquote() << QStringLiteral("历史数据上半部分数据 = %1").arg(logText(*answer));
-                 else
-                     qCWarning(lcUi).noquote() << "history caption failed:" << error->description;
-             },
+         .arrived = ScreenRequest::logArrivals(QStringLiteral("历史数据上半部分数据"), "history caption failed:"),
          .current = [this, sequence] { return isCurrentCaption(sequence); }});
 }
 
@@ -220,13 +214,7 @@ void HistoryChartViewController::refreshChart_HistoryChart(QObject*)
         {.loading = QStringLiteral("加载中，请稍候..."),
          .again = [this] { refreshChart_HistoryChart(nullptr); },
          .failed = [this](const RequestError&) { m_mainView->loadNoDataView(); },
-         .arrived =
-             [](const QJsonObject* answer, const RequestError* error) {
-                 if (answer)
-                     qCDebug(lcUi).noquote() << QStringLiteral("历史数据下半部分数据 = %1").arg(logText(*answer));
-                 else
-                     qCWarning(lcUi).noquote() << "history chart failed:" << error->description;
-             },
+         .arrived = ScreenRequest::logArrivals(QStringLiteral("历史数据下半部分数据"), "history chart failed:"),
          .current = [this, sequence] { return isCurrentChart(sequence); }});
 }
 

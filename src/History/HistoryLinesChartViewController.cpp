@@ -5,12 +5,10 @@
 #include "PublicClasses/Screens/NoNetConnectViewController.h"
 #include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
-#include "platform/LogCategories.h"
 #include "platform/NavigationController.h"
 #include "platform/PlatformClock.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QPushButton>
 
 namespace {
@@ -83,14 +81,7 @@ void HistoryLinesChartViewController::getData()
          .again = [this] { getData(); },
          .networkAlert = false,
          .failed = [this](const RequestError&) { m_mainView->loadNoDataView(); },
-         .arrived =
-             [](const QJsonObject* answer, const RequestError* error) {
-                 if (answer)
-                     qCDebug(lcUi).noquote() << QStringLiteral("围度历史数据 = %1")
-                                                    .arg(QString::fromUtf8(QJsonDocument(*answer).toJson(QJsonDocument::Compact)));
-                 else
-                     qCWarning(lcUi).noquote() << "girth chart failed:" << error->description;
-             },
+         .arrived = ScreenRequest::logArrivals(QStringLiteral("围度历史数据"), "girth chart failed:"),
          .current = [this, sequence] { return sequence == m_sequence; }});
 }
 

@@ -10,7 +10,6 @@
 #include "platform/Animation.h"
 #include "platform/GestureRecognizer.h"
 #include "platform/ImageView.h"
-#include "platform/LogCategories.h"
 #include "platform/TextValue.h"
 #include "platform/ViewStyle.h"
 #include "platform/ViewTags.h"
@@ -411,10 +410,6 @@ void UserTestHistoryViewController::openKeptRecord()
         },
         {.loading = QStringLiteral("正在请求，请稍候..."),
          .again = [this] { openKeptRecord(); },
-         .arrived =
-             [](const QJsonObject*, const RequestError* error) {
-                 if (error)
-                     qCWarning(lcUi).noquote() << "record fetch failed:" << error->description;
-             },
+         .arrived = ScreenRequest::logFailures("record fetch failed:"),
          .hold = false});
 }

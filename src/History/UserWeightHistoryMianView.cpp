@@ -121,11 +121,7 @@ void UserWeightHistoryMianView::getpagedata()
          .refusal = ScreenRequest::Refusal::Caller,
          .networkAlert = false,
          .failed = [this](const RequestError&) { pageFailed(); },
-         .arrived =
-             [](const QJsonObject*, const RequestError* error) {
-                 if (error)
-                     qCWarning(lcUi).noquote() << "history page failed:" << error->description;
-             },
+         .arrived = ScreenRequest::logFailures("history page failed:"),
          .timeoutMs = kPageTimeoutMs});
 }
 

@@ -105,11 +105,7 @@ void NotificationCenterMainView::getPageData()
         {.loading = QStringLiteral("加载中，请稍候..."),
          .loadingOver = message_list::keyWindow(),
          .again = [this] { getPageData(); },
-         .arrived =
-             [](const QJsonObject*, const RequestError* error) {
-                 if (error)
-                     qCWarning(lcUi).noquote() << "message page failed:" << error->description;
-             },
+         .arrived = ScreenRequest::logFailures("message page failed:"),
          // A page of a list that has been refreshed since would add its rows twice.
          .current = [this, generation] { return generation == m_listGeneration; },
          .overtakenStillClears = true});
@@ -156,11 +152,7 @@ void NotificationCenterMainView::agreeTheRequest()
         {.loading = QStringLiteral("处理中，请稍候..."),
          .loadingOver = message_list::keyWindow(),
          .again = [this] { agreeTheRequest(); },
-         .arrived =
-             [](const QJsonObject*, const RequestError* error) {
-                 if (error)
-                     qCWarning(lcUi).noquote() << "accepting a message failed:" << error->description;
-             }});
+         .arrived = ScreenRequest::logFailures("accepting a message failed:")});
 }
 
 void NotificationCenterMainView::deleteOneRowToServer(int row)

@@ -11,7 +11,6 @@
 #include "platform/DeviceScreen.h"
 #include "platform/GestureRecognizer.h"
 #include "platform/ImageView.h"
-#include "platform/LogCategories.h"
 #include "platform/NavigationController.h"
 #include "platform/TextValue.h"
 #include "platform/UserDefaults.h"
@@ -132,11 +131,7 @@ void BodyLinesInfoViewController::saveTheChangeData()
          .token = true,
          .reLogin = false,
          .refusal = ScreenRequest::Refusal::RequestErrorText,
-         .arrived =
-             [](const QJsonObject*, const RequestError* error) {
-                 if (error)
-                     qCWarning(lcUi).noquote() << "girth record not saved:" << error->description;
-             }});
+         .arrived = ScreenRequest::logFailures("girth record not saved:")});
 }
 
 void BodyLinesInfoViewController::pop()

@@ -9,6 +9,7 @@
 #include "platform/PhoneWindow.h"
 #include "platform/ViewController.h"
 
+#include <QJsonDocument>
 #include <QObject>
 #include <QPointer>
 
@@ -185,4 +186,23 @@ void ScreenRequest::logUnreadable(const RequestError& error)
 {
     if (error.kind == RequestError::Kind::NotJson || error.kind == RequestError::Kind::UnacceptableContentType)
         qCWarning(lcBackend).noquote() << error.description;
+}
+
+ScreenRequest::Arrived ScreenRequest::logFailures(const char* failureText)
+{
+    return [failureText](const QJsonObject*, const RequestError* error) {
+        if (error)
+            qCWarning(lcUi).noquote() << failureText << error->description;
+    };
+}
+
+ScreenRequest::Arrived ScreenRequest::logArrivals(const QString& answerText, const char* failureText)
+{
+    return [answerText, failureText](const QJsonObject* answer, const RequestError* error) {
+        if (answer)
+            qCDebug(lcUi).noquote()
+                << QStringLiteral("%1 = %2").arg(answerText, QString::fromUtf8(QJsonDocument(*answer).toJson(QJsonDocument::Compact)));
+        else
+            qCWarning(lcUi).noquote() << failureText << error->description;
+    };
 }

@@ -107,6 +107,13 @@ public:
     // it has a title) over the key window.
     static Options outliving(const QString& loading);
 
+    using Arrived = std::function<void(const QJsonObject* answer, const RequestError* error)>;
+    // An `arrived` action that logs a failure under the screens' category:
+    // "<failureText> <description>".
+    static Arrived logFailures(const char* failureText);
+    // The same, and each answer at debug level: "<answerText> = <compact JSON>".
+    static Arrived logArrivals(const QString& answerText, const char* failureText);
+
     // A `failed` action that logs an answer that came but could not be read
     // (not JSON, or of another content type); no answer at all is not logged.
     static void logUnreadable(const RequestError& error);

@@ -1,6 +1,7 @@
 // The one request call of the screens, against the stub backend: what it
 // adds, what it shows, the re-login and its repeat, and a screen that goes.
 #include "support/BackendTestCase.h"
+#include "support/ShareTesting.h"
 
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
@@ -83,17 +84,10 @@ protected:
     bool waitHeard(int count = 1) { return QTest::qWaitFor([&] { return heardCount() >= count; }, 5000); }
 
     QWidget* loadingOn(QWidget* host) const { return host ? ViewTags::viewWithTag(host, LoadingView::kTag) : nullptr; }
-    static QStringList alertMessages()
-    {
-        QStringList messages;
-        for (AlertView* alert : AlertView::visibleAlerts())
-            messages.append(alert->message());
-        return messages;
-    }
+    static QStringList alertMessages() { return ShareTesting::alerts(); }
     static void dismissAlerts()
     {
-        for (AlertView* alert : AlertView::visibleAlerts())
-            alert->clickButtonAtIndex(0);
+        ShareTesting::dismissAlerts();
         settle(50);
     }
     static void settle(int ms = 150) { QTest::qWait(ms); }
