@@ -20,7 +20,6 @@ namespace join_family {
 // The layout: a hint, the code field and the join button under the bar.
 QWidget* build(QWidget* owner)
 {
-    auto* screen = qobject_cast<JoinFamilyVC*>(owner);
     auto* content = new QWidget(owner);
     content->setObjectName(QStringLiteral("joinFamilyContent"));
     ViewStyle::setBackgroundColor(content, QColor(0xF7, 0xF7, 0xF7));
@@ -36,10 +35,6 @@ QWidget* build(QWidget* owner)
     button->setFocusPolicy(Qt::NoFocus);
     button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 4px; font-size: 17px; }")
                               .arg(Unity::getMainStyleColor().name()));
-    if (screen) {
-        screen->textField = field;
-        screen->joinBtn = button;
-    }
     // Drawn for the 320-point screen; wider ones stretch the field and button.
     ViewStyle::followWidth(content, DeviceScreen::kWidth);
     return content;
@@ -62,6 +57,8 @@ void JoinFamilyVC::viewDidLoad()
     Unity::addNavigationBar(this, m_title, false);
     QWidget* content = LayoutLoader::load(QStringLiteral("JoinFamilyVC"), this);
     Unity::UIViewControllerAddMainView(this, content);
+    textField = content->findChild<QLineEdit*>(QStringLiteral("textField"));
+    joinBtn = content->findChild<QPushButton*>(QStringLiteral("joinBtn"));
     QPointer<JoinFamilyVC> self(this);
     connect(joinBtn, &QPushButton::clicked, this, [self] {
         if (self)
