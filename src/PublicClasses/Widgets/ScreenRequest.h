@@ -32,6 +32,18 @@
 //  - status 0: `onAnswer`.
 // `onAnswer`, `again`, `refused`, `failed` and `current` run only while the
 // screen exists, so they may use `this` freely (`answerWhenGone` aside).
+//
+// From the older hand-written forms:
+//  - `Unity::reLoginIfExpired(answer, this, [](auto* s) { s->f(); }, hold)`
+//    is `.again = [this] { f(); }`; a block without it is `.reLogin = false`
+//    (status 3 is then refused like any other status);
+//  - `Unity::showTheErrorAlertWhenServerError` is the default refusal,
+//    `Unity::networkIsError` is `Refusal::RequestErrorText`, a block that
+//    reads every status itself is `Refusal::Caller`;
+//  - `NetworkHelper::helper()->POST_Network(url, p, ok, fail, title)` is
+//    `post(this, url, p, ok, ScreenRequest::outliving(title))`, with `fail`
+//    as `failed`.
+
 // What a status other than 0 and 3 shows.
 enum class ScreenRequestRefusal {
     ServerText,       // the server's `error_message`, else "请求失败，请稍候再试！"
