@@ -4,8 +4,10 @@
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/State/LoginSession.h"
+#include "PublicClasses/State/PublicConstants.h"
 #include "PublicClasses/Widgets/ViewHelpers.h"
 #include "platform/LogCategories.h"
+#include "platform/NotificationCenter.h"
 #include "platform/PhoneWindow.h"
 #include "platform/ViewController.h"
 
@@ -128,12 +130,16 @@ private:
             return;
         }
         // The same request again, under the loading view still up. It waits
-        // on the screen, or on itself when it outlives the screen.
-        QObject* waiting = m_options.answerWhenGone ? static_cast<QObject*>(this) : m_screen.data();
+        // on itself: once for each status 3, so a later re-login's
+        // notification does not send it a further time.
         LoginSession::reLoginThenRepeat(
-            waiting,
+            this,
             [weak = weak_from_this()] {
-                if (auto run = weak.lock())
+                auto run = weak.lock();
+                if (!run)
+                    return;
+                NotificationCenter::defaultCenter().removeObserver(run.get(), QString::fromLatin1(RE_LOGIN_NOTIFY_NAME));
+                if (run->heard())
                     run->send();
             },
             shared_from_this());

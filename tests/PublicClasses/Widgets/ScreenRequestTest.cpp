@@ -150,6 +150,28 @@ TEST_F(ScreenRequestTest, statusThreeReLogsInAndSendsTheSameRequestAgainWithTheN
     EXPECT_EQ(sent[1].formValue(QStringLiteral("ut")), QStringLiteral("tok-new"));
 }
 
+TEST_F(ScreenRequestTest, twoRequestsAnsweredThreeAtOnceAreEachSentAgainOnlyOnce)
+{
+    backend().on(kPath, StubReply::envelope(3));
+    backend().on(kPath, StubReply::envelope(3));
+    backend().on(kPath, StubReply::envelope(0));
+    // Both re-logins are under way before the first one is answered.
+    backend().on(kLoginPath, StubReply::json(loginAnswer(QStringLiteral("tok-new"))).after(200));
+
+    post(m_screen, options({.loading = kLoading}), {{QStringLiteral("content"), QStringLiteral("a")}});
+    post(m_screen, options({.loading = kLoading}), {{QStringLiteral("content"), QStringLiteral("b")}});
+    ASSERT_TRUE(backend().waitForRequestsTo(kLoginPath, 2));
+    ASSERT_TRUE(waitHeard(2));
+    settle(400);
+
+    EXPECT_EQ(m_heard.answers.size(), 2);
+    QStringList contents;
+    for (const RecordedRequest& request : backend().requestsTo(kPath))
+        contents.append(request.formValue(QStringLiteral("content")));
+    contents.sort();
+    EXPECT_EQ(contents, (QStringList{QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("b")}));
+}
+
 TEST_F(ScreenRequestTest, statusThreeWithTheScreensOwnRepeatRunsItOnceAfterTheReLogin)
 {
     backend().on(kPath, StubReply::envelope(3));
