@@ -3,10 +3,10 @@
 #include "Account/CaptchaCountdown.h"
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
-#include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/NavigationController.h"
 #include "platform/UserDefaults.h"
@@ -60,35 +60,15 @@ void CancelAccountViewController::refreshTheCaptureBtnTitle()
 
 void CancelAccountViewController::sendCaptch_CancelAccount(QObject*)
 {
-    QPointer<CancelAccountViewController> self(this);
-    auto hold = keepAlive();
-    RequestManager::GET(
-        BackendPath::urlString(BackendPath::User_GetUnregisterVerifyCode), {},
-        [self, hold](RequestTask*, const QJsonObject& answer) {
-            if (!self)
-                return;
-            const int status = ReplyEnvelope::status(answer);
-            if (status == ReplyEnvelope::kSuccess) {
-                Unity::showSystemAlertWithMessage(QStringLiteral("验证码已成功发送到您的手机！请查收！"), self);
-                // A second answer restarts the one countdown from 120.
-                self->captureTimer->start();
-            } else if (status == ReplyEnvelope::kTokenExpired) {
-                Unity::reLoginThenRepeat(
-                    self.data(), [self] {
-                        if (self)
-                            self->sendCaptch_CancelAccount(nullptr);
-                    },
-                    hold);
-            } else {
-                Unity::showTheErrorAlertWhenServerError(answer);
-            }
+    ScreenRequest::get(
+        this, BackendPath::urlString(BackendPath::User_GetUnregisterVerifyCode), {},
+        [this](const QJsonObject&) {
+            Unity::showSystemAlertWithMessage(QStringLiteral("验证码已成功发送到您的手机！请查收！"), this);
+            // A second answer restarts the one countdown from 120.
+            captureTimer->start();
         },
-        [self, hold](RequestTask*, const RequestError&) {
-            if (!self)
-                return;
-            self->captureTimer->setButtonEnabled(true);
-            Unity::showTheErrorWhenNetworkConnetFailed();
-        });
+        {.again = [this] { sendCaptch_CancelAccount(nullptr); },
+         .failed = [this](const RequestError&) { captureTimer->setButtonEnabled(true); }});
 }
 
 void CancelAccountViewController::cancelAccount_CancelAccount(QObject*)
@@ -106,37 +86,17 @@ void CancelAccountViewController::alertView(AlertView*, int clickedButtonAtIndex
 
 void CancelAccountViewController::unregisterTheUser()
 {
-    QPointer<CancelAccountViewController> self(this);
-    auto hold = keepAlive();
-    RequestManager::POST(
-        BackendPath::urlString(BackendPath::User_UnregisterUser),
+    ScreenRequest::post(
+        this, BackendPath::urlString(BackendPath::User_UnregisterUser),
         {{QStringLiteral("code"), mainView->captchTextField->text()}},
-        [self, hold](RequestTask*, const QJsonObject& answer) {
-            if (!self)
-                return;
-            const int status = ReplyEnvelope::status(answer);
-            if (status == ReplyEnvelope::kSuccess) {
-                Unity::showSystemAlertWithMessage(QStringLiteral("注销成功！"), self);
-                self->captureTimer->stop();
-                // Ends the session and makes a new login root; this screen goes with the old one.
-                if (auto* main = AppDelegate::getInstance()->allControlViewController())
-                    main->convertToTheLogin();
-            } else if (status == ReplyEnvelope::kTokenExpired) {
-                // The warning is asked again, not the cancellation sent by itself.
-                Unity::reLoginThenRepeat(
-                    self.data(), [self] {
-                        if (self)
-                            self->cancelAccount_CancelAccount(nullptr);
-                    },
-                    hold);
-            } else {
-                Unity::showTheErrorAlertWhenServerError(answer);
-            }
+        [this](const QJsonObject&) {
+            Unity::showSystemAlertWithMessage(QStringLiteral("注销成功！"), this);
+            captureTimer->stop();
+            // Ends the session and makes a new login root; this screen goes with the old one.
+            if (auto* main = AppDelegate::getInstance()->allControlViewController())
+                main->convertToTheLogin();
         },
-        [self, hold](RequestTask*, const RequestError&) {
-            if (!self)
-                return;
-            self->captureTimer->setButtonEnabled(true);
-            Unity::showTheErrorWhenNetworkConnetFailed();
-        });
+        // The warning is asked again, not the cancellation sent by itself.
+        {.again = [this] { cancelAccount_CancelAccount(nullptr); },
+         .failed = [this](const RequestError&) { captureTimer->setButtonEnabled(true); }});
 }

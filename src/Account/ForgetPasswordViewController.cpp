@@ -3,8 +3,8 @@
 #include "Account/CaptchaCountdown.h"
 #include "Account/PhoneCodeRequest.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
-#include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/Widgets/FormGuards.h"
+#include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/GestureRecognizer.h"
@@ -73,30 +73,19 @@ void ForgetPasswordViewController::changeThePasswordThroughTheServer()
         mainView->passwordNum, QStringLiteral("密码加密失败，无法提交！请稍候再试！"), this);
     if (!pwd)
         return;
-    Unity::addLoadingView(this, QStringLiteral("正在提交，请稍候..."));
-    QPointer<ForgetPasswordViewController> self(this);
-    auto hold = keepAlive();
-    RequestManager::POST(
-        NetworkURLManager::getChangeUserPasswordURL().toString(),
+    ScreenRequest::post(
+        this, NetworkURLManager::getChangeUserPasswordURL().toString(),
         {{QStringLiteral("Phone"), tel}, {QStringLiteral("code"), mainView->captchaCode}, {QStringLiteral("pwd"), *pwd}},
-        [self, hold](RequestTask*, const QJsonObject& answer) {
-            if (!self)
-                return;
-            Unity::removeLoadingView(self);
-            if (Unity::networkIsError(answer, self))
-                return;
-            if (self->m_countdown)
-                self->m_countdown->stop();
-            if (NavigationController* navigation = self->navigationController())
+        [this](const QJsonObject&) {
+            if (m_countdown)
+                m_countdown->stop();
+            if (NavigationController* navigation = navigationController())
                 navigation->popViewControllerAnimated(true);
-            Unity::showSystemAlertWithMessage(QStringLiteral("修改密码成功！请使用新密码登录！"), self);
+            Unity::showSystemAlertWithMessage(QStringLiteral("修改密码成功！请使用新密码登录！"), this);
         },
-        [self, hold](RequestTask*, const RequestError&) {
-            if (!self)
-                return;
-            Unity::removeLoadingView(self);
-            Unity::showTheErrorWhenNetworkConnetFailed();
-        });
+        {.loading = QStringLiteral("正在提交，请稍候..."),
+         .reLogin = false,
+         .refusal = ScreenRequest::Refusal::RequestErrorText});
 }
 
 void ForgetPasswordViewController::twoTimePasswordIsNotSame() { PhoneCodeRequest::showCheckAlert("twoTimePasswordIsNotSame", this); }

@@ -1,8 +1,8 @@
 #include "Account/JoinFamilyVC.h"
 
-#include "PublicClasses/Backend/NetworkHelper.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/DeviceScreen.h"
 #include "platform/GestureRecognizer.h"
@@ -20,7 +20,6 @@ namespace join_family {
 // The layout: a hint, the code field and the join button under the bar.
 QWidget* build(QWidget* owner)
 {
-    auto* screen = qobject_cast<JoinFamilyVC*>(owner);
     auto* content = new QWidget(owner);
     content->setObjectName(QStringLiteral("joinFamilyContent"));
     ViewStyle::setBackgroundColor(content, QColor(0xF7, 0xF7, 0xF7));
@@ -36,10 +35,6 @@ QWidget* build(QWidget* owner)
     button->setFocusPolicy(Qt::NoFocus);
     button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 4px; font-size: 17px; }")
                               .arg(Unity::getMainStyleColor().name()));
-    if (screen) {
-        screen->textField = field;
-        screen->joinBtn = button;
-    }
     // Drawn for the 320-point screen; wider ones stretch the field and button.
     ViewStyle::followWidth(content, DeviceScreen::kWidth);
     return content;
@@ -62,6 +57,8 @@ void JoinFamilyVC::viewDidLoad()
     Unity::addNavigationBar(this, m_title, false);
     QWidget* content = LayoutLoader::load(QStringLiteral("JoinFamilyVC"), this);
     Unity::UIViewControllerAddMainView(this, content);
+    textField = content->findChild<QLineEdit*>(QStringLiteral("textField"));
+    joinBtn = content->findChild<QPushButton*>(QStringLiteral("joinBtn"));
     QPointer<JoinFamilyVC> self(this);
     connect(joinBtn, &QPushButton::clicked, this, [self] {
         if (self)
@@ -95,13 +92,13 @@ void JoinFamilyVC::joinFamilyNow(QObject*)
 {
     AppDelegate* app = AppDelegate::getInstance();
     QPointer<JoinFamilyVC> self(this);
-    NetworkHelper::helper()->POST_Network(
-        NetworkURLManager::getValidateInviteCodeURL().toString(),
+    ScreenRequest::post(
+        this, NetworkURLManager::getValidateInviteCodeURL().toString(),
         {{QStringLiteral("UserId"), app->currentID()}, {QStringLiteral("KeyCode"), textField ? textField->text() : QString()}},
-        [self](RequestTask*, const QJsonObject&) {
+        [self](const QJsonObject&) {
             Unity::showSystemAlertWithMessage(QStringLiteral("成功加入家庭组！"), self);
             if (self)
                 self->leftBtnClicked(nullptr);
         },
-        [](RequestTask*, const RequestError&) {}, QStringLiteral("加载中，请稍候..."));
+        ScreenRequest::outliving(QStringLiteral("加载中，请稍候...")));
 }

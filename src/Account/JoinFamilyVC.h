@@ -23,9 +23,8 @@ public:
     void hiddenTheKeyBoard();
     void joinFamilyNow(QObject* sender);
 
+private:
     QLineEdit* textField = nullptr;
     QPushButton* joinBtn = nullptr;
-
-private:
     QString m_title;
 };

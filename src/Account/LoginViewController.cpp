@@ -6,13 +6,13 @@
 
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
-#include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/Records/UserInfoDetailModel.h"
 #include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/State/PublicConstants.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Store/SaveFileManager.h"
 #include "PublicClasses/Widgets/FormGuards.h"
+#include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/Animation.h"
@@ -196,34 +196,25 @@ void LoginViewController::beginLogin(QObject*)
         return;
     const QString pwd = *encrypted;
 
-    Unity::addLoadingView(this, QStringLiteral("正在登录，请稍候..."));
     const bool remember = mainView->isMemoriseThePassWord;
     SaveFileManager::writeDictToLocalDocumentPath(
         {{QString::fromLatin1(IS_REMEMBER_PASSWORD_KEY), QString::number(remember ? 1 : 0)}},
         QString::fromLatin1(IS_REMEMBER_PASSWORD_FILE));
 
-    QPointer<LoginViewController> self(this);
-    auto hold = keepAlive();
-    RequestManager::GET(
-        BackendPath::urlString(BackendPath::User_LoginExt),
+    // A login answers every status itself; status 3 too is a refusal.
+    ScreenRequest::get(
+        this, BackendPath::urlString(BackendPath::User_LoginExt),
         {{QStringLiteral("phone"), telNumber}, {QStringLiteral("pwd"), pwd}},
-        [self, hold, telNumber, password, pwd, remember](RequestTask*, const QJsonObject& answer) {
-            if (self)
-                self->loginAnswered(answer, telNumber, password, pwd, remember);
+        [this, telNumber, password, pwd, remember](const QJsonObject& answer) {
+            loginAnswered(answer, telNumber, password, pwd, remember);
         },
-        [self, hold](RequestTask*, const RequestError&) {
-            if (!self)
-                return;
-            Unity::removeLoadingView(self);
-            Unity::showTheErrorWhenNetworkConnetFailed();
-        });
+        {.loading = QStringLiteral("正在登录，请稍候..."), .reLogin = false, .refusal = ScreenRequest::Refusal::Caller});
 }
 
 void LoginViewController::loginAnswered(const QJsonObject& answer, const QString& telNumber, const QString& password,
                                         const QString& sentPassword, bool remember)
 {
     mainView->cleanThePasswordTextfield();
-    Unity::removeLoadingView(this);
     // Only status 0 is a login; any other status is the server's refusal or failure.
     if (Unity::networkIsError(answer, this))
         return;

@@ -2,10 +2,10 @@
 
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
-#include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/State/PublicConstants.h"
 #include "PublicClasses/Widgets/FormGuards.h"
+#include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/GestureRecognizer.h"
@@ -109,41 +109,29 @@ void ModifyPasswordViewController::saveToServer(QObject*)
     if (!newPwd)
         return;
 
-    Unity::addLoadingView(this, QStringLiteral("正在加载，请稍候..."));
-    QPointer<ModifyPasswordViewController> self(this);
-    auto hold = keepAlive();
-    RequestManager::POST(
-        NetworkURLManager::getModifyPasswordURL().toString(),
+    ScreenRequest::post(
+        this, NetworkURLManager::getModifyPasswordURL().toString(),
         {{QStringLiteral("Oldpwd"), *oldPwd},
          {QStringLiteral("pwd"), *newPwd},
          {QStringLiteral("Userid"), AppDelegate::getInstance()->currentLoginID()}},
-        [self, hold, fresh, sent = *newPwd](RequestTask*, const QJsonObject& answer) {
-            if (!self)
-                return;
-            Unity::removeLoadingView(self);
-            const int status = ReplyEnvelope::status(answer);
-                // The repeat reads the fields again.
-            if (Unity::reLoginIfExpired(answer, self.data(), [](auto* s) { s->saveToServer(nullptr); }, hold))
-                return;
+        [this, fresh, sent = *newPwd](const QJsonObject& answer) {
             if (ReplyEnvelope::error(answer) == modify_password_screen::kWrongOldPassword) {
-                Unity::showSystemAlertWithMessage(QStringLiteral("原密码错误，请重新输入！"), self);
+                Unity::showSystemAlertWithMessage(QStringLiteral("原密码错误，请重新输入！"), this);
                 return;
             }
-            if (status != ReplyEnvelope::kSuccess) {
+            if (ReplyEnvelope::status(answer) != ReplyEnvelope::kSuccess) {
                 Unity::showTheErrorWhenNetworkConnetFailed();
                 return;
             }
-            Unity::showSystemAlertWithMessage(QStringLiteral("密码修改成功！"), self);
+            Unity::showSystemAlertWithMessage(QStringLiteral("密码修改成功！"), this);
             // As the login stores it: a fresh encryption, or the form that was sent.
             const QString stored = Unity::encrypt_rsa_stringNSString(fresh);
             Keychain::setItem(QString::fromLatin1(USER_LOGIN_PASSWORD), stored.isEmpty() ? sent : stored);
-            if (NavigationController* navigation = self->navigationController())
+            if (NavigationController* navigation = navigationController())
                 navigation->popViewControllerAnimated(true);
         },
-        [self, hold](RequestTask*, const RequestError&) {
-            if (!self)
-                return;
-            Unity::removeLoadingView(self);
-            Unity::showTheErrorWhenNetworkConnetFailed();
-        });
+        // The repeat reads the fields again.
+        {.loading = QStringLiteral("正在加载，请稍候..."),
+         .again = [this] { saveToServer(nullptr); },
+         .refusal = ScreenRequest::Refusal::Caller});
 }

@@ -1,15 +1,14 @@
 #include "Account/MyFamiliesController.h"
 
 #include "Account/JoinFamilyVC.h"
-#include "PublicClasses/Backend/NetworkHelper.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
-#include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/ProfilePageChain.h"
 #include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/LoadingFrameView.h"
+#include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "PublicClasses/Widgets/UserAccountManageCell.h"
 #include "platform/DeviceScreen.h"
@@ -126,43 +125,27 @@ void MyFamiliesController::viewWillAppear(bool animated)
 
 void MyFamiliesController::httpRequestFamilyData()
 {
-    Unity::addLoadingView(this, QStringLiteral("正在加载数据，请稍候..."));
-    QPointer<MyFamiliesController> self(this);
-    auto hold = keepAlive();
-    RequestManager::GET(
-        NetworkURLManager::getFamilyMembersListURL().toString(),
+    ScreenRequest::get(
+        this, NetworkURLManager::getFamilyMembersListURL().toString(),
         {{QStringLiteral("UserId"), AppDelegate::getInstance()->currentID()}},
-        [self, hold](RequestTask*, const QJsonObject& answer) {
-            if (self)
-                self->answerTheFamilyData(answer);
-        },
-        [self, hold](RequestTask*, const RequestError& error) {
-            if (!self)
-                return;
-            Unity::removeLoadingView(self);
-            if (error.kind != RequestError::Kind::Transport && error.kind != RequestError::Kind::TimedOut)
-                qCWarning(lcBackend).noquote() << error.description;
-            Unity::showTheErrorWhenNetworkConnetFailed();
-        });
+        [this](const QJsonObject& answer) { answerTheFamilyData(answer); },
+        {.loading = QStringLiteral("正在加载数据，请稍候..."),
+         // The repeat is for a page still on the stack: a left one no longer listens.
+         .again =
+             [this] {
+                 if (!hasBeenLeft())
+                     httpRequestFamilyData();
+             },
+         .refused = [this](const QJsonObject&) { refreshTheButtons(); },
+         .failed =
+             [](const RequestError& error) {
+                 if (error.kind != RequestError::Kind::Transport && error.kind != RequestError::Kind::TimedOut)
+                     qCWarning(lcBackend).noquote() << error.description;
+             }});
 }
 
 void MyFamiliesController::answerTheFamilyData(const QJsonObject& answer)
 {
-    Unity::removeLoadingView(this);
-    // The repeat is for a page still on the stack: a left one no longer listens.
-    if (Unity::reLoginIfExpired(
-            answer, this,
-            [](MyFamiliesController* s) {
-                if (!s->hasBeenLeft())
-                    s->httpRequestFamilyData();
-            },
-            keepAlive()))
-        return;
-    if (ReplyEnvelope::status(answer) != ReplyEnvelope::kSuccess) {
-        Unity::showTheErrorAlertWhenServerError(answer);
-        refreshTheButtons();
-        return;
-    }
     m_familyMemberArr.clear();
     const QJsonValue data = answer.value(QStringLiteral("data"));
     for (const QJsonValue& record : data.toArray()) {
@@ -393,15 +376,12 @@ void MyFamiliesController::commitEditingStyle(TableView* tableView, EditingStyle
 
 void MyFamiliesController::httpThrownOutMemFamily(const QString& memberId)
 {
-    QPointer<MyFamiliesController> self(this);
-    NetworkHelper::helper()->POST_Network(
-        NetworkURLManager::getThrownOutMemFamilyURL().toString(),
+    ScreenRequest::post(
+        this, NetworkURLManager::getThrownOutMemFamilyURL().toString(),
         {{QStringLiteral("LoginUserId"), AppDelegate::getInstance()->currentLoginID()},
          {QStringLiteral("MemberUserId"), memberId}},
-        [self](RequestTask*, const QJsonObject&) {
-            Unity::showSystemAlertWithMessage(QStringLiteral("成功删除成员！"), self);
-        },
-        [](RequestTask*, const RequestError&) {}, QString());
+        [](const QJsonObject&) { Unity::showSystemAlertWithMessage(QStringLiteral("成功删除成员！"), nullptr); },
+        ScreenRequest::outliving(QString()));
 }
 
 // --- Inviting from the address book -------------------------------------------------
@@ -465,18 +445,15 @@ void MyFamiliesController::httpRequestForInviteSomeone(const QString& phoneNumbe
         Unity::showSystemAlertWithMessage(QStringLiteral("手机号码格式错误！请重新输入!"), this);
         return;
     }
-    QPointer<MyFamiliesController> self(this);
-    auto hold = keepAlive();
-    NetworkHelper::helper()->POST_Network(
-        NetworkURLManager::getSendFamilyInviteCodeURL().toString(),
+    ScreenRequest::post(
+        this, NetworkURLManager::getSendFamilyInviteCodeURL().toString(),
         {{QStringLiteral("UserId"), AppDelegate::getInstance()->currentID()},
          {QStringLiteral("ReceivemMobile"), phoneNumber}},
-        [self, hold](RequestTask*, const QJsonObject&) {
-            if (self)
-                self->httpRequestFamilyData();
-            Unity::showSystemAlertWithMessage(QStringLiteral("邀请码发送成功！"), self);
+        [this](const QJsonObject&) {
+            httpRequestFamilyData();
+            Unity::showSystemAlertWithMessage(QStringLiteral("邀请码发送成功！"), this);
         },
-        [](RequestTask*, const RequestError&) {}, QStringLiteral("加载中，请稍候..."));
+        {.loading = QStringLiteral("加载中，请稍候..."), .loadingOver = PhoneWindow::keyWindow()});
 }
 
 // --- Joining, quitting and dissolving -----------------------------------------------
@@ -508,19 +485,15 @@ void MyFamiliesController::alertView(AlertView* alertView, int clickedButtonAtIn
 
 void MyFamiliesController::httpQuitFamily()
 {
-    QPointer<MyFamiliesController> self(this);
-    auto hold = keepAlive();
-    RequestManager::POST(
-        NetworkURLManager::getQuitFamilyURL().toString(),
+    // Only a success says anything; the reload then shows the group as it is.
+    ScreenRequest::post(
+        this, NetworkURLManager::getQuitFamilyURL().toString(),
         {{QStringLiteral("UserId"), AppDelegate::getInstance()->currentID()}},
-        [self, hold](RequestTask*, const QJsonObject& answer) {
-            // Only a success says anything; the reload then shows the group as it is.
-            if (!self || ReplyEnvelope::status(answer) != ReplyEnvelope::kSuccess)
-                return;
-            Unity::showSystemAlertWithMessage(self->isManagerRecord(0) ? QStringLiteral("成功解散家庭组！")
-                                                                       : QStringLiteral("成功退出家庭组！"),
-                                              self);
-            self->httpRequestFamilyData();
+        [this](const QJsonObject&) {
+            Unity::showSystemAlertWithMessage(isManagerRecord(0) ? QStringLiteral("成功解散家庭组！")
+                                                                 : QStringLiteral("成功退出家庭组！"),
+                                              this);
+            httpRequestFamilyData();
         },
-        [](RequestTask*, const RequestError&) {});
+        {.reLogin = false, .refusal = ScreenRequest::Refusal::Silent, .networkAlert = false});
 }

@@ -2,13 +2,13 @@
 
 #include "Account/RegisterViewController.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
-#include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/Records/UserInfoDetailModel.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/State/PublicConstants.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/FormGuards.h"
+#include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/GestureRecognizer.h"
@@ -141,8 +141,7 @@ void NextRegisterViewController::completeTheRegister(QObject*)
             return;
         encrypted = *pwd;
     }
-    Unity::addLoadingView(this, QStringLiteral("正在注册，请稍候..."));
-    const RequestManager::Parameters parameters{
+    const ScreenRequest::Parameters parameters{
         {QStringLiteral("UserName"), form.nameStr},
         {QStringLiteral("Phone"), m_telNumber},
         {QStringLiteral("Birthdate"), form.birthStr},
@@ -153,24 +152,12 @@ void NextRegisterViewController::completeTheRegister(QObject*)
         {QStringLiteral("DeviceNumber"), Unity::getCurrentDeviceVersion()},
         {QStringLiteral("Source"), QStringLiteral("1")},
     };
-    QPointer<NextRegisterViewController> self(this);
-    auto hold = keepAlive();
-    RequestManager::POST(
-        NetworkURLManager::getRegisterURL().toString(), parameters,
-        [self, hold, encrypted](RequestTask*, const QJsonObject& answer) {
-            if (!self)
-                return;
-            Unity::removeLoadingView(self);
-            if (Unity::networkIsError(answer, self))
-                return;
-            self->registered(answer, encrypted);
-        },
-        [self, hold](RequestTask*, const RequestError&) {
-            if (!self)
-                return;
-            Unity::removeLoadingView(self);
-            Unity::showTheErrorWhenNetworkConnetFailed();
-        });
+    ScreenRequest::post(
+        this, NetworkURLManager::getRegisterURL().toString(), parameters,
+        [this, encrypted](const QJsonObject& answer) { registered(answer, encrypted); },
+        {.loading = QStringLiteral("正在注册，请稍候..."),
+         .reLogin = false,
+         .refusal = ScreenRequest::Refusal::RequestErrorText});
 }
 
 void NextRegisterViewController::registered(const QJsonObject& answer, const QString& encryptedPassword)

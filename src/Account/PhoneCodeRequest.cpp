@@ -4,7 +4,7 @@
 #include "Account/PhoneCodeFormView.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
-#include "PublicClasses/Backend/RequestManager.h"
+#include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/ViewController.h"
 
@@ -27,32 +27,32 @@ void sendCaptcha(ViewController* screen, PhoneCodeFormView* form, CaptchaCountdo
         return;
     }
     countdown->setButtonEnabled(false);
-    QPointer<ViewController> self(screen);
     QPointer<CaptchaCountdown> timer(countdown);
-    auto hold = screen->keepAlive();
-    RequestManager::GET(
-        NetworkURLManager::getCaptureURL().toString(), {{QStringLiteral("Phone"), tel}, {QStringLiteral("type"), type}},
-        [self, timer, hold, registeredIsRefused](RequestTask*, const QJsonObject& answer) {
-            if (!self || !timer)
+    // Every status is read here: 1011 may be refused before the rest, and status 3 gets no re-login.
+    ScreenRequest::get(
+        screen, NetworkURLManager::getCaptureURL().toString(), {{QStringLiteral("Phone"), tel}, {QStringLiteral("type"), type}},
+        [screen, timer, registeredIsRefused](const QJsonObject& answer) {
+            if (!timer)
                 return;
             if (registeredIsRefused && ReplyEnvelope::error(answer) == 1011) {
-                Unity::showSystemAlertWithMessage(QStringLiteral("手机号已注册！"), self);
+                Unity::showSystemAlertWithMessage(QStringLiteral("手机号已注册！"), screen);
                 timer->setButtonEnabled(true);
                 return;
             }
-            if (Unity::networkIsError(answer, self)) {
+            if (Unity::networkIsError(answer, screen)) {
                 timer->setButtonEnabled(true);
                 return;
             }
-            Unity::showSystemAlertWithMessage(QStringLiteral("验证码已成功发送到您的手机！请查收！"), self);
+            Unity::showSystemAlertWithMessage(QStringLiteral("验证码已成功发送到您的手机！请查收！"), screen);
             timer->start();
         },
-        [self, timer, hold](RequestTask*, const RequestError&) {
-            if (!self || !timer)
-                return;
-            timer->setButtonEnabled(true);
-            Unity::showTheErrorWhenNetworkConnetFailed();
-        });
+        {.reLogin = false,
+         .refusal = ScreenRequest::Refusal::Caller,
+         .failed =
+             [timer](const RequestError&) {
+                 if (timer)
+                     timer->setButtonEnabled(true);
+             }});
 }
 
 void showCheckAlert(const char* callback, ViewController* screen)

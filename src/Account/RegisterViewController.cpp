@@ -4,9 +4,9 @@
 #include "Account/NextRegisterViewController.h"
 #include "Account/PhoneCodeRequest.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
-#include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
 #include "PublicClasses/Widgets/FormGuards.h"
+#include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/GestureRecognizer.h"
@@ -79,18 +79,10 @@ void RegisterViewController::nextStep(QObject*)
         FormGuards::encryptedPasswordOrAlert(password, QStringLiteral("密码加密失败，无法提交！请稍候再试！"), this);
     if (!pwd)
         return;
-    Unity::addLoadingView(this, QStringLiteral("正在注册，请稍候..."));
-    QPointer<RegisterViewController> self(this);
-    auto hold = keepAlive();
-    RequestManager::POST(
-        NetworkURLManager::getCheckTheCaptureURL().toString(),
+    ScreenRequest::post(
+        this, NetworkURLManager::getCheckTheCaptureURL().toString(),
         {{QStringLiteral("phone"), tel}, {QStringLiteral("code"), code}, {QStringLiteral("pwd"), *pwd}},
-        [self, hold, tel, password](RequestTask*, const QJsonObject& answer) {
-            if (!self)
-                return;
-            Unity::removeLoadingView(self);
-            if (Unity::networkIsError(answer, self))
-                return;
+        [this, tel, password](const QJsonObject& answer) {
             if (answer.contains(QStringLiteral("statue"))) {
                 Unity::showTheErrorWhenNetworkConnetFailed();
                 return;
@@ -98,18 +90,15 @@ void RegisterViewController::nextStep(QObject*)
             auto* next = new NextRegisterViewController;
             next->setTelNumber(tel);
             next->setPasswordNum(password);
-            next->setIsNotLogin(self->m_isNotLogin);
-            if (NavigationController* navigation = self->navigationController())
+            next->setIsNotLogin(m_isNotLogin);
+            if (NavigationController* navigation = navigationController())
                 navigation->pushViewController(next, true);
             else
                 delete next;
         },
-        [self, hold](RequestTask*, const RequestError&) {
-            if (!self)
-                return;
-            Unity::removeLoadingView(self);
-            Unity::showTheErrorWhenNetworkConnetFailed();
-        });
+        {.loading = QStringLiteral("正在注册，请稍候..."),
+         .reLogin = false,
+         .refusal = ScreenRequest::Refusal::RequestErrorText});
 }
 
 void RegisterViewController::privacyPolicy(QObject*)

@@ -9,6 +9,7 @@
 #include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/State/PublicConstants.h"
 #include "PublicClasses/Store/CoreDataManager.h"
+#include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/Animation.h"
@@ -346,34 +347,20 @@ void UserInfoDetailViewController::gotoAddNewLinesData()
 {
     if (!userIDIsUsable())
         return;
-    Unity::addLoadingView(this, QStringLiteral("正在加载，请稍候..."));
-    QPointer<UserInfoDetailViewController> self(this);
-    auto hold = keepAlive();
     const QString userID = m_userID;
-    RequestManager::GET(
-        NetworkURLManager::getNewLinesDataURL().toString(),
-        {{QStringLiteral("ut"), AppDelegate::getInstance()->token()},
-         {QStringLiteral("userid"), userID},
-         {QStringLiteral("singletype"), QStringLiteral("0")}},
-        [self, hold, userID](RequestTask*, const QJsonObject& answer) {
-            if (!self)
-                return;
-            Unity::removeLoadingView(self);
-            if (Unity::reLoginIfExpired(answer, self.data(), [](auto* s) { s->gotoAddNewLinesData(); }, hold))
-                return;
-            if (Unity::networkIsError(answer, self))
-                return;
+    ScreenRequest::get(
+        this, NetworkURLManager::getNewLinesDataURL().toString(),
+        {{QStringLiteral("userid"), userID}, {QStringLiteral("singletype"), QStringLiteral("0")}},
+        [this, userID](const QJsonObject& answer) {
             const QJsonValue data = answer.value(QStringLiteral("data"));
             if (data.isObject() && !data.toObject().isEmpty())
                 CoreDataManager::manager()->storeTheGirths(userID, data.toObject());
-            self->openTheGirthEntry(data);
+            openTheGirthEntry(data);
         },
-        [self, hold](RequestTask*, const RequestError&) {
-            if (!self)
-                return;
-            Unity::removeLoadingView(self);
-            Unity::showTheErrorWhenNetworkConnetFailed();
-        });
+        {.loading = QStringLiteral("正在加载，请稍候..."),
+         .token = true,
+         .again = [this] { gotoAddNewLinesData(); },
+         .refusal = ScreenRequest::Refusal::RequestErrorText});
 }
 
 // --- Saving the basic data --------------------------------------------------------
@@ -388,29 +375,15 @@ void UserInfoDetailViewController::saveData_UserInfoDetail()
     const QString gender = box->sexLabel->text() == QStringLiteral("男") ? QStringLiteral("1") : QStringLiteral("2");
     const QString stature = box->statureLabel->text();
     const QString height = stature.size() >= 2 ? stature.left(stature.size() - 2) : QString();
-    Unity::addLoadingView(this, QStringLiteral("提交中，请稍候..."));
-    QPointer<UserInfoDetailViewController> self(this);
-    auto hold = keepAlive();
     const QString userID = m_userID;
-    RequestManager::POST(
-        NetworkURLManager::getChangeUserInfoURL().toString(),
+    ScreenRequest::post(
+        this, NetworkURLManager::getChangeUserInfoURL().toString(),
         {{QStringLiteral("id"), userID},
          {QStringLiteral("UserName"), name},
          {QStringLiteral("Birthdate"), birthday},
          {QStringLiteral("Gender"), gender},
-         {QStringLiteral("Height"), height},
-         {QStringLiteral("ut"), AppDelegate::getInstance()->token()}},
-        [self, hold, userID, name, birthday, gender, height](RequestTask*, const QJsonObject& answer) {
-            if (!self)
-                return;
-            Unity::removeLoadingView(self);
-                // The repeat reads the fields as they are then.
-            if (Unity::reLoginIfExpired(answer, self.data(), [](auto* s) { s->saveData_UserInfoDetail(); }, hold))
-                return;
-            if (Unity::networkIsError(answer, self)) {
-                self->updateBasicInfoView();
-                return;
-            }
+         {QStringLiteral("Height"), height}},
+        [this, userID, name, birthday, gender, height](const QJsonObject&) {
             CoreDataManager* store = CoreDataManager::manager();
             if (std::optional<UserInfoDetailModel> stored = store->queryUserDetailModel(userID)) {
                 stored->setUser_name(name);
@@ -420,15 +393,15 @@ void UserInfoDetailViewController::saveData_UserInfoDetail()
                 store->update(stored, *stored);
             }
             NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(REFRESH_HOME_SCROLLVIEW));
-            self->updateBasicInfoView();
+            updateBasicInfoView();
         },
-        [self, hold](RequestTask*, const RequestError&) {
-            if (!self)
-                return;
-            Unity::removeLoadingView(self);
-            Unity::showTheErrorWhenNetworkConnetFailed();
-            self->updateBasicInfoView();
-        });
+        {.loading = QStringLiteral("提交中，请稍候..."),
+         .token = true,
+         // The repeat reads the fields as they are then.
+         .again = [this] { saveData_UserInfoDetail(); },
+         .refusal = ScreenRequest::Refusal::RequestErrorText,
+         .refused = [this](const QJsonObject&) { updateBasicInfoView(); },
+         .failed = [this](const RequestError&) { updateBasicInfoView(); }});
 }
 
 // --- The head image ---------------------------------------------------------------

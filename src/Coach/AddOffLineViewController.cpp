@@ -2,14 +2,12 @@
 
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
-#include "PublicClasses/Backend/RequestManager.h"
+#include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
-#include "platform/LogCategories.h"
 #include "platform/PhoneApplication.h"
 #include "platform/PhoneWindow.h"
 #include "platform/PlatformClock.h"
 
-#include <QPointer>
 #include <QPushButton>
 
 AddOffLineViewController::AddOffLineViewController(QWidget* parent)
@@ -113,27 +111,10 @@ void AddOffLineViewController::sendInvite_AddOffLine(QObject*)
         return;
     }
     // No overlay: the coach may go on typing.
-    QPointer<AddOffLineViewController> self(this);
-    auto hold = keepAlive();
-    RequestManager::POST(
-        NetworkURLManager::getCoachAddNewUserURL().toString(), {{QStringLiteral("phone"), phone}},
-        [self, hold](RequestTask*, const QJsonObject& answer) {
-            if (!self)
-                return;
-            Unity::removeLoadingView(self);
-            // The repeat reads the field again.
-            if (Unity::reLoginIfExpired(answer, self.data(), [](auto* s) { s->sendInvite_AddOffLine(nullptr); }, hold))
-                return;
-            if (ReplyEnvelope::status(answer) == ReplyEnvelope::kSuccess)
-                Unity::showTheSuccessMessageWhenNetworkSuccess(answer);
-            else
-                Unity::showTheErrorAlertWhenServerError(answer);
-        },
-        [self, hold](RequestTask*, const RequestError& error) {
-            if (error.kind == RequestError::Kind::NotJson || error.kind == RequestError::Kind::UnacceptableContentType)
-                qCWarning(lcBackend).noquote() << error.description;
-            if (self)
-                Unity::removeLoadingView(self);
-            Unity::showTheErrorWhenNetworkConnetFailed();
-        });
+    ScreenRequest::post(
+        this, NetworkURLManager::getCoachAddNewUserURL().toString(), {{QStringLiteral("phone"), phone}},
+        [](const QJsonObject& answer) { Unity::showTheSuccessMessageWhenNetworkSuccess(answer); },
+        // The repeat reads the field again.
+        {.again = [this] { sendInvite_AddOffLine(nullptr); },
+         .failed = ScreenRequest::logUnreadable});
 }

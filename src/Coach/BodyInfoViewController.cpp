@@ -4,18 +4,17 @@
 #include "Coach/SaveTestDataController.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
-#include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
 #include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/Store/CoreDataManager.h"
+#include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/DeviceScreen.h"
 #include "platform/GestureRecognizer.h"
 #include "platform/ImageView.h"
 #include "platform/LayoutLoader.h"
-#include "platform/LogCategories.h"
 #include "platform/NavigationController.h"
 #include "platform/PlatformClock.h"
 #include "platform/ScrollView.h"
@@ -389,36 +388,24 @@ void BodyInfoViewController::beginGetData()
     CoreDataManager* store = CoreDataManager::manager();
     const std::optional<UserInfoDetailModel> guest = store->queryUserDetailModel(body_info::kGuestId);
     AllControlViewController* main = AppDelegate::getInstance()->allControlViewController();
-    const RequestManager::Parameters parameters{
+    const ScreenRequest::Parameters parameters{
         {QStringLiteral("MeasureRecordId"), main ? main->vistorMeasureID() : QString()},
         {QStringLiteral("Height"), guest ? guest->user_stature() : QString()},
         {QStringLiteral("Sex"), guest ? guest->user_gender() : QString()},
         {QStringLiteral("Birthdate"), guest ? guest->user_birthDay() : QString()},
     };
-    Unity::addLoadingView(this, QStringLiteral("正在获取数据，请稍候..."));
-    QPointer<BodyInfoViewController> self(this);
-    auto hold = keepAlive();
-    RequestManager::GET(
-        NetworkURLManager::getVisitorBodyCharactersDescriptionURL().toString(), parameters,
-        [self, hold](RequestTask*, const QJsonObject& answer) {
-            if (!self)
-                return;
-            Unity::removeLoadingView(self);
-            self->answerTheData(answer);
-        },
-        [self, hold](RequestTask*, const RequestError& error) {
-            if (!self)
-                return;
-            if (error.kind == RequestError::Kind::NotJson || error.kind == RequestError::Kind::UnacceptableContentType)
-                qCWarning(lcBackend).noquote() << error.description;
-            Unity::removeLoadingView(self);
-            Unity::showTheErrorWhenNetworkConnetFailed();
-        });
+    // An expired session gets no silent re-login here: every refusal reads the same.
+    ScreenRequest::get(
+        this, NetworkURLManager::getVisitorBodyCharactersDescriptionURL().toString(), parameters,
+        [this](const QJsonObject& answer) { answerTheData(answer); },
+        {.loading = QStringLiteral("正在获取数据，请稍候..."),
+         .reLogin = false,
+         .refusal = ScreenRequest::Refusal::Caller,
+         .failed = ScreenRequest::logUnreadable});
 }
 
 void BodyInfoViewController::answerTheData(const QJsonObject& answer)
 {
-    // An expired session gets no silent re-login here: every refusal reads the same.
     if (ReplyEnvelope::status(answer) != ReplyEnvelope::kSuccess) {
         Unity::showSystemAlertWithMessage(QStringLiteral("获取数据失败！"), this);
         return;

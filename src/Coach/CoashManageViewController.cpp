@@ -6,13 +6,13 @@
 #include "Coach/VistorInfoViewController.h"
 #include "Coach/SectionsManageViewController.h"
 #include "PublicClasses/Backend/BackendPaths.h"
-#include "PublicClasses/Backend/NetworkHelper.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/ProfilePageChain.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
 #include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/LoadingFrameView.h"
+#include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "PublicClasses/Widgets/UserAccountManageCell.h"
 #include "platform/DeviceScreen.h"
@@ -99,9 +99,9 @@ void CoashManageViewController::viewWillAppear(bool animated)
 void CoashManageViewController::getData()
 {
     QPointer<CoashManageViewController> self(this);
-    NetworkHelper::helper()->GET_Network(
-        BackendPath::urlString(BackendPath::CoachGroup_Get), {},
-        [self](RequestTask*, const QJsonObject& answer) {
+    ScreenRequest::get(
+        this, BackendPath::urlString(BackendPath::CoachGroup_Get), {},
+        [self](const QJsonObject& answer) {
             if (!self)
                 return;
             self->dataArr.clear();
@@ -128,7 +128,7 @@ void CoashManageViewController::getData()
             self->mainView->userTableVeiw->reloadData();
             self->checkIsHaveDeleteUser();
         },
-        [](RequestTask*, const RequestError&) {}, workspace::kLoading);
+        ScreenRequest::outliving(workspace::kLoading));
 }
 
 void CoashManageViewController::refreshTheHighLight()
@@ -514,13 +514,13 @@ void CoashManageViewController::back_ModifyRemark(QObject*)
                                  {QStringLiteral("content"), mrvc->remarkName()}};
     qCInfo(lcUi).noquote() << QStringLiteral("修改备注 ＝ %1, %2").arg(actionClient.user_id(), mrvc->remarkName());
     QPointer<CoashManageViewController> self(this);
-    NetworkHelper::helper()->POST_Network(
-        BackendPath::urlString(BackendPath::Coach_UpdateRemark), parameters,
-        [self](RequestTask*, const QJsonObject&) {
+    ScreenRequest::post(
+        this, BackendPath::urlString(BackendPath::Coach_UpdateRemark), parameters,
+        [self](const QJsonObject&) {
             if (self)
                 self->getData();
         },
-        [](RequestTask*, const RequestError&) {}, workspace::kLoading);
+        ScreenRequest::outliving(workspace::kLoading));
 }
 
 void CoashManageViewController::alertView(AlertView*, int clickedButtonAtIndex)
@@ -529,9 +529,9 @@ void CoashManageViewController::alertView(AlertView*, int clickedButtonAtIndex)
         return;
     const QString userId = actionClient.user_id();
     QPointer<CoashManageViewController> self(this);
-    NetworkHelper::helper()->POST_Network(
-        BackendPath::urlString(BackendPath::CoachGroup_DeleteUserMapping), {{QStringLiteral("customerId"), userId}},
-        [self, userId](RequestTask*, const QJsonObject&) {
+    ScreenRequest::post(
+        this, BackendPath::urlString(BackendPath::CoachGroup_DeleteUserMapping), {{QStringLiteral("customerId"), userId}},
+        [self, userId](const QJsonObject&) {
             AppDelegate::getInstance()->selectedUserIdArr().removeAll(userId);
             if (!self) {
                 AppDelegate* app = AppDelegate::getInstance();
@@ -541,5 +541,5 @@ void CoashManageViewController::alertView(AlertView*, int clickedButtonAtIndex)
             self->storeTheAppSelection();
             self->getData();
         },
-        [](RequestTask*, const RequestError&) {}, workspace::kLoading);
+        ScreenRequest::outliving(workspace::kLoading));
 }

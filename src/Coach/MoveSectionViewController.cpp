@@ -2,7 +2,7 @@
 
 #include "Coach/CoachGroup.h"
 #include "PublicClasses/Backend/BackendPaths.h"
-#include "PublicClasses/Backend/NetworkHelper.h"
+#include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/DeviceScreen.h"
 #include "platform/ImageView.h"
@@ -74,9 +74,9 @@ void MoveSectionViewController::getData_MoveSection(std::function<void()> follow
     dataArr.clear();
     mainView->sectionsTableView->reloadData();
     QPointer<MoveSectionViewController> self(this);
-    NetworkHelper::helper()->GET_Network(
-        BackendPath::urlString(BackendPath::CoachGroup_Get), {},
-        [self, followUp](RequestTask*, const QJsonObject& answer) {
+    ScreenRequest::get(
+        this, BackendPath::urlString(BackendPath::CoachGroup_Get), {},
+        [self, followUp](const QJsonObject& answer) {
             if (!self)
                 return;
             self->dataArr.clear();
@@ -88,25 +88,26 @@ void MoveSectionViewController::getData_MoveSection(std::function<void()> follow
             if (followUp)
                 followUp();
         },
-        [](RequestTask*, const RequestError&) {}, move_screen::kLoading);
+        ScreenRequest::outliving(move_screen::kLoading));
 }
 
 void MoveSectionViewController::changeSectionToServer(const QJsonValue& groupid, std::function<void()> success,
                                                       std::function<void()> fail)
 {
     const QString groupText = coachGroupIdText(groupid);
-    NetworkHelper::helper()->POST_Network(
-        BackendPath::urlString(BackendPath::CoachGroup_ChangeCoachGroup),
+    ScreenRequest::Options options = ScreenRequest::outliving(move_screen::kLoading);
+    options.failed = [fail](const RequestError&) {
+        if (fail)
+            fail();
+    };
+    ScreenRequest::post(
+        this, BackendPath::urlString(BackendPath::CoachGroup_ChangeCoachGroup),
         {{QStringLiteral("customerId"), m_userId}, {QStringLiteral("coachGroupId"), groupText}},
-        [success](RequestTask*, const QJsonObject&) {
+        [success](const QJsonObject&) {
             if (success)
                 success();
         },
-        [fail](RequestTask*, const RequestError&) {
-            if (fail)
-                fail();
-        },
-        move_screen::kLoading);
+        std::move(options));
 }
 
 int MoveSectionViewController::numberOfRowsInSection(TableView*, int)
@@ -162,9 +163,9 @@ void MoveSectionViewController::confirmAddNewSection_MoveSection(QObject*)
         return;
     }
     QPointer<MoveSectionViewController> self(this);
-    NetworkHelper::helper()->POST_Network(
-        BackendPath::urlString(BackendPath::CoachGroup_Add), {{QStringLiteral("name"), name}},
-        [self](RequestTask*, const QJsonObject&) {
+    ScreenRequest::post(
+        this, BackendPath::urlString(BackendPath::CoachGroup_Add), {{QStringLiteral("name"), name}},
+        [self](const QJsonObject&) {
             if (!self)
                 return;
             self->getData_MoveSection([self] {
@@ -182,5 +183,5 @@ void MoveSectionViewController::confirmAddNewSection_MoveSection(QObject*)
                     nullptr);
             });
         },
-        [](RequestTask*, const RequestError&) {}, move_screen::kLoading);
+        ScreenRequest::outliving(move_screen::kLoading));
 }

@@ -4,13 +4,13 @@
 #include "PublicClasses/Backend/BackendSettings.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
-#include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
 #include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/BottomSheet.h"
 #include "PublicClasses/Widgets/FormGuards.h"
+#include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/DatePicker.h"
@@ -290,36 +290,30 @@ void SaveTestDataController::sendCaptcha(QObject*)
         return;
     }
     setCaptchaBtnEnabled(false);
-    QPointer<SaveTestDataController> self(this);
-    auto hold = keepAlive();
-    RequestManager::GET(
-        NetworkURLManager::getCaptureURL().toString(), {{QStringLiteral("Phone"), tel}, {QStringLiteral("type"), QStringLiteral("1")}},
-        [self, hold](RequestTask*, const QJsonObject& answer) {
-            if (!self)
-                return;
+    // Every status is read here: 1011 is refused before the rest, and status 3 gets no re-login.
+    ScreenRequest::get(
+        this, NetworkURLManager::getCaptureURL().toString(),
+        {{QStringLiteral("Phone"), tel}, {QStringLiteral("type"), QStringLiteral("1")}},
+        [this](const QJsonObject& answer) {
             if (ReplyEnvelope::error(answer) == 1011) {
-                Unity::showSystemAlertWithMessage(QStringLiteral("手机号已注册！"), self);
-                self->setCaptchaBtnEnabled(true);
+                Unity::showSystemAlertWithMessage(QStringLiteral("手机号已注册！"), this);
+                setCaptchaBtnEnabled(true);
                 return;
             }
-            if (Unity::networkIsError(answer, self)) {
-                self->setCaptchaBtnEnabled(true);
+            if (Unity::networkIsError(answer, this)) {
+                setCaptchaBtnEnabled(true);
                 return;
             }
-            Unity::showSystemAlertWithMessage(QStringLiteral("验证码已成功发送到您的手机！请查收！"), self);
-            if (!self->captureTimer) {
-                self->captureTimer = new PlatformTimer(self);
-                connect(self->captureTimer, &PlatformTimer::timeout, self.data(),
-                        &SaveTestDataController::refreshTheCaptureBtnTitle);
+            Unity::showSystemAlertWithMessage(QStringLiteral("验证码已成功发送到您的手机！请查收！"), this);
+            if (!captureTimer) {
+                captureTimer = new PlatformTimer(this);
+                connect(captureTimer, &PlatformTimer::timeout, this, &SaveTestDataController::refreshTheCaptureBtnTitle);
             }
-            self->captureTimer->start(kTickMs, true);
+            captureTimer->start(kTickMs, true);
         },
-        [self, hold](RequestTask*, const RequestError&) {
-            if (!self)
-                return;
-            self->setCaptchaBtnEnabled(true);
-            Unity::showTheErrorWhenNetworkConnetFailed();
-        });
+        {.reLogin = false,
+         .refusal = ScreenRequest::Refusal::Caller,
+         .failed = [this](const RequestError&) { setCaptchaBtnEnabled(true); }});
 }
 
 void SaveTestDataController::refreshTheCaptureBtnTitle()
@@ -411,7 +405,7 @@ void SaveTestDataController::sendTheRegistration()
         return;
     }
     const std::optional<UserInfoDetailModel> guest = CoreDataManager::manager()->queryUserDetailModel(QStringLiteral("0"));
-    const RequestManager::Parameters fields{
+    const ScreenRequest::Parameters fields{
         {QStringLiteral("UserName"), profileText(guest, &UserInfoDetailModel::user_name)},
         {QStringLiteral("Phone"), telField->text()},
         {QStringLiteral("Birthdate"), birthDayField->text()},
@@ -423,33 +417,22 @@ void SaveTestDataController::sendTheRegistration()
         {QStringLiteral("pwd"), passwordField->text()},
         {QStringLiteral("weight"), profileText(guest, &UserInfoDetailModel::user_weight)},
         {QStringLiteral("measureRecordId"), measureRecordId()},
-        {QStringLiteral("ut"), AppDelegate::getInstance()->token()},
     };
-    Unity::addLoadingView(this, QStringLiteral("正在提交，请稍候..."));
-    QPointer<SaveTestDataController> self(this);
-    auto hold = keepAlive();
-    RequestManager::POST(
-        url, fields,
-        [self, hold](RequestTask*, const QJsonObject& answer) {
-            if (!self)
-                return;
-            Unity::removeLoadingView(self);
-            // Status 3 too is a plain refusal here: no silent re-login.
-            if (Unity::networkIsError(answer, self))
-                return;
+    ScreenRequest::post(
+        this, url, fields,
+        [this](const QJsonObject& answer) {
             // Only a data status that says 0 is a registration.
             const QJsonObject data = answer.value(QStringLiteral("data")).toObject();
             if (!data.contains(QStringLiteral("status")) || ReplyEnvelope::status(data) != 0)
                 return;
-            self->leaveTheGuestChain();
-            Unity::showSystemAlertWithMessage(QStringLiteral("访客注册并提交成功！"), self);
+            leaveTheGuestChain();
+            Unity::showSystemAlertWithMessage(QStringLiteral("访客注册并提交成功！"), this);
         },
-        [self, hold](RequestTask*, const RequestError&) {
-            if (!self)
-                return;
-            Unity::removeLoadingView(self);
-            Unity::showTheErrorWhenNetworkConnetFailed();
-        });
+        // Status 3 too is a plain refusal here: no silent re-login.
+        {.loading = QStringLiteral("正在提交，请稍候..."),
+         .token = true,
+         .reLogin = false,
+         .refusal = ScreenRequest::Refusal::RequestErrorText});
 }
 
 void SaveTestDataController::leaveTheGuestChain()

@@ -2,13 +2,14 @@
 
 #include "Coach/CoachGroup.h"
 #include "PublicClasses/Backend/BackendPaths.h"
-#include "PublicClasses/Backend/NetworkHelper.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/Widgets/LoadingFrameView.h"
+#include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/DeviceScreen.h"
 #include "platform/GestureRecognizer.h"
 #include "platform/LogCategories.h"
+#include "platform/PhoneWindow.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -97,21 +98,18 @@ void SectionsManageViewController::getData_SectionsManage()
     // No row stays on screen that the emptied list no longer holds.
     dataArr.clear();
     mainView->sectionsTableView->reloadData();
-    QPointer<SectionsManageViewController> self(this);
-    NetworkHelper::helper()->GET_Network(
-        BackendPath::urlString(BackendPath::CoachGroup_Get), {},
-        [self, hold = keepAlive()](RequestTask*, const QJsonObject& answer) {
-            if (!self)
-                return;
+    ScreenRequest::get(
+        this, BackendPath::urlString(BackendPath::CoachGroup_Get), {},
+        [this](const QJsonObject& answer) {
             for (const QJsonValue& value : answer.value(QStringLiteral("data")).toArray()) {
                 const QJsonObject group = value.toObject();
                 const bool hasClients = !group.value(QStringLiteral("users")).toArray().isEmpty();
-                self->dataArr.append({group.value(QStringLiteral("groupid")), group.value(QStringLiteral("groupname")).toString(),
-                                      hasClients ? QStringLiteral("1") : QStringLiteral("0")});
+                dataArr.append({group.value(QStringLiteral("groupid")), group.value(QStringLiteral("groupname")).toString(),
+                                hasClients ? QStringLiteral("1") : QStringLiteral("0")});
             }
-            self->mainView->sectionsTableView->reloadData();
+            mainView->sectionsTableView->reloadData();
         },
-        [](RequestTask*, const RequestError&) {}, groups_screen::kLoading);
+        {.loading = groups_screen::kLoading, .loadingOver = PhoneWindow::keyWindow()});
 }
 
 int SectionsManageViewController::numberOfRowsInSection(TableView*, int)
@@ -181,15 +179,15 @@ void SectionsManageViewController::back_ModifyRemark(QObject*)
     if (selcetRenameRow <= 0 || selcetRenameRow >= dataArr.size())
         return;
     QPointer<SectionsManageViewController> self(this);
-    NetworkHelper::helper()->POST_Network(
-        BackendPath::urlString(BackendPath::CoachGroup_UpdateCoachGroupName),
+    ScreenRequest::post(
+        this, BackendPath::urlString(BackendPath::CoachGroup_UpdateCoachGroupName),
         {{QStringLiteral("groupid"), coachGroupIdText(dataArr[selcetRenameRow].groupid)},
          {QStringLiteral("groupname"), name}},
-        [self](RequestTask*, const QJsonObject&) {
+        [self](const QJsonObject&) {
             if (self)
                 self->getData_SectionsManage();
         },
-        [](RequestTask*, const RequestError&) {}, groups_screen::kLoading);
+        ScreenRequest::outliving(groups_screen::kLoading));
 }
 
 // --- Adding --------------------------------------------------------------------------
@@ -211,14 +209,14 @@ void SectionsManageViewController::confirmAddNewSection_SectionsManage(const QSt
         return;
     }
     QPointer<SectionsManageViewController> self(this);
-    NetworkHelper::helper()->POST_Network(
-        BackendPath::urlString(BackendPath::CoachGroup_Add), {{QStringLiteral("name"), name}},
-        [self](RequestTask*, const QJsonObject&) {
+    ScreenRequest::post(
+        this, BackendPath::urlString(BackendPath::CoachGroup_Add), {{QStringLiteral("name"), name}},
+        [self](const QJsonObject&) {
             Unity::showSystemAlertWithMessage(QStringLiteral("添加成功！"), self);
             if (self)
                 self->getData_SectionsManage();
         },
-        [](RequestTask*, const RequestError&) {}, groups_screen::kLoading);
+        ScreenRequest::outliving(groups_screen::kLoading));
 }
 
 // --- Deleting ------------------------------------------------------------------------
@@ -262,9 +260,9 @@ void SectionsManageViewController::synchroToServer(int row)
         return;
     const QJsonValue groupid = dataArr[row].groupid;
     QPointer<SectionsManageViewController> self(this);
-    NetworkHelper::helper()->POST_Network(
-        BackendPath::urlString(BackendPath::CoachGroup_Delete), {{QStringLiteral("groupId"), coachGroupIdText(groupid)}},
-        [self, row, groupid](RequestTask*, const QJsonObject&) {
+    ScreenRequest::post(
+        this, BackendPath::urlString(BackendPath::CoachGroup_Delete), {{QStringLiteral("groupId"), coachGroupIdText(groupid)}},
+        [self, row, groupid](const QJsonObject&) {
             LoadingFrameView::autoDisappearTipview(QStringLiteral("删除成功！"));
             if (!self)
                 return;
@@ -278,7 +276,7 @@ void SectionsManageViewController::synchroToServer(int row)
                 self->dataArr.removeAt(at);
             self->mainView->sectionsTableView->reloadData();
         },
-        [](RequestTask*, const RequestError&) {}, groups_screen::kLoading);
+        ScreenRequest::outliving(groups_screen::kLoading));
 }
 
 // --- Reordering ----------------------------------------------------------------------

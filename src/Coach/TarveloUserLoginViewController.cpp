@@ -3,10 +3,10 @@
 #include "PublicClasses/Backend/BackendSettings.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
-#include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/Store/CoreDataManager.h"
+#include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/GestureRecognizer.h"
@@ -75,35 +75,19 @@ void TarveloUserLoginViewController::completeLogin(QObject*)
         Unity::showTheErrorWhenNetworkConnetFailed();
         return;
     }
-    AppDelegate* app = AppDelegate::getInstance();
-    Unity::addLoadingView(this, QStringLiteral("验证中，请稍候..."));
-    QPointer<TarveloUserLoginViewController> self(this);
-    auto hold = keepAlive();
-    RequestManager::POST(
-        url,
-        {{QStringLiteral("userid"), app->currentID()},
+    ScreenRequest::post(
+        this, url,
+        {{QStringLiteral("userid"), AppDelegate::getInstance()->currentID()},
          {QStringLiteral("spid"), spid},
-         {QStringLiteral("pin"), pin},
-         {QStringLiteral("ut"), app->token()}},
-        [self, hold](RequestTask*, const QJsonObject& answer) {
-            if (!self)
-                return;
-            // The overlay stays over the re-login; the repeat reads the fields again.
-            if (Unity::reLoginIfExpired(answer, self.data(), [](auto* s) { s->completeLogin(nullptr); }, hold))
-                return;
-            Unity::removeLoadingView(self);
-            if (Unity::networkIsError(answer, self))
-                return;
-            self->verified();
-        },
-        [self, hold](RequestTask*, const RequestError& error) {
-            if (!self)
-                return;
-            if (error.kind == RequestError::Kind::NotJson || error.kind == RequestError::Kind::UnacceptableContentType)
-                qCWarning(lcBackend).noquote() << error.description;
-            Unity::removeLoadingView(self);
-            Unity::showTheErrorWhenNetworkConnetFailed();
-        });
+         {QStringLiteral("pin"), pin}},
+        [this](const QJsonObject&) { verified(); },
+        // The overlay stays over the re-login; the repeat reads the fields again.
+        {.loading = QStringLiteral("验证中，请稍候..."),
+         .loadingOverReLogin = true,
+         .token = true,
+         .again = [this] { completeLogin(nullptr); },
+         .refusal = ScreenRequest::Refusal::RequestErrorText,
+         .failed = ScreenRequest::logUnreadable});
 }
 
 void TarveloUserLoginViewController::verified()

@@ -5,12 +5,12 @@
 #include "Coach/VistorInfoViewController.h"
 
 #include "PublicClasses/Backend/NetworkURLManager.h"
-#include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/ProfilePageChain.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
 #include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/Store/CoreDataManager.h"
+#include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/GestureRecognizer.h"
@@ -94,34 +94,19 @@ void UserAccountManageViewController::refeshTheTableData()
 // network failure does not.
 void UserAccountManageViewController::refreshTheClients()
 {
-    Unity::addLoadingView(this, QStringLiteral("正在刷新，请稍候..."));
-    AppDelegate* app = AppDelegate::getInstance();
-    const RequestManager::Parameters parameters{{QStringLiteral("userid"), app->currentLoginID()},
-                                                {QStringLiteral("ut"), app->token()}};
-    QPointer<UserAccountManageViewController> self(this);
-    auto hold = keepAlive();
-    RequestManager::GET(
-        NetworkURLManager::getCoachGetAllUsersURL().toString(), parameters,
-        [self, hold](RequestTask*, const QJsonObject& answer) {
-            if (!self)
-                return;
-            Unity::removeLoadingView(self);
-            if (Unity::reLoginIfExpired(answer, self.data(), [](auto* s) { s->refreshTheClients(); }, hold))
-                return;
-            if (Unity::networkIsError(answer, self))
-                return;
-            const QList<UserInfoDetailModel> users = CoreDataManager::manager()->addUsersIntoDataSource(answer.value(QStringLiteral("data")));
-            self->m_userArr = users;
-            self->refeshTheTableData();
-            self->m_isFromAddBack = false;
+    ScreenRequest::get(
+        this, NetworkURLManager::getCoachGetAllUsersURL().toString(), {},
+        [this](const QJsonObject& answer) {
+            m_userArr = CoreDataManager::manager()->addUsersIntoDataSource(answer.value(QStringLiteral("data")));
+            refeshTheTableData();
+            m_isFromAddBack = false;
         },
-        [self, hold](RequestTask*, const RequestError&) {
-            if (!self)
-                return;
-            Unity::removeLoadingView(self);
-            Unity::showTheErrorWhenNetworkConnetFailed();
-            self->m_isFromAddBack = false;
-        });
+        {.loading = QStringLiteral("正在刷新，请稍候..."),
+         .token = true,
+         .loginId = true,
+         .again = [this] { refreshTheClients(); },
+         .refusal = ScreenRequest::Refusal::RequestErrorText,
+         .failed = [this](const RequestError&) { m_isFromAddBack = false; }});
 }
 
 void UserAccountManageViewController::getTwoItemsUserTestData(const QString& userId)

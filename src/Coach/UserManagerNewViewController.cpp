@@ -2,7 +2,7 @@
 
 #include "Coach/TarveloUserLoginViewController.h"
 #include "PublicClasses/Backend/BackendPaths.h"
-#include "PublicClasses/Backend/NetworkHelper.h"
+#include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/ImageView.h"
 #include "platform/NavigationController.h"
@@ -47,12 +47,12 @@ void UserManagerNewViewController::alertView(AlertView*, int clickedButtonAtInde
     if (clickedButtonAtIndex != 1)
         return;
     QPointer<UserManagerNewViewController> self(this);
-    NetworkHelper::helper()->POST_Network(
-        BackendPath::urlString(BackendPath::User_DeleteCoach), {},
-        [self](RequestTask*, const QJsonObject&) {
+    ScreenRequest::post(
+        this, BackendPath::urlString(BackendPath::User_DeleteCoach), {},
+        [self](const QJsonObject&) {
             if (self && self->navigationController())
                 self->navigationController()->popViewControllerAnimated(true);
             Unity::showSystemAlertWithMessage(QStringLiteral("解除绑定成功！"), self);
         },
-        [](RequestTask*, const RequestError&) {}, QStringLiteral("加载中，请稍候..."));
+        ScreenRequest::outliving(QStringLiteral("加载中，请稍候...")));
 }

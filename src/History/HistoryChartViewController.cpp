@@ -2,10 +2,10 @@
 
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
-#include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/Screens/NoNetConnectViewController.h"
 #include "PublicClasses/Screens/ShareFlow.h"
 #include "PublicClasses/Widgets/MyCustomNavBar.h"
+#include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/ImageView.h"
 #include "platform/LogCategories.h"
@@ -160,40 +160,24 @@ void HistoryChartViewController::getData()
     using namespace chart_screen;
     const quint64 sequence = ++m_sequence;
     m_captionSequence = sequence;
-    Unity::addLoadingView(this, QStringLiteral("加载中，请稍候..."));
     const QVariantMap parameters{{QStringLiteral("id"), m_measureId},
                                  {QStringLiteral("index"), QString::number(serverIndex(m_assetSelectType))},
                                  {QStringLiteral("userid"), m_userID}};
     qCDebug(lcUi).noquote() << QStringLiteral("历史数据上半部分数据 = %1").arg(logText(parameters));
-    QPointer<HistoryChartViewController> self(this);
-    auto hold = keepAlive();
-    RequestManager::GET(
-        BackendPath::urlString(BackendPath::MeasureRecord_GetItemCaption), parameters,
-        [self, hold, sequence](RequestTask*, const QJsonObject& answer) {
-            qCDebug(lcUi).noquote() << QStringLiteral("历史数据上半部分数据 = %1").arg(logText(answer));
-            if (self && self->isCurrentCaption(sequence))
-                self->answerTheCaption(answer);
-        },
-        [self, hold, sequence](RequestTask*, const RequestError& error) {
-            qCWarning(lcUi).noquote() << "history caption failed:" << error.description;
-            if (!self || !self->isCurrentCaption(sequence))
-                return;
-            self->m_mainView->loadNoDataView();
-            Unity::removeLoadingView(self);
-        });
+    ScreenRequest::get(
+        this, BackendPath::urlString(BackendPath::MeasureRecord_GetItemCaption), parameters,
+        [this](const QJsonObject& answer) { answerTheCaption(answer); },
+        {.loading = QStringLiteral("加载中，请稍候..."),
+         .again = [this] { getData(); },
+         .networkAlert = false,
+         .failed = [this](const RequestError&) { m_mainView->loadNoDataView(); },
+         .arrived = ScreenRequest::logArrivals(QStringLiteral("历史数据上半部分数据"), "history caption failed:"),
+         .current = [this, sequence] { return isCurrentCaption(sequence); }});
 }
 
 void HistoryChartViewController::answerTheCaption(const QJsonObject& answer)
 {
     using namespace chart_screen;
-    Unity::removeLoadingView(this);
-    const int status = ReplyEnvelope::status(answer);
-    if (Unity::reLoginIfExpired(answer, this, [](auto* s) { s->getData(); }, keepAlive()))
-        return;
-    if (status != ReplyEnvelope::kSuccess) {
-        Unity::showTheErrorAlertWhenServerError(answer);
-        return;
-    }
     const QJsonObject data = answer.value(QStringLiteral("data")).toObject();
     m_mainView->setStageValueArr(data.value(QStringLiteral("range")).toArray());
     m_mainView->setCurrentColor(textOf(data, QStringLiteral("color")));
@@ -218,42 +202,24 @@ void HistoryChartViewController::refreshChart_HistoryChart(QObject*)
     const quint64 sequence = ++m_sequence;
     m_chartSequence = sequence;
     const int dateType = currentDateType();
-    Unity::addLoadingView(this, QStringLiteral("加载中，请稍候..."));
     const QVariantMap parameters{
         {QStringLiteral("endDate"), m_periodEnds.dayText(dateType)},
         {QStringLiteral("index"), QString::number(serverIndex(m_assetSelectType))},
         {QStringLiteral("dateType"), dateTypeCode(dateType)},
         {QStringLiteral("userid"), m_userID}};
     qCDebug(lcUi).noquote() << QStringLiteral("历史数据下半部分数据 = %1").arg(logText(parameters));
-    QPointer<HistoryChartViewController> self(this);
-    auto hold = keepAlive();
-    RequestManager::GET(
-        BackendPath::urlString(BackendPath::MeasureRecord_GetHistoryRecord), parameters,
-        [self, hold, sequence, dateType](RequestTask*, const QJsonObject& answer) {
-            qCDebug(lcUi).noquote() << QStringLiteral("历史数据下半部分数据 = %1").arg(logText(answer));
-            if (self && self->isCurrentChart(sequence))
-                self->answerTheChart(dateType, answer);
-        },
-        [self, hold, sequence](RequestTask*, const RequestError& error) {
-            qCWarning(lcUi).noquote() << "history chart failed:" << error.description;
-            if (!self || !self->isCurrentChart(sequence))
-                return;
-            self->m_mainView->loadNoDataView();
-            Unity::removeLoadingView(self);
-            Unity::showTheErrorWhenNetworkConnetFailed();
-        });
+    ScreenRequest::get(
+        this, BackendPath::urlString(BackendPath::MeasureRecord_GetHistoryRecord), parameters,
+        [this, dateType](const QJsonObject& answer) { answerTheChart(dateType, answer); },
+        {.loading = QStringLiteral("加载中，请稍候..."),
+         .again = [this] { refreshChart_HistoryChart(nullptr); },
+         .failed = [this](const RequestError&) { m_mainView->loadNoDataView(); },
+         .arrived = ScreenRequest::logArrivals(QStringLiteral("历史数据下半部分数据"), "history chart failed:"),
+         .current = [this, sequence] { return isCurrentChart(sequence); }});
 }
 
 void HistoryChartViewController::answerTheChart(int dateType, const QJsonObject& answer)
 {
-    Unity::removeLoadingView(this);
-    const int status = ReplyEnvelope::status(answer);
-    if (Unity::reLoginIfExpired(answer, this, [](auto* s) { s->refreshChart_HistoryChart(nullptr); }, keepAlive()))
-        return;
-    if (status != ReplyEnvelope::kSuccess) {
-        Unity::showTheErrorAlertWhenServerError(answer);
-        return;
-    }
     const QJsonObject data = answer.value(QStringLiteral("data")).toObject();
     m_mainView->setChartStageArr(data.value(QStringLiteral("yaxisdata")).toArray());
     m_mainView->setChartValueArr(data.value(QStringLiteral("xaxisdata")).toArray());

@@ -3,9 +3,9 @@
 #include "History/PeriodDataShowView.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
-#include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
 #include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/GestureRecognizer.h"
@@ -141,33 +141,32 @@ void HistoryDataViewController::getPageData()
     if (!m_mainView)
         return;
     const quint64 sequence = ++m_sequence;
-    Unity::addLoadingView(this, QStringLiteral("正在获取，请稍候..."));
     QPointer<HistoryDataViewController> self(this);
-    auto hold = keepAlive();
-    RequestManager::GET(
-        NetworkURLManager::getTestHistoryChartURL().toString(), pageParameters(),
-        [self, hold, sequence](RequestTask*, const QJsonObject& answer) {
-            const bool current = self && self->isCurrent(sequence);
-            qCDebug(lcUi).noquote() << "trend page answer" << sequence << (current ? "applied" : "dropped");
-            if (current)
-                self->answerThePage(answer);
-        },
-        [self, hold, sequence](RequestTask*, const RequestError& error) {
-            qCWarning(lcUi).noquote() << "trend page failed:" << error.description;
-            if (!self || !self->isCurrent(sequence))
-                return;
-            Unity::removeLoadingView(self);
-            Unity::showTheErrorWhenNetworkConnetFailed();
-        });
+    // Every status but 3 is an answer here.
+    ScreenRequest::get(
+        this, NetworkURLManager::getTestHistoryChartURL().toString(), pageParameters(),
+        [this](const QJsonObject& answer) { answerThePage(answer); },
+        {.loading = QStringLiteral("正在获取，请稍候..."),
+         .again = [this] { getPageData(); },
+         .refusal = ScreenRequest::Refusal::Caller,
+         .arrived =
+             [self, sequence](const QJsonObject* answer, const RequestError* error) {
+                 const bool current = self && self->isCurrent(sequence);
+                 if (!answer) {
+                     qCWarning(lcUi).noquote() << "trend page failed:" << error->description;
+                     return;
+                 }
+                 qCDebug(lcUi).noquote() << "trend page answer" << sequence << (current ? "applied" : "dropped");
+                 // The units follow the period's answer, an expired session's too.
+                 if (current)
+                     self->m_mainView->changeTheAllUnits();
+             },
+         .current = [this, sequence] { return isCurrent(sequence); }});
 }
 
 void HistoryDataViewController::answerThePage(const QJsonObject& answer)
 {
     using namespace trend_page;
-    Unity::removeLoadingView(this);
-    m_mainView->changeTheAllUnits();
-    if (Unity::reLoginIfExpired(answer, this, [](auto* s) { s->getPageData(); }, keepAlive()))
-        return;
     const int period = m_mainView->selectType();
     PeriodDataShowView* chart = m_mainView->showViewOf(period);
     const QJsonObject data = answer.value(QStringLiteral("data")).toObject();

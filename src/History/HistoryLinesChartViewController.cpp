@@ -2,16 +2,13 @@
 
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
-#include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/Screens/NoNetConnectViewController.h"
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
-#include "platform/LogCategories.h"
 #include "platform/NavigationController.h"
 #include "platform/PlatformClock.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QPushButton>
 
 namespace {
@@ -71,41 +68,25 @@ void HistoryLinesChartViewController::getData()
 {
     const quint64 sequence = ++m_sequence;
     const int dateType = currentDateType();
-    Unity::addLoadingView(this, QStringLiteral("加载中，请稍候..."));
     const QVariantMap parameters{
         {QStringLiteral("userid"), m_userID},
         {QStringLiteral("timegranularity"), timeGranularity(dateType)},
         {QStringLiteral("queryindex"), queryIndex(m_mainView ? m_mainView->itemsSelecteType() : m_assetSelectType)},
-        {QStringLiteral("enddate"), m_periodEnds.dayText(dateType)},
-        {QStringLiteral("ut"), AppDelegate::getInstance()->token()}};
-    QPointer<HistoryLinesChartViewController> self(this);
-    auto hold = keepAlive();
-    RequestManager::GET(
-        NetworkURLManager::getTestLinesDataChartURL().toString(), parameters,
-        [self, hold, sequence, dateType](RequestTask*, const QJsonObject& answer) {
-            qCDebug(lcUi).noquote() << QStringLiteral("围度历史数据 = %1")
-                                           .arg(QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact)));
-            if (self && sequence == self->m_sequence)
-                self->answerTheChart(dateType, answer);
-        },
-        [self, hold, sequence](RequestTask*, const RequestError& error) {
-            qCWarning(lcUi).noquote() << "girth chart failed:" << error.description;
-            if (!self || sequence != self->m_sequence)
-                return;
-            self->m_mainView->loadNoDataView();
-            Unity::removeLoadingView(self);
-        });
+        {QStringLiteral("enddate"), m_periodEnds.dayText(dateType)}};
+    ScreenRequest::get(
+        this, NetworkURLManager::getTestLinesDataChartURL().toString(), parameters,
+        [this, dateType](const QJsonObject& answer) { answerTheChart(dateType, answer); },
+        {.loading = QStringLiteral("加载中，请稍候..."),
+         .token = true,
+         .again = [this] { getData(); },
+         .networkAlert = false,
+         .failed = [this](const RequestError&) { m_mainView->loadNoDataView(); },
+         .arrived = ScreenRequest::logArrivals(QStringLiteral("围度历史数据"), "girth chart failed:"),
+         .current = [this, sequence] { return sequence == m_sequence; }});
 }
 
 void HistoryLinesChartViewController::answerTheChart(int dateType, const QJsonObject& answer)
 {
-    Unity::removeLoadingView(this);
-    if (Unity::reLoginIfExpired(answer, this, [](auto* s) { s->getData(); }, keepAlive()))
-        return;
-    if (ReplyEnvelope::status(answer) != ReplyEnvelope::kSuccess) {
-        Unity::showTheErrorAlertWhenServerError(answer);
-        return;
-    }
     const QJsonObject data = answer.value(QStringLiteral("data")).toObject();
     m_mainView->setChartValueArr(data.value(QStringLiteral("data")).toArray());
     m_mainView->loadHaveDataView();

@@ -2,15 +2,14 @@
 
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
-#include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
 #include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/Widgets/MyCustomNavBar.h"
+#include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/Animation.h"
 #include "platform/GestureRecognizer.h"
 #include "platform/ImageView.h"
-#include "platform/LogCategories.h"
 #include "platform/TextValue.h"
 #include "platform/ViewStyle.h"
 #include "platform/ViewTags.h"
@@ -396,36 +395,21 @@ void UserTestHistoryViewController::openKeptRecord()
         Unity::showSystemAlertWithMessage(QStringLiteral("数据异常！"), this);
         return;
     }
-    Unity::addLoadingView(view(), QStringLiteral("正在请求，请稍候..."));
-    QPointer<UserTestHistoryViewController> self(this);
-    QPointer<QWidget> overlayHost(view());
-    RequestManager::GET(
-        BackendPath::urlString(BackendPath::MeasureRecord_GetById), {{QStringLiteral("id"), id}},
-        [self, overlayHost](RequestTask*, const QJsonObject& answer) {
-            Unity::removeLoadingView(overlayHost);
-            if (!self)
-                return;
-            const int status = ReplyEnvelope::status(answer);
-            if (Unity::reLoginIfExpired(answer, self.data(), [](auto* s) { s->openKeptRecord(); }))
-                return;
-            if (status != ReplyEnvelope::kSuccess) {
-                Unity::showTheErrorAlertWhenServerError(answer);
-                return;
-            }
+    // Not held: a screen gone meanwhile hears nothing but a failure's alert.
+    ScreenRequest::get(
+        this, BackendPath::urlString(BackendPath::MeasureRecord_GetById), {{QStringLiteral("id"), id}},
+        [this](const QJsonObject& answer) {
             RecordScreenInput fetched;
             fetched.testModel.parseDataFromDataDict(answer.value(QStringLiteral("data")).toObject());
             fetched.isTestLinesType = false;
-            fetched.isSelf = TextValue::intValue(self->m_userID)
-                == TextValue::intValue(AppDelegate::getInstance()->currentLoginID());
-            fetched.userID = self->m_userID;
-            ScreenSeams::push(self, ScreenSeams::measure()
-                                        ? ScreenSeams::measure()->makeHistoryBodyAssetViewController(fetched)
-                                        : nullptr,
+            fetched.isSelf = TextValue::intValue(m_userID) == TextValue::intValue(AppDelegate::getInstance()->currentLoginID());
+            fetched.userID = m_userID;
+            ScreenSeams::push(this, ScreenSeams::measure() ? ScreenSeams::measure()->makeHistoryBodyAssetViewController(fetched)
+                                                           : nullptr,
                               "HistoryBodyAssetViewController");
         },
-        [overlayHost](RequestTask*, const RequestError& error) {
-            Unity::removeLoadingView(overlayHost);
-            qCWarning(lcUi).noquote() << "record fetch failed:" << error.description;
-            Unity::showTheErrorWhenNetworkConnetFailed(nullptr);
-        });
+        {.loading = QStringLiteral("正在请求，请稍候..."),
+         .again = [this] { openKeptRecord(); },
+         .arrived = ScreenRequest::logFailures("record fetch failed:"),
+         .hold = false});
 }

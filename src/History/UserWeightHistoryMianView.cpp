@@ -7,6 +7,7 @@
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/Widgets/Categories.h"
+#include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/DeviceScreen.h"
 #include "platform/GestureRecognizer.h"
@@ -103,38 +104,29 @@ void UserWeightHistoryMianView::refreshTableData()
 void UserWeightHistoryMianView::getpagedata()
 {
     QWidget* host = m_controller ? m_controller->view() : nullptr;
-    Unity::addLoadingView(host, QStringLiteral("正在加载，请稍候..."));
     const QUrl url = m_isLinesDataType ? NetworkURLManager::getAllLinesDataURL()
                                        : NetworkURLManager::getUserTestHistoryListURL();
     const QVariantMap parameters{
         {QStringLiteral("userid"), m_userID},
         {QStringLiteral("pagesize"), QString::number(kPageSize)},
         {QStringLiteral("currentpage"), QString::number(m_startItem)},
-        {QStringLiteral("ut"), AppDelegate::getInstance()->token()},
     };
-    QPointer<UserWeightHistoryMianView> self(this);
-    QPointer<QWidget> overlayHost(host);
-    RequestTask* task = RequestManager::GET(
-        url.toString(), parameters,
-        [self, overlayHost](RequestTask*, const QJsonObject& answer) {
-            Unity::removeLoadingView(overlayHost);
-            if (self)
-                self->pageAnswered(answer);
-        },
-        [self, overlayHost](RequestTask*, const RequestError& error) {
-            Unity::removeLoadingView(overlayHost);
-            qCWarning(lcUi).noquote() << "history page failed:" << error.description;
-            if (self)
-                self->pageFailed();
-        });
-    if (task)
-        task->setTimeoutMs(kPageTimeoutMs);
+    // Every status but 3 is read by the page itself.
+    ScreenRequest::get(
+        this, url.toString(), parameters, [this](const QJsonObject& answer) { pageAnswered(answer); },
+        {.loading = host ? QStringLiteral("正在加载，请稍候...") : QString(),
+         .loadingOver = host,
+         .token = true,
+         .again = [this] { getpagedata(); },
+         .refusal = ScreenRequest::Refusal::Caller,
+         .networkAlert = false,
+         .failed = [this](const RequestError&) { pageFailed(); },
+         .arrived = ScreenRequest::logFailures("history page failed:"),
+         .timeoutMs = kPageTimeoutMs});
 }
 
 void UserWeightHistoryMianView::pageAnswered(const QJsonObject& answer)
 {
-    if (Unity::reLoginIfExpired(answer, this, [](auto* s) { s->getpagedata(); }))
-        return;
     qCDebug(lcUi).noquote() << "history page" << m_startItem << "of" << listName() << "status"
                             << ReplyEnvelope::status(answer);
     if (Unity::networkIsError(answer, AppDelegate::getInstance()->allControlViewController())) {

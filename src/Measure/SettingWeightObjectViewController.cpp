@@ -2,11 +2,11 @@
 
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
-#include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/State/PublicConstants.h"
 #include "PublicClasses/Store/CoreDataManager.h"
+#include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/GestureRecognizer.h"
@@ -126,23 +126,10 @@ void SettingWeightObjectViewController::swipeGtr()
 
 void SettingWeightObjectViewController::getWeightLimitsData()
 {
-    AppDelegate* app = AppDelegate::getInstance();
-    const RequestManager::Parameters parameters{{QStringLiteral("userid"), app->currentID()},
-                                                {QStringLiteral("ut"), app->token()}};
-    QPointer<SettingWeightObjectViewController> self(this);
-    auto hold = keepAlive();
-    RequestManager::GET(
-        NetworkURLManager::getBodyThinPlayDataURL().toString(), parameters,
-        [self, hold](RequestTask*, const QJsonObject& answer) {
-            if (!self)
-                return;
-            const int status = ReplyEnvelope::status(answer);
-            if (Unity::reLoginIfExpired(answer, self.data(), [](auto* s) { s->getWeightLimitsData(); }, hold))
-                return;
-            if (status != ReplyEnvelope::kSuccess) {
-                Unity::showTheErrorAlertWhenServerError(answer);
-                return;
-            }
+    ScreenRequest::get(
+        this, NetworkURLManager::getBodyThinPlayDataURL().toString(),
+        {{QStringLiteral("userid"), AppDelegate::getInstance()->currentID()}},
+        [this](const QJsonObject& answer) {
             const QJsonArray ranges = answer.value(QStringLiteral("data"))
                                           .toObject()
                                           .value(QStringLiteral("shapingweight"))
@@ -155,13 +142,10 @@ void SettingWeightObjectViewController::getWeightLimitsData()
             const auto valueAt = [&ranges](qsizetype i) {
                 return TextValue::floatValue(TextValue::describe(ranges.at(i).toObject(), QStringLiteral("value")));
             };
-            self->mainView->setWeightLow(valueAt(1));
-            self->mainView->setWeightHigh(valueAt(ranges.size() - 2));
+            mainView->setWeightLow(valueAt(1));
+            mainView->setWeightHigh(valueAt(ranges.size() - 2));
         },
-        [self, hold](RequestTask*, const RequestError&) {
-            if (self)
-                Unity::showTheErrorWhenNetworkConnetFailed();
-        });
+        {.token = true, .again = [this] { getWeightLimitsData(); }});
 }
 
 void SettingWeightObjectViewController::saveTheChangeData(QObject*)
@@ -169,33 +153,19 @@ void SettingWeightObjectViewController::saveTheChangeData(QObject*)
     using namespace weight_goal_screen;
     if (!mainView)
         return;
-    Unity::addLoadingView(this, QStringLiteral("正在提交，请稍候..."));
     AppDelegate* app = AppDelegate::getInstance();
     const QString weightInitial = withoutUnit(mainView->initialWeightLabel);
     const QString weightGoal = withoutUnit(mainView->objectWeightLabel);
     const QString cycle = mainView->completeTimeLabel->text();
-    const RequestManager::Parameters parameters{{QStringLiteral("userid"), app->currentID()},
-                                                {QStringLiteral("weightinitial"), weightInitial},
-                                                {QStringLiteral("weightgoal"), weightGoal},
-                                                {QStringLiteral("weight"), withoutUnit(mainView->currentWeightLabel)},
-                                                {QStringLiteral("cycle"), cycle},
-                                                {QStringLiteral("ut"), app->token()}};
-    QPointer<SettingWeightObjectViewController> self(this);
-    auto hold = keepAlive();
-    RequestManager::POST(
-        NetworkURLManager::getSettingObjectWeightURL().toString(), parameters,
-        [self, hold, weightInitial, weightGoal, cycle](RequestTask*, const QJsonObject& answer) {
-            if (!self)
-                return;
-            Unity::removeLoadingView(self);
-            const int status = ReplyEnvelope::status(answer);
-            if (Unity::reLoginIfExpired(answer, self.data(), [](auto* s) { s->saveTheChangeData(nullptr); }, hold))
-                return;
-            if (status != ReplyEnvelope::kSuccess) {
-                Unity::showTheErrorAlertWhenServerError(answer);
-                return;
-            }
-            Unity::showSystemAlertWithMessage(QStringLiteral("修改成功！"), self);
+    const ScreenRequest::Parameters parameters{{QStringLiteral("userid"), app->currentID()},
+                                               {QStringLiteral("weightinitial"), weightInitial},
+                                               {QStringLiteral("weightgoal"), weightGoal},
+                                               {QStringLiteral("weight"), withoutUnit(mainView->currentWeightLabel)},
+                                               {QStringLiteral("cycle"), cycle}};
+    ScreenRequest::post(
+        this, NetworkURLManager::getSettingObjectWeightURL().toString(), parameters,
+        [this, weightInitial, weightGoal, cycle](const QJsonObject&) {
+            Unity::showSystemAlertWithMessage(QStringLiteral("修改成功！"), this);
             AppDelegate* app = AppDelegate::getInstance();
             const auto stored = CoreDataManager::manager()->queryUserDetailModel(app->currentID());
             if (stored) {
@@ -206,17 +176,12 @@ void SettingWeightObjectViewController::saveTheChangeData(QObject*)
                 CoreDataManager::manager()->update(stored, changed);
             }
             NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(REFRESH_HOME_SCROLLVIEW));
-            if (NavigationController* navigation = self->navigationController())
+            if (NavigationController* navigation = navigationController())
                 navigation->popViewControllerAnimated(true);
             if (AllControlViewController* main = app->allControlViewController())
                 main->refeshTheThinData();
         },
-        [self, hold](RequestTask*, const RequestError&) {
-            if (!self)
-                return;
-            Unity::removeLoadingView(self);
-            Unity::showTheErrorWhenNetworkConnetFailed();
-        });
+        {.loading = QStringLiteral("正在提交，请稍候..."), .token = true, .again = [this] { saveTheChangeData(nullptr); }});
 }
 
 void SettingWeightObjectViewController::leftBtnClicked(QObject*)

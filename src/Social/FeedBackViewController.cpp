@@ -1,9 +1,9 @@
 #include "Social/FeedBackViewController.h"
 
 #include "PublicClasses/Backend/BackendPaths.h"
-#include "PublicClasses/Backend/NetworkHelper.h"
 #include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/Store/CoreDataManager.h"
+#include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "Social/FeedBackMainView.h"
 #include "platform/NavigationController.h"
@@ -35,15 +35,15 @@ void FeedBackViewController::rightBtnClicked(QObject*)
     mainView->contentTextView->clearFocus();
     mainView->telTextField->clearFocus();
     QPointer<FeedBackViewController> self(this);
-    NetworkHelper::helper()->POST_Network(
-        BackendPath::urlString(BackendPath::FeedBack_Add),
+    ScreenRequest::post(
+        this, BackendPath::urlString(BackendPath::FeedBack_Add),
         {{QStringLiteral("content"), mainView->contentTextView->text()},
          {QStringLiteral("contact"), mainView->telTextField->text()}},
-        [self](RequestTask*, const QJsonObject&) {
+        [self](const QJsonObject&) {
             Unity::showSystemAlertWithMessage(QStringLiteral("您的反馈已成功提交！"), self);
             if (self && self->navigationController())
                 self->navigationController()->popViewControllerAnimated(true);
         },
-        // NetworkHelper has shown the network alert; the texts stay.
-        [](RequestTask*, const RequestError&) {}, QStringLiteral("提交中，请稍候..."));
+        // A failure shows the network alert; the texts stay.
+        ScreenRequest::outliving(QStringLiteral("提交中，请稍候...")));
 }

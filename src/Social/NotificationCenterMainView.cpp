@@ -1,11 +1,10 @@
 #include "Social/NotificationCenterMainView.h"
 
 #include "PublicClasses/Backend/BackendPaths.h"
-#include "PublicClasses/Backend/NetworkHelper.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
-#include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/Widgets/LoadingFrameView.h"
+#include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "Social/NotificationCenterCell.h"
 #include "platform/DeviceScreen.h"
@@ -99,34 +98,21 @@ void NotificationCenterMainView::refreshData()
 
 void NotificationCenterMainView::getPageData()
 {
-    QPointer<QWidget> overlayHost(message_list::keyWindow());
-    Unity::addLoadingView(overlayHost, QStringLiteral("加载中，请稍候..."));
-    QPointer<NotificationCenterMainView> self(this);
     const quint64 generation = m_listGeneration;
-    RequestManager::GET(
-        BackendPath::urlString(BackendPath::Message_GetPager), {{QStringLiteral("pi"), QString::number(m_pageIndex)}},
-        [self, overlayHost, generation](RequestTask*, const QJsonObject& answer) {
-            Unity::removeLoadingView(overlayHost);
-            // A page of a list that has been refreshed since would add its rows twice.
-            if (!self || generation != self->m_listGeneration)
-                return;
-            self->pageAnswered(answer);
-        },
-        [overlayHost](RequestTask*, const RequestError& error) {
-            Unity::removeLoadingView(overlayHost);
-            qCWarning(lcUi).noquote() << "message page failed:" << error.description;
-            Unity::showTheErrorWhenNetworkConnetFailed();
-        });
+    ScreenRequest::get(
+        this, BackendPath::urlString(BackendPath::Message_GetPager), {{QStringLiteral("pi"), QString::number(m_pageIndex)}},
+        [this](const QJsonObject& answer) { pageAnswered(answer); },
+        {.loading = QStringLiteral("加载中，请稍候..."),
+         .loadingOver = message_list::keyWindow(),
+         .again = [this] { getPageData(); },
+         .arrived = ScreenRequest::logFailures("message page failed:"),
+         // A page of a list that has been refreshed since would add its rows twice.
+         .current = [this, generation] { return generation == m_listGeneration; },
+         .overtakenStillClears = true});
 }
 
 void NotificationCenterMainView::pageAnswered(const QJsonObject& answer)
 {
-    if (Unity::reLoginIfExpired(answer, this, [](auto* s) { s->getPageData(); }))
-        return;
-    if (ReplyEnvelope::status(answer) != ReplyEnvelope::kSuccess) {
-        Unity::showTheErrorAlertWhenServerError(answer);
-        return;
-    }
     ++m_pageIndex;
     const QJsonObject data = answer.value(QStringLiteral("data")).toObject();
     const QJsonArray items = data.value(QStringLiteral("items")).toArray();
@@ -156,30 +142,17 @@ void NotificationCenterMainView::agreenBtnClicked(QPushButton* sender)
 
 void NotificationCenterMainView::agreeTheRequest()
 {
-    QPointer<QWidget> overlayHost(message_list::keyWindow());
-    Unity::addLoadingView(overlayHost, QStringLiteral("处理中，请稍候..."));
-    QPointer<NotificationCenterMainView> self(this);
-    RequestManager::POST(
-        BackendPath::urlString(BackendPath::Message_UpdateConfirmStatus),
+    ScreenRequest::post(
+        this, BackendPath::urlString(BackendPath::Message_UpdateConfirmStatus),
         {{QStringLiteral("messageId"), m_agreeMessageID}, {QStringLiteral("confirmStatus"), QStringLiteral("1")}},
-        [self, overlayHost](RequestTask*, const QJsonObject& answer) {
-            Unity::removeLoadingView(overlayHost);
-            if (!self)
-                return;
-            if (Unity::reLoginIfExpired(answer, self.data(), [](auto* s) { s->agreeTheRequest(); }))
-                return;
-            if (ReplyEnvelope::status(answer) != ReplyEnvelope::kSuccess) {
-                Unity::showTheErrorAlertWhenServerError(answer);
-                return;
-            }
+        [this](const QJsonObject& answer) {
             Unity::showTheSuccessMessageWhenNetworkSuccess(answer);
-            self->refreshData();
+            refreshData();
         },
-        [overlayHost](RequestTask*, const RequestError& error) {
-            Unity::removeLoadingView(overlayHost);
-            qCWarning(lcUi).noquote() << "accepting a message failed:" << error.description;
-            Unity::showTheErrorWhenNetworkConnetFailed();
-        });
+        {.loading = QStringLiteral("处理中，请稍候..."),
+         .loadingOver = message_list::keyWindow(),
+         .again = [this] { agreeTheRequest(); },
+         .arrived = ScreenRequest::logFailures("accepting a message failed:")});
 }
 
 void NotificationCenterMainView::deleteOneRowToServer(int row)
@@ -187,13 +160,13 @@ void NotificationCenterMainView::deleteOneRowToServer(int row)
     if (!isMessageRow(row))
         return;
     QPointer<NotificationCenterMainView> self(this);
-    NetworkHelper::helper()->POST_Network(
-        BackendPath::urlString(BackendPath::Message_DeleteById), {{QStringLiteral("messageId"), m_dataArr[row]->messageid()}},
-        [self](RequestTask*, const QJsonObject&) {
+    ScreenRequest::post(
+        this, BackendPath::urlString(BackendPath::Message_DeleteById), {{QStringLiteral("messageId"), m_dataArr[row]->messageid()}},
+        [self](const QJsonObject&) {
             if (self)
                 self->refreshData();
         },
-        [](RequestTask*, const RequestError&) {}, QStringLiteral("加载中，请稍候..."));
+        ScreenRequest::outliving(QStringLiteral("加载中，请稍候...")));
 }
 
 // Table ---------------------------------------------------------------------------

@@ -541,7 +541,7 @@ TEST_F(MyFamiliesPage, theJoinScreenSendsAnEmptyCodeAndGoesBackOnSuccess)
     ASSERT_NE(join, nullptr);
     saveScreenshot(QStringLiteral("join-family"));
     backend().on(joinPath(), StubReply::json(QJsonObject{{QStringLiteral("status"), 0}, {QStringLiteral("data"), QJsonValue::Null}}));
-    QTest::mouseClick(join->joinBtn, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(join, QStringLiteral("joinBtn")), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return backend().countTo(joinPath()) > 0 && !alertMessages().isEmpty(); }));
     const RecordedRequest request = backend().requestsTo(joinPath()).value(0);
     EXPECT_EQ(request.method, QStringLiteral("POST"));
@@ -561,8 +561,8 @@ TEST_F(MyFamiliesPage, theJoinScreenShowsARefusalAndStaysAndARightSwipeGoesBack)
     backend().on(joinPath(), StubReply::json(QJsonObject{{QStringLiteral("status"), 1},
                                                          {QStringLiteral("error"), 1006},
                                                          {QStringLiteral("error_message"), QStringLiteral("邀请码错误或已过期！")}}));
-    QTest::keyClicks(join->textField, QStringLiteral(" 123456"));
-    QTest::mouseClick(join->joinBtn, Qt::LeftButton);
+    QTest::keyClicks(child<QLineEdit>(join, QStringLiteral("textField")), QStringLiteral(" 123456"));
+    QTest::mouseClick(child<QPushButton>(join, QStringLiteral("joinBtn")), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return backend().countTo(joinPath()) > 0 && !alertMessages().isEmpty(); }));
     EXPECT_EQ(backend().requestsTo(joinPath()).value(0).formValue(QStringLiteral("KeyCode")), QStringLiteral(" 123456"));
     EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("邀请码错误或已过期！")});

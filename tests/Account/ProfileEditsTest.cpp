@@ -42,7 +42,7 @@ protected:
         ProfileFixture::SetUp();
         page = open(kSelf, true);
         view = page->getMainView();
-        box = view->basicInfoView;
+        box = child<UserBasicView>(view, QStringLiteral("basicInfoView"));
     }
     void TearDown() override
     {
@@ -432,7 +432,7 @@ protected:
     }
     void saveAs(ChangeUserNameViewController* editor, const QString& name)
     {
-        QLineEdit* field = editor->getMainView()->nameTextField;
+        QLineEdit* field = child<QLineEdit>(editor, QStringLiteral("nameTextField"));
         field->clear();
         field->insert(name);
         QTest::mouseClick(child<QPushButton>(editor, QStringLiteral("saveBtn")), Qt::LeftButton);
@@ -444,7 +444,7 @@ TEST_F(NameEditor, aSavedNameReachesTheBoxTheStoreAndTheHomeView)
     backend().on(kUpdatePath, updated());
     ChangeUserNameViewController* editor = openEditor();
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->getMainView()->nameTextField->text(), QStringLiteral("张三"));
+    EXPECT_EQ(child<QLineEdit>(editor, QStringLiteral("nameTextField"))->text(), QStringLiteral("张三"));
     EXPECT_EQ(ViewTags::tag(child<QPushButton>(editor, QStringLiteral("saveBtn"))), 3010);
     saveScreenshot(QStringLiteral("profile-name-editor"));
     saveAs(editor, QStringLiteral("王五"));

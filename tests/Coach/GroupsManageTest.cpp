@@ -46,7 +46,7 @@ protected:
         EXPECT_NE(screen, nullptr);
         return screen;
     }
-    static TableView* list(SectionsManageViewController* screen) { return screen->getMainView()->sectionsTableView; }
+    static TableView* list(SectionsManageViewController* screen) { return child<TableView>(screen, QStringLiteral("sectionsTableView")); }
     static QLabel* nameLabel(SectionsManageViewController* screen, int r)
     {
         TableViewCell* cell = list(screen)->cellForRowAtIndexPath({0, r});

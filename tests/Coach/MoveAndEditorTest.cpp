@@ -31,7 +31,7 @@ protected:
         settle();
         return move;
     }
-    static TableView* groupsTable(MoveSectionViewController* move) { return move->getMainView()->sectionsTableView; }
+    static TableView* groupsTable(MoveSectionViewController* move) { return child<TableView>(move, QStringLiteral("sectionsTableView")); }
     static bool ticked(MoveSectionViewController* move, int r)
     {
         TableViewCell* cell = groupsTable(move)->cellForRowAtIndexPath({0, r});

@@ -129,8 +129,8 @@ TEST_F(FamilyAgainstStandin, theFirstAccountInvitesTheSecondWhichJoinsWithTheCod
     advance(1000);
     auto* join = qobject_cast<JoinFamilyVC*>(top());
     ASSERT_NE(join, nullptr);
-    QTest::keyClicks(join->textField, code);
-    QTest::mouseClick(join->joinBtn, Qt::LeftButton);
+    QTest::keyClicks(child<QLineEdit>(join, QStringLiteral("textField")), code);
+    QTest::mouseClick(child<QPushButton>(join, QStringLiteral("joinBtn")), Qt::LeftButton);
     ASSERT_TRUE(waitForAlert(QStringLiteral("成功加入家庭组！"))) << alertMessages().join(u'|').toStdString();
     dismissAlerts();
     advance(1000);

@@ -93,7 +93,7 @@ TEST_F(ProfileAgainstStandin, theOwnProfileSavesItsBirthdayHeightAndNameAndUploa
     advance(1000);
     auto* editor = qobject_cast<ChangeUserNameViewController*>(top());
     ASSERT_NE(editor, nullptr);
-    editor->getMainView()->nameTextField->setText(QStringLiteral("新名字"));
+    child<QLineEdit>(editor, QStringLiteral("nameTextField"))->setText(QStringLiteral("新名字"));
     QTest::mouseClick(child<QPushButton>(editor, QStringLiteral("saveBtn")), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([this] { return stored().user_name() == QStringLiteral("新名字"); }, kAnswerWaitMs));
     EXPECT_EQ(account().userName, QStringLiteral("新名字"));
@@ -139,7 +139,7 @@ TEST_F(ProfileAgainstStandin, aNameTheStandinRefusesIsNamedInWordsAPersonKnows)
     advance(1000);
     auto* editor = qobject_cast<ChangeUserNameViewController*>(top());
     ASSERT_NE(editor, nullptr);
-    editor->getMainView()->nameTextField->setText(QStringLiteral("小明😀"));
+    child<QLineEdit>(editor, QStringLiteral("nameTextField"))->setText(QStringLiteral("小明😀"));
     QTest::mouseClick(child<QPushButton>(editor, QStringLiteral("saveBtn")), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([] { return !alertMessages().isEmpty(); }, kAnswerWaitMs));
     EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("姓名格式错误！")});

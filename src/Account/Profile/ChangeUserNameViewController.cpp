@@ -4,10 +4,10 @@
 #include "Account/Profile/UserBasicView.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
-#include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/State/PublicConstants.h"
 #include "PublicClasses/Store/CoreDataManager.h"
+#include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
@@ -58,31 +58,15 @@ void ChangeUserNameViewController::saveBtnClicked(QObject*)
         return;
     }
     const QString name = mainView->nameTextField->text();
-    Unity::addLoadingView(this, QStringLiteral("提交中，请稍候..."));
-    QPointer<ChangeUserNameViewController> self(this);
-    auto hold = keepAlive();
-    RequestManager::POST(
-        NetworkURLManager::getChangeUserInfoURL().toString(),
-        {{QStringLiteral("id"), m_userId},
-         {QStringLiteral("UserName"), name},
-         {QStringLiteral("ut"), AppDelegate::getInstance()->token()}},
-        [self, hold, name](RequestTask*, const QJsonObject& answer) {
-            if (!self)
-                return;
-            Unity::removeLoadingView(self);
-                // The repeat reads the field as it is then.
-            if (Unity::reLoginIfExpired(answer, self.data(), [](auto* s) { s->saveBtnClicked(nullptr); }, hold))
-                return;
-            if (Unity::networkIsError(answer, self))
-                return;
-            self->saved(name);
-        },
-        [self, hold](RequestTask*, const RequestError&) {
-            if (!self)
-                return;
-            Unity::removeLoadingView(self);
-            Unity::showTheErrorWhenNetworkConnetFailed();
-        });
+    ScreenRequest::post(
+        this, NetworkURLManager::getChangeUserInfoURL().toString(),
+        {{QStringLiteral("id"), m_userId}, {QStringLiteral("UserName"), name}},
+        [this, name](const QJsonObject&) { saved(name); },
+        {.loading = QStringLiteral("提交中，请稍候..."),
+         .token = true,
+         // The repeat reads the field as it is then.
+         .again = [this] { saveBtnClicked(nullptr); },
+         .refusal = ScreenRequest::Refusal::RequestErrorText});
 }
 
 void ChangeUserNameViewController::saved(const QString& name)

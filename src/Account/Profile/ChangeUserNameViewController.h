@@ -27,7 +27,6 @@ public:
     void setDelegateView(UserBasicView* view) { m_delegateView = view; }
 
     void saveBtnClicked(QObject* sender);
-    ChangeUserNameMainView* getMainView() const { return mainView; }
 
 private:
     void saved(const QString& name);

@@ -4,15 +4,13 @@
 #include "History/GirthEntry/BodyLinesGuideView.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
-#include "PublicClasses/Backend/RequestManager.h"
-#include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/DeviceScreen.h"
 #include "platform/GestureRecognizer.h"
 #include "platform/ImageView.h"
-#include "platform/LogCategories.h"
 #include "platform/NavigationController.h"
 #include "platform/TextValue.h"
 #include "platform/UserDefaults.h"
@@ -117,34 +115,23 @@ QString BodyLinesInfoViewController::checkTheLableNewStr(const QString& text)
 
 void BodyLinesInfoViewController::saveTheChangeData()
 {
-    Unity::addLoadingView(this, QStringLiteral("正在提交，请稍候..."));
-    QVariantMap parameters{{QStringLiteral("ut"), AppDelegate::getInstance()->token()},
-                           {QStringLiteral("userid"), m_curSelfID}};
+    QVariantMap parameters{{QStringLiteral("userid"), m_curSelfID}};
     for (int i = 0; i < BodyLinesInfoMainView::kItemCount; ++i) {
         const QString text = checkTheLableNewStr(m_mainView->lineLabel(i)->text());
         parameters.insert(QLatin1String(girth_entry_screen::kSaveKeys[i]), text.left(qMax(0, int(text.size()) - 2)));
     }
-    QPointer<BodyLinesInfoViewController> self(this);
-    auto hold = keepAlive();
-    RequestManager::POST(
-        NetworkURLManager::getAddLinesDataURL().toString(), parameters,
-        [self, hold](RequestTask*, const QJsonObject& answer) {
-            if (!self)
-                return;
-            Unity::removeLoadingView(self);
-            // Every refusal shows the server's text, an expired session too.
-            if (Unity::networkIsError(answer, self))
-                return;
+    ScreenRequest::post(
+        this, NetworkURLManager::getAddLinesDataURL().toString(), parameters,
+        [this](const QJsonObject&) {
             Unity::showSystemAlertWithMessage(QStringLiteral("提交成功！"));
-            self->pop();
+            pop();
         },
-        [self, hold](RequestTask*, const RequestError& error) {
-            qCWarning(lcUi).noquote() << "girth record not saved:" << error.description;
-            if (!self)
-                return;
-            Unity::removeLoadingView(self);
-            Unity::showTheErrorWhenNetworkConnetFailed();
-        });
+        // Every refusal shows the server's text, an expired session too.
+        {.loading = QStringLiteral("正在提交，请稍候..."),
+         .token = true,
+         .reLogin = false,
+         .refusal = ScreenRequest::Refusal::RequestErrorText,
+         .arrived = ScreenRequest::logFailures("girth record not saved:")});
 }
 
 void BodyLinesInfoViewController::pop()

@@ -1,0 +1,214 @@
+#include "PublicClasses/Widgets/ScreenRequest.h"
+
+#include "PublicClasses/Backend/ReplyChecks.h"
+#include "PublicClasses/Backend/ReplyEnvelope.h"
+#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/LoginSession.h"
+#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/Widgets/ViewHelpers.h"
+#include "platform/LogCategories.h"
+#include "platform/NotificationCenter.h"
+#include "platform/PhoneWindow.h"
+#include "platform/ViewController.h"
+
+#include <QJsonDocument>
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+namespace {
+
+// The one place this call reads the session.
+AppDelegate* session() { return AppDelegate::getInstance(); }
+
+// One request on its way, from the first sending to its last answer. It
+// keeps itself alive through the actions it hands to the request layer.
+class Run : public QObject, public std::enable_shared_from_this<Run> {
+public:
+    Run(bool isPost, QWidget* screen, QString url, ScreenRequest::Parameters parameters,
+        ScreenRequest::OnAnswer onAnswer, ScreenRequest::Options options)
+        : m_isPost(isPost)
+        , m_screen(screen)
+        , m_loadingHost(options.loadingOver ? options.loadingOver : screen)
+        , m_url(std::move(url))
+        , m_parameters(std::move(parameters))
+        , m_onAnswer(std::move(onAnswer))
+        , m_options(std::move(options))
+    {
+        if (m_options.hold) {
+            if (auto* controller = qobject_cast<ViewController*>(screen))
+                m_hold = controller->keepAlive();
+        }
+    }
+
+    void start()
+    {
+        if (!m_options.loading.isEmpty())
+            ViewHelpers::addLoadingView(m_loadingHost, m_options.loading);
+        send();
+    }
+
+private:
+    void send()
+    {
+        ScreenRequest::Parameters parameters = m_parameters;
+        if (m_options.token)
+            parameters.insert(QStringLiteral("ut"), session()->token());
+        if (m_options.loginId)
+            parameters.insert(QStringLiteral("userid"), session()->currentLoginID());
+        auto self = shared_from_this();
+        auto answered = [self](RequestTask*, const QJsonObject& answer) { self->answered(answer); };
+        auto failed = [self](RequestTask*, const RequestError& error) { self->failed(error); };
+        RequestTask* task = m_isPost ? RequestManager::POST(m_url, parameters, std::move(answered), std::move(failed))
+                                     : RequestManager::GET(m_url, parameters, std::move(answered), std::move(failed));
+        if (task && m_options.timeoutMs > 0)
+            task->setTimeoutMs(m_options.timeoutMs);
+    }
+
+    bool heard() const { return m_screen || m_options.answerWhenGone; }
+
+    // An answer a newer request has overtaken; only a screen still there is asked.
+    bool overtaken() const { return m_options.current && m_screen && !m_options.current(); }
+
+    void removeLoading()
+    {
+        if (!m_options.loading.isEmpty() && m_loadingHost)
+            ViewHelpers::removeLoadingView(m_loadingHost);
+    }
+
+    void answered(const QJsonObject& answer)
+    {
+        if (m_options.arrived)
+            m_options.arrived(&answer, nullptr);
+        if (overtaken()) {
+            if (m_options.overtakenStillClears)
+                removeLoading();
+            return;
+        }
+        if (!heard()) {
+            removeLoading();
+            return;
+        }
+        const int status = ReplyEnvelope::status(answer);
+        if (status == ReplyEnvelope::kTokenExpired && m_options.reLogin) {
+            reLogin();
+            return;
+        }
+        removeLoading();
+        if (status == ReplyEnvelope::kSuccess || m_options.refusal == ScreenRequest::Refusal::Caller) {
+            if (m_onAnswer)
+                m_onAnswer(answer);
+            return;
+        }
+        switch (m_options.refusal) {
+        case ScreenRequest::Refusal::ServerText:
+            ReplyChecks::showTheErrorAlertWhenServerError(answer);
+            break;
+        case ScreenRequest::Refusal::RequestErrorText:
+            ReplyChecks::networkIsError(answer);
+            break;
+        case ScreenRequest::Refusal::NetworkText:
+            ReplyChecks::showTheErrorWhenNetworkConnetFailed();
+            break;
+        case ScreenRequest::Refusal::Silent:
+        case ScreenRequest::Refusal::Caller:
+            break;
+        }
+        if (m_options.refused)
+            m_options.refused(answer);
+    }
+
+    void reLogin()
+    {
+        if (m_options.again) {
+            // The screen's own repeat puts up its own loading view.
+            if (!m_options.loadingOverReLogin)
+                removeLoading();
+            if (m_screen)
+                LoginSession::reLoginThenRepeat(m_screen, m_options.again, m_hold);
+            return;
+        }
+        // The same request again, under the loading view still up. It waits
+        // on itself: once for each status 3, so a later re-login's
+        // notification does not send it a further time.
+        LoginSession::reLoginThenRepeat(
+            this,
+            [weak = weak_from_this()] {
+                auto run = weak.lock();
+                if (!run)
+                    return;
+                NotificationCenter::defaultCenter().removeObserver(run.get(), QString::fromLatin1(RE_LOGIN_NOTIFY_NAME));
+                if (run->heard())
+                    run->send();
+            },
+            shared_from_this());
+    }
+
+    void failed(const RequestError& error)
+    {
+        if (m_options.arrived)
+            m_options.arrived(nullptr, &error);
+        const bool stale = overtaken();
+        if (stale && !m_options.overtakenStillClears)
+            return;
+        removeLoading();
+        if (m_options.networkAlert)
+            ReplyChecks::showTheErrorWhenNetworkConnetFailed();
+        if (m_options.failed && heard() && !stale)
+            m_options.failed(error);
+    }
+
+    bool m_isPost;
+    QPointer<QWidget> m_screen;
+    QPointer<QWidget> m_loadingHost;
+    QString m_url;
+    ScreenRequest::Parameters m_parameters;
+    ScreenRequest::OnAnswer m_onAnswer;
+    ScreenRequest::Options m_options;
+    std::shared_ptr<void> m_hold;
+};
+
+} // namespace
+
+void ScreenRequest::get(QWidget* screen, const QString& url, const Parameters& parameters,
+                        OnAnswer onAnswer, Options options)
+{
+    std::make_shared<Run>(false, screen, url, parameters, std::move(onAnswer), std::move(options))->start();
+}
+
+void ScreenRequest::post(QWidget* screen, const QString& url, const Parameters& parameters,
+                         OnAnswer onAnswer, Options options)
+{
+    std::make_shared<Run>(true, screen, url, parameters, std::move(onAnswer), std::move(options))->start();
+}
+
+ScreenRequest::Options ScreenRequest::outliving(const QString& loading)
+{
+    return {.loading = loading, .loadingOver = PhoneWindow::keyWindow(), .hold = false, .answerWhenGone = true};
+}
+
+void ScreenRequest::logUnreadable(const RequestError& error)
+{
+    if (error.kind == RequestError::Kind::NotJson || error.kind == RequestError::Kind::UnacceptableContentType)
+        qCWarning(lcBackend).noquote() << error.description;
+}
+
+ScreenRequest::Arrived ScreenRequest::logFailures(const char* failureText)
+{
+    return [failureText](const QJsonObject*, const RequestError* error) {
+        if (error)
+            qCWarning(lcUi).noquote() << failureText << error->description;
+    };
+}
+
+ScreenRequest::Arrived ScreenRequest::logArrivals(const QString& answerText, const char* failureText)
+{
+    return [answerText, failureText](const QJsonObject* answer, const RequestError* error) {
+        if (answer)
+            qCDebug(lcUi).noquote()
+                << QStringLiteral("%1 = %2").arg(answerText, QString::fromUtf8(QJsonDocument(*answer).toJson(QJsonDocument::Compact)));
+        else
+            qCWarning(lcUi).noquote() << failureText << error->description;
+    };
+}
