@@ -266,10 +266,9 @@ void HomeMainPage::stopPlayMusicImageViews_HomeMain_Version_2_5(QObject* sender)
 
 // --- The measuring road ------------------------------------------------------------
 
-void HomeMainPage::jssbsj(const Notification& notification)
+ScaleMeasurementReceiver* HomeMainPage::measurementReceiver()
 {
-    if (m_measuringRoad)
-        m_measuringRoad->jssbsj(notification);
+    return m_measuringRoad.data();
 }
 
 void HomeMainPage::deleteNotUnderUser(const QString& userId)

@@ -163,14 +163,9 @@ std::unique_ptr<GuestWeighingHome> MeasureGuestWeighingKit::makeHome(ViewControl
     return std::make_unique<guest_kit::GuestHome>(screen, delegate);
 }
 
-std::optional<WeighedMeasurement> MeasureGuestWeighingKit::readMeasurement(const QVariantList& data) const
+ScaleMeasurementReceiver* MeasureGuestWeighingKit::makeRoad(WeighingPolicy* policy, QObject* parent)
 {
-    return MeasuringRoad::readMeasurement(data);
-}
-
-std::optional<int> MeasureGuestWeighingKit::ageOfUser(const QString& userId) const
-{
-    return MeasuringRoad::ageOfUser(userId);
+    return new MeasuringRoad(policy, parent);
 }
 
 void MeasureGuestWeighingKit::showScaleSuccessView(QWidget* screen, bool forAMan, std::function<void(bool periodOn)> confirm)
