@@ -8,7 +8,7 @@
 #include "PublicClasses/Bluetooth/BluetoothManager.h"
 #include "PublicClasses/Records/UserBodyTestInfoModel.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
-#include "PublicClasses/Screens/MeasuringOverlay.h"
+#include "Measure/MeasuringOverlay.h"
 #include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/State/PublicConstants.h"
 #include "PublicClasses/Store/CoreDataManager.h"
