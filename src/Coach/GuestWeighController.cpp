@@ -335,12 +335,15 @@ void GuestWeighController::theScaleBeginLoading()
     // The limit is not the screen's: once the screen has gone it still ends
     // the overlay, and only spares the player that went with the screen.
     QPointer<GuestWeighController> self(this);
-    MeasuringOverlay::show(nullptr, [self] {
-        if (self)
-            self->removeScaleLoading();
-        else
-            MeasuringOverlay::end();
-    });
+    GuestWeighingKit* kit = guestWeighingKit();
+    if (kit) {
+        kit->showTheWeighing(nullptr, [self] {
+            if (self)
+                self->removeScaleLoading();
+            else if (GuestWeighingKit* now = guestWeighingKit())
+                now->endTheWeighing();
+        });
+    }
     if (m_home) {
         m_home->setSound_type(guest_weigh::kWeighingPrompt);
         m_home->playSound();
@@ -350,12 +353,13 @@ void GuestWeighController::theScaleBeginLoading()
 void GuestWeighController::theScaleEndLoading()
 {
     // The prompts go on: the result's own prompt replaces the beep.
-    MeasuringOverlay::end();
+    if (GuestWeighingKit* kit = guestWeighingKit())
+        kit->endTheWeighing();
 }
 
 void GuestWeighController::removeScaleLoading()
 {
-    MeasuringOverlay::end();
+    theScaleEndLoading();
     if (m_home)
         m_home->stopSound();
 }

@@ -3,7 +3,6 @@
 #include "PublicClasses/Bluetooth/ScaleWeighingScreen.h"
 #include "PublicClasses/Records/UserBodyTestInfoModel.h"
 #include "PublicClasses/Screens/GuestWeighingKit.h"
-#include "PublicClasses/Screens/MeasuringOverlay.h"
 #include "PublicClasses/Widgets/MyCustomNavBar.h"
 #include "platform/ViewController.h"
 
@@ -36,7 +35,7 @@ class GuestWeighController : public ViewController,
 public:
     static constexpr qint64 kNextStepTag = 2689;
     // A weighing without a measurement ends after this long.
-    static constexpr qint64 kScaleLoadingLimitMs = MeasuringOverlay::kLimitMs;
+    static constexpr qint64 kScaleLoadingLimitMs = GuestWeighingKit::kWeighingLimitMs;
     // Guests of this age and older weigh at least this much.
     static constexpr double kAdultMinimumWeight = 30.0;
 

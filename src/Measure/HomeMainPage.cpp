@@ -2,6 +2,7 @@
 
 #include "Measure/BluetoothConnectingView.h"
 #include "Measure/BodyAssessmentMainView.h"
+#include "Measure/MeasuringOverlay.h"
 #include "Measure/PlaySoundHelper.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/State/AppDelegate.h"
@@ -269,6 +270,23 @@ void HomeMainPage::stopPlayMusicImageViews_HomeMain_Version_2_5(QObject* sender)
 ScaleMeasurementReceiver* HomeMainPage::measurementReceiver()
 {
     return m_measuringRoad.data();
+}
+
+void HomeMainPage::theScaleBeginLoading()
+{
+    AllControlViewController::fadeOutTheResultCards(m_host);
+    QPointer<AllControlViewController> host = m_host;
+    MeasuringOverlay::show(m_host, [host] {
+        if (host)
+            host->removeScaleLoading();
+    });
+    setSound_type(2);
+    playSound();
+}
+
+void HomeMainPage::endTheScaleLoading()
+{
+    MeasuringOverlay::end();
 }
 
 void HomeMainPage::deleteNotUnderUser(const QString& userId)

@@ -61,6 +61,8 @@ public:
     void stopPlayMusicImageViews_HomeMain_Version_2_5(QObject* sender) override;
     // The measuring road's work.
     ScaleMeasurementReceiver* measurementReceiver() override;
+    void theScaleBeginLoading() override;
+    void endTheScaleLoading() override;
     void deleteNotUnderUser(const QString& userId) override;
     void showScaleSuccessView() override;
     void showScaleErrorView() override;

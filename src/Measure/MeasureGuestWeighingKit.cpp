@@ -2,6 +2,7 @@
 
 #include "Measure/BluetoothConnectingView.h"
 #include "Measure/HomeMainView.h"
+#include "Measure/MeasuringOverlay.h"
 #include "Measure/MeasuringRoad.h"
 #include "Measure/PlaySoundHelper.h"
 #include "Measure/ScaleErrorAlertView.h"
@@ -161,6 +162,18 @@ private:
 std::unique_ptr<GuestWeighingHome> MeasureGuestWeighingKit::makeHome(ViewController* screen, GuestWeighingHomeDelegate* delegate)
 {
     return std::make_unique<guest_kit::GuestHome>(screen, delegate);
+}
+
+static_assert(GuestWeighingKit::kWeighingLimitMs == MeasuringOverlay::kLimitMs, "one limit for every weighing");
+
+void MeasureGuestWeighingKit::showTheWeighing(QObject* target, std::function<void()> onLimit)
+{
+    MeasuringOverlay::show(target, std::move(onLimit));
+}
+
+void MeasureGuestWeighingKit::endTheWeighing()
+{
+    MeasuringOverlay::end();
 }
 
 ScaleMeasurementReceiver* MeasureGuestWeighingKit::makeRoad(WeighingPolicy* policy, QObject* parent)

@@ -8,6 +8,8 @@
 class MeasureGuestWeighingKit : public GuestWeighingKit {
 public:
     std::unique_ptr<GuestWeighingHome> makeHome(ViewController* screen, GuestWeighingHomeDelegate* delegate) override;
+    void showTheWeighing(QObject* target, std::function<void()> onLimit) override;
+    void endTheWeighing() override;
     ScaleMeasurementReceiver* makeRoad(WeighingPolicy* policy, QObject* parent) override;
     void showScaleSuccessView(QWidget* screen, bool forAMan, std::function<void(bool periodOn)> confirm) override;
     void showScaleErrorView(QWidget* screen, bool forAMan, std::function<void(bool periodOn)> keep,

@@ -1,6 +1,7 @@
 #include "Measure/MeasuringRoad.h"
 
 #include "Measure/BodyAssessmentMainView.h"
+#include "Measure/MeasuringOverlay.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/Backend/RequestManager.h"
@@ -8,7 +9,6 @@
 #include "PublicClasses/Bluetooth/BluetoothManager.h"
 #include "PublicClasses/Records/UserBodyTestInfoModel.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
-#include "Measure/MeasuringOverlay.h"
 #include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/State/PublicConstants.h"
 #include "PublicClasses/Store/CoreDataManager.h"
@@ -53,6 +53,13 @@ int integerMember(const QJsonValue& value)
 int statusOf(const QJsonObject& answer)
 {
     return integerMember(answer.value(QStringLiteral("status")));
+}
+
+// The weight as its text reads: the scale sends raw bytes, and one that is
+// no number reads as no weight.
+double weightOf(const ScaleMeasurement& measurement)
+{
+    return std::isfinite(measurement.weight) ? double(measurement.weight) : 0.0;
 }
 
 bool isMissingUser(const QString& userId)
@@ -150,7 +157,7 @@ void MeasuringRoad::weigh(const ScaleMeasurement& measurement)
     // An unknown age counts as an adult's: the weight rule is the safer side.
     const QString userId = m_policy->weighedUser();
     const int age = ageOfUser(userId).value_or(kAdultAge);
-    if (age >= kAdultAge && TextValue::doubleValue(measurement.weightText()) < m_policy->adultMinimumWeight()) {
+    if (age >= kAdultAge && measuring_road::weightOf(measurement) < m_policy->adultMinimumWeight()) {
         Unity::showSystemAlertWithMessage(measuring_road::kWeightRefused, screen);
         if (BLEModel* model = m_policy->scaleLink())
             model->sendDataToScaleNull();

@@ -6,7 +6,6 @@
 #include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/Bluetooth/BluetoothManager.h"
 #include "PublicClasses/Bluetooth/ScaleLinkAccess.h"
-#include "PublicClasses/Screens/MeasuringOverlay.h"
 #include "PublicClasses/Screens/NoNetConnectViewController.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
 #include "PublicClasses/State/AppDelegate.h"
@@ -530,12 +529,8 @@ void AllControlViewController::initBlueTooth()
 
 void AllControlViewController::theScaleBeginLoading()
 {
-    fadeOutTheResultCards(this);
-    MeasuringOverlay::show(this, [this] { removeScaleLoading(); });
-    if (homePage) {
-        homePage->setSound_type(2);
-        homePage->playSound();
-    }
+    if (homePage)
+        homePage->theScaleBeginLoading();
 }
 
 void AllControlViewController::fadeOutTheResultCards(QWidget* screen)
@@ -560,7 +555,8 @@ void AllControlViewController::fadeOutTheResultCards(QWidget* screen)
 
 void AllControlViewController::endTheScaleLoading()
 {
-    MeasuringOverlay::end();
+    if (homePage)
+        homePage->endTheScaleLoading();
 }
 
 void AllControlViewController::theScaleEndLoading()

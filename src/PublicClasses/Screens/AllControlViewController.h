@@ -4,7 +4,6 @@
 #include "PublicClasses/Records/UserBodyTestInfoModel.h"
 #include "PublicClasses/Records/UserInfoDetailModel.h"
 #include "PublicClasses/Screens/MainScreenPages.h"
-#include "PublicClasses/Screens/MeasuringOverlay.h"
 #include "PublicClasses/Screens/PrintAndShareMainViewDelegate.h"
 #include "PublicClasses/Screens/SetingMainView.h"
 #include "PublicClasses/State/RedDotScreen.h"
@@ -50,7 +49,6 @@ public:
     static constexpr qint64 kBackToHomeAlertTag = 34567;
     static constexpr qint64 kInitBlueToothDelayMs = 1000;
     // A weighing without a measurement ends after this long.
-    static constexpr qint64 kScaleLoadingLimitMs = MeasuringOverlay::kLimitMs;
     // The result cards of the previous weighing, faded out when a new one starts.
     static constexpr qint64 kErrorCardBackdropTag = 99278;
     static constexpr qint64 kSuccessCardBackdropTag = 99279;

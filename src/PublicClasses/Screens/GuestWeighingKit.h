@@ -104,11 +104,20 @@ public:
 // the main screen's measuring road.
 class GuestWeighingKit {
 public:
+    // A weighing without a measurement ends after this long.
+    static constexpr qint64 kWeighingLimitMs = 60000;
+
     virtual ~GuestWeighingKit() = default;
 
     // The guest home on the screen; its player's owner is the screen, a
     // ScaleWeighingScreen.
     virtual std::unique_ptr<GuestWeighingHome> makeHome(ViewController* screen, GuestWeighingHomeDelegate* delegate) = 0;
+
+    // The weighing overlay on the key window, one for every screen that
+    // weighs, with its limit: `onLimit` runs when the limit passes (never
+    // after `target` has gone, when one is given).
+    virtual void showTheWeighing(QObject* target, std::function<void()> onLimit) = 0;
+    virtual void endTheWeighing() = 0;
 
     // The measuring road, weighing by the screen's policy; it takes the
     // measurements while the screen listens (ScaleMeasurementListeners).

@@ -60,6 +60,11 @@ public:
     virtual void cancleSearchConnectBlueTooth() = 0;
     // Takes the measurements while the main screen listens for them.
     virtual ScaleMeasurementReceiver* measurementReceiver() = 0;
+    // The weighing overlay over the main screen, once the scale's profile
+    // request has been answered: earlier result cards fade and the weighing
+    // prompt plays. Ended by a measurement, a lost link or its time limit.
+    virtual void theScaleBeginLoading() = 0;
+    virtual void endTheScaleLoading() = 0;
 
     // The measuring road: the clean-up for a user who is no longer a client
     // or family member of this account, and the two result cards.
