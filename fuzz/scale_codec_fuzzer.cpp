@@ -1,7 +1,7 @@
 // Feeds random chunk sequences to the scale frame codec, as the transport
 // would, and checks after every chunk that the receive state stays sound:
 // the byte buffer holds at most one frame (LEN + 3 bytes, so 258), the
-// extracts are empty or whole, every posted record has its three parts, and
+// extracts are empty or whole, every measurement handed on has a weight, and
 // the measurements are exactly those of the plain reading that keeps and
 // rescans every byte (the codec keeps less; it must find the same).
 //
@@ -10,11 +10,11 @@
 
 #include "PublicClasses/Bluetooth/BLEModel.h"
 #include "PublicClasses/Bluetooth/ScaleFrame.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/Bluetooth/ScaleMeasurement.h"
+#include "PublicClasses/Bluetooth/ScaleWeighingScreen.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "platform/AppPaths.h"
 #include "platform/BleCentral.h"
-#include "platform/NotificationCenter.h"
 #include "platform/SimulatedBle.h"
 
 #include <QCoreApplication>
@@ -89,26 +89,18 @@ struct PlainScan {
     std::abort();
 }
 
-void checkRecord(const Notification& note)
-{
-    const QVariantList data = note.userInfo.value(QStringLiteral("data")).toList();
-    if (data.size() != 3)
-        fail("record without three parts");
-    const char* keys[] = {"weight", "ZL0x1", "ZL0x7"};
-    for (int i = 0; i < 3; ++i) {
-        const QVariantMap part = data.at(i).toMap();
-        if (part.size() != 1 || !part.contains(QLatin1String(keys[i])))
-            fail("record part out of place");
-        const QVariant value = part.value(QLatin1String(keys[i]));
-        if (i > 0 && value.toStringList().size() != 5)
-            fail("impedance group without five values");
-        if (i == 0 && value.toString().isEmpty())
+// Takes the measurements the codec hands to the listening screens.
+class MeasurementCheck : public QObject, public ScaleMeasurementReceiver {
+public:
+    void scaleMeasured(const ScaleMeasurement& measurement) override
+    {
+        const QString weight = measurement.weightText();
+        if (weight.isEmpty())
             fail("empty weight");
+        posted.append(weight + QLatin1Char('|') + measurement.impedanceTexts(0).join(QLatin1Char(',')) + QLatin1Char('|')
+                      + measurement.impedanceTexts(1).join(QLatin1Char(',')));
     }
-    posted.append(data.at(0).toMap().value(QStringLiteral("weight")).toString() + QLatin1Char('|')
-                  + data.at(1).toMap().value(QStringLiteral("ZL0x1")).toStringList().join(QLatin1Char(',')) + QLatin1Char('|')
-                  + data.at(2).toMap().value(QStringLiteral("ZL0x7")).toStringList().join(QLatin1Char(',')));
-}
+};
 
 } // namespace
 
@@ -125,8 +117,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     BleCentral::setConfiguredKind(BleCentral::Kind::Simulated);
     SimulatedRadio::instance().reset(); // empty air: nothing links
     model = new BLEModel(app);
-    NotificationCenter::defaultCenter().addObserver(model, QString::fromLatin1(BLUETOOTHMANAGER_JSSBSJBLUETOOTHMANAGER_JSSBSJ),
-                                                    &checkRecord);
+    auto* check = new MeasurementCheck;
+    check->setParent(model);
+    ScaleMeasurementListeners::listen(model, check);
     // Registered after everything above was first made, so it runs while
     // all of that still exists: the store closes, then the application goes.
     std::atexit([] {

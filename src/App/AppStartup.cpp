@@ -11,6 +11,8 @@
 #include "PublicClasses/Backend/RequestOverlay.h"
 #include "PublicClasses/Bluetooth/BluetoothManager.h"
 #include "PublicClasses/Bluetooth/ScaleLinkDisplay.h"
+#include "PublicClasses/Bluetooth/ScaleLinkSeams.h"
+#include "PublicClasses/Bluetooth/ScaleWeighingScreen.h"
 #include "PublicClasses/Bluetooth/SimulatedScale.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/GuideMainView.h"
@@ -97,6 +99,12 @@ void AppStartup::wireTheLayers()
     ScreenSeams::setSocial(std::make_shared<SocialFolderScreens>());
     ScreenSeams::setCoach(std::make_shared<CoachFolderScreens>());
     BluetoothManager::setDisplay(std::make_shared<WidgetsScaleLinkDisplay>());
+    // The scale link weighs the viewed user for the main screen, over the link it made.
+    ScaleLinkSeams::setViewedUserProvider([] { return AppDelegate::getInstance()->currentID(); });
+    ScaleLinkSeams::setMainScreenProvider([] {
+        return dynamic_cast<ScaleMainScreen*>(AppDelegate::getInstance()->allControlViewController<ViewController>());
+    });
+    ScaleLinkSeams::setLinkProvider([] { return AppDelegate::getInstance()->blueManager(); });
     // The simulated air holds the simulated scale, weighing what the local
     // run asks for.
     SimulatedRadio::setPopulator([](SimulatedRadio& radio) {

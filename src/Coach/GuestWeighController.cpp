@@ -4,10 +4,10 @@
 #include "Coach/NextStepView.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
-#include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/Bluetooth/BLEModel.h"
 #include "PublicClasses/Bluetooth/BluetoothManager.h"
 #include "PublicClasses/Bluetooth/ScaleLinkAccess.h"
+#include "PublicClasses/Bluetooth/ScaleWeighingScreen.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
 #include "PublicClasses/State/AppDelegate.h"
@@ -36,23 +36,18 @@ namespace guest_weigh {
 
 const QString kGuestId = QStringLiteral("0");
 const QString kPageName = QStringLiteral("GuestWeighController");
-const QString kWeightRefused = QStringLiteral("您的体重异常，请重新称量！");
-constexpr int kAdultAge = 18;
-constexpr int kAbnormalResult = 1420;
 constexpr quint64 kBeforeConnectPrompt = 0;
 constexpr quint64 kAfterConnectPrompt = 1;
 constexpr quint64 kWeighingPrompt = 2;
-constexpr quint64 kResultPrompt = 4;
-constexpr quint64 kFailurePrompt = 5;
 constexpr uint kHintConnecting = 0;
 constexpr uint kHintShake = 2;
 constexpr int kSmallScreenHeight = 500;
 constexpr int kSmallScreenBarRaise = 5;
 
-// The scale link's four notifications, heard while the screen is on top.
+// The scale link's notifications, heard while the screen is on top, as are
+// its measurements.
 constexpr const char* kScaleNotifications[] = {BLUETOOTHMANAGER_LJSBCGBLUETOOTHMANAGER_LJSBCG,
-                                               BLUETOOTHMANAGER_LJSBSBBLUETOOTHMANAGER_LJSBSB,
-                                               BLUETOOTHMANAGER_JSSBSJBLUETOOTHMANAGER_JSSBSJ, CANCLESEARCHBLUETOOTH};
+                                               BLUETOOTHMANAGER_LJSBSBBLUETOOTHMANAGER_LJSBSB, CANCLESEARCHBLUETOOTH};
 
 AllControlViewController* mainScreen()
 {
@@ -71,6 +66,7 @@ GuestWeighController::GuestWeighController(QWidget* parent)
 GuestWeighController::~GuestWeighController()
 {
     NotificationCenter::defaultCenter().removeObserver(this);
+    ScaleMeasurementListeners::stopListening(this);
     restoreTheSearchBase();
 }
 
@@ -145,6 +141,7 @@ void GuestWeighController::makeMainView()
         return;
     }
     m_home = kit->makeHome(this, this);
+    m_road = kit->makeRoad(this, this);
     QWidget* home = m_home->view();
     ViewStyle::pin(home, [](const QRect& r) { return QRect(0, 0, r.width(), r.height() - NextStepView::kHeight); });
     home->show();
@@ -223,8 +220,7 @@ void GuestWeighController::viewDidAppear(bool animated)
                        &GuestWeighController::ljsbcg);
     center.addObserver(this, QString::fromLatin1(BLUETOOTHMANAGER_LJSBSBBLUETOOTHMANAGER_LJSBSB),
                        &GuestWeighController::ljsbsb);
-    center.addObserver(this, QString::fromLatin1(BLUETOOTHMANAGER_JSSBSJBLUETOOTHMANAGER_JSSBSJ),
-                       &GuestWeighController::jssbsj);
+    ScaleMeasurementListeners::listen(this, m_road);
     center.addObserver(this, QString::fromLatin1(CANCLESEARCHBLUETOOTH),
                        &GuestWeighController::cancleSearchConnectBlueTooth);
     if (ScaleLinkAccess::isScaleLinked() && m_home)
@@ -249,6 +245,7 @@ void GuestWeighController::viewDidDisappear(bool animated)
     NotificationCenter& center = NotificationCenter::defaultCenter();
     for (const char* name : guest_weigh::kScaleNotifications)
         center.removeObserver(this, QString::fromLatin1(name));
+    ScaleMeasurementListeners::stopListening(this);
 }
 
 bool GuestWeighController::event(QEvent* event)
@@ -338,12 +335,15 @@ void GuestWeighController::theScaleBeginLoading()
     // The limit is not the screen's: once the screen has gone it still ends
     // the overlay, and only spares the player that went with the screen.
     QPointer<GuestWeighController> self(this);
-    MeasuringOverlay::show(nullptr, [self] {
-        if (self)
-            self->removeScaleLoading();
-        else
-            MeasuringOverlay::end();
-    });
+    GuestWeighingKit* kit = guestWeighingKit();
+    if (kit) {
+        kit->showTheWeighing(nullptr, [self] {
+            if (self)
+                self->removeScaleLoading();
+            else if (GuestWeighingKit* now = guestWeighingKit())
+                now->endTheWeighing();
+        });
+    }
     if (m_home) {
         m_home->setSound_type(guest_weigh::kWeighingPrompt);
         m_home->playSound();
@@ -353,12 +353,13 @@ void GuestWeighController::theScaleBeginLoading()
 void GuestWeighController::theScaleEndLoading()
 {
     // The prompts go on: the result's own prompt replaces the beep.
-    MeasuringOverlay::end();
+    if (GuestWeighingKit* kit = guestWeighingKit())
+        kit->endTheWeighing();
 }
 
 void GuestWeighController::removeScaleLoading()
 {
-    MeasuringOverlay::end();
+    theScaleEndLoading();
     if (m_home)
         m_home->stopSound();
 }
@@ -385,7 +386,35 @@ void GuestWeighController::gotoNextBtnClicked()
         navigation->pushViewController(new BodyAssessmentViewController, true);
 }
 
-// --- The measurement ----------------------------------------------------------------
+// --- The guest's policy on the measuring road ------------------------------------------
+
+ViewController* GuestWeighController::weighingScreen() const
+{
+    return const_cast<GuestWeighController*>(this);
+}
+
+QString GuestWeighController::weighedUser() const
+{
+    return guest_weigh::kGuestId;
+}
+
+QString GuestWeighController::uploadPath() const
+{
+    return NetworkURLManager::getVisitorPostWeightValuesToServerURL().toString();
+}
+
+QVariantMap GuestWeighController::uploadParameters() const
+{
+    return {{QStringLiteral("Height"), QString::asprintf("%f", double(m_vistorHeight))},
+            {QStringLiteral("Gender"), QString::asprintf("%d", int(m_vistorGender))},
+            {QStringLiteral("Birthdate"), m_vistorBirthdate},
+            {QStringLiteral("ut"), AppDelegate::getInstance()->token()}};
+}
+
+int GuestWeighController::statusOf(const QJsonObject& answer) const
+{
+    return ReplyEnvelope::status(answer);
+}
 
 void GuestWeighController::playPrompt(quint64 soundType)
 {
@@ -396,133 +425,33 @@ void GuestWeighController::playPrompt(quint64 soundType)
     m_home->setSound_type(guest_weigh::kAfterConnectPrompt);
 }
 
-void GuestWeighController::jssbsj(const Notification& notification)
+void GuestWeighController::showTheResult(const UserBodyTestInfoModel& result, const QJsonObject& data)
 {
-    theScaleEndLoading();
-
-    // No measurement with it: the repeat after a silent re-login.
-    const QString dataKey = QStringLiteral("data");
-    const QVariant given = notification.userInfo.value(dataKey);
-    const QVariantList data = !notification.userInfo.contains(dataKey) ? tempScaleArr
-                              : given.typeId() == QMetaType::QVariantList ? given.toList()
-                                                                          : QVariantList();
-    GuestWeighingKit* kit = guestWeighingKit();
-    const std::optional<WeighedMeasurement> measurement = kit ? kit->readMeasurement(data) : std::nullopt;
-    if (!measurement) {
-        qCWarning(lcBle) << "a measurement without a weight and two times five impedances is not uploaded";
-        Unity::showSystemAlertWithMessage(guest_weigh::kWeightRefused, this);
-        if (BLEModel* model = bleModel())
-            model->sendDataToScaleNull();
-        return;
-    }
-    tempScaleArr = data;
-
-    // An unknown age counts as an adult's: the weight rule is the safer side.
-    const int age = kit->ageOfUser(guest_weigh::kGuestId).value_or(guest_weigh::kAdultAge);
-    if (age >= guest_weigh::kAdultAge && TextValue::doubleValue(measurement->weight) < kAdultMinimumWeight) {
-        Unity::showSystemAlertWithMessage(guest_weigh::kWeightRefused, this);
-        if (BLEModel* model = bleModel())
-            model->sendDataToScaleNull();
-        return;
-    }
-
-    Unity::addLoadingView(this, QStringLiteral("正在上传数据，请稍候..."));
-    upload(*measurement);
+    UserBodyTestInfoModel record = result;
+    record.setUser_id(guest_weigh::kGuestId);
+    showAndStore(record);
+    if (AllControlViewController* main = guest_weigh::mainScreen())
+        main->setVistorMeasureID(TextValue::describe(data, QStringLiteral("id")));
+    selectedTestID = record.user_testid();
+    showScaleSuccessView();
+    // The stored guest result's value, taken from the record itself: the
+    // link may have left guest mode while the answer was on its way.
+    if (BLEModel* model = bleModel())
+        model->sendDataToScaleValue(TextValue::floatValue(record.user_bodyfatrate()));
 }
 
-void GuestWeighController::upload(const WeighedMeasurement& measurement)
+void GuestWeighController::noResult()
 {
-    RequestManager::Parameters parameters{
-        {QStringLiteral("Height"), QString::asprintf("%f", double(m_vistorHeight))},
-        {QStringLiteral("Weight"), measurement.weight},
-        {QStringLiteral("Gender"), QString::asprintf("%d", int(m_vistorGender))},
-        {QStringLiteral("Birthdate"), m_vistorBirthdate},
-        {QStringLiteral("ut"), AppDelegate::getInstance()->token()}};
-    for (int i = 0; i < 5; ++i) {
-        parameters.insert(QStringLiteral("R1%1").arg(i), measurement.firstImpedances.at(i));
-        parameters.insert(QStringLiteral("R2%1").arg(i), measurement.secondImpedances.at(i));
-    }
-    QPointer<GuestWeighController> self(this);
-    auto hold = keepAlive();
-    RequestManager::POST(
-        NetworkURLManager::getVisitorPostWeightValuesToServerURL().toString(), parameters,
-        [self, hold](RequestTask*, const QJsonObject& answer) {
-            if (self)
-                self->uploadAnswered(answer);
-        },
-        [self, hold](RequestTask*, const RequestError& error) {
-            qCWarning(lcBackend).noquote() << "guest measurement upload failed:" << error.description;
-            if (self)
-                self->uploadFailed();
-        });
-}
-
-void GuestWeighController::uploadAnswered(const QJsonObject& answer)
-{
-    Unity::removeLoadingView(this);
-    BLEModel* model = bleModel();
-    const int status = ReplyEnvelope::status(answer);
-    if (status == ReplyEnvelope::kSuccess) {
-        playPrompt(guest_weigh::kResultPrompt);
-        const std::optional<QJsonObject> data = ReplyEnvelope::objectMember(answer, QStringLiteral("data"));
-        if (!data) {
-            // Success without a record: the stored result is an earlier
-            // guest's, so the scale is told there is none.
-            if (model)
-                model->sendDataToScaleNull();
-            return;
-        }
-        UserBodyTestInfoModel record;
-        record.parseDataFromDataDict(*data);
-        record.setUser_id(guest_weigh::kGuestId);
-        showAndStore(record);
-        if (AllControlViewController* main = guest_weigh::mainScreen())
-            main->setVistorMeasureID(TextValue::describe(*data, QStringLiteral("id")));
-        selectedTestID = record.user_testid();
-        showScaleSuccessView();
-        // The stored guest result's value, taken from the record itself: the
-        // link may have left guest mode while the answer was on its way.
-        if (BLEModel* now = bleModel())
-            now->sendDataToScaleValue(TextValue::floatValue(record.user_bodyfatrate()));
-        return;
-    }
-    if (status == ReplyEnvelope::kTokenExpired) {
-        QPointer<GuestWeighController> self(this);
-        Unity::reLoginThenRepeat(
-            this,
-            [self] {
-                if (self)
-                    self->jssbsj(Notification{});
-            },
-            keepAlive());
-        return;
-    }
-
-    const std::optional<QJsonObject> abnormal = ReplyEnvelope::objectMember(answer, QStringLiteral("error_message"));
-    if (ReplyEnvelope::numericError(answer) == guest_weigh::kAbnormalResult && abnormal) {
-        selectedTestID = TextValue::describe(*abnormal, QStringLiteral("id"));
-        errorTestModel = UserBodyTestInfoModel();
-        errorTestModel.parseDataFromDataDict(*abnormal);
-        showScaleErrorView();
-        if (model)
-            model->sendDataToScaleValue(TextValue::floatValue(TextValue::describe(*abnormal, QStringLiteral("bodyfatrate"))));
-        playPrompt(guest_weigh::kResultPrompt);
-        return;
-    }
-    if (!ReplyEnvelope::errorMessage(answer).isEmpty())
-        Unity::showTheErrorAlertWhenServerError(answer);
-    else
-        Unity::showSystemAlertWithMessage(QStringLiteral("上传数据失败，请稍候再试！"), this);
-    if (model)
+    // The stored result is an earlier guest's, so the scale is told there is none.
+    if (BLEModel* model = bleModel())
         model->sendDataToScaleNull();
-    playPrompt(guest_weigh::kFailurePrompt);
 }
 
-void GuestWeighController::uploadFailed()
+void GuestWeighController::showTheAbnormalResult(const QString& recordId, const UserBodyTestInfoModel& record)
 {
-    Unity::removeLoadingView(this);
-    Unity::showTheErrorWhenNetworkConnetFailed();
-    playPrompt(guest_weigh::kFailurePrompt);
+    selectedTestID = recordId;
+    errorTestModel = record;
+    showScaleErrorView();
 }
 
 void GuestWeighController::showAndStore(const UserBodyTestInfoModel& record)

@@ -3,13 +3,11 @@
 #include "PublicClasses/Bluetooth/ScaleWeighingScreen.h"
 #include "PublicClasses/Records/UserBodyTestInfoModel.h"
 #include "PublicClasses/Screens/GuestWeighingKit.h"
-#include "PublicClasses/Screens/MeasuringOverlay.h"
 #include "PublicClasses/Widgets/MyCustomNavBar.h"
 #include "platform/ViewController.h"
 
 #include <QJsonObject>
 #include <QString>
-#include <QVariantList>
 
 #include <memory>
 
@@ -17,24 +15,27 @@ class BLEModel;
 class ImageView;
 class NextStepView;
 class Notification;
+class ScaleMeasurementReceiver;
 
 // The coach weighs a walk-in guest: the home view in guest mode (one tile,
 // the guest "0" stored by the data entry), the scale hint, the music icon
 // and the four values, the next-step bar below. While it is on top the
 // scale link answers with the guest's profile and tells this screen about
 // the weighing; it uploads each measurement for a person without an
-// account and shows the result or abnormal-result card. The home view, the
-// hint, the player and the cards are the measuring screens' own, reached
-// through their seam (GuestWeighingKit).
+// account on the measuring road, by the guest's policy, and shows the result
+// or abnormal-result card. The home view, the hint, the player, the road and
+// the cards are the measuring screens' own, reached through their seam
+// (GuestWeighingKit).
 class GuestWeighController : public ViewController,
                              public GuestWeighingHomeDelegate,
                              public MyCustomNavBarDelegate,
-                             public ScaleWeighingScreen {
+                             public ScaleWeighingScreen,
+                             private WeighingPolicy {
     Q_OBJECT
 public:
     static constexpr qint64 kNextStepTag = 2689;
     // A weighing without a measurement ends after this long.
-    static constexpr qint64 kScaleLoadingLimitMs = MeasuringOverlay::kLimitMs;
+    static constexpr qint64 kScaleLoadingLimitMs = GuestWeighingKit::kWeighingLimitMs;
     // Guests of this age and older weigh at least this much.
     static constexpr double kAdultMinimumWeight = 30.0;
 
@@ -62,8 +63,6 @@ public:
     void ljsbcg(const Notification& notification);
     void ljsbsb(const Notification& notification);
     void cancleSearchConnectBlueTooth();
-    // A measurement, or (without one) its repeat after a silent re-login.
-    void jssbsj(const Notification& notification);
 
     // The weighing overlay: begun once the scale has the guest's profile,
     // ended by the measurement or, silently, by the time limit.
@@ -98,7 +97,6 @@ public:
     NextStepView* nextStepView() const;
     QWidget* hint() const;
     QObject* soundHelper() const;
-    const QVariantList& getTempScaleArr() const { return tempScaleArr; }
     const QString& getSelectedTestID() const { return selectedTestID; }
     const UserBodyTestInfoModel& getErrorTestModel() const { return errorTestModel; }
     bool getIsMenstruation() const { return isMenstruation; }
@@ -108,11 +106,23 @@ private:
     static GuestWeighingKit* guestWeighingKit();
     // The stored guest is a man: the cards leave out the period row.
     static bool guestIsAMan();
-    void upload(const WeighedMeasurement& measurement);
-    void uploadAnswered(const QJsonObject& answer);
-    void uploadFailed();
-    // Plays a prompt and leaves the after-connect prompt as the next one.
-    void playPrompt(quint64 soundType);
+    // The guest's policy on the measuring road: user "0", the lighter bound,
+    // the guest upload with the data entry's values, the result shown and
+    // stored as the guest's; no error code of its own, and a lost upload
+    // sends the scale nothing.
+    ViewController* weighingScreen() const override;
+    QString weighedUser() const override;
+    double adultMinimumWeight() const override { return kAdultMinimumWeight; }
+    QString uploadPath() const override;
+    QVariantMap uploadParameters() const override;
+    int statusOf(const QJsonObject& answer) const override;
+    BLEModel* scaleLink() const override { return bleModel(); }
+    void playPrompt(quint64 soundType) override;
+    void showTheResult(const UserBodyTestInfoModel& record, const QJsonObject& data) override;
+    void noResult() override;
+    void showTheAbnormalResult(const QString& recordId, const UserBodyTestInfoModel& record) override;
+    bool actOnError(int) override { return false; }
+    bool failureSendsTheNullResult() const override { return false; }
     // The four values, the stored result and weight, the tile and the bar
     // after a record of the guest was kept.
     void showAndStore(const UserBodyTestInfoModel& record);
@@ -120,11 +130,12 @@ private:
     // Searches started later show over the main screen again.
     void restoreTheSearchBase();
 
-    QVariantList tempScaleArr;
     QString selectedTestID;
     UserBodyTestInfoModel errorTestModel;
     bool isMenstruation = false;
     std::unique_ptr<GuestWeighingHome> m_home;
+    // Owned as a child; null without the measuring screens.
+    ScaleMeasurementReceiver* m_road = nullptr;
     float m_vistorHeight = 0;
     qint32 m_vistorGender = 0;
     QString m_vistorBirthdate;

@@ -2,6 +2,7 @@
 
 #include "Measure/BluetoothConnectingView.h"
 #include "Measure/BodyAssessmentMainView.h"
+#include "Measure/MeasuringOverlay.h"
 #include "Measure/PlaySoundHelper.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/State/AppDelegate.h"
@@ -266,10 +267,26 @@ void HomeMainPage::stopPlayMusicImageViews_HomeMain_Version_2_5(QObject* sender)
 
 // --- The measuring road ------------------------------------------------------------
 
-void HomeMainPage::jssbsj(const Notification& notification)
+ScaleMeasurementReceiver* HomeMainPage::measurementReceiver()
 {
-    if (m_measuringRoad)
-        m_measuringRoad->jssbsj(notification);
+    return m_measuringRoad.data();
+}
+
+void HomeMainPage::theScaleBeginLoading()
+{
+    AllControlViewController::fadeOutTheResultCards(m_host);
+    QPointer<AllControlViewController> host = m_host;
+    MeasuringOverlay::show(m_host, [host] {
+        if (host)
+            host->removeScaleLoading();
+    });
+    setSound_type(2);
+    playSound();
+}
+
+void HomeMainPage::endTheScaleLoading()
+{
+    MeasuringOverlay::end();
 }
 
 void HomeMainPage::deleteNotUnderUser(const QString& userId)

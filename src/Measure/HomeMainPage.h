@@ -60,7 +60,9 @@ public:
     void startPlayMusicImageViews_HomeMain_Version_2_5(QObject* sender) override;
     void stopPlayMusicImageViews_HomeMain_Version_2_5(QObject* sender) override;
     // The measuring road's work.
-    void jssbsj(const Notification& notification) override;
+    ScaleMeasurementReceiver* measurementReceiver() override;
+    void theScaleBeginLoading() override;
+    void endTheScaleLoading() override;
     void deleteNotUnderUser(const QString& userId) override;
     void showScaleSuccessView() override;
     void showScaleErrorView() override;

@@ -2,6 +2,7 @@
 
 #include "Measure/BluetoothConnectingView.h"
 #include "Measure/HomeMainView.h"
+#include "Measure/MeasuringOverlay.h"
 #include "Measure/MeasuringRoad.h"
 #include "Measure/PlaySoundHelper.h"
 #include "Measure/ScaleErrorAlertView.h"
@@ -163,14 +164,21 @@ std::unique_ptr<GuestWeighingHome> MeasureGuestWeighingKit::makeHome(ViewControl
     return std::make_unique<guest_kit::GuestHome>(screen, delegate);
 }
 
-std::optional<WeighedMeasurement> MeasureGuestWeighingKit::readMeasurement(const QVariantList& data) const
+static_assert(GuestWeighingKit::kWeighingLimitMs == MeasuringOverlay::kLimitMs, "one limit for every weighing");
+
+void MeasureGuestWeighingKit::showTheWeighing(QObject* target, std::function<void()> onLimit)
 {
-    return MeasuringRoad::readMeasurement(data);
+    MeasuringOverlay::show(target, std::move(onLimit));
 }
 
-std::optional<int> MeasureGuestWeighingKit::ageOfUser(const QString& userId) const
+void MeasureGuestWeighingKit::endTheWeighing()
 {
-    return MeasuringRoad::ageOfUser(userId);
+    MeasuringOverlay::end();
+}
+
+ScaleMeasurementReceiver* MeasureGuestWeighingKit::makeRoad(WeighingPolicy* policy, QObject* parent)
+{
+    return new MeasuringRoad(policy, parent);
 }
 
 void MeasureGuestWeighingKit::showScaleSuccessView(QWidget* screen, bool forAMan, std::function<void(bool periodOn)> confirm)

@@ -1,6 +1,7 @@
 #include "Measure/MeasuringRoad.h"
 
 #include "Measure/BodyAssessmentMainView.h"
+#include "Measure/MeasuringOverlay.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/Backend/RequestManager.h"
@@ -16,7 +17,6 @@
 #include "platform/Animation.h"
 #include "platform/DeviceScreen.h"
 #include "platform/LogCategories.h"
-#include "platform/NotificationCenter.h"
 #include "platform/PlatformClock.h"
 #include "platform/Switch.h"
 #include "platform/TextValue.h"
@@ -29,6 +29,7 @@
 
 namespace measuring_road {
 
+const QString kWeightRefused = QStringLiteral("您的体重异常，请重新称量！");
 const QString kUploadingTitle = QStringLiteral("正在上传数据，请稍候...");
 const QString kSubmittingTitle = QStringLiteral("提交中，请稍候...");
 const QString kSubmittedMessage = QStringLiteral("数据上传成功！");
@@ -54,43 +55,16 @@ int statusOf(const QJsonObject& answer)
     return integerMember(answer.value(QStringLiteral("status")));
 }
 
+// The weight as its text reads: the scale sends raw bytes, and one that is
+// no number reads as no weight.
+double weightOf(const ScaleMeasurement& measurement)
+{
+    return std::isfinite(measurement.weight) ? double(measurement.weight) : 0.0;
+}
+
 bool isMissingUser(const QString& userId)
 {
     return userId.isEmpty() || userId == QLatin1String("(null)");
-}
-
-// A text of the measurement: texts as they came, numbers as the platform
-// writes them; anything else is not a value.
-std::optional<QString> measurementText(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::QString:
-        return value.toString();
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        return TextValue::describe(QJsonValue::fromVariant(value));
-    default:
-        return std::nullopt;
-    }
-}
-
-std::optional<QStringList> fiveTexts(const QVariant& values)
-{
-    if (values.typeId() != QMetaType::QVariantList && values.typeId() != QMetaType::QStringList)
-        return std::nullopt;
-    const QVariantList list = values.toList();
-    if (list.size() != 5)
-        return std::nullopt;
-    QStringList texts;
-    for (const QVariant& value : list) {
-        const std::optional<QString> text = measurementText(value);
-        if (!text)
-            return std::nullopt;
-        texts.append(*text);
-    }
-    return texts;
 }
 
 // The card sits centred in its backdrop, moved down by its translation.
@@ -132,7 +106,15 @@ void animateBackdrop(QWidget* backdrop, const QColor& to, std::function<void()> 
 
 MeasuringRoad::MeasuringRoad(AllControlViewController* host, QObject* parent)
     : QObject(parent)
+    , m_policy(this)
     , m_host(host)
+{
+    setObjectName(QStringLiteral("measuringRoad"));
+}
+
+MeasuringRoad::MeasuringRoad(WeighingPolicy* policy, QObject* parent)
+    : QObject(parent)
+    , m_policy(policy)
 {
     setObjectName(QStringLiteral("measuringRoad"));
 }
@@ -140,38 +122,6 @@ MeasuringRoad::MeasuringRoad(AllControlViewController* host, QObject* parent)
 MainScreenHomePage* MeasuringRoad::homePage() const
 {
     return m_host ? m_host->getHomePage() : nullptr;
-}
-
-BLEModel* MeasuringRoad::bleModel() const
-{
-    BluetoothManager* manager = m_host ? m_host->getBluetoothManager() : nullptr;
-    return manager ? manager->bleModel() : nullptr;
-}
-
-void MeasuringRoad::playPrompt(quint64 soundType)
-{
-    if (MainScreenHomePage* page = homePage()) {
-        page->setSound_type(soundType);
-        page->playSound();
-        page->setSound_type(measuring_road::kNextPrompt);
-    }
-}
-
-// --- The measurement --------------------------------------------------------------
-
-std::optional<MeasuringRoad::Measurement> MeasuringRoad::readMeasurement(const QVariantList& data)
-{
-    if (data.size() != 3)
-        return std::nullopt;
-    const QVariantMap weight = data.at(0).toMap();
-    const QVariantMap first = data.at(1).toMap();
-    const QVariantMap second = data.at(2).toMap();
-    const std::optional<QString> weightText = measuring_road::measurementText(weight.value(QStringLiteral("weight")));
-    const std::optional<QStringList> firstTexts = measuring_road::fiveTexts(first.value(QStringLiteral("ZL0x1")));
-    const std::optional<QStringList> secondTexts = measuring_road::fiveTexts(second.value(QStringLiteral("ZL0x7")));
-    if (!weightText || !firstTexts || !secondTexts)
-        return std::nullopt;
-    return Measurement{*weightText, *firstTexts, *secondTexts};
 }
 
 std::optional<int> MeasuringRoad::ageOfUser(const QString& userId)
@@ -186,63 +136,58 @@ std::optional<int> MeasuringRoad::ageOfUser(const QString& userId)
     return Unity::getAgeFromTwoDateComponents(birth.date(), PlatformClock::instance().now().date());
 }
 
-void MeasuringRoad::jssbsj(const Notification& notification)
+// --- The road --------------------------------------------------------------------
+
+void MeasuringRoad::scaleMeasured(const ScaleMeasurement& measurement)
 {
-    if (!m_host)
+    if (!m_policy->weighingScreen())
         return;
-    if (AllControlViewController* main = AppDelegate::getInstance()->allControlViewController())
-        main->theScaleEndLoading();
-
-    // No measurement with it: the repeat after a silent re-login. Only a
-    // good measurement is kept for that repeat.
-    const QString dataKey = QStringLiteral("data");
-    const QVariant given = notification.userInfo.value(dataKey);
-    const QVariantList data = !notification.userInfo.contains(dataKey) ? m_host->getTempScaleArr()
-                              : given.typeId() == QMetaType::QVariantList ? given.toList()
-                                                                          : QVariantList();
-    const std::optional<Measurement> measurement = readMeasurement(data);
-    if (!measurement) {
-        qCWarning(lcBle) << "a measurement without a weight and two times five impedances is not uploaded";
-        Unity::showSystemAlertWithMessage(QStringLiteral("您的体重异常，请重新称量！"), m_host);
-        if (BLEModel* model = bleModel())
-            model->sendDataToScaleNull();
-        return;
-    }
-    m_host->setTempScaleArr(data);
-
-    // An unknown age counts as an adult's: the weight rule is the safer side.
-    const QString userId = AppDelegate::getInstance()->currentID();
-    const int age = ageOfUser(userId).value_or(kAdultAge);
-    if (age >= kAdultAge && TextValue::doubleValue(measurement->weight) < kAdultMinimumWeight) {
-        Unity::showSystemAlertWithMessage(QStringLiteral("您的体重异常，请重新称量！"), m_host);
-        if (BLEModel* model = bleModel())
-            model->sendDataToScaleNull();
-        return;
-    }
-
-    Unity::addLoadingView(m_host, measuring_road::kUploadingTitle);
-    if (measuring_road::isMissingUser(userId)) {
-        Unity::showSystemAlertWithMessage(QStringLiteral("程序数据异常！请退出程序再试！"), m_host);
-        Unity::removeLoadingView(m_host);
-        return;
-    }
-    upload(*measurement);
+    m_measurement = measurement;
+    weigh(measurement);
 }
 
-void MeasuringRoad::upload(const Measurement& measurement)
+void MeasuringRoad::weigh(const ScaleMeasurement& measurement)
 {
-    AppDelegate* app = AppDelegate::getInstance();
-    RequestManager::Parameters parameters{{QStringLiteral("userid"), app->currentID()},
-                                          {QStringLiteral("Weight"), measurement.weight},
-                                          {QStringLiteral("ut"), app->token()}};
+    ViewController* screen = m_policy->weighingScreen();
+    if (!screen)
+        return;
+    // The prompts go on: the result's own prompt replaces the beep.
+    MeasuringOverlay::end();
+
+    // An unknown age counts as an adult's: the weight rule is the safer side.
+    const QString userId = m_policy->weighedUser();
+    const int age = ageOfUser(userId).value_or(kAdultAge);
+    if (age >= kAdultAge && measuring_road::weightOf(measurement) < m_policy->adultMinimumWeight()) {
+        Unity::showSystemAlertWithMessage(measuring_road::kWeightRefused, screen);
+        if (BLEModel* model = m_policy->scaleLink())
+            model->sendDataToScaleNull();
+        return;
+    }
+
+    Unity::addLoadingView(screen, measuring_road::kUploadingTitle);
+    if (measuring_road::isMissingUser(userId)) {
+        Unity::showSystemAlertWithMessage(QStringLiteral("程序数据异常！请退出程序再试！"), screen);
+        Unity::removeLoadingView(screen);
+        return;
+    }
+    upload(measurement);
+}
+
+void MeasuringRoad::upload(const ScaleMeasurement& measurement)
+{
+    ViewController* screen = m_policy->weighingScreen();
+    RequestManager::Parameters parameters = m_policy->uploadParameters();
+    parameters.insert(QStringLiteral("Weight"), measurement.weightText());
+    const QStringList first = measurement.impedanceTexts(0);
+    const QStringList second = measurement.impedanceTexts(1);
     for (int i = 0; i < 5; ++i) {
-        parameters.insert(QStringLiteral("R1%1").arg(i), measurement.firstImpedances.at(i));
-        parameters.insert(QStringLiteral("R2%1").arg(i), measurement.secondImpedances.at(i));
+        parameters.insert(QStringLiteral("R1%1").arg(i), first.at(i));
+        parameters.insert(QStringLiteral("R2%1").arg(i), second.at(i));
     }
     QPointer<MeasuringRoad> self(this);
-    auto hold = m_host->keepAlive();
+    auto hold = screen->keepAlive();
     RequestManager::POST(
-        NetworkURLManager::getPostTestValueToServerURL().toString(), parameters,
+        m_policy->uploadPath(), parameters,
         [self, hold](RequestTask*, const QJsonObject& answer) {
             if (self)
                 self->uploadAnswered(answer);
@@ -256,71 +201,152 @@ void MeasuringRoad::upload(const Measurement& measurement)
 
 void MeasuringRoad::uploadAnswered(const QJsonObject& answer)
 {
-    if (!m_host)
+    ViewController* screen = m_policy->weighingScreen();
+    if (!screen)
         return;
-    Unity::removeLoadingView(m_host);
-    const int status = measuring_road::statusOf(answer);
+    Unity::removeLoadingView(screen);
+    const int status = m_policy->statusOf(answer);
     if (status == 0) {
-        playPrompt(measuring_road::kEndPrompt);
-        // Success without a record: nothing to show, store or send, and
-        // nothing to weigh again for either.
+        m_policy->playPrompt(measuring_road::kEndPrompt);
         const std::optional<QJsonObject> data = ReplyEnvelope::objectMember(answer, QStringLiteral("data"));
-        if (!data)
+        if (!data) {
+            m_policy->noResult();
             return;
+        }
         UserBodyTestInfoModel record;
         record.parseDataFromDataDict(*data);
-        showTheResult(record);
+        m_policy->showTheResult(record, *data);
         return;
     }
     if (status == 3) {
         QPointer<MeasuringRoad> self(this);
         Unity::reLoginThenRepeat(
-                    m_host.data(), [self] {
-                        if (self)
-                            self->jssbsj(Notification{});
-                    },
-                    m_host->keepAlive());
+            screen,
+            [self] {
+                if (self && self->m_measurement)
+                    self->weigh(*self->m_measurement);
+            },
+            screen->keepAlive());
         return;
     }
 
-    AppDelegate* app = AppDelegate::getInstance();
     const int error = ReplyEnvelope::numericError(answer);
     const std::optional<QJsonObject> abnormal = ReplyEnvelope::objectMember(answer, QStringLiteral("error_message"));
     if (error == kAbnormalResult && abnormal) {
-        m_host->setSelectedTestID(TextValue::describe(*abnormal, QStringLiteral("id")));
         UserBodyTestInfoModel record;
         record.parseDataFromDataDict(*abnormal);
-        m_host->setErrorTestModel(record);
-        m_host->showScaleErrorView();
+        m_policy->showTheAbnormalResult(TextValue::describe(*abnormal, QStringLiteral("id")), record);
         const QString fatRate = TextValue::describe(*abnormal, QStringLiteral("bodyfatrate"));
-        if (BLEModel* model = bleModel())
+        if (BLEModel* model = m_policy->scaleLink())
             model->sendDataToScaleValue(TextValue::floatValue(fatRate));
-        playPrompt(measuring_road::kEndPrompt);
+        m_policy->playPrompt(measuring_road::kEndPrompt);
         return;
     }
-    if (error == kUserGone) {
-        m_host->cleanTheCancelAccount(app->currentID());
-    } else if (error == kNoLongerAClient || error == kNoLongerAFamilyMember) {
-        deleteNotUnderUser(app->currentID());
+    if (m_policy->actOnError(error)) {
     } else if (!ReplyEnvelope::errorMessage(answer).isEmpty()) {
         Unity::showTheErrorAlertWhenServerError(answer);
     } else {
-        Unity::showSystemAlertWithMessage(QStringLiteral("上传数据失败，请稍候再试！"), m_host);
+        Unity::showSystemAlertWithMessage(QStringLiteral("上传数据失败，请稍候再试！"), screen);
     }
     closingSteps();
 }
 
-void MeasuringRoad::showTheResult(const UserBodyTestInfoModel& record)
+void MeasuringRoad::uploadFailed()
+{
+    ViewController* screen = m_policy->weighingScreen();
+    if (!screen)
+        return;
+    Unity::removeLoadingView(screen);
+    Unity::showTheErrorWhenNetworkConnetFailed();
+    if (m_policy->failureSendsTheNullResult()) {
+        closingSteps();
+        return;
+    }
+    m_policy->playPrompt(measuring_road::kFailurePrompt);
+}
+
+void MeasuringRoad::closingSteps()
+{
+    if (BLEModel* model = m_policy->scaleLink())
+        model->sendDataToScaleNull();
+    m_policy->playPrompt(measuring_road::kFailurePrompt);
+}
+
+// --- The main screen's policy -------------------------------------------------------
+
+ViewController* MeasuringRoad::weighingScreen() const
+{
+    return m_host.data();
+}
+
+QString MeasuringRoad::weighedUser() const
+{
+    return AppDelegate::getInstance()->currentID();
+}
+
+QString MeasuringRoad::uploadPath() const
+{
+    return NetworkURLManager::getPostTestValueToServerURL().toString();
+}
+
+QVariantMap MeasuringRoad::uploadParameters() const
+{
+    AppDelegate* app = AppDelegate::getInstance();
+    return {{QStringLiteral("userid"), app->currentID()}, {QStringLiteral("ut"), app->token()}};
+}
+
+int MeasuringRoad::statusOf(const QJsonObject& answer) const
+{
+    return measuring_road::statusOf(answer);
+}
+
+BLEModel* MeasuringRoad::scaleLink() const
+{
+    BluetoothManager* manager = m_host ? m_host->getBluetoothManager() : nullptr;
+    return manager ? manager->bleModel() : nullptr;
+}
+
+void MeasuringRoad::playPrompt(quint64 soundType)
+{
+    if (MainScreenHomePage* page = homePage()) {
+        page->setSound_type(soundType);
+        page->playSound();
+        page->setSound_type(measuring_road::kNextPrompt);
+    }
+}
+
+void MeasuringRoad::showTheResult(const UserBodyTestInfoModel& record, const QJsonObject&)
 {
     showOnTheAssessmentTab(record);
     CoreDataManager::manager()->addTestDataIntoDataSourve(record);
     if (MainScreenHomePage* page = homePage())
         page->refeshTheScrollViewShow();
     // The store holds the new record by now: the scale gets its value.
-    if (BLEModel* model = bleModel())
+    if (BLEModel* model = scaleLink())
         model->sendDataToScale();
     m_host->setSelectedTestID(record.user_testid());
     m_host->showScaleSuccessView();
+}
+
+void MeasuringRoad::showTheAbnormalResult(const QString& recordId, const UserBodyTestInfoModel& record)
+{
+    m_host->setSelectedTestID(recordId);
+    m_host->setErrorTestModel(record);
+    m_host->showScaleErrorView();
+}
+
+bool MeasuringRoad::actOnError(int error)
+{
+    const QString userId = AppDelegate::getInstance()->currentID();
+    if (error == kUserGone) {
+        m_host->cleanTheCancelAccount(userId);
+        return true;
+    }
+    if (error == kNoLongerAClient || error == kNoLongerAFamilyMember) {
+        deleteNotUnderUser(userId);
+        return true;
+    }
+    return false;
 }
 
 void MeasuringRoad::showOnTheAssessmentTab(const UserBodyTestInfoModel& record)
@@ -331,22 +357,6 @@ void MeasuringRoad::showOnTheAssessmentTab(const UserBodyTestInfoModel& record)
     assessment->refreshTheData(&record);
     if (assessment->birthDayLabel)
         assessment->birthDayLabel->setText(record.user_testTime().section(QLatin1Char('T'), 0, 0));
-}
-
-void MeasuringRoad::uploadFailed()
-{
-    if (!m_host)
-        return;
-    Unity::removeLoadingView(m_host);
-    Unity::showTheErrorWhenNetworkConnetFailed();
-    closingSteps();
-}
-
-void MeasuringRoad::closingSteps()
-{
-    if (BLEModel* model = bleModel())
-        model->sendDataToScaleNull();
-    playPrompt(measuring_road::kFailurePrompt);
 }
 
 // --- A user no longer under this account --------------------------------------------

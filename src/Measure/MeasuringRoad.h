@@ -4,13 +4,14 @@
 
 #include "Measure/ScaleErrorAlertView.h"
 #include "Measure/ScaleSuccessAlertView.h"
+#include "PublicClasses/Bluetooth/ScaleMeasurement.h"
+#include "PublicClasses/Bluetooth/ScaleWeighingScreen.h"
 #include "PublicClasses/Screens/GuestWeighingKit.h"
 
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantList>
 
 #include <optional>
 
@@ -18,20 +19,26 @@ class AllControlViewController;
 class BLEModel;
 class ViewController;
 class MainScreenHomePage;
-class Notification;
 class UserBodyTestInfoModel;
 
-// The measuring road of the main screen, from a measurement to its stored
-// result: the weight check, the upload, what each answer of the backend
-// does (result, abnormal result, a user no longer under this account, any
-// failure), the result frame to the scale and the voice prompts, the two
-// result cards and the confirmation of their record. It works on the main
-// screen's state (tempScaleArr, selectedTestID, errorTestModel,
-// isMenstruation) and is owned by the main screen's home page.
-class MeasuringRoad : public QObject, public ScaleErrorAlertViewDelegate, public ScaleSuccessAlertViewDelegate {
+// The measuring road, from a measurement to its stored result: the weight
+// check, the upload, what each answer of the backend does (result, abnormal
+// result, an error the screen acts on, any failure), the result frame to
+// the scale and the voice prompts. What differs between the screens that
+// weigh is their WeighingPolicy's. The main screen's road is its own policy:
+// it works on the main screen's state (selectedTestID, errorTestModel,
+// isMenstruation), shows the two result cards and confirms their record, and
+// is owned by the main screen's home page. The guest weighing screen's road
+// comes with its policy from GuestWeighingKit.
+class MeasuringRoad : public QObject,
+                      public ScaleMeasurementReceiver,
+                      private WeighingPolicy,
+                      public ScaleErrorAlertViewDelegate,
+                      public ScaleSuccessAlertViewDelegate {
     Q_OBJECT
 public:
-    // Adults under this weight are not uploaded: no person weighs so little.
+    // Adults under this weight are not uploaded on the main screen: no
+    // person weighs so little.
     static constexpr double kAdultMinimumWeight = 35.0;
     static constexpr int kAdultAge = 18;
     // Backend error codes of the upload.
@@ -45,13 +52,18 @@ public:
     static constexpr qint64 kBackdropFadeMs = 300;
     static constexpr qint64 kCardSlideMs = 200;
 
+    // The main screen's road.
     explicit MeasuringRoad(AllControlViewController* host, QObject* parent = nullptr);
+    // Another screen's road, by its policy (not owned; it outlives the road).
+    MeasuringRoad(WeighingPolicy* policy, QObject* parent);
 
-    // A measurement from the scale link (user info "data"), or, without one,
-    // the repeat of the last one after a silent re-login.
-    void jssbsj(const Notification& notification);
+    // A measurement from the scale link: kept for the repeat after a silent
+    // re-login, and weighed.
+    void scaleMeasured(const ScaleMeasurement& measurement) override;
     // The user is no longer a client or family member of this account.
     void deleteNotUnderUser(const QString& userId);
+    // The last measurement weighed, which a silent re-login repeats.
+    const std::optional<ScaleMeasurement>& keptMeasurement() const { return m_measurement; }
 
     // The result cards over the main screen.
     void showScaleSuccessView();
@@ -66,11 +78,7 @@ public:
     // profile has no birthday that reads as a day.
     static std::optional<int> ageOfUser(const QString& userId);
 
-    // What the guest weighing screen does alike: the measurement read, the
-    // cards and the record's mark.
-
-    using Measurement = WeighedMeasurement;
-    static std::optional<Measurement> readMeasurement(const QVariantList& data);
+    // What the guest weighing screen's cards do alike.
 
     // The dimmed backdrop over the screen, fading in.
     static QWidget* makeBackdrop(QWidget* screen, qint64 tag);
@@ -88,15 +96,27 @@ public:
                                  std::function<void(const QJsonObject& answer)> kept, std::function<void()> repeat);
 
 private:
-
-    void upload(const Measurement& measurement);
+    void weigh(const ScaleMeasurement& measurement);
+    void upload(const ScaleMeasurement& measurement);
     void uploadAnswered(const QJsonObject& answer);
     void uploadFailed();
-    void showTheResult(const UserBodyTestInfoModel& record);
     // The null result to the scale and the failure prompt.
     void closingSteps();
-    // Plays a prompt and leaves the after-connect prompt as the next one.
-    void playPrompt(quint64 soundType);
+
+    // The main screen's policy.
+    ViewController* weighingScreen() const override;
+    QString weighedUser() const override;
+    double adultMinimumWeight() const override { return kAdultMinimumWeight; }
+    QString uploadPath() const override;
+    QVariantMap uploadParameters() const override;
+    int statusOf(const QJsonObject& answer) const override;
+    BLEModel* scaleLink() const override;
+    void playPrompt(quint64 soundType) override;
+    void showTheResult(const UserBodyTestInfoModel& record, const QJsonObject& data) override;
+    void noResult() override {}
+    void showTheAbnormalResult(const QString& recordId, const UserBodyTestInfoModel& record) override;
+    bool actOnError(int error) override;
+    bool failureSendsTheNullResult() const override { return true; }
 
     // Sends the success card's confirmation of that record.
     void sendSuccessConfirmation(const QString& recordId);
@@ -104,7 +124,9 @@ private:
     void showOnTheAssessmentTab(const UserBodyTestInfoModel& record);
 
     MainScreenHomePage* homePage() const;
-    BLEModel* bleModel() const;
 
+    WeighingPolicy* m_policy = nullptr;
     QPointer<AllControlViewController> m_host;
+    // The last measurement weighed, repeated after a silent re-login.
+    std::optional<ScaleMeasurement> m_measurement;
 };

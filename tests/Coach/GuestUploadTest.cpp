@@ -1,5 +1,6 @@
 #include "GuestWeighFixture.h"
 
+#include "Measure/MeasuringRoad.h"
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "platform/Keychain.h"
 
@@ -102,7 +103,10 @@ TEST_F(GuestUpload, theFifteenFieldsGoOutAndAnExpiredSessionRepeatsTheSameMeasur
     ASSERT_EQ(results.size(), 1) << "nothing went to the scale before the repeat";
     EXPECT_NEAR(results.first(), 21.01f, 0.001);
     EXPECT_EQ(mainScreen()->vistorMeasureID(), QStringLiteral("801"));
-    EXPECT_EQ(screen->getTempScaleArr().size(), 3);
+    auto* road = screen->findChild<MeasuringRoad*>(QStringLiteral("measuringRoad"));
+    ASSERT_NE(road, nullptr);
+    ASSERT_TRUE(road->keptMeasurement().has_value());
+    EXPECT_EQ(road->keptMeasurement()->weightText(), QStringLiteral("62.500000"));
 }
 
 TEST_F(GuestUpload, eachAnswerEndsWithItsCardAlertFramePromptAndStore)

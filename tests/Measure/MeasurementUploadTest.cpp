@@ -8,6 +8,7 @@
 
 #include <QJsonArray>
 
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -261,25 +262,23 @@ TEST_F(MeasurementUpload, aUserNoLongerUnderTheAccountIsCleanedUpLocally)
     }
 }
 
-TEST_F(MeasurementUpload, aMeasurementWithoutItsValuesIsRefusedAndNothingIsRepeatedFromIt)
+// The scale sends its weight as four raw bytes: one that is no number reads
+// as no weight, which no adult (nor anyone of unknown age) has.
+TEST_F(MeasurementUpload, aMeasurementWhoseWeightIsNoNumberIsRefused)
 {
-    SimulatedScale* scale = linkScaleOf(62.5f);
-    const qsizetype frames = scale->receivedFrames().size();
-    const QString name = QString::fromLatin1(BLUETOOTHMANAGER_JSSBSJBLUETOOTHMANAGER_JSSBSJ);
-    const QList<QVariant> broken{
-        QStringLiteral("not a list"),
-        QVariantList{QVariantMap{{QStringLiteral("weight"), QStringLiteral("62.5")}}},
-        QVariantList{QVariantMap{{QStringLiteral("weight"), QStringLiteral("62.5")}},
-                     QVariantMap{{QStringLiteral("ZL0x1"), QStringList{QStringLiteral("1")}}},
-                     QVariantMap{{QStringLiteral("ZL0x7"), QStringList(5, QStringLiteral("400"))}}},
-    };
-    for (const QVariant& data : broken) {
-        NotificationCenter::defaultCenter().postNotificationName(name, QVariant(), {{QStringLiteral("data"), data}});
+    const QList<float> broken{std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity()};
+    QList<float> shown;
+    for (const float weight : broken) {
+        SCOPED_TRACE(weight);
+        SimulatedScale* scale = linkScaleOf(weight);
+        const qsizetype frames = scale->receivedFrames().size();
+        stepOnAndWeigh(scale);
         EXPECT_EQ(alertMessages(), QStringList{kWeightAlert});
         dismissAlerts();
+        shown += resultsShown(scale, frames);
     }
     advance(100);
     EXPECT_EQ(backend().countTo(kUploadPath), 0);
-    EXPECT_EQ(resultsShown(scale, frames), QList<float>(broken.size(), 0.0f));
-    EXPECT_TRUE(mainScreen()->getTempScaleArr().isEmpty());
+    EXPECT_EQ(shown, QList<float>(broken.size(), 0.0f));
 }

@@ -4,6 +4,7 @@
 #include "Measure/ShapingPlanPage.h"
 #include "Measure/StageBarView.h"
 #include "PublicClasses/Widgets/NoNetworkView.h"
+#include "PublicClasses/Bluetooth/ScaleWeighingScreen.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ViewStyle.h"
 
@@ -14,9 +15,10 @@ namespace {
 
 int scaleObservations(QObject* observer)
 {
-    int count = 0;
+    // The link's three notifications and its measurements.
+    int count = ScaleMeasurementListeners::isListening(observer) ? 1 : 0;
     for (const char* name : {BLUETOOTHMANAGER_LJSBCGBLUETOOTHMANAGER_LJSBCG, BLUETOOTHMANAGER_LJSBSBBLUETOOTHMANAGER_LJSBSB,
-                             BLUETOOTHMANAGER_JSSBSJBLUETOOTHMANAGER_JSSBSJ, CANCLESEARCHBLUETOOTH})
+                             CANCLESEARCHBLUETOOTH})
         count += NotificationCenter::defaultCenter().observationCount(observer, QString::fromLatin1(name));
     return count;
 }

@@ -1,5 +1,6 @@
 #include "ScaleOnMainScreen.h"
 
+#include "Measure/MeasuringOverlay.h"
 #include "PublicClasses/Bluetooth/ScaleLinkAccess.h"
 #include "PublicClasses/Widgets/LoadingView.h"
 #include "PublicClasses/Widgets/MyCustomTabBar.h"
@@ -34,7 +35,7 @@ protected:
     // ends show.
     SimulatedScale* linkedScale()
     {
-        SimulatedScale* scale = addScale(QStringLiteral("QEMV-01"), 0x18F0, 10 * AllControlViewController::kScaleLoadingLimitMs);
+        SimulatedScale* scale = addScale(QStringLiteral("QEMV-01"), 0x18F0, 10 * MeasuringOverlay::kLimitMs);
         linkTo(QStringLiteral("QEMV-01"));
         EXPECT_TRUE(ScaleLinkAccess::isScaleLinked());
         return scale;
@@ -55,7 +56,7 @@ TEST_F(WeighingOverlay, aProfileRequestShowsTheOverlayUntilItsMinuteIsOver)
     saveScreenshot(QStringLiteral("weighing_overlay"));
 
     // The scale never measures: the overlay ends a minute after it began.
-    advance(AllControlViewController::kScaleLoadingLimitMs - 100);
+    advance(MeasuringOverlay::kLimitMs - 100);
     EXPECT_TRUE(weighingShown());
     advance(100);
     EXPECT_TRUE(nothingShown());
@@ -92,7 +93,7 @@ TEST_F(WeighingOverlay, aLostLinkEndsTheWeighingAtOnceAndTheNextWeighingGetsItsO
     scale->stepOn();
     advance(50);
     ASSERT_TRUE(weighingShown());
-    advance(AllControlViewController::kScaleLoadingLimitMs - 1000);
+    advance(MeasuringOverlay::kLimitMs - 1000);
     EXPECT_TRUE(weighingShown());
 }
 
@@ -109,7 +110,7 @@ TEST_F(WeighingOverlay, aMeasurementEndsTheOverlayAndANewWeighingClearsTheLastCa
 
     mainScreen()->theScaleEndLoading();
     EXPECT_TRUE(nothingShown());
-    advance(AllControlViewController::kScaleLoadingLimitMs);
+    advance(MeasuringOverlay::kLimitMs);
     EXPECT_TRUE(nothingShown());
 }
 

@@ -2,8 +2,7 @@
 
 #include "PublicClasses/Bluetooth/BLElib.h"
 #include "PublicClasses/State/AppDelegate.h"
-#include "PublicClasses/State/PublicConstants.h"
-#include "platform/NotificationCenter.h"
+#include "PublicClasses/Bluetooth/ScaleMeasurement.h"
 #include "platform/PlatformClock.h"
 
 void ScaleLinkTestCase::SetUp()
@@ -64,23 +63,18 @@ QByteArray ScaleLinkTestCase::bytes(const char* hexText)
 
 MeasurementListener::MeasurementListener()
 {
-    NotificationCenter::defaultCenter().addObserver(this, QString::fromLatin1(BLUETOOTHMANAGER_JSSBSJBLUETOOTHMANAGER_JSSBSJ),
-                                                    [this](const Notification& note) { records.append(describe(note)); });
+    ScaleMeasurementListeners::listen(this, this);
 }
 
-QString MeasurementListener::describe(const Notification& note)
+MeasurementListener::~MeasurementListener()
 {
-    QStringList parts;
-    if (!note.object.isNull())
-        parts.append(QStringLiteral("object:") + note.object.toString());
-    const QVariant data = note.userInfo.value(QStringLiteral("data"));
-    for (const QVariant& part : data.toList()) {
-        const QVariantMap dict = part.toMap();
-        for (auto it = dict.begin(); it != dict.end(); ++it) {
-            const QString value = it.value().typeId() == QMetaType::QString ? it.value().toString()
-                                                                             : it.value().toStringList().join(QLatin1Char(','));
-            parts.append(it.key() + QLatin1Char(':') + value);
-        }
-    }
-    return parts.join(QStringLiteral(" | "));
+    ScaleMeasurementListeners::stopListening(this);
+}
+
+QString MeasurementListener::describe(const ScaleMeasurement& measurement)
+{
+    return QStringList{QStringLiteral("weight:") + measurement.weightText(),
+                       QStringLiteral("ZL0x1:") + measurement.impedanceTexts(0).join(QLatin1Char(',')),
+                       QStringLiteral("ZL0x7:") + measurement.impedanceTexts(1).join(QLatin1Char(','))}
+        .join(QStringLiteral(" | "));
 }

@@ -12,8 +12,6 @@
 #include <memory>
 #include <string>
 
-struct Notification;
-
 
 class BLElib;
 class BlePeripheral;
@@ -55,14 +53,15 @@ protected:
     std::unique_ptr<WeighingScreenDouble> mainScreen;
 };
 
-// The measurement records posted while it lives, each written as
-// "weight:62.500000 | ZL0x1:480.500000,... | ZL0x7:..." (one part per
-// dictionary of the "data" array, in order; anything else shows up too).
-class MeasurementListener : public QObject {
+// The measurements handed to the listening screens while it lives (it
+// listens too), each written as "weight:62.500000 | ZL0x1:480.500000,... |
+// ZL0x7:..." (the texts the uploads send).
+class MeasurementListener : public QObject, public ScaleMeasurementReceiver {
 public:
     MeasurementListener();
+    ~MeasurementListener() override;
+    void scaleMeasured(const ScaleMeasurement& measurement) override { records.append(describe(measurement)); }
     QStringList records;
 
-    static QString describe(const Notification& note);
+    static QString describe(const ScaleMeasurement& measurement);
 };
-

@@ -2,29 +2,16 @@
 
 #include "PublicClasses/Bluetooth/BluetoothManager.h"
 #include "PublicClasses/Bluetooth/ScaleLinkDisplay.h"
+#include "PublicClasses/Bluetooth/ScaleLinkSeams.h"
 #include "PublicClasses/Bluetooth/ScaleWeighingScreen.h"
-#include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/State/PublicConstants.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "platform/LogCategories.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PlatformClock.h"
 #include "platform/TextValue.h"
-#include "platform/ViewController.h"
 
 #include <QPointer>
-
-namespace {
-// The notification's record of a measurement: its one dictionary form.
-QVariantList measurementRecord(const ScaleMeasurement& measurement)
-{
-    return QVariantList{
-        QVariantMap{{QStringLiteral("weight"), measurement.weightText()}},
-        QVariantMap{{QStringLiteral("ZL0x1"), measurement.impedanceTexts(0)}},
-        QVariantMap{{QStringLiteral("ZL0x7"), measurement.impedanceTexts(1)}},
-    };
-}
-} // namespace
 
 BLEModel::BLEModel(QObject* parent)
     : QObject(parent)
@@ -147,9 +134,7 @@ void BLEModel::didRecieveData(const QByteArray& data)
 bool BLEModel::postMeasurement(const ScaleMeasurement& measurement)
 {
     QPointer<BLEModel> alive(this);
-    NotificationCenter::defaultCenter().postNotificationName(
-        QString::fromLatin1(BLUETOOTHMANAGER_JSSBSJBLUETOOTHMANAGER_JSSBSJ), QVariant(),
-        {{QStringLiteral("data"), measurementRecord(measurement)}});
+    ScaleMeasurementListeners::deliver(measurement);
     return !alive.isNull();
 }
 
@@ -201,21 +186,13 @@ QString BLEModel::weighedUserID() const
         return m_weighedUser();
     if (m_isVistorTest)
         return QStringLiteral("0");
-    return AppDelegate::getInstance()->currentID();
+    return ScaleLinkSeams::viewedUser();
 }
-
-namespace {
-// The main screen when it is one that answers the scale.
-ScaleMainScreen* scaleMainScreen()
-{
-    return dynamic_cast<ScaleMainScreen*>(AppDelegate::getInstance()->allControlViewController<ViewController>());
-}
-} // namespace
 
 void BLEModel::sendUserMsg()
 {
     // Another screen or tab in front: the request is dropped, and the scale not told.
-    ScaleMainScreen* main = scaleMainScreen();
+    ScaleMainScreen* main = ScaleLinkSeams::mainScreen();
     if (!main || main->canScale() == 0)
         return;
     const auto profile = CoreDataManager::manager()->queryUserDetailModel(weighedUserID());
@@ -228,7 +205,7 @@ void BLEModel::sendUserMsg()
             qCWarning(lcBle) << "guest mode without a guest screen: nobody shows the weighing";
         return;
     }
-    if ((main = scaleMainScreen()))
+    if ((main = ScaleLinkSeams::mainScreen()))
         main->theScaleBeginLoading();
 }
 

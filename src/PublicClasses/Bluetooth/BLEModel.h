@@ -29,9 +29,8 @@ class ScaleWeighingScreen;
 // request is answered only while the main screen says it may (canScale), for
 // the weighed user, and the screen that weighs is told the weighing began.
 //
-// A measurement (ScaleMeasurement) is posted as
-// BLUETOOTHMANAGER_JSSBSJBLUETOOTHMANAGER_JSSBSJ with user info
-// {"data": [{"weight": text}, {"ZL0x1": five texts}, {"ZL0x7": five texts}]}.
+// A measurement (ScaleMeasurement) goes, as it is, to the screens that
+// listen for it (ScaleMeasurementListeners).
 //
 // Received chunks take two paths: the byte path assembles one frame at a
 // time, checks it and answers a profile request; the measurement scan
@@ -91,7 +90,7 @@ public:
     void sendDataToScaleNull(const QVariant& unused = QVariant());
 
     // Whose profile and stored result go to the scale: "0" in guest mode,
-    // else the viewed user (AppDelegate currentID). Tests may replace the rule.
+    // else the viewed user (ScaleLinkSeams). Tests may replace the rule.
     using WeighedUserProvider = std::function<QString()>;
     void setWeighedUserProvider(WeighedUserProvider provider);
     QString weighedUserID() const;

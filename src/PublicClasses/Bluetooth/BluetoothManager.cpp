@@ -2,12 +2,12 @@
 
 #include "PublicClasses/Bluetooth/BLEModel.h"
 #include "PublicClasses/Bluetooth/ScaleLinkDisplay.h"
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/Bluetooth/ScaleLinkSeams.h"
+#include "PublicClasses/Bluetooth/ScaleWeighingScreen.h"
 #include "PublicClasses/State/PublicConstants.h"
 #include "platform/ImageView.h"
 #include "platform/LogCategories.h"
 #include "platform/NotificationCenter.h"
-#include "platform/ViewController.h"
 #include "platform/ViewStyle.h"
 
 #include <QLabel>
@@ -84,7 +84,7 @@ QWidget* BluetoothManager::showInBaseView() const
 {
     if (m_showInBaseView)
         return m_showInBaseView.data();
-    return AppDelegate::getInstance()->allControlViewController<ViewController>();
+    return dynamic_cast<QWidget*>(ScaleLinkSeams::mainScreen());
 }
 
 // --- Power state ---------------------------------------------------------------

@@ -2,7 +2,7 @@
 
 #include "PublicClasses/Bluetooth/BLEModel.h"
 #include "PublicClasses/Bluetooth/BluetoothManager.h"
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/Bluetooth/ScaleLinkSeams.h"
 
 // The link is made a second after the main screen loads and is gone with
 // it; every way in reads a missing link as "not linked" and does nothing.
@@ -10,7 +10,7 @@ namespace {
 
 BLEModel* linkModel()
 {
-    BluetoothManager* manager = AppDelegate::getInstance()->blueManager();
+    BluetoothManager* manager = ScaleLinkSeams::link();
     return manager ? manager->bleModel() : nullptr;
 }
 

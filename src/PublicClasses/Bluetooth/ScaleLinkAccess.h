@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-// Null-safe ways into the scale link (AppDelegate.blueManager, its frame
+// Null-safe ways into the scale link (the one ScaleLinkSeams finds, its frame
 // protocol and its transport) for code that must not care whether the link
 // exists yet: a missing link reads as "not linked" and the calls do nothing.
 namespace ScaleLinkAccess {

@@ -5,11 +5,9 @@
 
 #include <array>
 
-// One measurement of the scale, as the scale link passes it between its own
-// classes: the scale sends it as two measurement frames (ScaleFrame), the
-// scan reads it back, and BLEModel turns it into the notification's record
-// {"data": [{"weight": text}, {"ZL0x1": five texts}, {"ZL0x7": five texts}]}
-// only where it posts BLUETOOTHMANAGER_JSSBSJBLUETOOTHMANAGER_JSSBSJ.
+// One measurement of the scale: the scale sends it as two measurement frames
+// (ScaleFrame), the scan reads it back, and BLEModel hands it to the screens
+// that listen (ScaleMeasurementListeners). Its texts are what the uploads send.
 struct ScaleMeasurement {
     // Kilograms: bytes 5-8 of the second frame.
     float weight = 0.0f;

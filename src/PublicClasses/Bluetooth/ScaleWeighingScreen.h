@@ -3,6 +3,8 @@
 #include <QtGlobal>
 
 class ImageView;
+class QObject;
+struct ScaleMeasurement;
 
 // A screen that weighs with the scale link: told once the scale's profile
 // request has been answered, so that it shows the weighing. The main screen
@@ -22,3 +24,27 @@ class ScaleMainScreen : public ScaleWeighingScreen {
 public:
     virtual qint32 canScale() const = 0;
 };
+
+// Takes the scale's measurements: the measuring road of a screen that weighs.
+class ScaleMeasurementReceiver {
+public:
+    virtual ~ScaleMeasurementReceiver() = default;
+    virtual void scaleMeasured(const ScaleMeasurement& measurement) = 0;
+};
+
+// Who takes a measurement now. A screen listens while it may weigh (the main
+// screen while its home tab is in front, the guest screen while it is on
+// top) and hands in the receiver that uploads for it.
+namespace ScaleMeasurementListeners {
+
+// From now until stopListening or until `owner` goes; listening again
+// replaces the owner's receiver. A null receiver listens and takes nothing;
+// a receiver that is a QObject takes nothing once it has gone.
+void listen(QObject* owner, ScaleMeasurementReceiver* receiver);
+void stopListening(const QObject* owner);
+bool isListening(const QObject* owner);
+// To each listener, in the order they began listening; a listener that an
+// earlier one removed is skipped.
+void deliver(const ScaleMeasurement& measurement);
+
+} // namespace ScaleMeasurementListeners

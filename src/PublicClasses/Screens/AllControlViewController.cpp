@@ -6,7 +6,6 @@
 #include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/Bluetooth/BluetoothManager.h"
 #include "PublicClasses/Bluetooth/ScaleLinkAccess.h"
-#include "PublicClasses/Screens/MeasuringOverlay.h"
 #include "PublicClasses/Screens/NoNetConnectViewController.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
 #include "PublicClasses/State/AppDelegate.h"
@@ -501,8 +500,7 @@ void AllControlViewController::observeScaleNotifications()
                        &AllControlViewController::ljsbcg);
     center.addObserver(this, QString::fromLatin1(BLUETOOTHMANAGER_LJSBSBBLUETOOTHMANAGER_LJSBSB),
                        [this](const Notification& notification) { ljsbsb(&notification); });
-    center.addObserver(this, QString::fromLatin1(BLUETOOTHMANAGER_JSSBSJBLUETOOTHMANAGER_JSSBSJ),
-                       &AllControlViewController::jssbsj);
+    ScaleMeasurementListeners::listen(this, homePage ? homePage->measurementReceiver() : nullptr);
     center.addObserver(this, QString::fromLatin1(CANCLESEARCHBLUETOOTH),
                        &AllControlViewController::cancleSearchConnectBlueTooth);
 }
@@ -511,8 +509,9 @@ void AllControlViewController::cleanNotificationObservers()
 {
     NotificationCenter& center = NotificationCenter::defaultCenter();
     for (const char* name : {BLUETOOTHMANAGER_LJSBCGBLUETOOTHMANAGER_LJSBCG, BLUETOOTHMANAGER_LJSBSBBLUETOOTHMANAGER_LJSBSB,
-                             BLUETOOTHMANAGER_JSSBSJBLUETOOTHMANAGER_JSSBSJ, CANCLESEARCHBLUETOOTH})
+                             CANCLESEARCHBLUETOOTH})
         center.removeObserver(this, QString::fromLatin1(name));
+    ScaleMeasurementListeners::stopListening(this);
 }
 
 void AllControlViewController::initBlueTooth()
@@ -530,12 +529,8 @@ void AllControlViewController::initBlueTooth()
 
 void AllControlViewController::theScaleBeginLoading()
 {
-    fadeOutTheResultCards(this);
-    MeasuringOverlay::show(this, [this] { removeScaleLoading(); });
-    if (homePage) {
-        homePage->setSound_type(2);
-        homePage->playSound();
-    }
+    if (homePage)
+        homePage->theScaleBeginLoading();
 }
 
 void AllControlViewController::fadeOutTheResultCards(QWidget* screen)
@@ -560,7 +555,8 @@ void AllControlViewController::fadeOutTheResultCards(QWidget* screen)
 
 void AllControlViewController::endTheScaleLoading()
 {
-    MeasuringOverlay::end();
+    if (homePage)
+        homePage->endTheScaleLoading();
 }
 
 void AllControlViewController::theScaleEndLoading()
@@ -610,7 +606,7 @@ ImageView* AllControlViewController::playMudictImageView() const
     return homePage ? qobject_cast<ImageView*>(homePage->getMusicImageView()) : nullptr;
 }
 
-// The link's displays and the measurement belong to the home page.
+// The link's displays belong to the home page.
 void AllControlViewController::cancleSearchConnectBlueTooth()
 {
     if (homePage)
@@ -627,12 +623,6 @@ void AllControlViewController::ljsbsb(const Notification* notification)
 {
     if (homePage)
         homePage->ljsbsb(notification);
-}
-
-void AllControlViewController::jssbsj(const Notification& notification)
-{
-    if (homePage)
-        homePage->jssbsj(notification);
 }
 
 void AllControlViewController::deleteNotUnderUser(const QString& userId)

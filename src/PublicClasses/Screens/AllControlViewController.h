@@ -4,7 +4,6 @@
 #include "PublicClasses/Records/UserBodyTestInfoModel.h"
 #include "PublicClasses/Records/UserInfoDetailModel.h"
 #include "PublicClasses/Screens/MainScreenPages.h"
-#include "PublicClasses/Screens/MeasuringOverlay.h"
 #include "PublicClasses/Screens/PrintAndShareMainViewDelegate.h"
 #include "PublicClasses/Screens/SetingMainView.h"
 #include "PublicClasses/State/RedDotScreen.h"
@@ -50,7 +49,6 @@ public:
     static constexpr qint64 kBackToHomeAlertTag = 34567;
     static constexpr qint64 kInitBlueToothDelayMs = 1000;
     // A weighing without a measurement ends after this long.
-    static constexpr qint64 kScaleLoadingLimitMs = MeasuringOverlay::kLimitMs;
     // The result cards of the previous weighing, faded out when a new one starts.
     static constexpr qint64 kErrorCardBackdropTag = 99278;
     static constexpr qint64 kSuccessCardBackdropTag = 99279;
@@ -167,8 +165,6 @@ public:
     // The measuring road's state: the measurement last handled (repeated
     // after a silent re-login), the record on the result card, the abnormal
     // record kept for its card, and the period switch of the last kept one.
-    const QVariantList& getTempScaleArr() const { return tempScaleArr; }
-    void setTempScaleArr(const QVariantList& value) { tempScaleArr = value; }
     const QString& getSelectedTestID() const { return selectedTestID; }
     void setSelectedTestID(const QString& value) { selectedTestID = value; }
     const UserBodyTestInfoModel& getErrorTestModel() const { return errorTestModel; }
@@ -182,14 +178,12 @@ public:
     void cancleSearchConnectBlueTooth();
     void ljsbcg(const Notification& notification);
     void ljsbsb(const Notification* notification);
-    // A measurement: the home page's measuring road uploads it.
-    void jssbsj(const Notification& notification);
     // The viewed user is no longer a client or family member of this account.
     void deleteNotUnderUser(const QString& userId);
     // The result cards of an upload.
     void showScaleSuccessView();
     void showScaleErrorView();
-    // Stops observing the scale link's four notifications.
+    // Stops observing the scale link's notifications and its measurements.
     void cleanNotificationObservers();
     // The weighing overlay: shown once the scale's profile request has been
     // answered, ended by a measurement, a lost link or its time limit.
@@ -309,7 +303,6 @@ private:
     std::array<qint32, 1000> weekSelected{};
     qint32 needRefreshTheSettingView = 0;
     bool isSelfChangeInfo = false;
-    QVariantList tempScaleArr;
     QString selectedTestID;
     UserBodyTestInfoModel errorTestModel;
     quint64 soundType = 0;

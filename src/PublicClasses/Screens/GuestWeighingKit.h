@@ -4,24 +4,57 @@
 
 #include <QJsonObject>
 #include <QString>
-#include <QStringList>
-#include <QVariantList>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
-#include <optional>
 
+class BLEModel;
 class ImageView;
 class QObject;
 class QWidget;
+class ScaleMeasurementReceiver;
 class ScrollView;
 class ViewController;
 
-// One measurement as an upload sends it: the scale's texts as received.
-struct WeighedMeasurement {
-    QString weight;
-    QStringList firstImpedances;  // ZL0x1
-    QStringList secondImpedances; // ZL0x7
+// What differs between the screens that weigh on the measuring road: who
+// is weighed, the rule for their weight, how the upload is addressed and
+// where its result goes. The main screen's home page and the guest weighing
+// screen each have one; the road does the rest alike.
+class WeighingPolicy {
+public:
+    virtual ~WeighingPolicy() = default;
+
+    // The screen the road shows its alerts and loading view over, and whose
+    // session it renews; null once gone (the road then stops).
+    virtual ViewController* weighingScreen() const = 0;
+    // The user whose stored profile gives the age for the weight rule, and
+    // who must not be missing.
+    virtual QString weighedUser() const = 0;
+    // Adults lighter than this are refused before any upload.
+    virtual double adultMinimumWeight() const = 0;
+    // The upload's path and its parameters besides the measurement's own.
+    virtual QString uploadPath() const = 0;
+    virtual QVariantMap uploadParameters() const = 0;
+    // The answer's status.
+    virtual int statusOf(const QJsonObject& answer) const = 0;
+    // The scale link's protocol, when a link was made.
+    virtual BLEModel* scaleLink() const = 0;
+    // Plays a voice prompt; the after-connect prompt is the next one.
+    virtual void playPrompt(quint64 soundType) = 0;
+
+    // Success with the computed record (`data`, parsed into `record`):
+    // shown, stored, sent to the scale, and the success card opened.
+    virtual void showTheResult(const UserBodyTestInfoModel& record, const QJsonObject& data) = 0;
+    // Success without a record.
+    virtual void noResult() = 0;
+    // The abnormal result (error 1420), not kept yet: its card opens.
+    virtual void showTheAbnormalResult(const QString& recordId, const UserBodyTestInfoModel& record) = 0;
+    // An error code the screen acts on itself (true); the alert is left out
+    // then, the null result and the failure prompt follow in every case.
+    virtual bool actOnError(int error) = 0;
+    // A lost upload tells the scale there is no result too.
+    virtual bool failureSendsTheNullResult() const = 0;
 };
 
 // What the guest's home view reports to its screen.
@@ -71,16 +104,24 @@ public:
 // the main screen's measuring road.
 class GuestWeighingKit {
 public:
+    // A weighing without a measurement ends after this long.
+    static constexpr qint64 kWeighingLimitMs = 60000;
+
     virtual ~GuestWeighingKit() = default;
 
     // The guest home on the screen; its player's owner is the screen, a
     // ScaleWeighingScreen.
     virtual std::unique_ptr<GuestWeighingHome> makeHome(ViewController* screen, GuestWeighingHomeDelegate* delegate) = 0;
 
-    // A weight and two times five impedances, else nothing.
-    virtual std::optional<WeighedMeasurement> readMeasurement(const QVariantList& data) const = 0;
-    // The stored user's age in whole years today; none without a birthday.
-    virtual std::optional<int> ageOfUser(const QString& userId) const = 0;
+    // The weighing overlay on the key window, one for every screen that
+    // weighs, with its limit: `onLimit` runs when the limit passes (never
+    // after `target` has gone, when one is given).
+    virtual void showTheWeighing(QObject* target, std::function<void()> onLimit) = 0;
+    virtual void endTheWeighing() = 0;
+
+    // The measuring road, weighing by the screen's policy; it takes the
+    // measurements while the screen listens (ScaleMeasurementListeners).
+    virtual ScaleMeasurementReceiver* makeRoad(WeighingPolicy* policy, QObject* parent) = 0;
 
     // The result cards over the screen (dimming layers 99279 and 99278),
     // shorter and without the period row for a man. A card closes itself

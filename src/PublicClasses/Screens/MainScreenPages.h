@@ -11,6 +11,7 @@
 
 class AllControlViewController;
 class Notification;
+class ScaleMeasurementReceiver;
 class QPushButton;
 class ScrollView;
 class QString;
@@ -56,8 +57,14 @@ public:
     // The scale link's notifications while the home page may weigh.
     virtual void ljsbcg(const Notification& notification) = 0;
     virtual void ljsbsb(const Notification* notification) = 0;
-    virtual void jssbsj(const Notification& notification) = 0;
     virtual void cancleSearchConnectBlueTooth() = 0;
+    // Takes the measurements while the main screen listens for them.
+    virtual ScaleMeasurementReceiver* measurementReceiver() = 0;
+    // The weighing overlay over the main screen, once the scale's profile
+    // request has been answered: earlier result cards fade and the weighing
+    // prompt plays. Ended by a measurement, a lost link or its time limit.
+    virtual void theScaleBeginLoading() = 0;
+    virtual void endTheScaleLoading() = 0;
 
     // The measuring road: the clean-up for a user who is no longer a client
     // or family member of this account, and the two result cards.

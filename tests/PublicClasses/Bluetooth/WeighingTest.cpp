@@ -169,6 +169,52 @@ TEST_F(Weighing, linkLostWithTheRadioStartsTheNextLinkClean)
     EXPECT_EQ(listener.records, QStringList{kExampleRecord});
 }
 
+namespace {
+// A screen's road that goes before its screen does.
+class ShortLivedRoad : public QObject, public ScaleMeasurementReceiver {
+public:
+    void scaleMeasured(const ScaleMeasurement&) override { ++measured; }
+    int measured = 0;
+};
+} // namespace
+
+// A measurement goes to each screen listening when it arrives, and to none
+// that stopped, went, or whose road went.
+TEST_F(Weighing, theMeasurementGoesOnlyToTheScreensListeningNow)
+{
+    SimulatedScale* scale = addScale(quietScale());
+    ASSERT_TRUE(link(*model->bleManager(), scale));
+    MeasurementListener first;
+    MeasurementListener stopped;
+    ScaleMeasurementListeners::stopListening(&stopped);
+    auto gone = std::make_unique<MeasurementListener>();
+    const QObject* goneOwner = gone.get();
+    gone.reset();
+    QObject owner;
+    auto road = std::make_unique<ShortLivedRoad>();
+    ScaleMeasurementListeners::listen(&owner, road.get());
+    road.reset();
+    EXPECT_TRUE(ScaleMeasurementListeners::isListening(&owner));
+    // Listening again replaces the receiver.
+    ShortLivedRoad earlier;
+    ShortLivedRoad replaced;
+    QObject again;
+    ScaleMeasurementListeners::listen(&again, &earlier);
+    ScaleMeasurementListeners::listen(&again, &replaced);
+    MeasurementListener last;
+
+    scale->stepOn();
+    advance(2000);
+    EXPECT_EQ(first.records, QStringList{kExampleRecord});
+    EXPECT_EQ(last.records, QStringList{kExampleRecord});
+    EXPECT_TRUE(stopped.records.isEmpty());
+    EXPECT_FALSE(ScaleMeasurementListeners::isListening(goneOwner));
+    EXPECT_EQ(earlier.measured, 0);
+    EXPECT_EQ(replaced.measured, 1);
+    ScaleMeasurementListeners::stopListening(&owner);
+    ScaleMeasurementListeners::stopListening(&again);
+}
+
 // Local runs use the simulated scale on the event loop rather than manual time.
 TEST_F(Weighing, completesOnTheEventLoopToo)
 {

@@ -23,6 +23,7 @@
 #include "platform/Keychain.h"
 #include "platform/LocalNotifications.h"
 #include "platform/NavigationController.h"
+#include "PublicClasses/Bluetooth/ScaleWeighingScreen.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PhoneWindow.h"
 #include "platform/UserDefaults.h"
@@ -41,9 +42,10 @@ const QString kLogoutPath = QString::fromLatin1(BackendPath::User_Logout);
 
 int scaleObservations(QObject* observer)
 {
-    int count = 0;
+    // The link's three notifications and its measurements.
+    int count = ScaleMeasurementListeners::isListening(observer) ? 1 : 0;
     for (const char* name : {BLUETOOTHMANAGER_LJSBCGBLUETOOTHMANAGER_LJSBCG, BLUETOOTHMANAGER_LJSBSBBLUETOOTHMANAGER_LJSBSB,
-                             BLUETOOTHMANAGER_JSSBSJBLUETOOTHMANAGER_JSSBSJ, CANCLESEARCHBLUETOOTH})
+                             CANCLESEARCHBLUETOOTH})
         count += NotificationCenter::defaultCenter().observationCount(observer, QString::fromLatin1(name));
     return count;
 }

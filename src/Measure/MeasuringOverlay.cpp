@@ -1,4 +1,4 @@
-#include "PublicClasses/Screens/MeasuringOverlay.h"
+#include "Measure/MeasuringOverlay.h"
 
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/PhoneApplication.h"
