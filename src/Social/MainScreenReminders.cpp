@@ -2,7 +2,7 @@
 // switch, and the schedule of the reminders.
 #include "PublicClasses/Screens/AllControlViewController.h"
 
-#include "PublicClasses/Screens/WeightRemindRules.h"
+#include "Social/WeightRemindRules.h"
 #include "PublicClasses/State/AppDelegate.h"
 #include "platform/LocalNotifications.h"
 #include "platform/LogCategories.h"
