@@ -120,8 +120,3 @@ QString SocialMainScreenEntries::getSharedPrintURL() const
         return NetworkURLManager::getPrintSharedBodyAssetsViewURL().toString();
     return NetworkURLManager::getPrintSharedBodyThinViewURL().toString();
 }
-
-WeiboMessage SocialMainScreenEntries::messageToShare() const
-{
-    return ShareFlow::messageToShare();
-}

@@ -28,7 +28,6 @@ public:
     void shareVersion_2_5() override;
     QString getSharedPrintURL() const override;
     void printBtnClicked(QObject*) override { printBtnClicked(); }
-    WeiboMessage messageToShare() const override;
 
 private:
     QPointer<AllControlViewController> m_host;

@@ -172,6 +172,4 @@ public:
     virtual std::unique_ptr<MainScreenAssessmentPage> makeAssessmentPage(AllControlViewController* host,
                                                                          QWidget* container) = 0;
     virtual std::unique_ptr<MainScreenPlanPage> makePlanPage(AllControlViewController* host, QWidget* container) = 0;
-    // The weight-goal editor, ready to push.
-    virtual ViewController* makeSettingWeightObjectViewController() = 0;
 };
