@@ -721,32 +721,39 @@ void AllControlViewController::refeshTheHomeViewData()
 
 // --- The features' entries ------------------------------------------------------
 
+namespace {
+
+// A feature's entries, made by the factory on first use.
+template <typename Entries>
+Entries* madeOnce(std::unique_ptr<Entries>& entries, MainScreenPages* maker,
+                  std::unique_ptr<Entries> (MainScreenPages::*make)(AllControlViewController*),
+                  AllControlViewController* host)
+{
+    if (!entries && maker)
+        entries = (maker->*make)(host);
+    return entries.get();
+}
+
+} // namespace
+
 MainScreenMeasureEntries* AllControlViewController::measureEntries()
 {
-    if (!m_measureEntries && pageMaker())
-        m_measureEntries = pageMaker()->makeMeasureEntries(this);
-    return m_measureEntries.get();
+    return madeOnce(m_measureEntries, pageMaker(), &MainScreenPages::makeMeasureEntries, this);
 }
 
 MainScreenAccountEntries* AllControlViewController::accountEntries()
 {
-    if (!m_accountEntries && pageMaker())
-        m_accountEntries = pageMaker()->makeAccountEntries(this);
-    return m_accountEntries.get();
+    return madeOnce(m_accountEntries, pageMaker(), &MainScreenPages::makeAccountEntries, this);
 }
 
 MainScreenCoachEntries* AllControlViewController::coachEntries()
 {
-    if (!m_coachEntries && pageMaker())
-        m_coachEntries = pageMaker()->makeCoachEntries(this);
-    return m_coachEntries.get();
+    return madeOnce(m_coachEntries, pageMaker(), &MainScreenPages::makeCoachEntries, this);
 }
 
 MainScreenSocialEntries* AllControlViewController::socialEntries()
 {
-    if (!m_socialEntries && pageMaker())
-        m_socialEntries = pageMaker()->makeSocialEntries(this);
-    return m_socialEntries.get();
+    return madeOnce(m_socialEntries, pageMaker(), &MainScreenPages::makeSocialEntries, this);
 }
 
 // Each entry is answered by the feature that owns it; without its maker nothing happens.
