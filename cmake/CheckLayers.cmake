@@ -27,16 +27,6 @@ if(NOT SRC_DIR)
 endif()
 get_filename_component(SRC_DIR "${SRC_DIR}" ABSOLUTE)
 
-# TEMPORARY: the scale link still finds the main screen and itself through
-# the window's holder above it, and the weighed user through the session,
-# until it is handed providers instead. Remove
-# each pair as its include goes; nothing else may be added here.
-set(TEMPORARY_EXCEPTIONS
-  "PublicClasses/Bluetooth/BLEModel.cpp -> PublicClasses/State/AppScreens.h"
-  "PublicClasses/Bluetooth/BLEModel.cpp -> PublicClasses/State/Session.h"
-  "PublicClasses/Bluetooth/BluetoothManager.cpp -> PublicClasses/State/AppScreens.h"
-  "PublicClasses/Bluetooth/ScaleLinkAccess.cpp -> PublicClasses/State/AppScreens.h")
-
 # Sets <out_lib> and <out_rank> for a path relative to SRC_DIR; empty lib when
 # the file is in no library's folder.
 function(layer_of relpath out_lib out_rank)
@@ -115,9 +105,6 @@ foreach(file IN LISTS files)
       continue()
     endif()
     if(target_lib STREQUAL "" OR NOT target_rank LESS rank)
-      if("${file} -> ${resolved}" IN_LIST TEMPORARY_EXCEPTIONS)
-        continue()
-      endif()
       string(APPEND problems "\n  ${file} (${lib}) includes ${resolved} (${target_lib})")
     endif()
   endforeach()

@@ -3,7 +3,10 @@
 #include "App/LocalScaleSettings.h"
 
 #include "Account/AccountFolderScreens.h"
+#include "Account/AccountMainScreenEntries.h"
+#include "Account/ProfileChainRun.h"
 #include "Coach/CoachFolderScreens.h"
+#include "Coach/CoachMainScreenEntries.h"
 #include "Account/LoginViewController.h"
 #include "History/HistoryFolderScreens.h"
 #include "Measure/MeasureFolderScreens.h"
@@ -16,6 +19,8 @@
 #include "PublicClasses/Bluetooth/SimulatedScale.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/GuideMainView.h"
+#include "PublicClasses/Screens/ProfilePageChain.h"
+#include "PublicClasses/Screens/ShareFlow.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
 #include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/State/LoginSession.h"
@@ -24,7 +29,9 @@
 #include "PublicClasses/Widgets/LoadingFrameView.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "Social/GeTuiHelper.h"
+#include "Social/ShareRun.h"
 #include "Social/SocialFolderScreens.h"
+#include "Social/SocialMainScreenEntries.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/AppInfo.h"
 #include "platform/AppPaths.h"
@@ -76,6 +83,24 @@ public:
     QColor getGreenColor() const override { return Unity::getGreenColor(); }
 };
 
+// The main screen's pages are the measuring screens'; each other feature
+// adds its own entries.
+class FeatureMainScreenParts : public MeasureMainPages {
+public:
+    std::unique_ptr<MainScreenAccountEntries> makeAccountEntries(AllControlViewController* host) override
+    {
+        return std::make_unique<AccountMainScreenEntries>(host);
+    }
+    std::unique_ptr<MainScreenCoachEntries> makeCoachEntries(AllControlViewController* host) override
+    {
+        return std::make_unique<CoachMainScreenEntries>(host);
+    }
+    std::unique_ptr<MainScreenSocialEntries> makeSocialEntries(AllControlViewController* host) override
+    {
+        return std::make_unique<SocialMainScreenEntries>(host);
+    }
+};
+
 } // namespace
 
 void AppStartup::wireTheLayers()
@@ -90,8 +115,11 @@ void AppStartup::wireTheLayers()
             main->convertToTheLogin();
         Unity::removeLoadingView(PhoneWindow::keyWindow());
     });
-    // The main screen's pages other than settings belong to the measuring screens.
-    AllControlViewController::setPages(std::make_shared<MeasureMainPages>());
+    // The main screen's pages other than settings, and every feature's entries.
+    AllControlViewController::setPages(std::make_shared<FeatureMainScreenParts>());
+    // Profile pages and shares are opened from several folders, one way each.
+    ProfilePageChain::setRunner(&ProfileChainRun::run);
+    ShareFlow::setRunner(&ShareRun::run);
     // Screens of one folder that another opens.
     ScreenSeams::setAccount(std::make_shared<AccountFolderScreens>());
     ScreenSeams::setHistory(std::make_shared<HistoryFolderScreens>());

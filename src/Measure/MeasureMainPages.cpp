@@ -3,7 +3,7 @@
 #include "Measure/AssessmentPage.h"
 #include "Measure/BodyThinPlanMainView.h"
 #include "Measure/HomeMainPage.h"
-#include "Measure/SettingWeightObjectViewController.h"
+#include "Measure/MeasureMainScreenEntries.h"
 #include "Measure/ShapingPlanPage.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 
@@ -23,7 +23,7 @@ std::unique_ptr<MainScreenPlanPage> MeasureMainPages::makePlanPage(AllControlVie
     return std::make_unique<ShapingPlanPage>(host, container);
 }
 
-ViewController* MeasureMainPages::makeSettingWeightObjectViewController()
+std::unique_ptr<MainScreenMeasureEntries> MeasureMainPages::makeMeasureEntries(AllControlViewController* host)
 {
-    return new SettingWeightObjectViewController;
+    return std::make_unique<MeasureMainScreenEntries>(host);
 }

@@ -1,6 +1,6 @@
 #include "Social/WeightRememberViewController.h"
 
-#include "PublicClasses/Screens/WeightRemindRules.h"
+#include "Social/WeightRemindRules.h"
 #include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/AnalyticsClient.h"

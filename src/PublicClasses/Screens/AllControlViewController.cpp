@@ -115,7 +115,6 @@ void AllControlViewController::viewDidLoad()
 
     typePrint = 0;
     m_canScale = 1;
-    soundType = 0;
 }
 
 void AllControlViewController::showTheCoachControls()
@@ -189,8 +188,8 @@ void AllControlViewController::viewDidAppear(bool animated)
     if (AllControlViewController* main = AppDelegate::getInstance()->allControlViewController())
         main->setCanScale(1);
     observeScaleNotifications();
-    if (m_isGotoTheUserManagerController != 0)
-        fetchTheClientList();
+    if (m_isGotoTheUserManagerController != 0 && coachEntries())
+        coachEntries()->fetchTheClientList();
 }
 
 void AllControlViewController::viewWillDisappear(bool animated)
@@ -253,6 +252,63 @@ void AllControlViewController::firstItemSelected(QObject*)
     typePrint = 0;
     if (!AppDelegate::getInstance()->isHaveAdminister())
         reloadFamily();
+}
+
+// --- The assessment and plan tabs --------------------------------------------------
+
+void AllControlViewController::secondItemSelected(QObject*)
+{
+    if (bodyAssessmentBgView && bodyAssessmentBgView->isVisible())
+        return;
+    ScaleLinkAccess::setGuestMode(false);
+    if (!bodyAssessmentBgView) {
+        bodyAssessmentBgView = makePageContainer(QStringLiteral("健康评估"), QStringLiteral("bodyAssessmentBgView"));
+        addTheShareButton(bodyAssessmentBgView);
+        assessmentPage = pageMaker() ? pageMaker()->makeAssessmentPage(this, bodyAssessmentBgView) : nullptr;
+        bodyAssessmentMainV = placeBelowBar(bodyAssessmentBgView, assessmentPage ? assessmentPage->view() : nullptr);
+        if (tabBar)
+            tabBar->raise();
+    }
+    showPage(bodyAssessmentBgView);
+    refreshTheBodyAssessmentView();
+    m_canScale = 0;
+    cleanNotificationObservers();
+    typePrint = 1;
+}
+
+void AllControlViewController::scrollViewEndScrolling(QObject*)
+{
+    refreshTheBodyAssessmentView();
+}
+
+
+void AllControlViewController::buildTheBodyThinPlanView()
+{
+    bodyThinPlanBgView = makePageContainer(QStringLiteral("塑形方案"), QStringLiteral("bodyThinPlanBgView"));
+    planPage = pageMaker() ? pageMaker()->makePlanPage(this, bodyThinPlanBgView) : nullptr;
+    bodyThinPlanMainV = placeBelowBar(bodyThinPlanBgView, planPage ? planPage->view() : nullptr);
+    addTheShareButton(bodyThinPlanBgView);
+    bodyThinPlanBgView->hide();
+    if (tabBar)
+        tabBar->raise();
+}
+
+void AllControlViewController::thirdItemSelected(QObject*)
+{
+    if (bodyThinPlanBgView && bodyThinPlanBgView->isVisible())
+        return;
+    ScaleLinkAccess::setGuestMode(false);
+    if (!bodyThinPlanBgView)
+        buildTheBodyThinPlanView();
+    showPage(bodyThinPlanBgView);
+    AppDelegate* app = AppDelegate::getInstance();
+    // Without a session there is nothing to ask for; the scale stays heard.
+    if (app->currentID().isNull() || app->token().isNull())
+        return;
+    refeshTheThinData();
+    m_canScale = 0;
+    cleanNotificationObservers();
+    typePrint = 2;
 }
 
 // --- First-use overlay --------------------------------------------------------
@@ -345,13 +401,6 @@ void AllControlViewController::moveToDetailNetWrok_NoNetworkView(QObject*)
 {
     if (NavigationController* navigation = navigationController())
         navigation->pushViewController(new NoNetConnectViewController, true);
-}
-
-// --- Health assessment and settings entries --------------------------------------
-
-void AllControlViewController::gotoTheTestChart(QObject*)
-{
-    gotoTheMoreMeasureHistory(nullptr);
 }
 
 // --- Ending the session ----------------------------------------------------------
@@ -659,5 +708,104 @@ void AllControlViewController::refeshTheHomeViewData()
         homePage->refeshTheHomeViewData();
 }
 
-// Home page actions answered by the screens of later work.
 
+// --- The features' entries ------------------------------------------------------
+
+namespace {
+
+// A feature's entries, made by the factory on first use.
+template <typename Entries>
+Entries* madeOnce(std::unique_ptr<Entries>& entries, MainScreenPages* maker,
+                  std::unique_ptr<Entries> (MainScreenPages::*make)(AllControlViewController*),
+                  AllControlViewController* host)
+{
+    if (!entries && maker)
+        entries = (maker->*make)(host);
+    return entries.get();
+}
+
+} // namespace
+
+MainScreenMeasureEntries* AllControlViewController::measureEntries()
+{
+    return madeOnce(m_measureEntries, pageMaker(), &MainScreenPages::makeMeasureEntries, this);
+}
+
+MainScreenAccountEntries* AllControlViewController::accountEntries()
+{
+    return madeOnce(m_accountEntries, pageMaker(), &MainScreenPages::makeAccountEntries, this);
+}
+
+MainScreenCoachEntries* AllControlViewController::coachEntries()
+{
+    return madeOnce(m_coachEntries, pageMaker(), &MainScreenPages::makeCoachEntries, this);
+}
+
+MainScreenSocialEntries* AllControlViewController::socialEntries()
+{
+    return madeOnce(m_socialEntries, pageMaker(), &MainScreenPages::makeSocialEntries, this);
+}
+
+// Each entry is answered by the feature that owns it; without its maker nothing happens.
+#define BODYSCALE_ENTRY(entries, call) \
+    do {                                \
+        if (auto* owner = entries())    \
+            owner->call;                \
+    } while (false)
+
+void AllControlViewController::refreshTheBodyAssessmentView() { BODYSCALE_ENTRY(measureEntries, refreshTheBodyAssessmentView()); }
+void AllControlViewController::refeshTheThinData() { BODYSCALE_ENTRY(measureEntries, refeshTheThinData()); }
+void AllControlViewController::gotoTheTestChart(QObject*) { BODYSCALE_ENTRY(measureEntries, gotoTheMoreMeasureHistory()); }
+void AllControlViewController::gotoTheMoreMeasureHistory(QObject*) { BODYSCALE_ENTRY(measureEntries, gotoTheMoreMeasureHistory()); }
+void AllControlViewController::setWeightReduceObjcet(QObject*) { BODYSCALE_ENTRY(measureEntries, setWeightReduceObjcet()); }
+void AllControlViewController::setFinalWeightNew(QObject*) { BODYSCALE_ENTRY(measureEntries, setFinalWeightNew()); }
+void AllControlViewController::openTheWeightEditor(bool markHome) { BODYSCALE_ENTRY(measureEntries, openTheWeightEditor(markHome)); }
+// The assessment tiles carry the tags 800 to 811 in the item order.
+void AllControlViewController::itemsViewsClicked(QWidget* sender) { BODYSCALE_ENTRY(measureEntries, openTheIndexChart(int(ViewTags::tag(sender) - 800 + 1))); }
+void AllControlViewController::firstViewTap(QObject*) { BODYSCALE_ENTRY(measureEntries, openTheIndexChart(3)); }
+void AllControlViewController::secondViewTap(QObject*) { BODYSCALE_ENTRY(measureEntries, openTheIndexChart(9)); }
+void AllControlViewController::thirdViewTap(QObject*) { BODYSCALE_ENTRY(measureEntries, openTheIndexChart(11)); }
+void AllControlViewController::fourViewTap(QObject*) { BODYSCALE_ENTRY(measureEntries, openTheIndexChart(12)); }
+void AllControlViewController::gotoTheHistoryWeight(QObject*) { BODYSCALE_ENTRY(measureEntries, openTheIndexChart(1)); }
+
+void AllControlViewController::changeTheUserInfo(QObject*) { BODYSCALE_ENTRY(accountEntries, changeTheUserInfo()); }
+void AllControlViewController::goToTheDetailUserViewController(QObject*) { BODYSCALE_ENTRY(accountEntries, getTwoItemsUserTestData(false)); }
+void AllControlViewController::headImageViewTap(QObject*) { BODYSCALE_ENTRY(accountEntries, getTwoItemsUserTestData(false)); }
+void AllControlViewController::getFamilyDataUseLoading() { BODYSCALE_ENTRY(accountEntries, getFamilyDataUseLoading()); }
+void AllControlViewController::reloadFamily() { BODYSCALE_ENTRY(accountEntries, reloadFamily()); }
+
+void AllControlViewController::managerTheUser(QObject*) { BODYSCALE_ENTRY(coachEntries, managerTheUser()); }
+void AllControlViewController::gotoTheAddNewWaistLinesData(QObject*) { BODYSCALE_ENTRY(coachEntries, gotoTheAddNewWaistLinesData()); }
+void AllControlViewController::openTheClientList(const QList<UserInfoDetailModel>& users) { BODYSCALE_ENTRY(coachEntries, openTheClientList(users)); }
+
+void AllControlViewController::refreshTheSettingView() { BODYSCALE_ENTRY(socialEntries, refreshTheSettingView()); }
+void AllControlViewController::newRefreshRemindSettingView() { BODYSCALE_ENTRY(socialEntries, newRefreshRemindSettingView()); }
+void AllControlViewController::addUser(QObject*) { BODYSCALE_ENTRY(socialEntries, presentPrintAndShareView()); }
+void AllControlViewController::presentPrintAndShareView() { BODYSCALE_ENTRY(socialEntries, presentPrintAndShareView()); }
+
+void AllControlViewController::weightRemindSwitchBtnClicked(QObject* sender)
+{
+    auto* button = qobject_cast<QPushButton*>(sender);
+    BODYSCALE_ENTRY(socialEntries, weightRemindSwitchBtnClicked(button && button->isChecked()));
+}
+
+#undef BODYSCALE_ENTRY
+
+void AllControlViewController::refreshTheBodyThinPlanView(const QJsonObject& shapingWeight)
+{
+    if (planPage)
+        planPage->refreshTheBodyThinPlanView(shapingWeight);
+}
+
+void AllControlViewController::gotoTheAddNewWaistLinesDataNewHidden(QObject*)
+{
+    QWidget* menu = homePage ? homePage->subSelectedView() : nullptr;
+    if (!menu || menu->isHidden())
+        return;
+    ViewStyle::setAlpha(menu, 1);
+    QPointer<QWidget> fading(menu);
+    ViewStyle::animateAlpha(menu, 0, 300, [fading] {
+        if (fading)
+            fading->hide();
+    });
+}

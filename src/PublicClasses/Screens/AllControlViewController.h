@@ -4,7 +4,6 @@
 #include "PublicClasses/Records/UserBodyTestInfoModel.h"
 #include "PublicClasses/Records/UserInfoDetailModel.h"
 #include "PublicClasses/Screens/MainScreenPages.h"
-#include "PublicClasses/Screens/PrintAndShareMainViewDelegate.h"
 #include "PublicClasses/Screens/SetingMainView.h"
 #include "PublicClasses/State/RedDotScreen.h"
 #include "PublicClasses/Widgets/MyCustomTabBar.h"
@@ -12,14 +11,12 @@
 #include "platform/AlertView.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PlatformClock.h"
-#include "platform/ShareKits.h"
 #include "platform/ViewController.h"
 
 #include <QList>
 #include <QPointer>
 #include <QVariantList>
 
-#include <array>
 #include <memory>
 
 class BluetoothManager;
@@ -28,20 +25,20 @@ class BluetoothManager;
 // inside its own view by the bottom tab bar (home and measuring, health
 // assessment, shaping plan, settings). It is the root of the root
 // navigation; every other screen is pushed over it. One per login. It hosts
-// the pages and forwards to them; the pages other than settings come from
-// the factory the composition root hands in (setPages).
+// the pages; the pages other than settings, and what each feature answers
+// on this screen (its entries), come from the factory the composition root
+// hands in (setPages).
 class AllControlViewController : public ViewController,
                                  public NoNetworkViewDelegate,
                                  public MyCustomTabBarDelegate,
                                  public SetingMainViewDelegate,
                                  public AlertViewDelegate,
                                  public ScaleMainScreen,
-                                 public RedDotScreen,
-                                 public PrintAndShareByChannelDelegate {
+                                 public RedDotScreen {
     Q_OBJECT
 public:
-    // Who makes the home, assessment and plan pages; without a factory they
-    // stay empty.
+    // Who makes the home, assessment and plan pages and the features'
+    // entries; without a factory they stay empty.
     static void setPages(std::shared_ptr<MainScreenPages> pages);
 
     static constexpr qint64 kInstructionsTag = 88;
@@ -80,7 +77,7 @@ public:
     void reloadContent_NoNetworkView(QObject* sender) override;
     void moveToDetailNetWrok_NoNetworkView(QObject* sender) override;
 
-    // Home page actions (forwarded by its page) that other screens answer.
+    // Home page actions (forwarded by its page), answered by the features' entries.
     void addUser(QObject* sender);
     void setFinalWeightNew(QObject* sender);
     void firstViewTap(QObject* sender);
@@ -96,12 +93,13 @@ public:
     // REFRESH_HOME_SCROLLVIEW: the home values and pager from the store.
     void refeshTheHomeViewData();
 
-    // Health assessment page (its view's actions, forwarded by its page).
+    // Health assessment page (its view's actions, forwarded by its page),
+    // answered by the features' entries.
     void goToTheDetailUserViewController(QObject* sender);
     void itemsViewsClicked(QWidget* sender);
     void gotoTheTestChart(QObject* sender);
 
-    // Settings page: its rows' answers.
+    // Settings page: its rows' answers (the features' rows go to their entries).
     void logoutTheAccount(QObject* sender) override;
     void changeTheUserInfo(QObject* sender) override;
     // The coach's client management, or another account's coach.
@@ -200,20 +198,12 @@ public:
     // The home page's music icon, the gate of the voice prompts.
     ImageView* playMudictImageView() const override;
 
-    // The family group's profiles into the store: once with a loading view
-    // when the screen is built (then the pager and the assessment), and
-    // quietly when the home tab comes back, which prunes the selection.
+    // The family group's loads (the account's entries).
     void getFamilyDataUseLoading();
     void reloadFamily();
-    // Drops from the confirmed family selection every id none of the
-    // members has; when one went, the shorter list is stored and the pager
-    // starts again at the account's own page.
-    void deleteFamilyUser(const QList<UserInfoDetailModel>& members);
-    // The viewed person's latest result from the backend, kept as the stored
-    // one; runs whether or not the page is shown.
+    // The viewed person's latest result and the plan's figures (the
+    // measuring entries).
     void refreshTheBodyAssessmentView();
-    // The page and the home values from the stored result.
-    void refreshLocalData();
     void refeshTheThinData();
     void refreshTheSettingView();
     void newRefreshRemindSettingView();
@@ -222,23 +212,20 @@ public:
     // first lighting vibrates and builds the settings page hidden when needed.
     void showRedDot() override;
     void closeRedDot() override;
-    // Sharing and printing the home, assessment and plan pages: the sheet
-    // (not on the plan page while no goal is set), its print item by
-    // typePrint, and the share of the visible page.
+    // Sharing and printing the home, assessment and plan pages (the social
+    // entries).
     void presentPrintAndShareView();
-    void printBtnClicked(QObject* sender) override;
-    void shareVersion_2_5() override;
-    QString getSharedPrintURL() const;
-    WeiboMessage messageToShare() const;
-    // The reads before a profile page, then the page: the account's own
-    // (isSelf) or the viewed user's (AppDelegate.currentID).
-    void getTwoItemsUserTestData(bool isSelf);
     // Shaping plan page: the plan's stage bar, and the weight-goal editor
     // opened after a fresh profile fetch (from the plan page or a home tile).
     void refreshTheBodyThinPlanView(const QJsonObject& shapingWeight);
     void setWeightReduceObjcet(QObject* sender);
+    void openTheWeightEditor(bool markHome);
     MainScreenPlanPage* getPlanPage() const { return planPage.get(); }
+    MainScreenAssessmentPage* getAssessmentPage() const { return assessmentPage.get(); }
+    QWidget* getHomeMainV() const { return homeMainV; }
+    QWidget* getBodyThinPlanMainV() const { return bodyThinPlanMainV; }
     bool getIsShowThinDataFaild() const { return isShowThinDataFaild; }
+    void setIsShowThinDataFaild(bool value) { isShowThinDataFaild = value; }
     void gotoTheMoreMeasureHistory(QObject* sender);
     void test(const Notification& notification);
     void openTheClientList(const QList<UserInfoDetailModel>& users);
@@ -257,12 +244,13 @@ private:
     void observeScaleNotifications();
     // The overlay and its limit gone, the screen may sleep again.
     void endTheScaleLoading();
-    void fetchTheClientList();
     // The share button at the right end of a page's bar.
     void addTheShareButton(QWidget* container);
-    void answerTheAssessmentRefresh(const QString& userId, const QJsonObject& answer);
-    // The push client id goes to the backend once per main screen.
-    void bindTheClientIdOnce();
+    // The features' entries, made on first use; null without their maker.
+    MainScreenMeasureEntries* measureEntries();
+    MainScreenAccountEntries* accountEntries();
+    MainScreenCoachEntries* coachEntries();
+    MainScreenSocialEntries* socialEntries();
     // The shared first six steps of every end of session.
     void endTheSession();
     void showNewLoginScreen();
@@ -279,10 +267,6 @@ private:
     // The notices row's red dot.
     bool hasTheRowRedDot() const;
     void lightTheRowRedDot();
-    // The viewed user's profile fetched and stored, then the goal editor;
-    // `retry` repeats the opener after a silent re-login.
-    void fetchTheProfileThenOpenTheEditor(void (AllControlViewController::*retry)(QObject*), bool markHome);
-    void openTheWeightEditor(bool markHome);
 
     quint64 typePrint = 0;
     MyCustomTabBar* tabBar = nullptr;
@@ -298,14 +282,15 @@ private:
     std::unique_ptr<MainScreenAssessmentPage> assessmentPage;
     QWidget* bodyAssessmentMainV = nullptr;
     QWidget* bodyAssessmentBgView = nullptr;
+    std::unique_ptr<MainScreenMeasureEntries> m_measureEntries;
+    std::unique_ptr<MainScreenAccountEntries> m_accountEntries;
+    std::unique_ptr<MainScreenCoachEntries> m_coachEntries;
+    std::unique_ptr<MainScreenSocialEntries> m_socialEntries;
     QPointer<BluetoothManager> bluetoothManager;
     qint32 needRefreshTheHomeView = 0;
-    std::array<qint32, 1000> weekSelected{};
     qint32 needRefreshTheSettingView = 0;
-    bool isSelfChangeInfo = false;
     QString selectedTestID;
     UserBodyTestInfoModel errorTestModel;
-    quint64 soundType = 0;
     bool isMenstruation = false;
     bool isShowThinDataFaild = false;
     bool m_isFirstUsing = false;

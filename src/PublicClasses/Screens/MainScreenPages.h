@@ -107,17 +107,76 @@ public:
     virtual QWidget* setObjWeightBtn() const { return nullptr; }
 };
 
+// What the measuring screens answer for the main screen besides their
+// pages: the latest result, the plan's figures, the index and girth charts
+// and the weight-goal editor.
+class MainScreenMeasureEntries {
+public:
+    virtual ~MainScreenMeasureEntries() = default;
+    virtual void refreshTheBodyAssessmentView() = 0;
+    virtual void refreshLocalData() = 0;
+    virtual void refeshTheThinData() = 0;
+    // The history chart of item `index` (1..12) for the viewed person.
+    virtual void openTheIndexChart(int index) = 0;
+    virtual void gotoTheMoreMeasureHistory() = 0;
+    // The viewed user's profile fetched, then the goal editor.
+    virtual void setWeightReduceObjcet() = 0;
+    virtual void setFinalWeightNew() = 0;
+    virtual void openTheWeightEditor(bool markHome) = 0;
+};
+
+// The account screens' entries: a profile page, and the family group's loads.
+class MainScreenAccountEntries {
+public:
+    virtual ~MainScreenAccountEntries() = default;
+    virtual void changeTheUserInfo() = 0;
+    virtual void getTwoItemsUserTestData(bool isSelf) = 0;
+    virtual void getFamilyDataUseLoading() = 0;
+    virtual void reloadFamily() = 0;
+    virtual void deleteFamilyUser(const QList<UserInfoDetailModel>& members) = 0;
+};
+
+// The coach's entries: the settings row, the home view's coach entry, and
+// the client list fetched once after a verification.
+class MainScreenCoachEntries {
+public:
+    virtual ~MainScreenCoachEntries() = default;
+    virtual void managerTheUser() = 0;
+    virtual void gotoTheAddNewWaistLinesData() = 0;
+    virtual void fetchTheClientList() = 0;
+    virtual void openTheClientList(const QList<UserInfoDetailModel>& users) = 0;
+};
+
+// The social screens' entries: the weekly reminder of the settings page and
+// the share sheet of the home, assessment and plan pages.
+class MainScreenSocialEntries {
+public:
+    virtual ~MainScreenSocialEntries() = default;
+    virtual void refreshTheSettingView() = 0;
+    virtual void newRefreshRemindSettingView() = 0;
+    virtual void weightRemindSwitchBtnClicked(bool on) = 0;
+    virtual void presentPrintAndShareView() = 0;
+    virtual void printBtnClicked() = 0;
+    virtual void shareVersion_2_5() = 0;
+    virtual QString getSharedPrintURL() const = 0;
+};
+
 // Makes the main screen's pages that other screens own (home, health
-// assessment, shaping plan). The composition root hands one in.
+// assessment, shaping plan) and each feature's entries, one per main
+// screen; a missing maker leaves its page or entries out. The composition
+// root hands one in.
 class MainScreenPages {
 public:
     virtual ~MainScreenPages() = default;
+
+    virtual std::unique_ptr<MainScreenMeasureEntries> makeMeasureEntries(AllControlViewController*) { return nullptr; }
+    virtual std::unique_ptr<MainScreenAccountEntries> makeAccountEntries(AllControlViewController*) { return nullptr; }
+    virtual std::unique_ptr<MainScreenCoachEntries> makeCoachEntries(AllControlViewController*) { return nullptr; }
+    virtual std::unique_ptr<MainScreenSocialEntries> makeSocialEntries(AllControlViewController*) { return nullptr; }
 
     virtual std::unique_ptr<MainScreenHomePage> makeHomePage(AllControlViewController* host) = 0;
     // The content below the page's bar, inside the given container.
     virtual std::unique_ptr<MainScreenAssessmentPage> makeAssessmentPage(AllControlViewController* host,
                                                                          QWidget* container) = 0;
     virtual std::unique_ptr<MainScreenPlanPage> makePlanPage(AllControlViewController* host, QWidget* container) = 0;
-    // The weight-goal editor, ready to push.
-    virtual ViewController* makeSettingWeightObjectViewController() = 0;
 };

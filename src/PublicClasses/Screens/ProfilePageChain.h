@@ -46,7 +46,12 @@ struct ProfileChainOptions {
 // succeeded; a reply that comes after the opener is gone still stores the
 // profile, but nothing is pushed. Without a user id nothing is sent and the
 // app's data error is shown.
+//
+// The reads and the page are the account screens'; the composition root
+// installs them here, so that every folder opens profile pages one way.
 class ProfilePageChain {
 public:
+    using Runner = std::function<void(ViewController* opener, ProfileChainOptions options)>;
+    static void setRunner(Runner runner);
     static void run(ViewController* opener, ProfileChainOptions options);
 };

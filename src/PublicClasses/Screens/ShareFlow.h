@@ -43,13 +43,9 @@ int closeTheSheet(QWidget* root);
 // it fades in over 0.3 s, or it shows at once while `pageBehind` fades in
 // under it; null without the sharing folder.
 QWidget* openTheSheet(QWidget* root, PrintAndShareMainViewDelegate* delegate, QWidget* pageBehind = nullptr);
+// The share itself is the sharing folder's, installed by the composition root.
+void setRunner(std::function<void(const ShareFlowRequest&)> runner);
 void run(const ShareFlowRequest& request);
-// The four figures and the address of a share reply's `data`; a figure the
-// reply lacks is 0, never the one of an earlier share.
-void fillTheShare(const QJsonObject& data);
-// The prepared share to its channel: 2 a WeChat friend, 1 the Moments, 3 Weibo;
-// any other channel keeps it only.
-void deliver(int channel, const std::function<WeiboMessage()>& messageToShare);
 // The Weibo message of the share being prepared.
 WeiboMessage messageToShare();
 // Pushes the print preview of the image on the navigation of `from`.

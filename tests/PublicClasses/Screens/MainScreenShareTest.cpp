@@ -229,7 +229,7 @@ TEST_F(MainScreenShare, momentsGetTheNewValuesInOnePostAndWeiboItsMessage)
     EXPECT_EQ(weibo.value(QStringLiteral("description")).toString(), QStringLiteral("体重+1.5kg\n体脂率-0.8%\n身体年龄+0.0"));
     EXPECT_EQ(weibo.value(QStringLiteral("scope")).toString(), QStringLiteral("all"));
     EXPECT_FALSE(weibo.value(QStringLiteral("tokenSent")).toBool());
-    EXPECT_EQ(mainScreen()->messageToShare().mediaObject.title, QStringLiteral("一起悦衡 精彩人生 D12"));
+    EXPECT_EQ(ShareFlow::messageToShare().mediaObject.title, QStringLiteral("一起悦衡 精彩人生 D12"));
 }
 
 TEST_F(MainScreenShare, eachPagePrintsItsWholeContentAndIsRestoredAfter)

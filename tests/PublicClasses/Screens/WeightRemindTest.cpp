@@ -4,7 +4,7 @@
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/SetingMainView.h"
-#include "PublicClasses/Screens/WeightRemindRules.h"
+#include "Social/WeightRemindRules.h"
 #include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/State/PublicConstants.h"
 #include "PublicClasses/Store/CoreDataManager.h"

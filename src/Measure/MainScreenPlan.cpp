@@ -1,7 +1,9 @@
 // The main screen's shaping plan page: the tab, the plan request and the
 // openers of the weight-goal editor.
-#include "PublicClasses/Screens/AllControlViewController.h"
+#include "Measure/MeasureMainScreenEntries.h"
 
+#include "Measure/SettingWeightObjectViewController.h"
+#include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/Backend/RequestManager.h"
@@ -46,51 +48,30 @@ int wholeKcal(const QJsonObject& kcal, const QString& key)
 } // namespace plan_tab
 } // namespace
 
-void AllControlViewController::buildTheBodyThinPlanView()
+MeasureMainScreenEntries::MeasureMainScreenEntries(AllControlViewController* host)
+    : m_host(host)
 {
-    bodyThinPlanBgView = makePageContainer(QStringLiteral("塑形方案"), QStringLiteral("bodyThinPlanBgView"));
-    planPage = pageMaker() ? pageMaker()->makePlanPage(this, bodyThinPlanBgView) : nullptr;
-    bodyThinPlanMainV = placeBelowBar(bodyThinPlanBgView, planPage ? planPage->view() : nullptr);
-    addTheShareButton(bodyThinPlanBgView);
-    bodyThinPlanBgView->hide();
-    if (tabBar)
-        tabBar->raise();
 }
 
-void AllControlViewController::thirdItemSelected(QObject*)
-{
-    if (bodyThinPlanBgView && bodyThinPlanBgView->isVisible())
-        return;
-    ScaleLinkAccess::setGuestMode(false);
-    if (!bodyThinPlanBgView)
-        buildTheBodyThinPlanView();
-    showPage(bodyThinPlanBgView);
-    AppDelegate* app = AppDelegate::getInstance();
-    // Without a session there is nothing to ask for; the scale stays heard.
-    if (app->currentID().isNull() || app->token().isNull())
-        return;
-    refeshTheThinData();
-    m_canScale = 0;
-    cleanNotificationObservers();
-    typePrint = 2;
-}
-
-void AllControlViewController::refeshTheThinData()
+void MeasureMainScreenEntries::refeshTheThinData()
 {
     using namespace plan_tab;
-    Unity::addLoadingView(this, QStringLiteral("加载中，请稍候..."));
+    if (!m_host)
+        return;
+    Unity::addLoadingView(m_host, QStringLiteral("加载中，请稍候..."));
     AppDelegate* app = AppDelegate::getInstance();
     const RequestManager::Parameters parameters{{QStringLiteral("userid"), app->currentID()},
                                                 {QStringLiteral("ut"), app->token()}};
-    QPointer<AllControlViewController> self(this);
-    auto hold = keepAlive();
+    QPointer<MeasureMainScreenEntries> self(this);
+    auto hold = m_host->keepAlive();
     RequestManager::GET(
         NetworkURLManager::getBodyThinPlayDataURL().toString(), parameters,
         [self, hold](RequestTask*, const QJsonObject& answer) {
-            if (!self)
+            if (!self || !self->m_host)
                 return;
-            Unity::removeLoadingView(self);
-            if (QWidget* placeholder = ViewTags::viewWithTag(self->bodyThinPlanMainV, NoNetworkView::kTag)) {
+            AllControlViewController* host = self->m_host;
+            Unity::removeLoadingView(host);
+            if (QWidget* placeholder = ViewTags::viewWithTag(host->getBodyThinPlanMainV(), NoNetworkView::kTag)) {
                 placeholder->hide();
                 placeholder->deleteLater();
                 ViewTags::setTag(placeholder, 0);
@@ -103,65 +84,63 @@ void AllControlViewController::refeshTheThinData()
                 return;
             }
             const QJsonObject data = answer.value(QStringLiteral("data")).toObject();
+            MainScreenPlanPage* planPage = host->getPlanPage();
             if (data.contains(QStringLiteral("errorcode"))) {
-                if (self->planPage)
-                    self->planPage->setEnergyTexts(QStringLiteral("饮食摄入----kcal/day"),
+                if (planPage)
+                    planPage->setEnergyTexts(QStringLiteral("饮食摄入----kcal/day"),
                                                    QStringLiteral("运动消耗---kcal/day"));
             } else {
                 const QJsonObject kcal = data.value(QStringLiteral("shapingkcal")).toObject();
                 const int intake = wholeKcal(kcal, QStringLiteral("kcalintake"));
                 const int expenditure = wholeKcal(kcal, QStringLiteral("kcalconsume"));
-                if (self->planPage)
-                    self->planPage->setEnergyTexts(
+                if (planPage)
+                    planPage->setEnergyTexts(
                         QStringLiteral("饮食摄入%1kcal/day").arg(intake < kLowestIntake ? kLowestIntake : intake),
                         QStringLiteral("运动消耗%1kcal/day")
                             .arg(expenditure > kHighestExpenditure ? kHighestExpenditure : expenditure));
             }
-            self->refreshTheBodyThinPlanView(data.value(QStringLiteral("shapingweight")).toObject());
+            if (planPage)
+                planPage->refreshTheBodyThinPlanView(data.value(QStringLiteral("shapingweight")).toObject());
         },
         [self, hold](RequestTask*, const RequestError&) {
-            if (!self)
+            if (!self || !self->m_host)
                 return;
-            Unity::removeLoadingView(self);
-            if (self->isShowThinDataFaild) {
+            AllControlViewController* host = self->m_host;
+            Unity::removeLoadingView(host);
+            if (host->getIsShowThinDataFaild()) {
                 Unity::showTheErrorWhenNetworkConnetFailed();
-                self->isShowThinDataFaild = false;
+                host->setIsShowThinDataFaild(false);
             }
-            self->showNoNetWorkViewSuperView(self->bodyThinPlanMainV);
+            host->showNoNetWorkViewSuperView(host->getBodyThinPlanMainV());
         });
 }
 
-void AllControlViewController::refreshTheBodyThinPlanView(const QJsonObject& shapingWeight)
+void MeasureMainScreenEntries::setWeightReduceObjcet()
 {
-    if (planPage)
-        planPage->refreshTheBodyThinPlanView(shapingWeight);
+    fetchTheProfileThenOpenTheEditor(&MeasureMainScreenEntries::setWeightReduceObjcet, false);
 }
 
-void AllControlViewController::setWeightReduceObjcet(QObject*)
+void MeasureMainScreenEntries::setFinalWeightNew()
 {
-    fetchTheProfileThenOpenTheEditor(&AllControlViewController::setWeightReduceObjcet, false);
+    fetchTheProfileThenOpenTheEditor(&MeasureMainScreenEntries::setFinalWeightNew, true);
 }
 
-void AllControlViewController::setFinalWeightNew(QObject*)
+void MeasureMainScreenEntries::fetchTheProfileThenOpenTheEditor(void (MeasureMainScreenEntries::*retry)(), bool markHome)
 {
-    fetchTheProfileThenOpenTheEditor(&AllControlViewController::setFinalWeightNew, true);
-}
-
-void AllControlViewController::fetchTheProfileThenOpenTheEditor(void (AllControlViewController::*retry)(QObject*),
-                                                                 bool markHome)
-{
-    Unity::addLoadingView(this, QStringLiteral("加载中，请稍候..."));
+    if (!m_host)
+        return;
+    Unity::addLoadingView(m_host, QStringLiteral("加载中，请稍候..."));
     AppDelegate* app = AppDelegate::getInstance();
     const RequestManager::Parameters parameters{{QStringLiteral("Id"), app->currentID()},
                                                 {QStringLiteral("ut"), app->token()}};
-    QPointer<AllControlViewController> self(this);
-    auto hold = keepAlive();
+    QPointer<MeasureMainScreenEntries> self(this);
+    auto hold = m_host->keepAlive();
     RequestManager::GET(
         NetworkURLManager::getUserInfoURL().toString(), parameters,
         [self, hold, retry, markHome](RequestTask*, const QJsonObject& answer) {
-            if (!self)
+            if (!self || !self->m_host)
                 return;
-            Unity::removeLoadingView(self);
+            Unity::removeLoadingView(self->m_host);
             AppDelegate* app = AppDelegate::getInstance();
             if (ReplyEnvelope::error(answer) == 1002) {
                 if (AllControlViewController* main = app->allControlViewController())
@@ -169,7 +148,7 @@ void AllControlViewController::fetchTheProfileThenOpenTheEditor(void (AllControl
                 return;
             }
             const int status = ReplyEnvelope::status(answer);
-            if (Unity::reLoginIfExpired(answer, self.data(), [retry](auto* s) { (s->*retry)(nullptr); }, hold))
+            if (Unity::reLoginIfExpired(answer, self.data(), [retry](auto* s) { (s->*retry)(); }, hold))
                 return;
             // A profile only replaces the stored one when it is one.
             if (status == ReplyEnvelope::kSuccess) {
@@ -183,19 +162,19 @@ void AllControlViewController::fetchTheProfileThenOpenTheEditor(void (AllControl
             self->openTheWeightEditor(markHome);
         },
         [self, hold](RequestTask*, const RequestError&) {
-            if (!self)
+            if (!self || !self->m_host)
                 return;
-            Unity::removeLoadingView(self);
+            Unity::removeLoadingView(self->m_host);
             Unity::showTheErrorWhenNetworkConnetFailed();
         });
 }
 
-void AllControlViewController::openTheWeightEditor(bool markHome)
+void MeasureMainScreenEntries::openTheWeightEditor(bool markHome)
 {
-    if (markHome)
-        needRefreshTheHomeView = 1;
-    NavigationController* navigation = navigationController();
-    if (!navigation || !pageMaker())
+    if (!m_host)
         return;
-    navigation->pushViewController(pageMaker()->makeSettingWeightObjectViewController(), true);
+    if (markHome)
+        m_host->setNeedRefreshTheHomeView(1);
+    if (NavigationController* navigation = m_host->navigationController())
+        navigation->pushViewController(new SettingWeightObjectViewController, true);
 }

@@ -2,8 +2,9 @@
 // loading view when the screen is built, and quietly each time the home tab
 // comes back, which also drops from the confirmed home selection whoever
 // left the group.
-#include "PublicClasses/Screens/AllControlViewController.h"
+#include "Account/AccountMainScreenEntries.h"
 
+#include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/Backend/RequestManager.h"
@@ -55,40 +56,44 @@ QList<UserInfoDetailModel> storeTheMembers(const QJsonObject& answer)
 } // namespace family_loads
 } // namespace
 
-void AllControlViewController::getFamilyDataUseLoading()
+void AccountMainScreenEntries::getFamilyDataUseLoading()
 {
-    Unity::removeLoadingView(this);
-    Unity::addLoadingView(this, QStringLiteral("正在加载家庭组数据，请稍候..."));
-    QPointer<AllControlViewController> self(this);
-    auto hold = keepAlive();
+    if (!m_host)
+        return;
+    Unity::removeLoadingView(m_host);
+    Unity::addLoadingView(m_host, QStringLiteral("正在加载家庭组数据，请稍候..."));
+    QPointer<AccountMainScreenEntries> self(this);
+    auto hold = m_host->keepAlive();
     RequestManager::GET(
         NetworkURLManager::getFamilyMembersListURL().toString(), family_loads::memberListParameters(),
         [self, hold](RequestTask*, const QJsonObject& answer) {
-            if (!self)
+            if (!self || !self->m_host)
                 return;
-            Unity::removeLoadingView(self);
+            Unity::removeLoadingView(self->m_host);
             if (Unity::reLoginIfExpired(answer, self.data(), [](auto* s) { s->getFamilyDataUseLoading(); }, hold))
                 return;
             // Any other status carries the list as well; no message for an error.
             family_loads::storeTheMembers(answer);
-            if (self->homePage)
-                self->homePage->refeshTheScrollViewShow();
-            self->refreshTheBodyAssessmentView();
+            if (MainScreenHomePage* homePage = self->m_host->getHomePage())
+                homePage->refeshTheScrollViewShow();
+            self->m_host->refreshTheBodyAssessmentView();
         },
         [self, hold](RequestTask*, const RequestError& error) {
-            if (!self)
+            if (!self || !self->m_host)
                 return;
             if (error.kind != RequestError::Kind::Transport && error.kind != RequestError::Kind::TimedOut)
                 qCWarning(lcBackend).noquote() << error.description;
-            Unity::removeLoadingView(self);
-            self->refreshTheBodyAssessmentView();
+            Unity::removeLoadingView(self->m_host);
+            self->m_host->refreshTheBodyAssessmentView();
         });
 }
 
-void AllControlViewController::reloadFamily()
+void AccountMainScreenEntries::reloadFamily()
 {
-    QPointer<AllControlViewController> self(this);
-    auto hold = keepAlive();
+    if (!m_host)
+        return;
+    QPointer<AccountMainScreenEntries> self(this);
+    auto hold = m_host->keepAlive();
     RequestManager::GET(
         NetworkURLManager::getFamilyMembersListURL().toString(), family_loads::memberListParameters(),
         [self, hold](RequestTask*, const QJsonObject& answer) {
@@ -107,7 +112,7 @@ void AllControlViewController::reloadFamily()
         });
 }
 
-void AllControlViewController::deleteFamilyUser(const QList<UserInfoDetailModel>& members)
+void AccountMainScreenEntries::deleteFamilyUser(const QList<UserInfoDetailModel>& members)
 {
     AppDelegate* app = AppDelegate::getInstance();
     QStringList& selection = app->familyUserIdArr();
@@ -120,7 +125,7 @@ void AllControlViewController::deleteFamilyUser(const QList<UserInfoDetailModel>
         return;
     app->storeFamilySelection(selection);
     app->setCurrentID(app->currentLoginID());
-    if (homePage) {
+    if (MainScreenHomePage* homePage = m_host ? m_host->getHomePage() : nullptr) {
         homePage->setRealCurrentPage(0);
         homePage->refeshTheScrollViewShow();
     }

@@ -1,16 +1,22 @@
 // The main screen's ways into a profile page: the settings row, the home
 // pager's head image and the health assessment's user strip.
-#include "PublicClasses/Screens/AllControlViewController.h"
+#include "Account/AccountMainScreenEntries.h"
 
+#include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/ProfilePageChain.h"
 #include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/Widgets/Unity.h"
 
-void AllControlViewController::changeTheUserInfo(QObject*)
+AccountMainScreenEntries::AccountMainScreenEntries(AllControlViewController* host)
+    : m_host(host)
+{
+}
+
+void AccountMainScreenEntries::changeTheUserInfo()
 {
     isSelfChangeInfo = true;
     if (AppDelegate::getInstance()->currentLoginID() == QLatin1String("(null)")) {
-        Unity::showSystemAlertWithMessage(QStringLiteral("程序数据异常！请退出程序再试！"), this);
+        Unity::showSystemAlertWithMessage(QStringLiteral("程序数据异常！请退出程序再试！"), m_host);
         // No chain runs: nothing may take the flag over later.
         isSelfChangeInfo = false;
         return;
@@ -18,26 +24,18 @@ void AllControlViewController::changeTheUserInfo(QObject*)
     getTwoItemsUserTestData(true);
 }
 
-void AllControlViewController::goToTheDetailUserViewController(QObject*)
+void AccountMainScreenEntries::getTwoItemsUserTestData(bool isSelf)
 {
-    getTwoItemsUserTestData(false);
-}
-
-void AllControlViewController::headImageViewTap(QObject*)
-{
-    getTwoItemsUserTestData(false);
-}
-
-void AllControlViewController::getTwoItemsUserTestData(bool isSelf)
-{
+    if (!m_host)
+        return;
     AppDelegate* app = AppDelegate::getInstance();
     ProfileChainOptions options;
     options.userID = isSelf ? app->currentLoginID() : app->currentID();
     // Whom the chain opens for travels with it, a re-login's restart included,
     // so a flag left from another entry never reaches the page.
     options.isSelf = isSelf;
-    options.overlayOn = this;
-    QPointer<AllControlViewController> self(this);
+    options.overlayOn = m_host;
+    QPointer<AccountMainScreenEntries> self(this);
     options.restart = [self, isSelf] {
         if (self)
             self->getTwoItemsUserTestData(isSelf);
@@ -48,8 +46,8 @@ void AllControlViewController::getTwoItemsUserTestData(bool isSelf)
         if (!self)
             return;
         self->isSelfChangeInfo = false;
-        if (pushed)
-            self->needRefreshTheHomeView = 1;
+        if (pushed && self->m_host)
+            self->m_host->setNeedRefreshTheHomeView(1);
     };
-    ProfilePageChain::run(this, std::move(options));
+    ProfilePageChain::run(m_host, std::move(options));
 }

@@ -1,7 +1,8 @@
 // The main screen's coach entries: the settings row, the home view's coach
 // entry, and the client list fetched once after a verification.
-#include "PublicClasses/Screens/AllControlViewController.h"
+#include "Coach/CoachMainScreenEntries.h"
 
+#include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Backend/NetworkHelper.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
@@ -19,7 +20,7 @@ namespace coach_entries {
 
 const QString kCoachLoading = QStringLiteral("加载中，请稍候...");
 
-void pushCoachScreen(AllControlViewController* from, ViewController* (CoachScreens::*make)(), const char* what)
+void pushCoachScreen(ViewController* from, ViewController* (CoachScreens::*make)(), const char* what)
 {
     CoachScreens* screens = ScreenSeams::coach();
     ScreenSeams::push(from, screens ? (screens->*make)() : nullptr, what);
@@ -28,14 +29,19 @@ void pushCoachScreen(AllControlViewController* from, ViewController* (CoachScree
 } // namespace coach_entries
 } // namespace
 
-void AllControlViewController::managerTheUser(QObject*)
+CoachMainScreenEntries::CoachMainScreenEntries(AllControlViewController* host)
+    : m_host(host)
+{
+}
+
+void CoachMainScreenEntries::managerTheUser()
 {
     using namespace coach_entries;
     if (Unity::getIsHaveAdminister()) {
-        pushCoachScreen(this, &CoachScreens::makeCoashManageViewController, "CoashManageViewController");
+        pushCoachScreen(m_host, &CoachScreens::makeCoashManageViewController, "CoashManageViewController");
         return;
     }
-    QPointer<AllControlViewController> self(this);
+    QPointer<AllControlViewController> self(m_host);
     NetworkHelper::helper()->GET_Network(
         BackendPath::urlString(BackendPath::User_GetCustomerCoach),
         {},
@@ -61,53 +67,56 @@ void AllControlViewController::managerTheUser(QObject*)
         [](RequestTask*, const RequestError&) {}, kCoachLoading);
 }
 
-void AllControlViewController::gotoTheAddNewWaistLinesData(QObject*)
+void CoachMainScreenEntries::gotoTheAddNewWaistLinesData()
 {
     using namespace coach_entries;
     if (Unity::getIsHaveAdminister()) {
         // The pick may change there: the home pager is rebuilt on the way back.
-        needRefreshTheHomeView = 1;
-        pushCoachScreen(this, &CoachScreens::makeCoashManageViewController, "CoashManageViewController");
+        if (m_host)
+            m_host->setNeedRefreshTheHomeView(1);
+        pushCoachScreen(m_host, &CoachScreens::makeCoashManageViewController, "CoashManageViewController");
         return;
     }
-    pushCoachScreen(this, &CoachScreens::makeTarveloUserLoginViewController, "TarveloUserLoginViewController");
+    pushCoachScreen(m_host, &CoachScreens::makeTarveloUserLoginViewController, "TarveloUserLoginViewController");
 }
 
 // The new coach's clients, fetched once after a verification. The flag goes
 // as the request does, so a later appearance fetches nothing; a re-login
 // repeats the request itself.
-void AllControlViewController::fetchTheClientList()
+void CoachMainScreenEntries::fetchTheClientList()
 {
-    m_isGotoTheUserManagerController = 0;
-    Unity::addLoadingView(this, QStringLiteral("正在加载，请稍候..."));
+    if (!m_host)
+        return;
+    m_host->setIsGotoTheUserManagerController(0);
+    Unity::addLoadingView(m_host, QStringLiteral("正在加载，请稍候..."));
     AppDelegate* app = AppDelegate::getInstance();
     const RequestManager::Parameters parameters{{QStringLiteral("userid"), app->currentID()},
                                                 {QStringLiteral("ut"), app->token()}};
-    QPointer<AllControlViewController> self(this);
-    auto hold = keepAlive();
+    QPointer<CoachMainScreenEntries> self(this);
+    auto hold = m_host->keepAlive();
     RequestManager::GET(
         NetworkURLManager::getCoachGetAllUsersURL().toString(), parameters,
         [self, hold](RequestTask*, const QJsonObject& answer) {
-            if (!self)
+            if (!self || !self->m_host)
                 return;
             if (Unity::reLoginIfExpired(answer, self.data(), [](auto* s) { s->fetchTheClientList(); }, hold))
                 return;
-            Unity::removeLoadingView(self);
-            if (Unity::networkIsError(answer, self))
+            Unity::removeLoadingView(self->m_host);
+            if (Unity::networkIsError(answer, self->m_host))
                 return;
             const QList<UserInfoDetailModel> users = CoreDataManager::manager()->addUsersIntoDataSource(answer.value(QStringLiteral("data")));
-            self->needRefreshTheHomeView = 1;
+            self->m_host->setNeedRefreshTheHomeView(1);
             self->openTheClientList(users);
         },
         [self, hold](RequestTask*, const RequestError&) {
-            if (self)
-                Unity::removeLoadingView(self);
+            if (self && self->m_host)
+                Unity::removeLoadingView(self->m_host);
         });
 }
 
-void AllControlViewController::openTheClientList(const QList<UserInfoDetailModel>& users)
+void CoachMainScreenEntries::openTheClientList(const QList<UserInfoDetailModel>& users)
 {
     CoachScreens* screens = ScreenSeams::coach();
-    ScreenSeams::push(this, screens ? screens->makeUserAccountManageViewController(users) : nullptr,
+    ScreenSeams::push(m_host, screens ? screens->makeUserAccountManageViewController(users) : nullptr,
                       "UserAccountManageViewController");
 }

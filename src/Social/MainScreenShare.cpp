@@ -1,5 +1,7 @@
 // The main screen's share sheet: printing and sharing the home, assessment
 // and plan pages.
+#include "Social/SocialMainScreenEntries.h"
+
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/ShareFlow.h"
@@ -33,46 +35,48 @@ bool hasAGoal(const std::optional<UserInfoDetailModel>& profile)
 } // namespace main_share
 } // namespace
 
-void AllControlViewController::addUser(QObject*)
+void SocialMainScreenEntries::presentPrintAndShareView()
 {
-    presentPrintAndShareView();
-}
-
-void AllControlViewController::presentPrintAndShareView()
-{
+    if (!m_host)
+        return;
     const auto profile = CoreDataManager::manager()->queryUserDetailModel(AppDelegate::getInstance()->currentID());
-    if (main_share::isShown(bodyThinPlanBgView) && !main_share::hasAGoal(profile)) {
-        openTheWeightEditor(false);
-        Unity::showSystemAlertWithMessage(QStringLiteral("请先设置您的塑形目标！"), this);
+    if (main_share::isShown(m_host->getBodyThinPlanBgView()) && !main_share::hasAGoal(profile)) {
+        m_host->openTheWeightEditor(false);
+        Unity::showSystemAlertWithMessage(QStringLiteral("请先设置您的塑形目标！"), m_host);
         return;
     }
-    ShareFlow::openTheSheet(this, this);
+    ShareFlow::openTheSheet(m_host, this);
 }
 
-void AllControlViewController::printBtnClicked(QObject*)
+void SocialMainScreenEntries::printBtnClicked()
 {
-    ShareFlow::closeTheSheet(this);
-    switch (typePrint) {
+    AllControlViewController* host = m_host;
+    if (!host)
+        return;
+    ShareFlow::closeTheSheet(host);
+    switch (host->getTypePrint()) {
     case 0:
-        ShareFlow::pushThePrintPreview(this, Unity::captureScreenShot(homeMainV));
+        ShareFlow::pushThePrintPreview(host, Unity::captureScreenShot(host->getHomeMainV()));
         break;
     case 1: {
+        MainScreenAssessmentPage* assessmentPage = host->getAssessmentPage();
         ScrollView* scroll = assessmentPage ? assessmentPage->getMyScrollView() : nullptr;
         if (scroll)
             scroll->setClipsToBounds(false);
         const QImage image = Unity::captureScreenShot(scroll);
-        ShareFlow::pushThePrintPreview(this, image);
+        ShareFlow::pushThePrintPreview(host, image);
         if (scroll)
             scroll->setClipsToBounds(true);
         break;
     }
     case 2: {
+        MainScreenPlanPage* planPage = host->getPlanPage();
         QWidget* goalButton = planPage ? planPage->setObjWeightBtn() : nullptr;
         const bool wasHidden = goalButton && goalButton->isHidden();
         if (goalButton)
             goalButton->hide();
-        const QImage image = Unity::captureScreenShot(bodyThinPlanMainV);
-        ShareFlow::pushThePrintPreview(this, image);
+        const QImage image = Unity::captureScreenShot(host->getBodyThinPlanMainV());
+        ShareFlow::pushThePrintPreview(host, image);
         if (goalButton && !wasHidden)
             goalButton->show();
         break;
@@ -82,18 +86,21 @@ void AllControlViewController::printBtnClicked(QObject*)
     }
 }
 
-void AllControlViewController::shareVersion_2_5()
+void SocialMainScreenEntries::shareVersion_2_5()
 {
+    AllControlViewController* host = m_host;
+    if (!host)
+        return;
     ShareFlowRequest request;
-    request.channel = ShareFlow::closeTheSheet(this);
-    request.overlayOver = this;
+    request.channel = ShareFlow::closeTheSheet(host);
+    request.overlayOver = host;
     // Home, then assessment, then plan: a later visible page wins.
     int shareType = 0;
-    if (main_share::isShown(homeMainV))
+    if (main_share::isShown(host->getHomeMainV()))
         shareType = 1;
-    if (main_share::isShown(bodyAssessmentBgView))
+    if (main_share::isShown(host->getBodyAssessmentBgView()))
         shareType = 3;
-    if (main_share::isShown(bodyThinPlanBgView))
+    if (main_share::isShown(host->getBodyThinPlanBgView()))
         shareType = 2;
     request.url = getSharedPrintURL();
     request.post = true;
@@ -105,16 +112,11 @@ void AllControlViewController::shareVersion_2_5()
     ShareFlow::run(request);
 }
 
-QString AllControlViewController::getSharedPrintURL() const
+QString SocialMainScreenEntries::getSharedPrintURL() const
 {
-    if (main_share::isShown(homeMainV))
+    if (m_host && main_share::isShown(m_host->getHomeMainV()))
         return NetworkURLManager::getPrintSharedHomeMainViewURL().toString();
-    if (main_share::isShown(bodyAssessmentBgView))
+    if (m_host && main_share::isShown(m_host->getBodyAssessmentBgView()))
         return NetworkURLManager::getPrintSharedBodyAssetsViewURL().toString();
     return NetworkURLManager::getPrintSharedBodyThinViewURL().toString();
-}
-
-WeiboMessage AllControlViewController::messageToShare() const
-{
-    return ShareFlow::messageToShare();
 }

@@ -1,7 +1,8 @@
 // The main screen's health-assessment page: the tab, the refresh of the
 // viewed person's latest result and its local fill.
-#include "PublicClasses/Screens/AllControlViewController.h"
+#include "Measure/MeasureMainScreenEntries.h"
 
+#include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/Backend/RequestManager.h"
@@ -22,78 +23,59 @@ constexpr int kNotAClient = 2003;
 } // namespace assessment_tab
 } // namespace
 
-void AllControlViewController::secondItemSelected(QObject*)
+void MeasureMainScreenEntries::refreshTheBodyAssessmentView()
 {
-    if (bodyAssessmentBgView && bodyAssessmentBgView->isVisible())
+    AllControlViewController* host = m_host;
+    if (!host)
         return;
-    ScaleLinkAccess::setGuestMode(false);
-    if (!bodyAssessmentBgView) {
-        bodyAssessmentBgView = makePageContainer(QStringLiteral("健康评估"), QStringLiteral("bodyAssessmentBgView"));
-        addTheShareButton(bodyAssessmentBgView);
-        assessmentPage = pageMaker() ? pageMaker()->makeAssessmentPage(this, bodyAssessmentBgView) : nullptr;
-        bodyAssessmentMainV = placeBelowBar(bodyAssessmentBgView, assessmentPage ? assessmentPage->view() : nullptr);
-        if (tabBar)
-            tabBar->raise();
-    }
-    showPage(bodyAssessmentBgView);
-    refreshTheBodyAssessmentView();
-    m_canScale = 0;
-    cleanNotificationObservers();
-    typePrint = 1;
-}
-
-void AllControlViewController::scrollViewEndScrolling(QObject*)
-{
-    refreshTheBodyAssessmentView();
-}
-
-void AllControlViewController::refreshTheBodyAssessmentView()
-{
     AppDelegate* app = AppDelegate::getInstance();
     if (app->currentID().isNull() || app->token().isNull()) {
-        Unity::showSystemAlertWithMessage(QStringLiteral("程序数据异常！请重新登录！"), this);
-        convertToTheLogin();
+        Unity::showSystemAlertWithMessage(QStringLiteral("程序数据异常！请重新登录！"), host);
+        host->convertToTheLogin();
         return;
     }
     CoreDataManager* store = CoreDataManager::manager();
     if (!store->queryUserDetailModel(app->currentLoginID())) {
-        convertToTheLogin();
+        host->convertToTheLogin();
         return;
     }
     // The answer belongs to the person asked for, whoever is current when it comes.
     const QString userId = app->currentID();
-    if (assessmentPage) {
+    if (MainScreenAssessmentPage* assessmentPage = host->getAssessmentPage()) {
         const auto profile = store->queryUserDetailModel(userId);
         assessmentPage->showTheUser(profile ? profile->user_name() : QString(),
                                     profile ? profile->user_headImage() : QString());
     }
-    Unity::removeLoadingView(this);
-    Unity::addLoadingView(this, QStringLiteral("正在请求，请稍候..."));
+    Unity::removeLoadingView(host);
+    Unity::addLoadingView(host, QStringLiteral("正在请求，请稍候..."));
 
-    QPointer<AllControlViewController> self(this);
-    auto hold = keepAlive();
+    QPointer<MeasureMainScreenEntries> self(this);
+    auto hold = host->keepAlive();
     RequestManager::GET(
         BackendPath::urlString(BackendPath::MeasureRecord_GetLastByUserId), {{QStringLiteral("userid"), userId}},
         [self, hold, userId](RequestTask*, const QJsonObject& answer) {
-            if (self)
+            if (self && self->m_host)
                 self->answerTheAssessmentRefresh(userId, answer);
         },
         [self, hold](RequestTask*, const RequestError&) {
-            if (!self)
+            if (!self || !self->m_host)
                 return;
-            Unity::removeLoadingView(self);
+            Unity::removeLoadingView(self->m_host);
             Unity::showTheErrorWhenNetworkConnetFailed();
             self->bindTheClientIdOnce();
             self->refreshLocalData();
         });
 }
 
-void AllControlViewController::answerTheAssessmentRefresh(const QString& userId, const QJsonObject& answer)
+void MeasureMainScreenEntries::answerTheAssessmentRefresh(const QString& userId, const QJsonObject& answer)
 {
     using namespace assessment_tab;
-    Unity::removeLoadingView(this);
+    AllControlViewController* host = m_host;
+    MainScreenAssessmentPage* assessmentPage = host->getAssessmentPage();
+    MainScreenHomePage* homePage = host->getHomePage();
+    Unity::removeLoadingView(host);
     const int status = ReplyEnvelope::status(answer);
-    if (Unity::reLoginIfExpired(answer, this, [](auto* s) { s->refreshTheBodyAssessmentView(); }, keepAlive()))
+    if (Unity::reLoginIfExpired(answer, this, [](auto* s) { s->refreshTheBodyAssessmentView(); }, host->keepAlive()))
         return;
     CoreDataManager* store = CoreDataManager::manager();
     if (status == ReplyEnvelope::kSuccess) {
@@ -122,25 +104,30 @@ void AllControlViewController::answerTheAssessmentRefresh(const QString& userId,
     } else {
         switch (ReplyEnvelope::error(answer)) {
         case kUserCancelled:
-            cleanTheCancelAccount(userId);
+            host->cleanTheCancelAccount(userId);
             break;
         case kNotAFamilyMember:
         case kNotAClient:
-            deleteNotUnderUser(userId);
+            host->deleteNotUnderUser(userId);
             break;
         default:
             if (const QString message = ReplyEnvelope::errorMessage(answer); !message.isEmpty())
                 LoadingFrameView::autoDisappearTipview(message);
             else
-                Unity::showSystemAlertWithMessage(QStringLiteral("请求失败，请稍候再试！"), this);
+                Unity::showSystemAlertWithMessage(QStringLiteral("请求失败，请稍候再试！"), host);
         }
         refreshLocalData();
     }
     bindTheClientIdOnce();
 }
 
-void AllControlViewController::refreshLocalData()
+void MeasureMainScreenEntries::refreshLocalData()
 {
+    AllControlViewController* host = m_host;
+    if (!host)
+        return;
+    MainScreenAssessmentPage* assessmentPage = host->getAssessmentPage();
+    MainScreenHomePage* homePage = host->getHomePage();
     AppDelegate* app = AppDelegate::getInstance();
     CoreDataManager* store = CoreDataManager::manager();
     if (const auto result = store->queryUserTestDataModel(app->currentID())) {
@@ -157,18 +144,18 @@ void AllControlViewController::refreshLocalData()
     if (homePage)
         homePage->refreshTheViewInit();
     if (!store->queryUserDetailModel(app->currentLoginID())) {
-        convertToTheLogin();
+        host->convertToTheLogin();
         return;
     }
     if (homePage)
         homePage->refeshTheScrollViewShow();
 }
 
-void AllControlViewController::bindTheClientIdOnce()
+void MeasureMainScreenEntries::bindTheClientIdOnce()
 {
-    if (m_isFirstUsing)
+    if (!m_host || m_host->isFirstUsing())
         return;
     if (SocialScreens* social = ScreenSeams::social())
         social->bindClientIDToUser();
-    m_isFirstUsing = true;
+    m_host->setIsFirstUsing(true);
 }

@@ -1,7 +1,8 @@
 // The health assessment's history-chart button: the viewed person's latest
 // girth record, copied into the stored profile and shown on the record screen.
-#include "PublicClasses/Screens/AllControlViewController.h"
+#include "Measure/MeasureMainScreenEntries.h"
 
+#include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
@@ -12,27 +13,29 @@
 
 #include <QJsonDocument>
 
-void AllControlViewController::gotoTheMoreMeasureHistory(QObject*)
+void MeasureMainScreenEntries::gotoTheMoreMeasureHistory()
 {
     qCDebug(lcUi) << "gotoTheMoreMeasureHistory";
-    Unity::addLoadingView(this, QStringLiteral("正在加载，请稍候..."));
+    if (!m_host)
+        return;
+    Unity::addLoadingView(m_host, QStringLiteral("正在加载，请稍候..."));
     AppDelegate* app = AppDelegate::getInstance();
     // The answer belongs to whoever was viewed when it was asked for.
     const QString person = app->currentID();
-    QPointer<AllControlViewController> self(this);
-    auto hold = keepAlive();
+    QPointer<MeasureMainScreenEntries> self(this);
+    auto hold = m_host->keepAlive();
     RequestManager::GET(
         NetworkURLManager::getNewLinesDataURL().toString(),
         {{QStringLiteral("ut"), app->token()}, {QStringLiteral("userid"), person}, {QStringLiteral("singletype"), QStringLiteral("0")}},
         [self, hold, person](RequestTask*, const QJsonObject& answer) {
             qCDebug(lcUi).noquote() << QStringLiteral("请求最新一条围度数据成功！=%1")
                                            .arg(QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact)));
-            if (!self)
+            if (!self || !self->m_host)
                 return;
-            Unity::removeLoadingView(self);
-            if (Unity::reLoginIfExpired(answer, self.data(), [](auto* s) { s->gotoTheMoreMeasureHistory(nullptr); }, hold))
+            Unity::removeLoadingView(self->m_host);
+            if (Unity::reLoginIfExpired(answer, self.data(), [](auto* s) { s->gotoTheMoreMeasureHistory(); }, hold))
                 return;
-            if (Unity::networkIsError(answer, self))
+            if (Unity::networkIsError(answer, self->m_host))
                 return;
             const QJsonObject latest = answer.value(QStringLiteral("data")).toObject();
             if (!latest.isEmpty())
@@ -43,12 +46,12 @@ void AllControlViewController::gotoTheMoreMeasureHistory(QObject*)
             input.userID = person;
             input.testLinesDict = latest;
             MeasureScreens* measure = ScreenSeams::measure();
-            ScreenSeams::push(self, measure ? measure->makeHistoryBodyAssetViewController(input) : nullptr,
+            ScreenSeams::push(self->m_host, measure ? measure->makeHistoryBodyAssetViewController(input) : nullptr,
                               "HistoryBodyAssetViewController");
         },
         [self, hold](RequestTask*, const RequestError& error) {
             qCDebug(lcUi).noquote() << QStringLiteral("请求最新一条围度数据失败！=%1").arg(error.description);
-            if (self)
-                Unity::removeLoadingView(self);
+            if (self && self->m_host)
+                Unity::removeLoadingView(self->m_host);
         });
 }

@@ -1,8 +1,9 @@
 // The main screen's weekly weighing reminder: the settings row's texts and
 // switch, and the schedule of the reminders.
-#include "PublicClasses/Screens/AllControlViewController.h"
+#include "Social/SocialMainScreenEntries.h"
 
-#include "PublicClasses/Screens/WeightRemindRules.h"
+#include "PublicClasses/Screens/AllControlViewController.h"
+#include "Social/WeightRemindRules.h"
 #include "PublicClasses/State/AppDelegate.h"
 #include "platform/LocalNotifications.h"
 #include "platform/LogCategories.h"
@@ -40,24 +41,29 @@ void scheduleFromTheWorkingCopies()
 } // namespace weight_remind_core
 } // namespace
 
-void AllControlViewController::refreshTheSettingView()
+SocialMainScreenEntries::SocialMainScreenEntries(AllControlViewController* host)
+    : m_host(host)
+{
+}
+
+void SocialMainScreenEntries::refreshTheSettingView()
 {
     AppDelegate* app = AppDelegate::getInstance();
     const WeightRemind::StoredValues values = WeightRemind::loadTheStoredValues(app->currentLoginID());
     app->setNotifyTimeStr(values.time);
     const WeightRemind::WeekFlags flags = WeightRemind::weekdayFlags(values.weekdays);
-    for (int i = 0; i < 7; ++i)
-        weekSelected[i] = flags[i];
     app->setNotifyRepeatWeekDay(values.weekdays);
+    SetingMainView* setingMainV = m_host ? m_host->getSetingMainView() : nullptr;
     if (setingMainV && setingMainV->timeLabel)
         setingMainV->timeLabel->setText(WeightRemind::timeText(values.time));
     if (setingMainV && setingMainV->weekLabel)
         setingMainV->weekLabel->setText(WeightRemind::weekdayText(flags));
 }
 
-void AllControlViewController::newRefreshRemindSettingView()
+void SocialMainScreenEntries::newRefreshRemindSettingView()
 {
     const bool on = WeightRemind::isSwitchOn(AppDelegate::getInstance()->currentLoginID());
+    SetingMainView* setingMainV = m_host ? m_host->getSetingMainView() : nullptr;
     if (setingMainV)
         setingMainV->showRemindSwitchOn(on);
     LocalNotifications::cancelAllLocalNotifications();
@@ -67,10 +73,9 @@ void AllControlViewController::newRefreshRemindSettingView()
     weight_remind_core::scheduleFromTheWorkingCopies();
 }
 
-void AllControlViewController::weightRemindSwitchBtnClicked(QObject* sender)
+void SocialMainScreenEntries::weightRemindSwitchBtnClicked(bool on)
 {
-    auto* button = qobject_cast<QPushButton*>(sender);
-    const bool on = button && button->isChecked();
+    SetingMainView* setingMainV = m_host ? m_host->getSetingMainView() : nullptr;
     if (setingMainV)
         setingMainV->showRemindSwitchOn(on);
     LocalNotifications::cancelAllLocalNotifications();

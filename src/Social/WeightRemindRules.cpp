@@ -1,4 +1,4 @@
-#include "PublicClasses/Screens/WeightRemindRules.h"
+#include "Social/WeightRemindRules.h"
 
 #include "PublicClasses/State/PublicConstants.h"
 #include "platform/LogCategories.h"
