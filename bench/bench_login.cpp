@@ -6,10 +6,11 @@
 //
 //   BODYSCALE_DATA_ROOT=<root> BODYSCALE_BACKEND_BASE_URL=<url> bench_login <phone> <password>
 #include "Account/LoginViewController.h"
+#include "App/AppDelegate.h"
 #include "App/AppStartup.h"
 #include "PublicClasses/Backend/BackendSettings.h"
-#include "PublicClasses/State/AppDelegate.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/Constants/PublicConstants.h"
+#include "PublicClasses/State/AppScreens.h"
 #include "platform/AppFonts.h"
 #include "platform/NavigationController.h"
 #include "platform/PhoneWindow.h"
@@ -45,7 +46,7 @@ int main(int argc, char* argv[])
     AppStartup startup(&delegate);
     delegate.application(&app, {});
 
-    NavigationController* root = delegate.window() ? delegate.window()->rootViewController() : nullptr;
+    NavigationController* root = AppScreens::window() ? AppScreens::window()->rootViewController() : nullptr;
     auto* login = root && !root->viewControllers().isEmpty()
                       ? qobject_cast<LoginViewController*>(root->viewControllers().first())
                       : nullptr;
@@ -65,7 +66,7 @@ int main(int argc, char* argv[])
     QTimer poll;
     int result = 1;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (delegate.allControlViewController<ViewController>()) {
+        if (AppScreens::mainScreen()) {
             result = 0;
             app.quit();
         } else if (waited.elapsed() > 60000) {

@@ -5,8 +5,8 @@
 
 #include "BenchSupport.h"
 #include "Measure/HomeMainView.h"
-#include "PublicClasses/State/AppDelegate.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/Constants/PublicConstants.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Store/SaveFileManager.h"
 #include "platform/AppFonts.h"
@@ -48,7 +48,7 @@ UserInfoDetailModel profileOf(const QString& id, int n)
 struct HomeScene {
     explicit HomeScene(int pages)
     {
-        AppDelegate* app = AppDelegate::getInstance();
+        Session* app = Session::instance();
         app->setCurrentLoginID(kCoach);
         app->setCurrentID(kCoach);
         app->setIsHaveAdminister(true);

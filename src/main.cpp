@@ -1,7 +1,7 @@
+#include "App/AppDelegate.h"
 #include "App/AppStartup.h"
 #include "App/FirstPaintReport.h"
 #include "PublicClasses/Backend/BackendSettings.h"
-#include "PublicClasses/State/AppDelegate.h"
 #include "platform/AppFonts.h"
 #include "platform/DeviceScreen.h"
 #include "platform/LogCategories.h"

@@ -3,9 +3,9 @@
 #include "Account/CaptchaCountdown.h"
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
-#include "PublicClasses/State/AppDelegate.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/State/AppScreens.h"
 #include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/NavigationController.h"
@@ -93,7 +93,7 @@ void CancelAccountViewController::unregisterTheUser()
             Unity::showSystemAlertWithMessage(QStringLiteral("注销成功！"), this);
             captureTimer->stop();
             // Ends the session and makes a new login root; this screen goes with the old one.
-            if (auto* main = AppDelegate::getInstance()->allControlViewController())
+            if (auto* main = AppScreens::mainScreenAs<AllControlViewController>())
                 main->convertToTheLogin();
         },
         // The warning is asked again, not the cancellation sent by itself.

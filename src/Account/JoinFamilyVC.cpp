@@ -1,7 +1,7 @@
 #include "Account/JoinFamilyVC.h"
 
 #include "PublicClasses/Backend/NetworkURLManager.h"
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/DeviceScreen.h"
@@ -90,7 +90,7 @@ void JoinFamilyVC::hiddenTheKeyBoard()
 
 void JoinFamilyVC::joinFamilyNow(QObject*)
 {
-    AppDelegate* app = AppDelegate::getInstance();
+    Session* app = Session::instance();
     QPointer<JoinFamilyVC> self(this);
     ScreenRequest::post(
         this, NetworkURLManager::getValidateInviteCodeURL().toString(),

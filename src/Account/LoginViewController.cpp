@@ -6,9 +6,10 @@
 
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Records/UserInfoDetailModel.h"
-#include "PublicClasses/State/AppDelegate.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/State/AppScreens.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Store/SaveFileManager.h"
 #include "PublicClasses/Widgets/FormGuards.h"
@@ -235,14 +236,14 @@ void LoginViewController::loginAnswered(const QJsonObject& answer, const QString
     }
 
     Unity::takeTheLoginSession(answer);
-    AppDelegate* app = AppDelegate::getInstance();
+    Session* app = Session::instance();
     app->setCurrentID(userId);
     UserDefaults& defaults = UserDefaults::standard();
     defaults.setObject(telNumber, QString::fromLatin1(USER_LOGIN_TELNUMBER));
     const QString fresh = Unity::encrypt_rsa_stringNSString(password);
     Keychain::setItem(QString::fromLatin1(USER_LOGIN_PASSWORD), fresh.isEmpty() ? sentPassword : fresh);
-    app->setSelectedUserIdArr(AppDelegate::storedHomeSelection(userId));
+    app->setSelectedUserIdArr(Session::storedHomeSelection(userId));
     mainView->cleanThePasswordTextfield();
     defaults.setObject(remember ? QStringLiteral("1") : QStringLiteral("0"), Unity::loginMarkerKey());
-    app->showMainScreen();
+    AppScreens::showMainScreen();
 }

@@ -8,7 +8,7 @@
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/Backend/RequestManager.h"
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/LogCategories.h"
@@ -25,7 +25,7 @@ namespace family_loads {
 // The member list of the viewed user; the session token goes as `token` here.
 RequestManager::Parameters memberListParameters()
 {
-    AppDelegate* app = AppDelegate::getInstance();
+    Session* app = Session::instance();
     return {{QStringLiteral("UserId"), app->currentID()}, {QStringLiteral("token"), app->token()}};
 }
 
@@ -114,7 +114,7 @@ void AccountMainScreenEntries::reloadFamily()
 
 void AccountMainScreenEntries::deleteFamilyUser(const QList<UserInfoDetailModel>& members)
 {
-    AppDelegate* app = AppDelegate::getInstance();
+    Session* app = Session::instance();
     QStringList& selection = app->familyUserIdArr();
     const qsizetype before = selection.size();
     selection.removeIf([&members](const QString& id) {

@@ -4,7 +4,7 @@
 
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/ProfilePageChain.h"
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Widgets/Unity.h"
 
 AccountMainScreenEntries::AccountMainScreenEntries(AllControlViewController* host)
@@ -15,7 +15,7 @@ AccountMainScreenEntries::AccountMainScreenEntries(AllControlViewController* hos
 void AccountMainScreenEntries::changeTheUserInfo()
 {
     isSelfChangeInfo = true;
-    if (AppDelegate::getInstance()->currentLoginID() == QLatin1String("(null)")) {
+    if (Session::instance()->currentLoginID() == QLatin1String("(null)")) {
         Unity::showSystemAlertWithMessage(QStringLiteral("程序数据异常！请退出程序再试！"), m_host);
         // No chain runs: nothing may take the flag over later.
         isSelfChangeInfo = false;
@@ -28,7 +28,7 @@ void AccountMainScreenEntries::getTwoItemsUserTestData(bool isSelf)
 {
     if (!m_host)
         return;
-    AppDelegate* app = AppDelegate::getInstance();
+    Session* app = Session::instance();
     ProfileChainOptions options;
     options.userID = isSelf ? app->currentLoginID() : app->currentID();
     // Whom the chain opens for travels with it, a re-login's restart included,

@@ -2,8 +2,8 @@
 
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
-#include "PublicClasses/State/AppDelegate.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/Constants/PublicConstants.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Widgets/FormGuards.h"
 #include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
@@ -113,7 +113,7 @@ void ModifyPasswordViewController::saveToServer(QObject*)
         this, NetworkURLManager::getModifyPasswordURL().toString(),
         {{QStringLiteral("Oldpwd"), *oldPwd},
          {QStringLiteral("pwd"), *newPwd},
-         {QStringLiteral("Userid"), AppDelegate::getInstance()->currentLoginID()}},
+         {QStringLiteral("Userid"), Session::instance()->currentLoginID()}},
         [this, fresh, sent = *newPwd](const QJsonObject& answer) {
             if (ReplyEnvelope::error(answer) == modify_password_screen::kWrongOldPassword) {
                 Unity::showSystemAlertWithMessage(QStringLiteral("原密码错误，请重新输入！"), this);

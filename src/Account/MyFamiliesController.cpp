@@ -5,7 +5,8 @@
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/ProfilePageChain.h"
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/AppScreens.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/LoadingFrameView.h"
 #include "PublicClasses/Widgets/ScreenRequest.h"
@@ -81,7 +82,7 @@ const bool kRegistered = LayoutLoader::registerLayout(QStringLiteral("MyFamilies
 
 QString markerKey()
 {
-    return AppDelegate::getInstance()->currentLoginID() + QStringLiteral("Family");
+    return Session::instance()->currentLoginID() + QStringLiteral("Family");
 }
 
 } // namespace my_families
@@ -112,7 +113,7 @@ void MyFamiliesController::viewDidLoad()
         if (self)
             self->addFamily();
     });
-    m_selectedFamilyUserIdsArr = AppDelegate::getInstance()->familyUserIdArr();
+    m_selectedFamilyUserIdsArr = Session::instance()->familyUserIdArr();
 }
 
 void MyFamiliesController::viewWillAppear(bool animated)
@@ -127,7 +128,7 @@ void MyFamiliesController::httpRequestFamilyData()
 {
     ScreenRequest::get(
         this, NetworkURLManager::getFamilyMembersListURL().toString(),
-        {{QStringLiteral("UserId"), AppDelegate::getInstance()->currentID()}},
+        {{QStringLiteral("UserId"), Session::instance()->currentID()}},
         [this](const QJsonObject& answer) { answerTheFamilyData(answer); },
         {.loading = QStringLiteral("正在加载数据，请稍候..."),
          // The repeat is for a page still on the stack: a left one no longer listens.
@@ -167,7 +168,7 @@ void MyFamiliesController::answerTheFamilyData(const QJsonObject& answer)
 
 void MyFamiliesController::refreshTheHighLight()
 {
-    const QStringList& confirmed = AppDelegate::getInstance()->familyUserIdArr();
+    const QStringList& confirmed = Session::instance()->familyUserIdArr();
     m_userSelected.clear();
     for (int row = 0; row < m_familyMemberArr.size(); ++row)
         m_userSelected.append(confirmed.contains(memberIdAt(row)) ? 1 : 0);
@@ -192,7 +193,7 @@ MyFamiliesController::GroupState MyFamiliesController::groupState() const
 {
     if (m_familyMemberArr.isEmpty())
         return GroupState::NoGroup;
-    const QString loginId = AppDelegate::getInstance()->currentLoginID();
+    const QString loginId = Session::instance()->currentLoginID();
     for (int row = 0; row < m_familyMemberArr.size(); ++row) {
         if (isManagerRecord(row) && memberIdAt(row) == loginId)
             return GroupState::Manager;
@@ -315,10 +316,10 @@ void MyFamiliesController::selectBtnClicked(QObject* sender)
 
 void MyFamiliesController::rightBtnClicked(QObject*)
 {
-    AppDelegate* app = AppDelegate::getInstance();
+    Session* app = Session::instance();
     app->setFamilyUserIdArr(m_selectedFamilyUserIdsArr);
     app->storeFamilySelection(m_selectedFamilyUserIdsArr);
-    if (AllControlViewController* main = app->allControlViewController()) {
+    if (AllControlViewController* main = AppScreens::mainScreenAs<AllControlViewController>()) {
         if (MainScreenHomePage* home = main->getHomePage())
             home->refeshTheScrollViewShow();
     }
@@ -378,7 +379,7 @@ void MyFamiliesController::httpThrownOutMemFamily(const QString& memberId)
 {
     ScreenRequest::post(
         this, NetworkURLManager::getThrownOutMemFamilyURL().toString(),
-        {{QStringLiteral("LoginUserId"), AppDelegate::getInstance()->currentLoginID()},
+        {{QStringLiteral("LoginUserId"), Session::instance()->currentLoginID()},
          {QStringLiteral("MemberUserId"), memberId}},
         [](const QJsonObject&) { Unity::showSystemAlertWithMessage(QStringLiteral("成功删除成员！"), nullptr); },
         ScreenRequest::outliving(QString()));
@@ -447,7 +448,7 @@ void MyFamiliesController::httpRequestForInviteSomeone(const QString& phoneNumbe
     }
     ScreenRequest::post(
         this, NetworkURLManager::getSendFamilyInviteCodeURL().toString(),
-        {{QStringLiteral("UserId"), AppDelegate::getInstance()->currentID()},
+        {{QStringLiteral("UserId"), Session::instance()->currentID()},
          {QStringLiteral("ReceivemMobile"), phoneNumber}},
         [this](const QJsonObject&) {
             httpRequestFamilyData();
@@ -488,7 +489,7 @@ void MyFamiliesController::httpQuitFamily()
     // Only a success says anything; the reload then shows the group as it is.
     ScreenRequest::post(
         this, NetworkURLManager::getQuitFamilyURL().toString(),
-        {{QStringLiteral("UserId"), AppDelegate::getInstance()->currentID()}},
+        {{QStringLiteral("UserId"), Session::instance()->currentID()}},
         [this](const QJsonObject&) {
             Unity::showSystemAlertWithMessage(isManagerRecord(0) ? QStringLiteral("成功解散家庭组！")
                                                                  : QStringLiteral("成功退出家庭组！"),

@@ -2,10 +2,11 @@
 
 #include "Account/RegisterViewController.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Records/UserInfoDetailModel.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
-#include "PublicClasses/State/AppDelegate.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/State/AppScreens.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/FormGuards.h"
 #include "PublicClasses/Widgets/ScreenRequest.h"
@@ -179,7 +180,7 @@ void NextRegisterViewController::registered(const QJsonObject& answer, const QSt
     CoreDataManager::manager()->addIntoDataSource(model);
     UserDefaults& defaults = UserDefaults::standard();
     defaults.setObject(userId, QString::fromLatin1(APP_LOGIN_USER_CURRENT_LOGIN_ID));
-    AppDelegate* app = AppDelegate::getInstance();
+    Session* app = Session::instance();
     app->setCurrentLoginID(userId);
     app->setCurrentID(userId);
     defaults.setObject(m_telNumber, QString::fromLatin1(USER_LOGIN_TELNUMBER));
@@ -188,7 +189,7 @@ void NextRegisterViewController::registered(const QJsonObject& answer, const QSt
     app->setToken(token.isString() ? token.toString() : token.isDouble() ? TextValue::describe(token) : QString());
     app->setIsHaveAdminister(TextValue::intValue(model.user_userType()) == 1);
     auto* main = new AllControlViewController;
-    app->setAllControlViewController(main);
+    AppScreens::setMainScreen(main);
     if (NavigationController* navigation = navigationController())
         navigation->pushViewController(main, true);
 }

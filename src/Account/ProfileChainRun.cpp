@@ -6,7 +6,8 @@
 #include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/AppScreens.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/LogCategories.h"
@@ -53,7 +54,7 @@ private:
         return {{QStringLiteral("userid"), m_options.userID},
                 {QStringLiteral("pagesize"), QStringLiteral("10")},
                 {QStringLiteral("currentpage"), QStringLiteral("1")},
-                {QStringLiteral("ut"), AppDelegate::getInstance()->token()}};
+                {QStringLiteral("ut"), Session::instance()->token()}};
     }
 
     void readTheRecords()
@@ -107,7 +108,7 @@ private:
     {
         auto self = shared_from_this();
         const RequestManager::Parameters parameters{{QStringLiteral("Id"), m_options.userID},
-                                                    {QStringLiteral("ut"), AppDelegate::getInstance()->token()}};
+                                                    {QStringLiteral("ut"), Session::instance()->token()}};
         RequestManager::GET(
             NetworkURLManager::getUserInfoURL().toString(), parameters,
             [self](RequestTask*, const QJsonObject& answer) { self->profileAnswered(answer); },
@@ -116,13 +117,13 @@ private:
 
     void profileAnswered(const QJsonObject& answer)
     {
-        AppDelegate* app = AppDelegate::getInstance();
+        Session* app = Session::instance();
         if (ReplyEnvelope::error(answer) == kCancelledAccountError
             && (m_options.cleanUpCancelledAccount || m_options.cancelledAccount)) {
             removeOverlay();
             if (m_options.cancelledAccount)
                 m_options.cancelledAccount();
-            else if (AllControlViewController* main = app->allControlViewController())
+            else if (AllControlViewController* main = AppScreens::mainScreenAs<AllControlViewController>())
                 main->cleanTheCancelAccount(app->currentID());
             end(false);
             return;

@@ -5,9 +5,9 @@
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/Backend/RequestManager.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
-#include "PublicClasses/State/AppDelegate.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
@@ -95,7 +95,7 @@ void UserInfoDetailViewController::viewDidLoad()
     Unity::addNavigationBar(this, QStringLiteral("个人资料"), false);
     // Whom the page shows decides its layout: without an id, the viewed user.
     if (m_userID.isEmpty())
-        m_userID = AppDelegate::getInstance()->currentID();
+        m_userID = Session::instance()->currentID();
 
     mainView = new UserInfoDetailMainView(this);
     mainView->setIsSelfChangeInfo(m_isSelfChangeInfo);
@@ -149,7 +149,7 @@ void UserInfoDetailViewController::updateBasicInfoView()
     if (!mainView || !mainView->basicInfoView)
         return;
     if (m_userID.isEmpty())
-        m_userID = AppDelegate::getInstance()->currentID();
+        m_userID = Session::instance()->currentID();
     const UserInfoDetailModel model =
         CoreDataManager::manager()->queryUserDetailModel(m_userID).value_or(UserInfoDetailModel());
     UserBasicView* box = mainView->basicInfoView;
@@ -536,7 +536,7 @@ void UserInfoDetailViewController::uploadTheHeadImage(const QByteArray& jpeg)
         NetworkURLManager::getPostUserHeadImgURL().toString(),
         {{QStringLiteral("group"), QStringLiteral("1")},
          {QStringLiteral("userid"), userID},
-         {QStringLiteral("ut"), AppDelegate::getInstance()->token()}},
+         {QStringLiteral("ut"), Session::instance()->token()}},
         {{QStringLiteral("pic"), QStringLiteral("pic"), QByteArrayLiteral("image/jpeg;application/octet-stream"), jpeg}},
         [self, hold, userID](RequestTask*, const QByteArray& body) {
             if (!self)

@@ -5,6 +5,7 @@
 #include "Account/AccountFolderScreens.h"
 #include "Account/AccountMainScreenEntries.h"
 #include "Account/ProfileChainRun.h"
+#include "App/AppDelegate.h"
 #include "Coach/CoachFolderScreens.h"
 #include "Coach/CoachMainScreenEntries.h"
 #include "Account/LoginViewController.h"
@@ -17,14 +18,15 @@
 #include "PublicClasses/Bluetooth/ScaleLinkSeams.h"
 #include "PublicClasses/Bluetooth/ScaleWeighingScreen.h"
 #include "PublicClasses/Bluetooth/SimulatedScale.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/GuideMainView.h"
 #include "PublicClasses/Screens/ProfilePageChain.h"
 #include "PublicClasses/Screens/ShareFlow.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/AppScreens.h"
 #include "PublicClasses/State/LoginSession.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/LoadingFrameView.h"
 #include "PublicClasses/Widgets/Unity.h"
@@ -111,7 +113,7 @@ void AppStartup::wireTheLayers()
     // The backend refused the stored credentials: the session ends, and no
     // waiting request's overlay stays over the login screen.
     LoginSession::setRefusalHandler([] {
-        if (AllControlViewController* main = AppDelegate::getInstance()->allControlViewController())
+        if (AllControlViewController* main = AppScreens::mainScreenAs<AllControlViewController>())
             main->convertToTheLogin();
         Unity::removeLoadingView(PhoneWindow::keyWindow());
     });
@@ -128,11 +130,11 @@ void AppStartup::wireTheLayers()
     ScreenSeams::setCoach(std::make_shared<CoachFolderScreens>());
     BluetoothManager::setDisplay(std::make_shared<WidgetsScaleLinkDisplay>());
     // The scale link weighs the viewed user for the main screen, over the link it made.
-    ScaleLinkSeams::setViewedUserProvider([] { return AppDelegate::getInstance()->currentID(); });
+    ScaleLinkSeams::setViewedUserProvider([] { return Session::instance()->currentID(); });
     ScaleLinkSeams::setMainScreenProvider([] {
-        return dynamic_cast<ScaleMainScreen*>(AppDelegate::getInstance()->allControlViewController<ViewController>());
+        return dynamic_cast<ScaleMainScreen*>(AppScreens::mainScreen());
     });
-    ScaleLinkSeams::setLinkProvider([] { return AppDelegate::getInstance()->blueManager(); });
+    ScaleLinkSeams::setLinkProvider([] { return AppScreens::blueManager(); });
     // The simulated air holds the simulated scale, weighing what the local
     // run asks for.
     SimulatedRadio::setPopulator([](SimulatedRadio& radio) {
@@ -165,7 +167,7 @@ int AppStartup::stepOnTheSimulatedScales()
 void AppStartup::applicationDidBecomeActive()
 {
     GeTuiHelper::helper().initGETUI();
-    if (AllControlViewController* main = m_app->allControlViewController())
+    if (AllControlViewController* main = AppScreens::mainScreenAs<AllControlViewController>())
         main->refreshTheScaleHint();
 }
 
@@ -220,7 +222,7 @@ bool AppStartup::application(QApplication* application, const QVariantMap& didFi
 
     auto* window = new PhoneWindow;
     window->setWindowTitle(QStringLiteral("BodyScale"));
-    m_app->setWindow(window);
+    AppScreens::setWindow(window);
     phone.setStatusBarStyle(PhoneApplication::StatusBarStyle::LightContent);
     phone.setLifeCycleDelegate(m_app.data());
     LocalNotifications::startDelivery();
@@ -231,7 +233,7 @@ bool AppStartup::application(QApplication* application, const QVariantMap& didFi
     if (UserDefaults::standard().stringForKey(LoginSession::loginMarkerKey()) == QLatin1String("1")) {
         auto* main = new AllControlViewController;
         m_rootNav = newRootNavigation(main);
-        m_app->setAllControlViewController(main);
+        AppScreens::setMainScreen(main);
         restoreTheSession();
     } else {
         m_rootNav = newRootNavigation(new LoginViewController);
@@ -251,16 +253,16 @@ bool AppStartup::application(QApplication* application, const QVariantMap& didFi
 void AppStartup::restoreTheSession()
 {
     const QString loginId = UserDefaults::standard().stringForKey(QString::fromLatin1(APP_LOGIN_USER_CURRENT_LOGIN_ID));
-    m_app->setCurrentLoginID(loginId);
-    m_app->setCurrentID(loginId);
-    m_app->setToken(QStringLiteral("0"));
-    const QStringList selection = AppDelegate::storedHomeSelection(loginId);
-    m_app->setSelectedUserIdArr(selection);
+    Session::instance()->setCurrentLoginID(loginId);
+    Session::instance()->setCurrentID(loginId);
+    Session::instance()->setToken(QStringLiteral("0"));
+    const QStringList selection = Session::storedHomeSelection(loginId);
+    Session::instance()->setSelectedUserIdArr(selection);
     // The main screen empties the family list as it loads.
-    m_app->setFamilyUserIdArr(selection);
+    Session::instance()->setFamilyUserIdArr(selection);
     const auto profile = CoreDataManager::manager()->queryUserDetailModel(loginId);
     if (profile && TextValue::intValue(profile->user_userType()) == 1)
-        m_app->setIsHaveAdminister(true);
+        Session::instance()->setIsHaveAdminister(true);
 }
 
 void AppStartup::umengTrack()
@@ -431,7 +433,7 @@ NavigationController* AppStartup::newRootNavigation(ViewController* root)
 
 void AppStartup::setRootNavigation(NavigationController* navigation)
 {
-    PhoneWindow* target = m_app->window() ? m_app->window() : PhoneWindow::keyWindow();
+    PhoneWindow* target = AppScreens::window() ? AppScreens::window() : PhoneWindow::keyWindow();
     if (!target) {
         delete navigation;
         return;
@@ -447,7 +449,7 @@ void AppStartup::showLoginScreen()
 void AppStartup::showMainScreen()
 {
     auto* main = new AllControlViewController;
-    m_app->setAllControlViewController(main);
+    AppScreens::setMainScreen(main);
     setRootNavigation(newRootNavigation(main));
 }
 

@@ -6,7 +6,7 @@
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/AppScreens.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
@@ -387,7 +387,7 @@ void BodyInfoViewController::beginGetData()
 {
     CoreDataManager* store = CoreDataManager::manager();
     const std::optional<UserInfoDetailModel> guest = store->queryUserDetailModel(body_info::kGuestId);
-    AllControlViewController* main = AppDelegate::getInstance()->allControlViewController();
+    AllControlViewController* main = AppScreens::mainScreenAs<AllControlViewController>();
     const ScreenRequest::Parameters parameters{
         {QStringLiteral("MeasureRecordId"), main ? main->vistorMeasureID() : QString()},
         {QStringLiteral("Height"), guest ? guest->user_stature() : QString()},

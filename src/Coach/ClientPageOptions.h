@@ -2,7 +2,7 @@
 
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/ProfilePageChain.h"
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/AppScreens.h"
 
 #include <QPointer>
 
@@ -21,7 +21,7 @@ ProfileChainOptions clientPageOptions(ClientList* list, const QString& userId)
             self->getTwoItemsUserTestData(userId);
     };
     options.cancelledAccount = [self, userId] {
-        if (AllControlViewController* main = AppDelegate::getInstance()->allControlViewController())
+        if (AllControlViewController* main = AppScreens::mainScreenAs<AllControlViewController>())
             main->cleanTheCancelAccount(userId);
         if (self)
             self->leftBtnClicked(nullptr);

@@ -9,7 +9,7 @@
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/ProfilePageChain.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/LoadingFrameView.h"
 #include "PublicClasses/Widgets/ScreenRequest.h"
@@ -71,7 +71,7 @@ void CoashManageViewController::viewDidLoad()
     MyBaseViewController::viewDidLoad();
     setVc_title(QStringLiteral("客户管理"));
     showRightBtn(QStringLiteral("确认"));
-    selectedUserIdsArr = AppDelegate::getInstance()->selectedUserIdArr();
+    selectedUserIdsArr = Session::instance()->selectedUserIdArr();
     sectionSelected->fill(0);
     mainView = MyBaseMainView::create<CoashManageMainView>(this);
     mainView->setObjectName(QStringLiteral("mainView"));
@@ -142,7 +142,7 @@ void CoashManageViewController::refreshTheHighLight()
 
 void CoashManageViewController::checkIsHaveDeleteUser()
 {
-    AppDelegate* app = AppDelegate::getInstance();
+    Session* app = Session::instance();
     QStringList& selection = app->selectedUserIdArr();
     const qsizetype before = selection.size();
     QSet<QString> clients;
@@ -162,13 +162,13 @@ void CoashManageViewController::checkIsHaveDeleteUser()
 
 void CoashManageViewController::storeTheAppSelection() const
 {
-    AppDelegate* app = AppDelegate::getInstance();
-    AppDelegate::storeHomeSelection(app->currentLoginID(), app->selectedUserIdArr());
+    Session* app = Session::instance();
+    Session::storeHomeSelection(app->currentLoginID(), app->selectedUserIdArr());
 }
 
 void CoashManageViewController::rightBtnClicked(QObject*)
 {
-    AppDelegate* app = AppDelegate::getInstance();
+    Session* app = Session::instance();
     app->setSelectedUserIdArr(selectedUserIdsArr);
     storeTheAppSelection();
     qCInfo(lcUi).noquote() << QStringLiteral("selectedUserIdArr = %1, id = %2")
@@ -532,10 +532,10 @@ void CoashManageViewController::alertView(AlertView*, int clickedButtonAtIndex)
     ScreenRequest::post(
         this, BackendPath::urlString(BackendPath::CoachGroup_DeleteUserMapping), {{QStringLiteral("customerId"), userId}},
         [self, userId](const QJsonObject&) {
-            AppDelegate::getInstance()->selectedUserIdArr().removeAll(userId);
+            Session::instance()->selectedUserIdArr().removeAll(userId);
             if (!self) {
-                AppDelegate* app = AppDelegate::getInstance();
-                AppDelegate::storeHomeSelection(app->currentLoginID(), app->selectedUserIdArr());
+                Session* app = Session::instance();
+                Session::storeHomeSelection(app->currentLoginID(), app->selectedUserIdArr());
                 return;
             }
             self->storeTheAppSelection();

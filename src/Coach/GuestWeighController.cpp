@@ -8,10 +8,11 @@
 #include "PublicClasses/Bluetooth/BluetoothManager.h"
 #include "PublicClasses/Bluetooth/ScaleLinkAccess.h"
 #include "PublicClasses/Bluetooth/ScaleWeighingScreen.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
-#include "PublicClasses/State/AppDelegate.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/State/AppScreens.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/AnalyticsClient.h"
@@ -51,7 +52,7 @@ constexpr const char* kScaleNotifications[] = {BLUETOOTHMANAGER_LJSBCGBLUETOOTHM
 
 AllControlViewController* mainScreen()
 {
-    return AppDelegate::getInstance()->allControlViewController();
+    return AppScreens::mainScreenAs<AllControlViewController>();
 }
 
 } // namespace guest_weigh
@@ -99,7 +100,7 @@ QObject* GuestWeighController::soundHelper() const
 
 BLEModel* GuestWeighController::bleModel()
 {
-    BluetoothManager* manager = AppDelegate::getInstance()->blueManager();
+    BluetoothManager* manager = AppScreens::blueManager();
     return manager ? manager->bleModel() : nullptr;
 }
 
@@ -118,7 +119,7 @@ void GuestWeighController::viewDidLoad()
         model->setIsVistorTest(true);
         model->setVistorObject(this);
     }
-    if (BluetoothManager* manager = AppDelegate::getInstance()->blueManager())
+    if (BluetoothManager* manager = AppScreens::blueManager())
         manager->setShowInBaseView(this);
     // The main screen's prompts keep silent while the guest is weighed.
     if (AllControlViewController* main = guest_weigh::mainScreen()) {
@@ -261,7 +262,7 @@ void GuestWeighController::restoreTheSearchBase()
 {
     if (m_searchBaseRestored)
         return;
-    BluetoothManager* manager = AppDelegate::getInstance()->blueManager();
+    BluetoothManager* manager = AppScreens::blueManager();
     if (!manager)
         return;
     m_searchBaseRestored = true;
@@ -302,7 +303,7 @@ void GuestWeighController::motionBegan()
 
 void GuestWeighController::bleBeginConnecting(QObject*)
 {
-    BluetoothManager* manager = AppDelegate::getInstance()->blueManager();
+    BluetoothManager* manager = AppScreens::blueManager();
     if (!manager || ScaleLinkAccess::isScaleLinked() || manager->isSearchingDevice())
         return;
     if (m_home)
@@ -408,7 +409,7 @@ QVariantMap GuestWeighController::uploadParameters() const
     return {{QStringLiteral("Height"), QString::asprintf("%f", double(m_vistorHeight))},
             {QStringLiteral("Gender"), QString::asprintf("%d", int(m_vistorGender))},
             {QStringLiteral("Birthdate"), m_vistorBirthdate},
-            {QStringLiteral("ut"), AppDelegate::getInstance()->token()}};
+            {QStringLiteral("ut"), Session::instance()->token()}};
 }
 
 int GuestWeighController::statusOf(const QJsonObject& answer) const

@@ -4,11 +4,11 @@
 
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Backend/BackendPaths.h"
-#include "PublicClasses/Backend/NetworkHelper.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/NetworkHelper.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/LogCategories.h"
@@ -89,7 +89,7 @@ void CoachMainScreenEntries::fetchTheClientList()
         return;
     m_host->setIsGotoTheUserManagerController(0);
     Unity::addLoadingView(m_host, QStringLiteral("正在加载，请稍候..."));
-    AppDelegate* app = AppDelegate::getInstance();
+    Session* app = Session::instance();
     const RequestManager::Parameters parameters{{QStringLiteral("userid"), app->currentID()},
                                                 {QStringLiteral("ut"), app->token()}};
     QPointer<CoachMainScreenEntries> self(this);

@@ -6,7 +6,7 @@
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/AppScreens.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/BottomSheet.h"
 #include "PublicClasses/Widgets/FormGuards.h"
@@ -171,7 +171,7 @@ QString SaveTestDataController::measureRecordId() const
 {
     if (!m_measureRecordId.isNull())
         return m_measureRecordId;
-    const AllControlViewController* main = AppDelegate::getInstance()->allControlViewController();
+    const AllControlViewController* main = AppScreens::mainScreenAs<AllControlViewController>();
     return main ? main->vistorMeasureID() : QString();
 }
 

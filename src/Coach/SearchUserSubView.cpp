@@ -1,6 +1,6 @@
 #include "Coach/SearchUserSubView.h"
 
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Widgets/FormGuards.h"
 #include "PublicClasses/Widgets/LoadingFrameView.h"
 #include "PublicClasses/Widgets/Unity.h"
@@ -165,7 +165,7 @@ void SearchUserSubView::selectBtnClicked(QPushButton* checkButton)
         selfUseselecteUserArr->append(userId);
         m_delegate.call(&SearchUserSubViewDelegate::selectedOneUser_SearchUser, userId);
     }
-    AppDelegate* app = AppDelegate::getInstance();
+    Session* app = Session::instance();
     qCInfo(lcUi).noquote() << QStringLiteral("selectedUserIdArr = %1, id = %2")
                                   .arg(app->selectedUserIdArr().join(QLatin1Char(',')), app->currentLoginID());
     searchResultTableView->reloadRowsAtIndexPaths({{0, row}}, TableView::RowAnimation::None);

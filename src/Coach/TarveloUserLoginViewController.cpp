@@ -4,7 +4,8 @@
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/AppScreens.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
@@ -77,7 +78,7 @@ void TarveloUserLoginViewController::completeLogin(QObject*)
     }
     ScreenRequest::post(
         this, url,
-        {{QStringLiteral("userid"), AppDelegate::getInstance()->currentID()},
+        {{QStringLiteral("userid"), Session::instance()->currentID()},
          {QStringLiteral("spid"), spid},
          {QStringLiteral("pin"), pin}},
         [this](const QJsonObject&) { verified(); },
@@ -92,7 +93,7 @@ void TarveloUserLoginViewController::completeLogin(QObject*)
 
 void TarveloUserLoginViewController::verified()
 {
-    AppDelegate* app = AppDelegate::getInstance();
+    Session* app = Session::instance();
     CoreDataManager* store = CoreDataManager::manager();
     if (auto stored = store->queryUserDetailModel(app->currentLoginID())) {
         UserInfoDetailModel coach = *stored;
@@ -104,7 +105,7 @@ void TarveloUserLoginViewController::verified()
     app->setIsHaveAdminister(true);
     Unity::showSystemAlertWithMessage(
         QStringLiteral("您已成为营养顾问账户，不再是其它营养顾问的客户，将从其它营养顾问的客户管理列表中移除。"), this);
-    AllControlViewController* main = app->allControlViewController();
+    AllControlViewController* main = AppScreens::mainScreenAs<AllControlViewController>();
     if (main)
         main->setIsGotoTheUserManagerController(1);
     NavigationController* navigation = navigationController();

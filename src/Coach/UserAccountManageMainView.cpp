@@ -1,8 +1,8 @@
 #include "Coach/UserAccountManageMainView.h"
 
 #include "Coach/CoachGroup.h"
-#include "PublicClasses/State/AppDelegate.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/Constants/PublicConstants.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/SaveFileManager.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "PublicClasses/Widgets/UserAccountManageCell.h"
@@ -149,7 +149,7 @@ QString UserAccountManageMainView::layoutName()
 
 void UserAccountManageMainView::refreshTheHighLight()
 {
-    const QStringList& picked = AppDelegate::getInstance()->selectedUserIdArr();
+    const QStringList& picked = Session::instance()->selectedUserIdArr();
     userSelected = QList<int>(userDataArr.size(), 0);
     for (qsizetype i = 0; i < userDataArr.size(); ++i)
         userSelected[i] = picked.contains(userDataArr[i].user_id()) ? 1 : 0;
@@ -167,7 +167,7 @@ void UserAccountManageMainView::selectBtnClicked(QPushButton* checkButton)
     UserAccountManageCell::dropCarried(checkButton);
     if (row < 0 || row >= userDataArr.size() || row >= userSelected.size())
         return;
-    AppDelegate* app = AppDelegate::getInstance();
+    Session* app = Session::instance();
     QStringList& picked = app->selectedUserIdArr();
     const QString userId = userDataArr[row].user_id();
     if (userSelected[row] == 1) {

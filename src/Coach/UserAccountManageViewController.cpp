@@ -8,7 +8,6 @@
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/ProfilePageChain.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
-#include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"

@@ -4,7 +4,7 @@
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/AnalyticsClient.h"
@@ -127,7 +127,7 @@ QVariantMap HistoryDataViewController::pageParameters() const
     using namespace trend_page;
     const int period = qBound(0, selectType(), 3);
     const QDateTime end = m_endDates[size_t(period)];
-    AppDelegate* app = AppDelegate::getInstance();
+    Session* app = Session::instance();
     return {{QStringLiteral("userid"), m_isSelf ? app->currentLoginID() : app->currentID()},
             {QStringLiteral("timegranularity"), QString::fromLatin1(kGranularities[period])},
             {QStringLiteral("queryindex"), queryIndexKey(descripType())},

@@ -1,7 +1,7 @@
 #include "History/PeriodDataShowView.h"
 
 #include "History/HistoryChartRules.h"
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/ImageView.h"
@@ -175,7 +175,7 @@ void PeriodDataShowView::changeTheHightLowLimitedValueUserHighValue(float high, 
         // No band from the backend: one year either side of the viewed
         // user's age; without a readable birthday the fixed band below.
         const std::optional<UserInfoDetailModel> profile =
-            CoreDataManager::manager()->queryUserDetailModel(AppDelegate::getInstance()->currentID());
+            CoreDataManager::manager()->queryUserDetailModel(Session::instance()->currentID());
         const std::optional<int> age =
             profile ? ageOn(profile->user_birthDay(), PlatformClock::instance().now().toLocalTime().date()) : std::nullopt;
         if (age) {

@@ -3,7 +3,7 @@
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Widgets/MyCustomNavBar.h"
 #include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
@@ -66,7 +66,7 @@ void UserTestHistoryViewController::viewDidLoad()
 
     // Only the account's own records can be deleted.
     QWidget* bar = ViewTags::viewWithTag(root, MyCustomNavBar::kTag);
-    if (bar && m_userID == AppDelegate::getInstance()->currentLoginID()) {
+    if (bar && m_userID == Session::instance()->currentLoginID()) {
         m_editBtn = new QPushButton(bar);
         m_editBtn->setObjectName(QStringLiteral("editBtn"));
         ViewTags::setTag(m_editBtn, kEditButtonTag);
@@ -402,7 +402,7 @@ void UserTestHistoryViewController::openKeptRecord()
             RecordScreenInput fetched;
             fetched.testModel.parseDataFromDataDict(answer.value(QStringLiteral("data")).toObject());
             fetched.isTestLinesType = false;
-            fetched.isSelf = TextValue::intValue(m_userID) == TextValue::intValue(AppDelegate::getInstance()->currentLoginID());
+            fetched.isSelf = TextValue::intValue(m_userID) == TextValue::intValue(Session::instance()->currentLoginID());
             fetched.userID = m_userID;
             ScreenSeams::push(this, ScreenSeams::measure() ? ScreenSeams::measure()->makeHistoryBodyAssetViewController(fetched)
                                                            : nullptr,

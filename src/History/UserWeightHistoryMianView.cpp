@@ -5,7 +5,7 @@
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/AppScreens.h"
 #include "PublicClasses/Widgets/Categories.h"
 #include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
@@ -129,7 +129,7 @@ void UserWeightHistoryMianView::pageAnswered(const QJsonObject& answer)
 {
     qCDebug(lcUi).noquote() << "history page" << m_startItem << "of" << listName() << "status"
                             << ReplyEnvelope::status(answer);
-    if (Unity::networkIsError(answer, AppDelegate::getInstance()->allControlViewController())) {
+    if (Unity::networkIsError(answer, AppScreens::mainScreenAs<AllControlViewController>())) {
         --m_startItem;
         reloadData();
         return;
@@ -157,7 +157,7 @@ void UserWeightHistoryMianView::pageFailed()
 {
     --m_startItem;
     reloadData();
-    Unity::showTheErrorWhenNetworkConnetFailed(AppDelegate::getInstance()->allControlViewController());
+    Unity::showTheErrorWhenNetworkConnetFailed(AppScreens::mainScreenAs<AllControlViewController>());
 }
 
 void UserWeightHistoryMianView::loadMoreTableData()
@@ -266,7 +266,7 @@ void UserWeightHistoryMianView::deleteRecords(const QStringList& ids)
 void UserWeightHistoryMianView::refreshTheAssessment()
 {
     qCInfo(lcUi) << "refreshing the health assessment after a delete";
-    if (auto* main = AppDelegate::getInstance()->allControlViewController())
+    if (auto* main = AppScreens::mainScreenAs<AllControlViewController>())
         main->refreshTheBodyAssessmentView();
 }
 

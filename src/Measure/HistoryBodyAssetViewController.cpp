@@ -2,7 +2,7 @@
 
 #include "PublicClasses/Screens/ProfilePageChain.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/AnalyticsClient.h"
@@ -199,7 +199,7 @@ void HistoryBodyAssetViewController::itemsViewsClickedLinesData(QWidget* tile)
     HistoryScreens* history = ScreenSeams::history();
     if (!history)
         return;
-    AppDelegate* app = AppDelegate::getInstance();
+    Session* app = Session::instance();
     GirthChartInput input;
     input.endDate = Unity::stringDateToDate(linesMainView->birthDayLabel ? linesMainView->birthDayLabel->text() : QString());
     input.userID = m_isSelf ? app->currentLoginID() : app->currentID();

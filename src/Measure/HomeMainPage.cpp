@@ -5,7 +5,7 @@
 #include "Measure/MeasuringOverlay.h"
 #include "Measure/PlaySoundHelper.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/ImageView.h"
@@ -143,7 +143,7 @@ void HomeMainPage::stopSound()
 
 void HomeMainPage::refeshTheHomeViewData()
 {
-    AppDelegate* app = AppDelegate::getInstance();
+    Session* app = Session::instance();
     CoreDataManager* store = CoreDataManager::manager();
     // The assessment page exists once its tab has been opened.
     BodyAssessmentMainView* assessment = m_host ? m_host->findChild<BodyAssessmentMainView*>() : nullptr;

@@ -1,7 +1,7 @@
 #include "Measure/HomeMainView.h"
 
-#include "PublicClasses/State/AppDelegate.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/Constants/PublicConstants.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Store/SaveFileManager.h"
 #include "PublicClasses/Widgets/Unity.h"
@@ -424,7 +424,7 @@ void HomeMainView::refeshTheScrollViewShow()
     if (!myUserScrollView)
         return;
     ++m_pagerRebuilds;
-    AppDelegate* app = AppDelegate::getInstance();
+    Session* app = Session::instance();
     const QString loginId = app->currentLoginID();
     const bool coach = app->isHaveAdminister();
     QStringList ids = home_view::homeListOf(
@@ -624,7 +624,7 @@ void HomeMainView::scrollViewDidEndDecelerating(ScrollView*)
     m_realCurrentPage = pageAtOffset();
     if (m_realCurrentPage != m_currentPage && m_realCurrentPage >= 0
         && m_realCurrentPage < personDetailInfoArr.size()) {
-        AppDelegate::getInstance()->setCurrentID(personDetailInfoArr.at(m_realCurrentPage).user_id());
+        Session::instance()->setCurrentID(personDetailInfoArr.at(m_realCurrentPage).user_id());
         m_delegate.call(&HomeMainViewDelegate::scrollViewEndScrolling, nullptr);
     }
     if (auto* dots = qobject_cast<PageControl*>(ViewTags::viewWithTag(pageControlSuperView, kPageControlTag)))

@@ -8,7 +8,7 @@
 #include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/Bluetooth/ScaleLinkAccess.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/LoadingFrameView.h"
 #include "PublicClasses/Widgets/Unity.h"
@@ -28,7 +28,7 @@ void MeasureMainScreenEntries::refreshTheBodyAssessmentView()
     AllControlViewController* host = m_host;
     if (!host)
         return;
-    AppDelegate* app = AppDelegate::getInstance();
+    Session* app = Session::instance();
     if (app->currentID().isNull() || app->token().isNull()) {
         Unity::showSystemAlertWithMessage(QStringLiteral("程序数据异常！请重新登录！"), host);
         host->convertToTheLogin();
@@ -128,7 +128,7 @@ void MeasureMainScreenEntries::refreshLocalData()
         return;
     MainScreenAssessmentPage* assessmentPage = host->getAssessmentPage();
     MainScreenHomePage* homePage = host->getHomePage();
-    AppDelegate* app = AppDelegate::getInstance();
+    Session* app = Session::instance();
     CoreDataManager* store = CoreDataManager::manager();
     if (const auto result = store->queryUserTestDataModel(app->currentID())) {
         if (assessmentPage)

@@ -5,7 +5,7 @@
 
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/ViewStyle.h"
@@ -18,7 +18,7 @@ namespace chart_entries {
 // on the day of that person's latest stored measurement (midnight GMT).
 void openTheIndexChart(ViewController* screen, int index)
 {
-    const QString person = AppDelegate::getInstance()->currentID();
+    const QString person = Session::instance()->currentID();
     IndexChartInput input;
     if (const auto latest = CoreDataManager::manager()->queryUserTestDataModel(person)) {
         const QString day = latest->user_testTime().section(QLatin1Char('T'), 0, 0);

@@ -6,7 +6,7 @@
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/LogCategories.h"
@@ -19,7 +19,7 @@ void MeasureMainScreenEntries::gotoTheMoreMeasureHistory()
     if (!m_host)
         return;
     Unity::addLoadingView(m_host, QStringLiteral("正在加载，请稍候..."));
-    AppDelegate* app = AppDelegate::getInstance();
+    Session* app = Session::instance();
     // The answer belongs to whoever was viewed when it was asked for.
     const QString person = app->currentID();
     QPointer<MeasureMainScreenEntries> self(this);

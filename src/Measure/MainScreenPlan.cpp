@@ -3,13 +3,14 @@
 #include "Measure/MeasureMainScreenEntries.h"
 
 #include "Measure/SettingWeightObjectViewController.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/Bluetooth/ScaleLinkAccess.h"
-#include "PublicClasses/State/AppDelegate.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/State/AppScreens.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/MyCustomNavBar.h"
 #include "PublicClasses/Widgets/Unity.h"
@@ -59,7 +60,7 @@ void MeasureMainScreenEntries::refeshTheThinData()
     if (!m_host)
         return;
     Unity::addLoadingView(m_host, QStringLiteral("加载中，请稍候..."));
-    AppDelegate* app = AppDelegate::getInstance();
+    Session* app = Session::instance();
     const RequestManager::Parameters parameters{{QStringLiteral("userid"), app->currentID()},
                                                 {QStringLiteral("ut"), app->token()}};
     QPointer<MeasureMainScreenEntries> self(this);
@@ -130,7 +131,7 @@ void MeasureMainScreenEntries::fetchTheProfileThenOpenTheEditor(void (MeasureMai
     if (!m_host)
         return;
     Unity::addLoadingView(m_host, QStringLiteral("加载中，请稍候..."));
-    AppDelegate* app = AppDelegate::getInstance();
+    Session* app = Session::instance();
     const RequestManager::Parameters parameters{{QStringLiteral("Id"), app->currentID()},
                                                 {QStringLiteral("ut"), app->token()}};
     QPointer<MeasureMainScreenEntries> self(this);
@@ -141,9 +142,9 @@ void MeasureMainScreenEntries::fetchTheProfileThenOpenTheEditor(void (MeasureMai
             if (!self || !self->m_host)
                 return;
             Unity::removeLoadingView(self->m_host);
-            AppDelegate* app = AppDelegate::getInstance();
+            Session* app = Session::instance();
             if (ReplyEnvelope::error(answer) == 1002) {
-                if (AllControlViewController* main = app->allControlViewController())
+                if (AllControlViewController* main = AppScreens::mainScreenAs<AllControlViewController>())
                     main->cleanTheCancelAccount(app->currentID());
                 return;
             }

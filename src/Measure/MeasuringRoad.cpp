@@ -7,10 +7,10 @@
 #include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/Bluetooth/BLEModel.h"
 #include "PublicClasses/Bluetooth/BluetoothManager.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Records/UserBodyTestInfoModel.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
-#include "PublicClasses/State/AppDelegate.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/AlertView.h"
@@ -281,7 +281,7 @@ ViewController* MeasuringRoad::weighingScreen() const
 
 QString MeasuringRoad::weighedUser() const
 {
-    return AppDelegate::getInstance()->currentID();
+    return Session::instance()->currentID();
 }
 
 QString MeasuringRoad::uploadPath() const
@@ -291,7 +291,7 @@ QString MeasuringRoad::uploadPath() const
 
 QVariantMap MeasuringRoad::uploadParameters() const
 {
-    AppDelegate* app = AppDelegate::getInstance();
+    Session* app = Session::instance();
     return {{QStringLiteral("userid"), app->currentID()}, {QStringLiteral("ut"), app->token()}};
 }
 
@@ -337,7 +337,7 @@ void MeasuringRoad::showTheAbnormalResult(const QString& recordId, const UserBod
 
 bool MeasuringRoad::actOnError(int error)
 {
-    const QString userId = AppDelegate::getInstance()->currentID();
+    const QString userId = Session::instance()->currentID();
     if (error == kUserGone) {
         m_host->cleanTheCancelAccount(userId);
         return true;
@@ -365,7 +365,7 @@ void MeasuringRoad::deleteNotUnderUser(const QString& userId)
 {
     if (!m_host)
         return;
-    AppDelegate* app = AppDelegate::getInstance();
+    Session* app = Session::instance();
     const QString name = AllControlViewController::nameInTheRemovalNotice(userId);
     const bool coach = app->isHaveAdminister();
     const QString message = coach ? QStringLiteral("账户：%1 已经不是您的客户！").arg(name)
@@ -376,7 +376,7 @@ void MeasuringRoad::deleteNotUnderUser(const QString& userId)
 
     if (coach) {
         app->selectedUserIdArr().removeAll(userId);
-        AppDelegate::storeHomeSelection(app->currentLoginID(), app->selectedUserIdArr());
+        Session::storeHomeSelection(app->currentLoginID(), app->selectedUserIdArr());
         app->setCurrentID(app->currentLoginID());
         if (MainScreenHomePage* page = homePage()) {
             page->setRealCurrentPage(0);
@@ -448,7 +448,7 @@ void MeasuringRoad::showScaleErrorView()
     QWidget* backdrop = makeBackdrop(m_host, AllControlViewController::kErrorCardBackdropTag);
     auto* card = new ScaleErrorAlertView(backdrop);
     card->setDelegate(this);
-    openCard(card, isAMan(AppDelegate::getInstance()->currentID()), ScaleErrorAlertView::kHeight,
+    openCard(card, isAMan(Session::instance()->currentID()), ScaleErrorAlertView::kHeight,
              ScaleErrorAlertView::kHeightForAMan);
 }
 
@@ -459,7 +459,7 @@ void MeasuringRoad::showScaleSuccessView()
     QWidget* backdrop = makeBackdrop(m_host, AllControlViewController::kSuccessCardBackdropTag);
     auto* card = MyBaseMainView::create<ScaleSuccessAlertView>(backdrop);
     card->setDelegate(this);
-    openCard(card, isAMan(AppDelegate::getInstance()->currentID()), ScaleSuccessAlertView::kHeight,
+    openCard(card, isAMan(Session::instance()->currentID()), ScaleSuccessAlertView::kHeight,
              ScaleSuccessAlertView::kHeightForAMan);
 }
 
@@ -541,7 +541,7 @@ void MeasuringRoad::confirm_ScaleSuccessAlert(ScaleSuccessAlertView* sender)
     const bool periodOn = sender->periodSwitch && sender->periodSwitch->isOn();
     closeCard(sender);
     const QString recordId = m_host->getSelectedTestID();
-    if (isAMan(AppDelegate::getInstance()->currentID()) || !periodOn || recordId.isEmpty())
+    if (isAMan(Session::instance()->currentID()) || !periodOn || recordId.isEmpty())
         return;
     sendSuccessConfirmation(recordId);
 }
@@ -558,7 +558,7 @@ void MeasuringRoad::sendSuccessConfirmation(const QString& recordId)
                 return;
             // The stored copy of that record gets the mark the backend now
             // keeps, so what the tabs show agrees with it.
-            const QString userId = AppDelegate::getInstance()->currentID();
+            const QString userId = Session::instance()->currentID();
             if (auto stored = CoreDataManager::manager()->queryUserTestDataModel(userId);
                 stored && stored->user_testid() == recordId) {
                 stored->setUser_ismenstruation(QStringLiteral("1"));

@@ -1,7 +1,7 @@
 #include "Measure/PlaySoundHelper.h"
 
 #include "PublicClasses/Bluetooth/ScaleWeighingScreen.h"
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/AppScreens.h"
 #include "platform/ImageView.h"
 #include "platform/LogCategories.h"
 #include "platform/ViewController.h"
@@ -94,7 +94,7 @@ void PlaySoundHelper::playSound()
     }
     // Every prompt re-arms the time-out; stopSound() above cancelled the last.
     const QPointer<QObject> owner = m_userObject;
-    const bool mainScreen = owner == AppDelegate::getInstance()->allControlViewController<ViewController>();
+    const bool mainScreen = owner == AppScreens::mainScreen();
     PlatformClock::instance().callAfter(kTimeOutMs, this, [this, owner, mainScreen] {
         if (mainScreen)
             timeOut(owner);

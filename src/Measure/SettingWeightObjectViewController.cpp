@@ -2,9 +2,10 @@
 
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
-#include "PublicClasses/State/AppDelegate.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/State/AppScreens.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
@@ -87,7 +88,7 @@ void SettingWeightObjectViewController::viewDidLoad()
     mainView->setDelegate(this);
     Unity::UIViewControllerAddMainView(this, mainView);
 
-    const QString userId = AppDelegate::getInstance()->currentID();
+    const QString userId = Session::instance()->currentID();
     const auto measured = CoreDataManager::manager()->queryUserTestDataModel(userId);
     const auto profile = CoreDataManager::manager()->queryUserDetailModel(userId);
     currentWeightStr = measured ? weightText(measured->user_weight()) : QStringLiteral("0.0kg");
@@ -128,7 +129,7 @@ void SettingWeightObjectViewController::getWeightLimitsData()
 {
     ScreenRequest::get(
         this, NetworkURLManager::getBodyThinPlayDataURL().toString(),
-        {{QStringLiteral("userid"), AppDelegate::getInstance()->currentID()}},
+        {{QStringLiteral("userid"), Session::instance()->currentID()}},
         [this](const QJsonObject& answer) {
             const QJsonArray ranges = answer.value(QStringLiteral("data"))
                                           .toObject()
@@ -153,7 +154,7 @@ void SettingWeightObjectViewController::saveTheChangeData(QObject*)
     using namespace weight_goal_screen;
     if (!mainView)
         return;
-    AppDelegate* app = AppDelegate::getInstance();
+    Session* app = Session::instance();
     const QString weightInitial = withoutUnit(mainView->initialWeightLabel);
     const QString weightGoal = withoutUnit(mainView->objectWeightLabel);
     const QString cycle = mainView->completeTimeLabel->text();
@@ -166,7 +167,7 @@ void SettingWeightObjectViewController::saveTheChangeData(QObject*)
         this, NetworkURLManager::getSettingObjectWeightURL().toString(), parameters,
         [this, weightInitial, weightGoal, cycle](const QJsonObject&) {
             Unity::showSystemAlertWithMessage(QStringLiteral("修改成功！"), this);
-            AppDelegate* app = AppDelegate::getInstance();
+            Session* app = Session::instance();
             const auto stored = CoreDataManager::manager()->queryUserDetailModel(app->currentID());
             if (stored) {
                 UserInfoDetailModel changed = *stored;
@@ -178,7 +179,7 @@ void SettingWeightObjectViewController::saveTheChangeData(QObject*)
             NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(REFRESH_HOME_SCROLLVIEW));
             if (NavigationController* navigation = navigationController())
                 navigation->popViewControllerAnimated(true);
-            if (AllControlViewController* main = app->allControlViewController())
+            if (AllControlViewController* main = AppScreens::mainScreenAs<AllControlViewController>())
                 main->refeshTheThinData();
         },
         {.loading = QStringLiteral("正在提交，请稍候..."), .token = true, .again = [this] { saveTheChangeData(nullptr); }});

@@ -1,7 +1,7 @@
 #include "Social/FeedBackViewController.h"
 
 #include "PublicClasses/Backend/BackendPaths.h"
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
@@ -26,7 +26,7 @@ void FeedBackViewController::viewDidLoad()
     Unity::UIViewControllerAddMainView(this, mainView);
     // When the form moves up it passes under the bar.
     mainView->lower();
-    const auto profile = CoreDataManager::manager()->queryUserDetailModel(AppDelegate::getInstance()->currentLoginID());
+    const auto profile = CoreDataManager::manager()->queryUserDetailModel(Session::instance()->currentLoginID());
     mainView->telTextField->setText(profile ? profile->user_phone() : QString());
 }
 

@@ -3,9 +3,11 @@
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/Backend/RequestManager.h"
-#include "PublicClasses/State/AppDelegate.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/Constants/PublicConstants.h"
+#include "PublicClasses/State/AppScreens.h"
 #include "PublicClasses/State/RedDotScreen.h"
+#include "PublicClasses/State/Session.h"
+#include "PublicClasses/State/UnreadMessages.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/LogCategories.h"
 #include "platform/ServiceKeys.h"
@@ -51,7 +53,7 @@ void GeTuiHelper::bindClientIDToUserSuccess(std::function<void()> success, std::
 
 void GeTuiHelper::postClientIdToSever()
 {
-    if (AppDelegate::getInstance()->token().isEmpty())
+    if (Session::instance()->token().isEmpty())
         return;
     upload(false);
 }
@@ -81,12 +83,12 @@ void GeTuiHelper::upload(bool first)
             }
             // The dot follows the backend's unread state right after the upload.
             if (first)
-                AppDelegate::getInstance()->checkServerNotificationCenter();
+                UnreadMessages::checkServerNotificationCenter();
         },
         [self, first](RequestTask*, const RequestError& error) {
             qCWarning(lcKits).noquote() << "the push client id upload failed:" << error.description;
             if (self && first)
-                AppDelegate::getInstance()->checkServerNotificationCenter();
+                UnreadMessages::checkServerNotificationCenter();
         });
 }
 
@@ -110,7 +112,7 @@ void GeTuiHelper::pushClientDidReceivePayload(const QString& payloadId, const QS
         text.clear();
     qCInfo(lcKits).noquote() << QStringLiteral("push payload taskid=%1 messageid=%2 appid=%3: %4")
                                     .arg(taskId, messageId, appId, text);
-    if (RedDotScreen* screen = AppDelegate::getInstance()->redDotScreen())
+    if (RedDotScreen* screen = AppScreens::redDotScreen())
         screen->showRedDot();
 }
 

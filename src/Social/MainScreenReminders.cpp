@@ -3,8 +3,8 @@
 #include "Social/SocialMainScreenEntries.h"
 
 #include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/State/Session.h"
 #include "Social/WeightRemindRules.h"
-#include "PublicClasses/State/AppDelegate.h"
 #include "platform/LocalNotifications.h"
 #include "platform/LogCategories.h"
 #include "platform/PlatformClock.h"
@@ -20,7 +20,7 @@ namespace weight_remind_core {
 // so that they never hold an empty value or another login's.
 void loadTheWorkingCopies()
 {
-    AppDelegate* app = AppDelegate::getInstance();
+    Session* app = Session::instance();
     const WeightRemind::StoredValues values = WeightRemind::loadTheStoredValues(app->currentLoginID());
     app->setNotifyTimeStr(values.time);
     app->setNotifyRepeatWeekDay(values.weekdays);
@@ -28,7 +28,7 @@ void loadTheWorkingCopies()
 
 void scheduleFromTheWorkingCopies()
 {
-    AppDelegate* app = AppDelegate::getInstance();
+    Session* app = Session::instance();
     const QList<LocalNotification> reminders = WeightRemind::remindersFor(
         app->notifyTimeStr(), app->notifyRepeatWeekDay(), app->currentLoginID(), PlatformClock::instance().now());
     for (const LocalNotification& reminder : reminders) {
@@ -48,7 +48,7 @@ SocialMainScreenEntries::SocialMainScreenEntries(AllControlViewController* host)
 
 void SocialMainScreenEntries::refreshTheSettingView()
 {
-    AppDelegate* app = AppDelegate::getInstance();
+    Session* app = Session::instance();
     const WeightRemind::StoredValues values = WeightRemind::loadTheStoredValues(app->currentLoginID());
     app->setNotifyTimeStr(values.time);
     const WeightRemind::WeekFlags flags = WeightRemind::weekdayFlags(values.weekdays);
@@ -62,7 +62,7 @@ void SocialMainScreenEntries::refreshTheSettingView()
 
 void SocialMainScreenEntries::newRefreshRemindSettingView()
 {
-    const bool on = WeightRemind::isSwitchOn(AppDelegate::getInstance()->currentLoginID());
+    const bool on = WeightRemind::isSwitchOn(Session::instance()->currentLoginID());
     SetingMainView* setingMainV = m_host ? m_host->getSetingMainView() : nullptr;
     if (setingMainV)
         setingMainV->showRemindSwitchOn(on);
@@ -83,5 +83,5 @@ void SocialMainScreenEntries::weightRemindSwitchBtnClicked(bool on)
         weight_remind_core::loadTheWorkingCopies();
         weight_remind_core::scheduleFromTheWorkingCopies();
     }
-    WeightRemind::storeSwitch(AppDelegate::getInstance()->currentLoginID(), on);
+    WeightRemind::storeSwitch(Session::instance()->currentLoginID(), on);
 }

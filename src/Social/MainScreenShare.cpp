@@ -5,7 +5,7 @@
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/ShareFlow.h"
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/LogCategories.h"
@@ -39,7 +39,7 @@ void SocialMainScreenEntries::presentPrintAndShareView()
 {
     if (!m_host)
         return;
-    const auto profile = CoreDataManager::manager()->queryUserDetailModel(AppDelegate::getInstance()->currentID());
+    const auto profile = CoreDataManager::manager()->queryUserDetailModel(Session::instance()->currentID());
     if (main_share::isShown(m_host->getBodyThinPlanBgView()) && !main_share::hasAGoal(profile)) {
         m_host->openTheWeightEditor(false);
         Unity::showSystemAlertWithMessage(QStringLiteral("请先设置您的塑形目标！"), m_host);
@@ -105,7 +105,7 @@ void SocialMainScreenEntries::shareVersion_2_5()
     request.url = getSharedPrintURL();
     request.post = true;
     request.parameters = {{QStringLiteral("shareType"), QString::number(shareType)},
-                          {QStringLiteral("userId"), AppDelegate::getInstance()->currentID()}};
+                          {QStringLiteral("userId"), Session::instance()->currentID()}};
     request.failureText = QStringLiteral("加载数据错误，请稍候再试！");
     // The same builder as messageToShare(), safe after this screen is gone.
     request.messageToShare = &ShareFlow::messageToShare;

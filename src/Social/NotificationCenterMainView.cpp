@@ -2,7 +2,7 @@
 
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Widgets/LoadingFrameView.h"
 #include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
@@ -253,7 +253,7 @@ void NotificationCenterMainView::configureCell(NotificationCenterCell* cell, int
     cell->descriptionLabel->setText(message.content());
 
     // Coaches never accept requests here.
-    if (AppDelegate::getInstance()->isHaveAdminister())
+    if (Session::instance()->isHaveAdminister())
         return;
     switch (TextValue::intValue(message.confirmstatus())) {
     case 0: {

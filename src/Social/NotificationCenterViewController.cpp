@@ -1,8 +1,10 @@
 #include "Social/NotificationCenterViewController.h"
 
-#include "PublicClasses/State/AppDelegate.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/Constants/PublicConstants.h"
+#include "PublicClasses/State/AppScreens.h"
 #include "PublicClasses/State/RedDotScreen.h"
+#include "PublicClasses/State/Session.h"
+#include "PublicClasses/State/UnreadMessages.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "Social/NotificationCenterMainView.h"
 #include "platform/NavigationController.h"
@@ -45,8 +47,8 @@ void NotificationCenterViewController::leftBtnClicked(QObject* sender)
     if (!navigation || navigation->topViewController() != this)
         return;
     MyBaseViewController::leftBtnClicked(sender);
-    AppDelegate* app = AppDelegate::getInstance();
-    if (RedDotScreen* main = app->redDotScreen())
+    Session* app = Session::instance();
+    if (RedDotScreen* main = AppScreens::redDotScreen())
         main->closeRedDot();
-    app->checkServerNotificationCenter();
+    UnreadMessages::checkServerNotificationCenter();
 }

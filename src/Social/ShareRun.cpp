@@ -2,9 +2,9 @@
 
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/Backend/RequestManager.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/PrintAndShareMainViewDelegate.h"
-#include "PublicClasses/State/AppDelegate.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/State/ShareMessages.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/LogCategories.h"
@@ -96,7 +96,7 @@ void run(const ShareFlowRequest& request)
 
 void fillTheShare(const QJsonObject& data)
 {
-    AppDelegate* app = AppDelegate::getInstance();
+    Session* app = Session::instance();
     const auto text = [&data](const char* key) { return TextValue::describe(data, QString::fromLatin1(key)); };
     app->setSharedURLStr(data.value(QStringLiteral("url")).toString());
     app->setSharedTitle(TextValue::intValue(text("daycount")));
@@ -116,7 +116,7 @@ void deliver(int channel, const std::function<WeiboMessage()>& message)
         center.postNotificationName(QString::fromLatin1(WXShareToFriendCircle));
         break;
     case PrintAndShareSheet::Weibo:
-        ShareMessages::sendWeiboShare(message ? message() : ShareFlow::messageToShare(), AppDelegate::getInstance()->wbtoken());
+        ShareMessages::sendWeiboShare(message ? message() : ShareFlow::messageToShare(), Session::instance()->wbtoken());
         break;
     default:
         break;

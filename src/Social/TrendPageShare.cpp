@@ -2,7 +2,7 @@
 
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Screens/ShareFlow.h"
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/Session.h"
 #include "platform/DeviceScreen.h"
 #include "platform/ViewController.h"
 
@@ -54,7 +54,7 @@ QVariantMap TrendPageShare::chartShareParameters(const TrendShareInput& input)
     const int period = qBound(0, input.selectType, 3);
     const QDateTime ends[] = {input.weekEndDate, input.monthEndData, input.seasonEndDate, input.yearEndDate};
     const QDateTime end = ends[period];
-    const AppDelegate* app = AppDelegate::getInstance();
+    const Session* app = Session::instance();
     return {{QStringLiteral("userid"), input.isSelf ? app->currentLoginID() : app->currentID()},
             {QStringLiteral("timegranularity"), QString::fromLatin1(kPeriods[period].granularity)},
             {QStringLiteral("queryindex"), QString::fromLatin1(kIndexes[qBound(0, input.descripType, 11)])},
@@ -118,7 +118,7 @@ void TrendPageShare::share(int channel)
     request.url = NetworkURLManager::getPrintSharedHistroyDataViewURL().toString();
     request.post = false;
     request.parameters = chartShareParameters(m_input);
-    request.parameters.insert(QStringLiteral("ut"), AppDelegate::getInstance()->token());
+    request.parameters.insert(QStringLiteral("ut"), Session::instance()->token());
     request.failureText = QStringLiteral("您当前没有测量数据，请上秤测量！");
     request.messageToShare = &ShareFlow::messageToShare;
     QPointer<ViewController> page = m_page;

@@ -1,7 +1,7 @@
 #include "Social/WeightRememberMainView.h"
 
+#include "PublicClasses/State/Session.h"
 #include "Social/WeightRemindRules.h"
-#include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/Animation.h"
 #include "platform/GestureRecognizer.h"
@@ -183,7 +183,7 @@ void WeightRememberMainView::initWithFrame()
         return QRect(0, p.height() - kWeekPanelHeight - m_weekOffset, p.width(), kWeekPanelHeight);
     });
 
-    const QString loginId = AppDelegate::getInstance()->currentLoginID();
+    const QString loginId = Session::instance()->currentLoginID();
     const WeightRemind::StoredValues stored = WeightRemind::loadTheStoredValues(loginId);
     timeLabel->setText(WeightRemind::timeText(stored.time));
     m_timeStr = stored.time;

@@ -1,7 +1,7 @@
 #include "Social/WeightRememberViewController.h"
 
+#include "PublicClasses/State/Session.h"
 #include "Social/WeightRemindRules.h"
-#include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/GestureRecognizer.h"
@@ -72,7 +72,7 @@ void WeightRememberViewController::addSavaBtn()
 
 void WeightRememberViewController::saveTheChangeData(QObject*)
 {
-    AppDelegate* app = AppDelegate::getInstance();
+    Session* app = Session::instance();
     const QString loginId = app->currentLoginID();
     WeightRemind::storeSwitch(loginId, true);
     app->setNotifyTimeStr(mainView->timeStr());

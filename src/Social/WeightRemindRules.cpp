@@ -1,6 +1,6 @@
 #include "Social/WeightRemindRules.h"
 
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "platform/LogCategories.h"
 #include "platform/TextValue.h"
 #include "platform/UserDefaults.h"

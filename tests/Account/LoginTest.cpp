@@ -6,9 +6,10 @@
 #include "Account/LoginViewController.h"
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Backend/BackendSettings.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
-#include "PublicClasses/State/AppDelegate.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/State/AppScreens.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Store/SaveFileManager.h"
 #include "PublicClasses/Widgets/LoadingView.h"
@@ -142,7 +143,7 @@ TEST_F(Login, aSuccessfulLoginSendsTheEncryptedPasswordWritesTheSessionAndOpensT
     EXPECT_EQ(DevKeys::decrypt(sent[0].queryValue(QStringLiteral("pwd"))), QByteArray("a"));
 
     ASSERT_NE(mainScreen(), nullptr);
-    EXPECT_EQ(appDelegate()->allControlViewController(), mainScreen());
+    EXPECT_EQ(AppScreens::mainScreenAs<AllControlViewController>(), mainScreen());
     EXPECT_EQ(rememberFile(), QStringLiteral("1"));
     EXPECT_EQ(defaultsValue(APP_LOGIN_USER_CURRENT_LOGIN_ID), QStringLiteral("1024"));
     EXPECT_EQ(defaultsValue(USER_LOGIN_TELNUMBER), kPhone);
@@ -150,12 +151,12 @@ TEST_F(Login, aSuccessfulLoginSendsTheEncryptedPasswordWritesTheSessionAndOpensT
     const QString stored = Keychain::item(QString::fromLatin1(USER_LOGIN_PASSWORD));
     EXPECT_EQ(DevKeys::decrypt(stored), QByteArray("a"));
     EXPECT_NE(stored, sent[0].queryValue(QStringLiteral("pwd")));
-    EXPECT_EQ(appDelegate()->currentLoginID(), QStringLiteral("1024"));
-    EXPECT_EQ(appDelegate()->currentID(), QStringLiteral("1024"));
-    EXPECT_EQ(appDelegate()->token(), QStringLiteral("tok-1"));
-    EXPECT_EQ(appDelegate()->selectedUserIdArr(), QStringList{QStringLiteral("9")});
-    EXPECT_TRUE(appDelegate()->isHaveAdminister());
-    EXPECT_TRUE(appDelegate()->isFamilyManager());
+    EXPECT_EQ(Session::instance()->currentLoginID(), QStringLiteral("1024"));
+    EXPECT_EQ(Session::instance()->currentID(), QStringLiteral("1024"));
+    EXPECT_EQ(Session::instance()->token(), QStringLiteral("tok-1"));
+    EXPECT_EQ(Session::instance()->selectedUserIdArr(), QStringList{QStringLiteral("9")});
+    EXPECT_TRUE(Session::instance()->isHaveAdminister());
+    EXPECT_TRUE(Session::instance()->isFamilyManager());
     const auto profile = CoreDataManager::manager()->queryUserDetailModel(QStringLiteral("1024"));
     ASSERT_TRUE(profile.has_value());
     EXPECT_EQ(profile->user_name(), QStringLiteral("张三"));
@@ -173,10 +174,10 @@ TEST_F(Login, withTheSwitchOffTheNextStartShowsTheLoginScreenWithThePhoneFilledI
     ASSERT_NE(mainScreen(), nullptr);
     EXPECT_EQ(UserDefaults::standard().stringForKey(loginMarkerKey()), QStringLiteral("0"));
     EXPECT_EQ(rememberFile(), QStringLiteral("0"));
-    EXPECT_TRUE(appDelegate()->selectedUserIdArr().isEmpty());
-    EXPECT_FALSE(appDelegate()->isFamilyManager());
+    EXPECT_TRUE(Session::instance()->selectedUserIdArr().isEmpty());
+    EXPECT_FALSE(Session::instance()->isFamilyManager());
 
-    appDelegate()->showLoginScreen();
+    AppScreens::showLoginScreen();
     EXPECT_FALSE(form()->isMemoriseThePassWord);
     EXPECT_EQ(telTextField()->text(), kPhone);
     EXPECT_TRUE(passwordField()->text().isEmpty());
@@ -210,7 +211,7 @@ TEST_F(Login, everyStatusButZeroIsAFailureThatStoresNothing)
         EXPECT_TRUE(defaultsValue(APP_LOGIN_USER_CURRENT_LOGIN_ID).isNull());
         EXPECT_TRUE(UserDefaults::standard().stringForKey(loginMarkerKey()).isNull());
         EXPECT_TRUE(Keychain::item(QString::fromLatin1(USER_LOGIN_PASSWORD)).isNull());
-        EXPECT_TRUE(appDelegate()->token().isNull());
+        EXPECT_TRUE(Session::instance()->token().isNull());
         EXPECT_FALSE(CoreDataManager::manager()->queryUserDetailModel(QStringLiteral("1024")).has_value());
         EXPECT_EQ(rememberFile(), QStringLiteral("1"));
     }
@@ -224,7 +225,7 @@ TEST_F(Login, anAccountWithoutANameStoresNothingAndGoesToRegistration)
     QTest::qWait(150);
     EXPECT_NE(loginScreen(), nullptr);
     EXPECT_TRUE(UserDefaults::standard().stringForKey(loginMarkerKey()).isNull());
-    EXPECT_TRUE(appDelegate()->token().isNull());
+    EXPECT_TRUE(Session::instance()->token().isNull());
     EXPECT_FALSE(CoreDataManager::manager()->queryUserDetailModel(QStringLiteral("1024")).has_value());
 }
 

@@ -4,8 +4,9 @@
 #include "Account/MyFamiliesController.h"
 #include "Account/UserInfoDetailViewController.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/UserAccountManageCell.h"
 #include "platform/ActionSheet.h"
@@ -338,7 +339,7 @@ TEST_F(MyFamiliesPage, checksStopAtTenConfirmStoresTheSelectionAndBackDropsIt)
 
     // Back drops what was ticked.
     back();
-    EXPECT_TRUE(appDelegate()->familyUserIdArr().isEmpty());
+    EXPECT_TRUE(Session::instance()->familyUserIdArr().isEmpty());
     EXPECT_FALSE(QFile::exists(documentsFile(QStringLiteral("USER_FAMILY_USERS_PATH") + kMe)));
 
     // A new visit starts from the confirmed (empty) selection; "确认" stores it.
@@ -350,8 +351,8 @@ TEST_F(MyFamiliesPage, checksStopAtTenConfirmStoresTheSelectionAndBackDropsIt)
     advance(1000);
     EXPECT_EQ(top(), mainScreen());
     const QStringList expected{QStringLiteral("2002"), QStringLiteral("2001")};
-    EXPECT_EQ(appDelegate()->familyUserIdArr(), expected);
-    EXPECT_EQ(appDelegate()->storedFamilySelection(), expected);
+    EXPECT_EQ(Session::instance()->familyUserIdArr(), expected);
+    EXPECT_EQ(Session::instance()->storedFamilySelection(), expected);
 
     // The confirmed ones come back checked; an empty "确认" still writes.
     openPage();
@@ -361,9 +362,9 @@ TEST_F(MyFamiliesPage, checksStopAtTenConfirmStoresTheSelectionAndBackDropsIt)
     tapCheck(2);
     QTest::mouseClick(child<QPushButton>(m_page, QStringLiteral("rightBtn")), Qt::LeftButton);
     advance(1000);
-    EXPECT_TRUE(appDelegate()->familyUserIdArr().isEmpty());
+    EXPECT_TRUE(Session::instance()->familyUserIdArr().isEmpty());
     EXPECT_TRUE(QFile::exists(documentsFile(QStringLiteral("USER_FAMILY_USERS_PATH") + kMe)));
-    EXPECT_TRUE(appDelegate()->storedFamilySelection().isEmpty());
+    EXPECT_TRUE(Session::instance()->storedFamilySelection().isEmpty());
 }
 
 TEST_F(MyFamiliesPage, aManagerRemovesPlainMembersOnlyAndLaterRowsKeepTheirChecks)

@@ -6,9 +6,10 @@
 #include "Account/LoginViewController.h"
 #include "Account/ModifyPasswordViewController.h"
 #include "PublicClasses/Backend/BackendSettings.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Widgets/MyCustomTabBar.h"
-#include "PublicClasses/State/PublicConstants.h"
 #include "platform/AlertView.h"
 #include "platform/Keychain.h"
 #include "platform/NavigationController.h"
@@ -380,7 +381,7 @@ TEST_F(AccountSettingsScreens, theSettingsRowsOpenTheScreens)
     advance(1000);
     dismissAlerts();
 
-    appDelegate()->setCurrentLoginID(QStringLiteral("(null)"));
+    Session::instance()->setCurrentLoginID(QStringLiteral("(null)"));
     QTest::mouseClick(child<QPushButton>(mainScreen(), QStringLiteral("modifyPasswordBtn")), Qt::LeftButton);
     EXPECT_EQ(navigation->topViewController(), mainScreen());
     EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("程序数据异常！请退出程序再试！")});

@@ -1,6 +1,6 @@
 #include "ProfileFixture.h"
+#include "PublicClasses/State/Session.h"
 
-#include "PublicClasses/State/AppDelegate.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ protected:
             const QString id = request.queryValue(QStringLiteral("Id"));
             return StubReply::envelope(0, user(id, id == QLatin1String("1024") ? QStringLiteral("张三") : QStringLiteral("李四")));
         });
-        appDelegate()->setCurrentID(QString::fromLatin1(kMember));
+        Session::instance()->setCurrentID(QString::fromLatin1(kMember));
     }
     UserInfoDetailViewController* waitForPage()
     {
@@ -58,7 +58,7 @@ TEST_F(ProfileEntries, eachEntryOpensThePageOfItsUser)
         SCOPED_TRACE(c.entry);
         backend().clearRequests();
         // The main screen shows the account again when it comes back.
-        appDelegate()->setCurrentID(QString::fromLatin1(kMember));
+        Session::instance()->setCurrentID(QString::fromLatin1(kMember));
         mainScreen()->setNeedRefreshTheHomeView(0);
         (mainScreen()->*c.open)(nullptr);
         UserInfoDetailViewController* page = waitForPage();
@@ -83,12 +83,12 @@ TEST_F(ProfileEntries, aFailedOwnChainLeavesNoFlagForTheNextPage)
     mainScreen()->changeTheUserInfo(nullptr);
     ASSERT_TRUE(waitFor([] { return alertMessages().contains(QStringLiteral("读取失败")); }));
     dismissAlerts();
-    const QString loginId = appDelegate()->currentLoginID();
-    appDelegate()->setCurrentLoginID(QStringLiteral("(null)"));
+    const QString loginId = Session::instance()->currentLoginID();
+    Session::instance()->setCurrentLoginID(QStringLiteral("(null)"));
     mainScreen()->changeTheUserInfo(nullptr);
     EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("程序数据异常！请退出程序再试！")});
     dismissAlerts();
-    appDelegate()->setCurrentLoginID(loginId);
+    Session::instance()->setCurrentLoginID(loginId);
 
     backend().clearScripts();
     backend().on(kRecordsPath, StubReply::json(listAnswer(QJsonArray())));
@@ -104,14 +104,14 @@ TEST_F(ProfileEntries, aFailedOwnChainLeavesNoFlagForTheNextPage)
 TEST_F(ProfileEntries, aGoneMemberIsNamedByItsIdWhenThePhoneKeepsNoName)
 {
     const QString gone = QStringLiteral("4096");
-    appDelegate()->setCurrentID(gone);
-    appDelegate()->selectedUserIdArr().append(gone);
+    Session::instance()->setCurrentID(gone);
+    Session::instance()->selectedUserIdArr().append(gone);
     backend().clearScripts();
     backend().on(kRecordsPath, StubReply::json(listAnswer(QJsonArray())));
     backend().on(kUserPath, StubReply::json(QJsonObject{{QStringLiteral("status"), 1}, {QStringLiteral("error"), 1002}}));
     mainScreen()->headImageViewTap(nullptr);
     ASSERT_TRUE(waitFor([] { return !alertMessages().isEmpty(); }));
     EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("账户：4096 已经注销！")});
-    EXPECT_FALSE(appDelegate()->selectedUserIdArr().contains(gone));
+    EXPECT_FALSE(Session::instance()->selectedUserIdArr().contains(gone));
     EXPECT_EQ(qobject_cast<UserInfoDetailViewController*>(top()), nullptr);
 }

@@ -3,9 +3,9 @@
 #include "support/LaunchTestCase.h"
 
 #include "Account/UserInfoDetailViewController.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Records/UserInfoDetailModel.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
-#include "PublicClasses/State/PublicConstants.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"

@@ -1,6 +1,7 @@
 #include "ProfileFixture.h"
 
 #include "Account/Profile/ChangeUserInfoHeadImageView.h"
+#include "PublicClasses/State/Session.h"
 #include "platform/DeviceScreen.h"
 #include "platform/Keyboard.h"
 #include "platform/ScrollView.h"
@@ -64,9 +65,9 @@ TEST_F(ProfilePage, whoIsShownDecidesTheLayoutOnce)
         SCOPED_TRACE(c.id);
         UserInfoDetailViewController* page = open(c.id, c.isSelfChangeInfo);
         EXPECT_EQ(page->getMainView()->isEditableLayout(), c.editable);
-        appDelegate()->setCurrentLoginID(QStringLiteral("5555"));
+        Session::instance()->setCurrentLoginID(QStringLiteral("5555"));
         EXPECT_EQ(page->getMainView()->isEditableLayout(), c.editable);
-        appDelegate()->setCurrentLoginID(QString::fromLatin1(kSelf));
+        Session::instance()->setCurrentLoginID(QString::fromLatin1(kSelf));
         page->leftBtnClicked(nullptr);
         advance(1000);
     }

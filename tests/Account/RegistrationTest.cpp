@@ -11,8 +11,10 @@
 #include "Account/RegisterMainView.h"
 #include "PublicClasses/Backend/BackendSettings.h"
 #include "PublicClasses/Backend/RequestManager.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/State/AppScreens.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/BottomSheet.h"
 #include "PublicClasses/Widgets/MyCustomNavBar.h"
@@ -260,9 +262,9 @@ TEST_F(Registration, ownRegistrationLogsTheNewAccountInAboveTheRegistrationScree
     const QList<ViewController*> stack = rootStack();
     ASSERT_EQ(stack.size(), 4);
     EXPECT_EQ(stack[0], loginScreen());
-    EXPECT_EQ(stack.last(), appDelegate()->allControlViewController());
-    EXPECT_EQ(appDelegate()->currentID(), QStringLiteral("2048"));
-    EXPECT_EQ(appDelegate()->token(), QStringLiteral("tok-new"));
+    EXPECT_EQ(stack.last(), AppScreens::mainScreenAs<AllControlViewController>());
+    EXPECT_EQ(Session::instance()->currentID(), QStringLiteral("2048"));
+    EXPECT_EQ(Session::instance()->token(), QStringLiteral("tok-new"));
     EXPECT_EQ(DevKeys::decrypt(Keychain::item(QString::fromLatin1(USER_LOGIN_PASSWORD))), QByteArray("abc123"));
     EXPECT_EQ(defaultsValue(USER_LOGIN_TELNUMBER), kPhone);
     EXPECT_TRUE(UserDefaults::standard().stringForKey(loginMarkerKey()).isNull());
@@ -270,7 +272,7 @@ TEST_F(Registration, ownRegistrationLogsTheNewAccountInAboveTheRegistrationScree
 
     // A log-out pops back to this login screen.
     QPointer<LoginViewController> login(loginScreen());
-    appDelegate()->allControlViewController()->backToLogin();
+    AppScreens::mainScreenAs<AllControlViewController>()->backToLogin();
     advance(1000);
     EXPECT_EQ(rootStack(), QList<ViewController*>{login.data()});
 }
@@ -538,7 +540,7 @@ TEST_F(Registration, theAccountCreationOfStepTwoAnswers)
     tapRow(NextRegisterMainView::kStatureRowTag);
     QTest::mouseClick(step2->getMainView()->myShowPickerView->confirmButton, Qt::LeftButton);
     ASSERT_TRUE(alertMessages().isEmpty());
-    const QString idBefore = appDelegate()->currentID();
+    const QString idBefore = Session::instance()->currentID();
 
     const Answer failures[] = {
         {"3", StubReply::envelope(3, QJsonValue::Undefined, QStringLiteral("登录已过期")), QStringLiteral("登录已过期")},
@@ -563,7 +565,7 @@ TEST_F(Registration, theAccountCreationOfStepTwoAnswers)
         advance(1000);
         EXPECT_EQ(top(), step2);
         EXPECT_EQ(fieldOf(10)->text(), QStringLiteral("张三"));
-        EXPECT_EQ(appDelegate()->currentID(), idBefore);
+        EXPECT_EQ(Session::instance()->currentID(), idBefore);
         EXPECT_TRUE(Keychain::item(QString::fromLatin1(USER_LOGIN_PASSWORD)).isEmpty());
         EXPECT_EQ(backend().countTo(kLoginPath), 0);
         dismissAlerts();
@@ -572,7 +574,7 @@ TEST_F(Registration, theAccountCreationOfStepTwoAnswers)
     backend().on(kAddPath, StubReply::json(loginAnswer(QStringLiteral("tok-new"), QStringLiteral("2048"))));
     QTest::mouseClick(outlet("completeBtn"), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return qobject_cast<AllControlViewController*>(top()) != nullptr; }));
-    EXPECT_EQ(appDelegate()->currentID(), QStringLiteral("2048"));
+    EXPECT_EQ(Session::instance()->currentID(), QStringLiteral("2048"));
 }
 
 TEST_F(Registration, theResetRequestAnswers)

@@ -4,8 +4,9 @@
 #include "App/LocalScaleSettings.h"
 #include "PublicClasses/Bluetooth/BluetoothManager.h"
 #include "PublicClasses/Bluetooth/ScaleLinkAccess.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/State/AppScreens.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "platform/BleCentral.h"
 #include "platform/PhoneWindow.h"
@@ -93,7 +94,7 @@ TEST_F(LocalScaleRun, theStepOnKeyWeighsTheLinkedScaleAgain)
     EXPECT_EQ(AppStartup::stepOnTheSimulatedScales(), 0);
     window()->shake();
     advance(SimulatedRadio::instance().advertisingIntervalMs() + 10);
-    QListWidget* table = appDelegate()->blueManager()->mainTable();
+    QListWidget* table = AppScreens::blueManager()->mainTable();
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->count(), 1);
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(0)).center());

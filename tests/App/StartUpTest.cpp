@@ -3,10 +3,11 @@
 #include "App/AppStartup.h"
 #include "Account/LoginViewController.h"
 #include "Measure/BluetoothConnectingView.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/GuideMainView.h"
-#include "PublicClasses/State/AppDelegate.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/State/AppScreens.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Store/SaveFileManager.h"
 #include "platform/AnalyticsClient.h"
@@ -177,15 +178,15 @@ TEST_F(StartUp, aRememberedLoginOpensTheMainScreenAtOnceWithTheRestoredSession)
         launch();
 
         ASSERT_NE(mainScreen(), nullptr);
-        EXPECT_EQ(appDelegate()->allControlViewController(), mainScreen());
-        EXPECT_EQ(appDelegate()->token(), QStringLiteral("0"));
-        EXPECT_EQ(appDelegate()->currentLoginID(), QStringLiteral("1024"));
-        EXPECT_EQ(appDelegate()->currentID(), QStringLiteral("1024"));
-        EXPECT_EQ(appDelegate()->selectedUserIdArr(), (QStringList{QStringLiteral("77"), QStringLiteral("88")}));
+        EXPECT_EQ(AppScreens::mainScreenAs<AllControlViewController>(), mainScreen());
+        EXPECT_EQ(Session::instance()->token(), QStringLiteral("0"));
+        EXPECT_EQ(Session::instance()->currentLoginID(), QStringLiteral("1024"));
+        EXPECT_EQ(Session::instance()->currentID(), QStringLiteral("1024"));
+        EXPECT_EQ(Session::instance()->selectedUserIdArr(), (QStringList{QStringLiteral("77"), QStringLiteral("88")}));
         // The main screen empties the family list as it loads.
-        EXPECT_TRUE(appDelegate()->familyUserIdArr().isEmpty());
-        EXPECT_EQ(appDelegate()->isHaveAdminister(), c.coach);
-        EXPECT_FALSE(appDelegate()->isFamilyManager());
+        EXPECT_TRUE(Session::instance()->familyUserIdArr().isEmpty());
+        EXPECT_EQ(Session::instance()->isHaveAdminister(), c.coach);
+        EXPECT_FALSE(Session::instance()->isFamilyManager());
         EXPECT_EQ(guide(), nullptr);
         // No wipe: the files are still there.
         EXPECT_TRUE(QFile::exists(documentsFile(QStringLiteral("USER_SELECT_LOW_USERS_PATH1024"))));
@@ -210,8 +211,8 @@ TEST_F(StartUp, aMissingOrMalformedSelectionGivesAnEmptySelection)
             SaveFileManager::writeDictToLocalDocumentPath(*file, QStringLiteral("USER_SELECT_LOW_USERS_PATH1024"));
         launch();
         ASSERT_NE(mainScreen(), nullptr);
-        EXPECT_TRUE(appDelegate()->selectedUserIdArr().isEmpty());
-        EXPECT_FALSE(appDelegate()->isHaveAdminister());
+        EXPECT_TRUE(Session::instance()->selectedUserIdArr().isEmpty());
+        EXPECT_FALSE(Session::instance()->isHaveAdminister());
     }
 }
 

@@ -7,6 +7,7 @@
 #include "Coach/UserAccountManageViewController.h"
 #include "Coach/VistorInfoViewController.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
+#include "PublicClasses/State/Session.h"
 #include "platform/DeviceScreen.h"
 #include "platform/ImageView.h"
 #include "platform/ProgressHud.h"
@@ -110,39 +111,39 @@ TEST_F(ClientList, tenIdsAtMostAnIdTwiceGoesWhollyAndTheFileIsWrittenOnEveryTap)
     QStringList elsewhere;
     for (int id = 901; id <= 907; ++id)
         elsewhere.append(QString::number(id));
-    appDelegate()->setSelectedUserIdArr(elsewhere + QStringList{QStringLiteral("203"), QStringLiteral("203")});
+    Session::instance()->setSelectedUserIdArr(elsewhere + QStringList{QStringLiteral("203"), QStringLiteral("203")});
     UserAccountManageViewController* list = openList(clients(201, 4));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->getMainView()->userSelected, (QList<int>{0, 0, 1, 0}));
 
     tick(rowOf(list, 0));
-    EXPECT_EQ(appDelegate()->selectedUserIdArr().size(), 10);
-    EXPECT_EQ(storedSelection(), appDelegate()->selectedUserIdArr());
+    EXPECT_EQ(Session::instance()->selectedUserIdArr().size(), 10);
+    EXPECT_EQ(storedSelection(), Session::instance()->selectedUserIdArr());
     EXPECT_TRUE(showsImage(rowOf(list, 0)->isSelectedImageV, "btn_list_checkbox_press"));
 
     // The eleventh: nothing changes, nothing is said, the file is written anyway.
     ASSERT_TRUE(QFile::remove(selectionFile()));
     tick(rowOf(list, 1));
-    EXPECT_EQ(appDelegate()->selectedUserIdArr().size(), 10);
-    EXPECT_FALSE(appDelegate()->selectedUserIdArr().contains(QStringLiteral("202")));
+    EXPECT_EQ(Session::instance()->selectedUserIdArr().size(), 10);
+    EXPECT_FALSE(Session::instance()->selectedUserIdArr().contains(QStringLiteral("202")));
     EXPECT_TRUE(showsImage(rowOf(list, 1)->isSelectedImageV, "btn_list_checkbox_normal"));
     EXPECT_TRUE(alertMessages().isEmpty());
     EXPECT_TRUE(tip().isEmpty());
-    EXPECT_EQ(storedSelection(), appDelegate()->selectedUserIdArr());
+    EXPECT_EQ(storedSelection(), Session::instance()->selectedUserIdArr());
 
     // Unticking the doubled id takes both; then there is room again.
     tick(rowOf(list, 2));
-    EXPECT_FALSE(appDelegate()->selectedUserIdArr().contains(QStringLiteral("203")));
-    EXPECT_EQ(appDelegate()->selectedUserIdArr().size(), 8);
+    EXPECT_FALSE(Session::instance()->selectedUserIdArr().contains(QStringLiteral("203")));
+    EXPECT_EQ(Session::instance()->selectedUserIdArr().size(), 8);
     tick(rowOf(list, 1));
-    EXPECT_EQ(appDelegate()->selectedUserIdArr(), (elsewhere + QStringList{QStringLiteral("201"), QStringLiteral("202")}));
-    EXPECT_EQ(storedSelection(), appDelegate()->selectedUserIdArr());
+    EXPECT_EQ(Session::instance()->selectedUserIdArr(), (elsewhere + QStringList{QStringLiteral("201"), QStringLiteral("202")}));
+    EXPECT_EQ(storedSelection(), Session::instance()->selectedUserIdArr());
     EXPECT_EQ(list->getMainView()->userSelected, (QList<int>{1, 1, 0, 0}));
 }
 
 TEST_F(ClientList, aThousandAndOneClientsTheLastTickedAndTicksAgain)
 {
-    appDelegate()->setSelectedUserIdArr({QStringLiteral("2001")});
+    Session::instance()->setSelectedUserIdArr({QStringLiteral("2001")});
     // Handed over as the fetch does, without storing a thousand profiles first.
     QList<UserInfoDetailModel> users;
     for (const QJsonValue& record : clients(1001, 1001)) {
@@ -161,9 +162,9 @@ TEST_F(ClientList, aThousandAndOneClientsTheLastTickedAndTicksAgain)
     ASSERT_NE(last, nullptr);
     EXPECT_TRUE(showsImage(last->isSelectedImageV, "btn_list_checkbox_press"));
     tick(last);
-    EXPECT_TRUE(appDelegate()->selectedUserIdArr().isEmpty());
+    EXPECT_TRUE(Session::instance()->selectedUserIdArr().isEmpty());
     tick(rowOf(list, 1000));
-    EXPECT_EQ(appDelegate()->selectedUserIdArr(), QStringList{QStringLiteral("2001")});
+    EXPECT_EQ(Session::instance()->selectedUserIdArr(), QStringList{QStringLiteral("2001")});
     EXPECT_EQ(list->getMainView()->userSelected.last(), 1);
 }
 
@@ -298,7 +299,7 @@ TEST_F(ClientList, aClientWhoseAccountIsGoneIsForgottenAndTheListCloses)
 {
     auto screens = std::make_shared<RecordingAccountScreens>();
     ScreenSeams::setAccount(screens);
-    appDelegate()->setSelectedUserIdArr({QStringLiteral("201"), QStringLiteral("202")});
+    Session::instance()->setSelectedUserIdArr({QStringLiteral("201"), QStringLiteral("202")});
     UserAccountManageViewController* list = openList(clients(201, 3));
     ASSERT_NE(list, nullptr);
     backend().replace(recordsPath(), StubReply::envelope(0, QJsonArray{}));
@@ -309,7 +310,7 @@ TEST_F(ClientList, aClientWhoseAccountIsGoneIsForgottenAndTheListCloses)
     ASSERT_TRUE(waitFor([] { return !alertMessages().isEmpty(); }));
     settle();
     EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("账户：客户201 已经注销！")});
-    EXPECT_EQ(appDelegate()->selectedUserIdArr(), QStringList{QStringLiteral("202")});
+    EXPECT_EQ(Session::instance()->selectedUserIdArr(), QStringList{QStringLiteral("202")});
     EXPECT_EQ(storedSelection(), QStringList{QStringLiteral("202")});
     EXPECT_EQ(top(), mainScreen());
     EXPECT_TRUE(screens->opened.isEmpty());
@@ -333,7 +334,7 @@ protected:
 
 TEST_P(ClientListHeights, theListFillsTheScreenAboveItsButtons)
 {
-    appDelegate()->setSelectedUserIdArr({QStringLiteral("202")});
+    Session::instance()->setSelectedUserIdArr({QStringLiteral("202")});
     UserAccountManageViewController* list = openList(
         {client(201, QStringLiteral("王芳"), QStringLiteral("王姐")), client(202, QStringLiteral("李强")),
          client(203, QStringLiteral("赵敏")), client(204, QStringLiteral("Mike"), QString(), QStringLiteral("13812345678"))});

@@ -5,6 +5,7 @@
 #include "Coach/UserManagerNewViewController.h"
 #include "PublicClasses/Backend/BackendSettings.h"
 #include "PublicClasses/Screens/SetingMainView.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Widgets/MyCustomTabBar.h"
 #include "platform/ImageView.h"
 
@@ -162,7 +163,7 @@ TEST_F(Verification, emptyFieldsAreRefusedBeforeAnythingIsSent)
 TEST_F(Verification, successMarksTheStoredAccountPopsOverTheCoachPageAndTheMainScreenFetchesTheClientsOnce)
 {
     launchAs(false);
-    appDelegate()->setCurrentID(QStringLiteral("2048")); // a family member on the home pager
+    Session::instance()->setCurrentID(QStringLiteral("2048")); // a family member on the home pager
     // From the settings page, made for an account that is no coach.
     QTest::mouseClick(mainScreen()->getTabBar()->itemButton(3), Qt::LeftButton);
     ASSERT_NE(child(mainScreen()->getSetingMainView(), QStringLiteral("gotoFamilyMemberBtn")), nullptr);
@@ -199,7 +200,7 @@ TEST_F(Verification, successMarksTheStoredAccountPopsOverTheCoachPageAndTheMainS
     // Both pages gone at once; the alert stays over the main screen, which
     // fetched the clients once and shows them in the client list.
     EXPECT_TRUE(alertMessages().contains(kSuccessText));
-    EXPECT_TRUE(appDelegate()->isHaveAdminister());
+    EXPECT_TRUE(Session::instance()->isHaveAdminister());
     EXPECT_EQ(CoreDataManager::manager()->queryUserDetailModel(kLoginId)->user_userType(), QStringLiteral("1"));
     ASSERT_TRUE(backend().waitForRequestsTo(customersPath(), 1));
     settle();
@@ -286,7 +287,7 @@ TEST_F(Verification, failuresLeaveTheScreenAndTheAccountAsTheyWere)
         settle();
         EXPECT_EQ(alertMessages(), QStringList{c.alert});
         EXPECT_EQ(top(), screen);
-        EXPECT_FALSE(appDelegate()->isHaveAdminister());
+        EXPECT_FALSE(Session::instance()->isHaveAdminister());
         dismissAlerts();
     }
     EXPECT_EQ(mainScreen()->isGotoTheUserManagerController(), 0);
@@ -303,7 +304,7 @@ TEST_F(Verification, withoutAStoredProfileTheFlagIsStillSetAndNothingIsWritten)
     fill(screen, QStringLiteral("YH1"), QStringLiteral("1"));
     complete(screen);
     ASSERT_TRUE(waitFor([this] { return top() == mainScreen(); }));
-    EXPECT_TRUE(appDelegate()->isHaveAdminister());
+    EXPECT_TRUE(Session::instance()->isHaveAdminister());
     EXPECT_FALSE(CoreDataManager::manager()->queryUserDetailModel(kLoginId).has_value());
 }
 

@@ -7,9 +7,9 @@
 #include "Coach/SearchUserSubView.h"
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
-#include "PublicClasses/State/AppDelegate.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Store/SaveFileManager.h"
 #include "PublicClasses/Widgets/LoadingView.h"
@@ -174,5 +174,5 @@ protected:
             QCoreApplication::sendEvent(field, &release);
         }
     }
-    QStringList storedSelection() const { return AppDelegate::storedHomeSelection(kLoginId); }
+    QStringList storedSelection() const { return Session::storedHomeSelection(kLoginId); }
 };

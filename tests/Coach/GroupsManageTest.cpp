@@ -2,6 +2,7 @@
 
 #include "Coach/ModifyRemarkViewController.h"
 #include "Coach/SectionsManageViewController.h"
+#include "PublicClasses/State/Session.h"
 #include "platform/PlatformClock.h"
 #include "platform/ProgressHud.h"
 
@@ -184,7 +185,7 @@ TEST_F(GroupsScreen, editingRowsWithTheAddPanelAndAnOrderPostOfTheRowsAsShownWit
     EXPECT_EQ(SectionsManageViewController::lastMovedFromRow, 2);
     EXPECT_EQ(SectionsManageViewController::lastMovedToRow, 4);
 
-    AppDelegate::getInstance()->setCurrentID(QStringLiteral("301"));
+    Session::instance()->setCurrentID(QStringLiteral("301"));
     backend().replace(sortPath(), StubReply::envelope(0));
     tapDone(screen);
     ASSERT_TRUE(backend().waitForRequestsTo(sortPath(), 1));
@@ -192,7 +193,7 @@ TEST_F(GroupsScreen, editingRowsWithTheAddPanelAndAnOrderPostOfTheRowsAsShownWit
     EXPECT_EQ(sent.formValues(QStringLiteral("groupIds")),
               (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("3")}));
     EXPECT_EQ(sent.header("userid"), "301");
-    EXPECT_EQ(sent.header("ut"), AppDelegate::getInstance()->token().toUtf8());
+    EXPECT_EQ(sent.header("ut"), Session::instance()->token().toUtf8());
     EXPECT_FALSE(sent.header("ut").isEmpty());
     EXPECT_FALSE(sent.header("version").isEmpty());
     EXPECT_TRUE(sent.header("Content-Type").startsWith("application/x-www-form-urlencoded"));

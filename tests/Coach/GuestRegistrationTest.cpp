@@ -3,6 +3,7 @@
 
 #include "Coach/SaveTestDataController.h"
 #include "PublicClasses/Backend/BackendSettings.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Widgets/BottomSheet.h"
 #include "platform/DatePicker.h"
 #include "platform/DeviceInfo.h"
@@ -285,7 +286,7 @@ TEST_F(GuestRegistration, theRequestCarriesTheGuestProfileThePasswordAsTypedAndO
         {QStringLiteral("Height"), QStringLiteral("165")}, {QStringLiteral("Source"), QStringLiteral("1")},
         {QStringLiteral("code"), QStringLiteral("654321")}, {QStringLiteral("pwd"), QStringLiteral("Ab 1234")},
         {QStringLiteral("weight"), QStringLiteral("55.5")}, {QStringLiteral("measureRecordId"), QStringLiteral("9001")},
-        {QStringLiteral("ut"), appDelegate()->token()},
+        {QStringLiteral("ut"), Session::instance()->token()},
     };
     for (const auto& [key, value] : expected)
         EXPECT_EQ(sent[0].formValue(key), value) << key.toStdString();

@@ -2,6 +2,7 @@
 
 #include "Coach/ModifyRemarkViewController.h"
 #include "Coach/MoveSectionViewController.h"
+#include "PublicClasses/State/Session.h"
 #include "platform/ProgressHud.h"
 
 namespace {
@@ -131,14 +132,14 @@ TEST_F(ClientSearch, ticksChangeThePageSelectionItselfWithinTheLimitAndShowInThe
     advance(400);
     EXPECT_EQ(countOf(workspace, 1), QStringLiteral("1/2"));
     EXPECT_EQ(workspace->marks().value(1).value(1), QStringLiteral("1"));
-    EXPECT_EQ(appDelegate()->selectedUserIdArr(), QStringList()); // saved only by "确认"
+    EXPECT_EQ(Session::instance()->selectedUserIdArr(), QStringList()); // saved only by "确认"
 
     // With ten picked (the page keeps ids a load pruned), a tick only shows the tip.
     navigation()->popToRootViewControllerAnimated(false);
     QStringList ten;
     for (int id = 900; id < 910; ++id)
         ten.append(QString::number(id));
-    appDelegate()->setSelectedUserIdArr(ten);
+    Session::instance()->setSelectedUserIdArr(ten);
     workspace = openWorkspace(namedGroups());
     ASSERT_EQ(workspace->pageSelection().size(), 10);
     search = openSearch(workspace);
@@ -152,7 +153,7 @@ TEST_F(ClientSearch, ticksChangeThePageSelectionItselfWithinTheLimitAndShowInThe
 
 TEST_F(ClientSearch, everyResultHasItsMarkBeyondAThousand)
 {
-    appDelegate()->setSelectedUserIdArr({QStringLiteral("2001")});
+    Session::instance()->setSelectedUserIdArr({QStringLiteral("2001")});
     CoashManageViewController* workspace = openWorkspace({group(1, QStringLiteral("默认分组"), clients(1001, 1001))});
     SearchUserSubView* search = openSearch(workspace);
     type(search, QStringLiteral("客户"));
@@ -261,7 +262,7 @@ TEST_F(ClientActions, aRemarkIsEditedSentAndTheGroupsReload)
 
 TEST_F(ClientActions, deletingAskedAndConfirmedTakesTheClientOffTheHomePagerAtOnce)
 {
-    appDelegate()->setSelectedUserIdArr({QStringLiteral("202"), QStringLiteral("301")});
+    Session::instance()->setSelectedUserIdArr({QStringLiteral("202"), QStringLiteral("301")});
     CoashManageViewController* workspace = openWorkspace(namedGroups());
     toggle(workspace, 0);
     longPress(row(table(workspace), 0, 1));
@@ -278,7 +279,7 @@ TEST_F(ClientActions, deletingAskedAndConfirmedTakesTheClientOffTheHomePagerAtOn
     AlertView::lastAlert()->clickButtonAtIndex(1);
     settle();
     EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("该用户不是您的客户！")});
-    EXPECT_EQ(appDelegate()->selectedUserIdArr().size(), 2);
+    EXPECT_EQ(Session::instance()->selectedUserIdArr().size(), 2);
     dismissAlerts();
 
     backend().replace(deletePath(), StubReply::envelope(0));
@@ -288,7 +289,7 @@ TEST_F(ClientActions, deletingAskedAndConfirmedTakesTheClientOffTheHomePagerAtOn
     AlertView::lastAlert()->clickButtonAtIndex(1);
     settle();
     EXPECT_EQ(backend().requestsTo(deletePath()).last().formValue(QStringLiteral("customerId")), QStringLiteral("202"));
-    EXPECT_EQ(appDelegate()->selectedUserIdArr(), QStringList{QStringLiteral("301")});
+    EXPECT_EQ(Session::instance()->selectedUserIdArr(), QStringList{QStringLiteral("301")});
     EXPECT_EQ(storedSelection(), QStringList{QStringLiteral("301")});
     EXPECT_EQ(backend().countTo(groupsPath()), loads + 1);
     EXPECT_TRUE(CoreDataManager::manager()->queryUserDetailModel(QStringLiteral("202")).has_value());

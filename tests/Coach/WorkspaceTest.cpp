@@ -7,6 +7,7 @@
 #include "Account/RegisterViewController.h"
 
 #include "PublicClasses/Screens/ScreenSeams.h"
+#include "PublicClasses/State/Session.h"
 #include "platform/DeviceScreen.h"
 #include "platform/ImageView.h"
 #include "platform/PlatformClock.h"
@@ -49,7 +50,7 @@ protected:
 
 TEST_F(Workspace, groupsStartFoldedOpenOnATapAndCountTheirPickedClients)
 {
-    appDelegate()->setSelectedUserIdArr({QStringLiteral("202"), QStringLiteral("204")});
+    Session::instance()->setSelectedUserIdArr({QStringLiteral("202"), QStringLiteral("204")});
     CoashManageViewController* workspace = openWorkspace();
     EXPECT_EQ(titleOf(workspace), QStringLiteral("客户管理"));
     TableView* list = table(workspace);
@@ -89,7 +90,7 @@ TEST_F(Workspace, groupsStartFoldedOpenOnATapAndCountTheirPickedClients)
 
 TEST_F(Workspace, tenPicksAtMostSavedOnlyByConfirmInPickOrder)
 {
-    appDelegate()->setSelectedUserIdArr({QStringLiteral("205")});
+    Session::instance()->setSelectedUserIdArr({QStringLiteral("205")});
     CoashManageViewController* workspace =
         openWorkspace({group(1, QStringLiteral("默认分组"), clients(201, 12))});
     toggle(workspace, 0);
@@ -113,7 +114,7 @@ TEST_F(Workspace, tenPicksAtMostSavedOnlyByConfirmInPickOrder)
     // Back: nothing saved.
     workspace->leftBtnClicked(nullptr);
     advance(600);
-    EXPECT_EQ(appDelegate()->selectedUserIdArr(), QStringList{QStringLiteral("205")});
+    EXPECT_EQ(Session::instance()->selectedUserIdArr(), QStringList{QStringLiteral("205")});
 
     CoashManageViewController* again = openWorkspace({group(1, QStringLiteral("默认分组"), clients(201, 12))});
     toggle(again, 0);
@@ -122,17 +123,17 @@ TEST_F(Workspace, tenPicksAtMostSavedOnlyByConfirmInPickOrder)
     QTest::mouseClick(child<QPushButton>(again, QStringLiteral("rightBtn")), Qt::LeftButton);
     advance(600);
     const QStringList saved{QStringLiteral("205"), QStringLiteral("201"), QStringLiteral("203")};
-    EXPECT_EQ(appDelegate()->selectedUserIdArr(), saved);
+    EXPECT_EQ(Session::instance()->selectedUserIdArr(), saved);
     EXPECT_EQ(storedSelection(), saved);
     EXPECT_EQ(top(), mainScreen());
 }
 
 TEST_F(Workspace, aLoadDropsPickedClientsNoLongerInAnyGroupFromTheAppButNotFromThePage)
 {
-    appDelegate()->setSelectedUserIdArr({QStringLiteral("201"), QStringLiteral("999")});
-    AppDelegate::storeHomeSelection(kLoginId, appDelegate()->selectedUserIdArr());
+    Session::instance()->setSelectedUserIdArr({QStringLiteral("201"), QStringLiteral("999")});
+    Session::storeHomeSelection(kLoginId, Session::instance()->selectedUserIdArr());
     CoashManageViewController* workspace = openWorkspace();
-    EXPECT_EQ(appDelegate()->selectedUserIdArr(), QStringList{QStringLiteral("201")});
+    EXPECT_EQ(Session::instance()->selectedUserIdArr(), QStringList{QStringLiteral("201")});
     EXPECT_EQ(storedSelection(), QStringList{QStringLiteral("201")});
     EXPECT_EQ(workspace->pageSelection(), (QStringList{QStringLiteral("201"), QStringLiteral("999")}));
 
@@ -140,7 +141,7 @@ TEST_F(Workspace, aLoadDropsPickedClientsNoLongerInAnyGroupFromTheAppButNotFromT
     backend().replace(groupsPath(), StubReply::envelope(0, QJsonArray()));
     workspace->getData();
     settle();
-    EXPECT_TRUE(appDelegate()->selectedUserIdArr().isEmpty());
+    EXPECT_TRUE(Session::instance()->selectedUserIdArr().isEmpty());
     EXPECT_TRUE(storedSelection().isEmpty());
     EXPECT_EQ(table(workspace)->numberOfSections(), 0);
 }
@@ -310,14 +311,14 @@ TEST_F(ClientPage, anExpiredSessionOnTheFirstReadRepeatsItForTheSameClient)
 
 TEST_F(ClientPage, aClientWhoseAccountIsGoneIsForgottenAndTheWorkspaceCloses)
 {
-    appDelegate()->setSelectedUserIdArr({QStringLiteral("201"), QStringLiteral("202")});
+    Session::instance()->setSelectedUserIdArr({QStringLiteral("201"), QStringLiteral("202")});
     CoashManageViewController* workspace = openWorkspace();
     serveAll();
     backend().replace(profilePath(), StubReply::json({{QStringLiteral("status"), 1}, {QStringLiteral("error"), 1002}}));
     openFirstClient(workspace);
     settle();
     EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("账户：客户201 已经注销！")});
-    EXPECT_EQ(appDelegate()->selectedUserIdArr(), QStringList{QStringLiteral("202")});
+    EXPECT_EQ(Session::instance()->selectedUserIdArr(), QStringList{QStringLiteral("202")});
     EXPECT_EQ(storedSelection(), QStringList{QStringLiteral("202")});
     EXPECT_EQ(top(), mainScreen());
     EXPECT_TRUE(m_screens->opened.isEmpty());

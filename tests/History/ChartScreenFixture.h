@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/AlertView.h"
 #include "platform/Keychain.h"

@@ -6,9 +6,9 @@
 #include "History/ChartCanvas.h"
 #include "History/HistoryLinesChartViewController.h"
 #include "PublicClasses/Backend/BackendPaths.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/NoNetConnectViewController.h"
-#include "PublicClasses/State/AppDelegate.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Widgets/LoadingView.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/AlertView.h"
@@ -53,7 +53,7 @@ protected:
     void SetUp() override
     {
         ChartScreenFixture::SetUp();
-        AppDelegate::getInstance()->setToken(QStringLiteral("tok"));
+        Session::instance()->setToken(QStringLiteral("tok"));
         answerEachPeriod();
     }
     void TearDown() override

@@ -3,8 +3,8 @@
 #include "support/BackendTestCase.h"
 
 #include "History/GirthEntry/BodyLinesInfoViewController.h"
-#include "PublicClasses/State/AppDelegate.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/Constants/PublicConstants.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Widgets/BottomSheet.h"
 #include "PublicClasses/Widgets/LoadingView.h"
 #include "PublicClasses/Widgets/MyCustomNavBar.h"
@@ -41,7 +41,7 @@ protected:
     void SetUp() override
     {
         UiBackendTestCase::SetUp();
-        AppDelegate::getInstance()->setToken(QStringLiteral("tok"));
+        Session::instance()->setToken(QStringLiteral("tok"));
         // The guide was seen on this phone, unless a test says otherwise.
         UserDefaults::standard().setObject(QStringLiteral("1"), QString::fromLatin1(USER_FIRST_USE_DATA_LINE));
         m_root = new ViewController;

@@ -11,6 +11,7 @@
 #include "History/PeriodDataShowView.h"
 #include "History/UserWeightHistoryCellNew.h"
 #include "PublicClasses/Backend/BackendSettings.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Widgets/LoadingView.h"
 #include "platform/DeviceScreen.h"
 #include "platform/PickerView.h"
@@ -39,9 +40,9 @@ protected:
         ASSERT_NE(m_standin->listenLocal(0), 0);
         BackendSettings::setBaseURL(m_standin->baseURL());
         const QString id = QString::number(m_userId);
-        appDelegate()->setToken(m_standin->store().openSession(m_userId, PlatformClock::instance().now().addSecs(7200)));
-        appDelegate()->setCurrentLoginID(id);
-        appDelegate()->setCurrentID(id);
+        Session::instance()->setToken(m_standin->store().openSession(m_userId, PlatformClock::instance().now().addSecs(7200)));
+        Session::instance()->setCurrentLoginID(id);
+        Session::instance()->setCurrentID(id);
     }
     void TearDown() override
     {

@@ -4,9 +4,12 @@
 #include "support/LogCapture.h"
 #include "support/ShareTesting.h"
 
+#include "App/AppDelegate.h"
 #include "History/ChartCanvas.h"
 #include "History/HistoryChartViewController.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/ShareFlow.h"
+#include "PublicClasses/State/Session.h"
 #include "Social/PrintAndShareMainView.h"
 #include "Social/PrintViewController.h"
 #include "platform/ShareKits.h"
@@ -14,8 +17,6 @@
 #include "platform/ScrollView.h"
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Screens/NoNetConnectViewController.h"
-#include "PublicClasses/State/AppDelegate.h"
-#include "PublicClasses/State/PublicConstants.h"
 #include "PublicClasses/Widgets/LoadingView.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/AlertView.h"
@@ -418,7 +419,7 @@ TEST_F(HistoryChartShare, theValuesAreStoredBeforeTheDeliveryAndStatusThreeOnlyA
     QObject observer;
     QList<ShareDraft> posted;
     NotificationCenter::defaultCenter().addObserver(&observer, QString::fromLatin1(WXShareToFriend),
-                                                    [&](const Notification&) { posted.append(appDelegate()->shareDraft()); });
+                                                    [&](const Notification&) { posted.append(Session::instance()->shareDraft()); });
     share(1);
     ASSERT_EQ(posted.size(), 1);
     EXPECT_EQ(posted[0].sharedTitle, 6);
@@ -442,11 +443,11 @@ TEST_F(HistoryChartShare, theValuesAreStoredBeforeTheDeliveryAndStatusThreeOnlyA
 TEST_F(HistoryChartShare, theUnsentChannelOnlyKeepsTheValues)
 {
     open(1);
-    appDelegate()->setSharedTitle(0);
+    Session::instance()->setSharedTitle(0);
     m_screen->xinhuiShareBtnClicked(nullptr);
     settle();
-    EXPECT_EQ(appDelegate()->sharedTitle(), 6);
-    EXPECT_EQ(appDelegate()->sharedURLStr(), QStringLiteral("https://share.example/c/3"));
+    EXPECT_EQ(Session::instance()->sharedTitle(), 6);
+    EXPECT_EQ(Session::instance()->sharedURLStr(), QStringLiteral("https://share.example/c/3"));
     EXPECT_TRUE(WeChatKit::shared().sentRecords().isEmpty());
     EXPECT_TRUE(WeiboKit::shared().sentRecords().isEmpty());
     EXPECT_EQ(m_screen->messageToShare().mediaObject.title, QStringLiteral("一起悦衡 精彩人生 D6"));

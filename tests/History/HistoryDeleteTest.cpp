@@ -1,4 +1,5 @@
 #include "HistoryFixture.h"
+#include "PublicClasses/State/Session.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ protected:
     {
         HistoryList::SetUp();
         // The viewed user, which the delete names in its header.
-        appDelegate()->setCurrentID(QStringLiteral("555"));
+        Session::instance()->setCurrentID(QStringLiteral("555"));
         serve(bodyPath(), measurements(3));
         serve(girthPath(), girths(3));
     }

@@ -10,9 +10,9 @@
 #include "History/UserWeightHistoryMianView.h"
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
-#include "PublicClasses/State/AppDelegate.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Widgets/MyCustomNavBar.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/AlertView.h"
@@ -60,9 +60,9 @@ protected:
         UiBackendTestCase::SetUp();
         PlatformClock::instance().setManual(false);
         PlatformClock::instance().setManual(true, QDateTime(QDate(2016, 3, 7), QTime(10, 0)));
-        appDelegate()->setCurrentLoginID(QStringLiteral("1024"));
-        appDelegate()->setCurrentID(QStringLiteral("1024"));
-        appDelegate()->setToken(QStringLiteral("tok"));
+        Session::instance()->setCurrentLoginID(QStringLiteral("1024"));
+        Session::instance()->setCurrentID(QStringLiteral("1024"));
+        Session::instance()->setToken(QStringLiteral("tok"));
         // The silent re-login's stored credentials.
         UserDefaults::standard().setObject(QStringLiteral("13800000000"), QString::fromLatin1(USER_LOGIN_TELNUMBER));
         Keychain::setItem(QString::fromLatin1(USER_LOGIN_PASSWORD),

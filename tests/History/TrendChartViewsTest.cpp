@@ -6,7 +6,7 @@
 #include "History/HistoryChartRules.h"
 #include "History/HistoryDataMainView.h"
 #include "History/PeriodDataShowView.h"
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/DeviceScreen.h"
@@ -228,7 +228,7 @@ protected:
         UiTestCase::SetUp();
         PlatformClock::instance().setManual(false);
         PlatformClock::instance().setManual(true, QDateTime(QDate(2016, 3, 7), QTime(12, 0)));
-        appDelegate()->setCurrentID(QStringLiteral("77"));
+        Session::instance()->setCurrentID(QStringLiteral("77"));
     }
     PeriodDataShowView* make(int period)
     {

@@ -8,6 +8,7 @@
 #include "History/HistoryDataViewController.h"
 #include "History/PeriodDataShowView.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
+#include "PublicClasses/State/Session.h"
 #include "support/RecordingScreens.h"
 #include "PublicClasses/Widgets/LoadingView.h"
 #include "platform/ScrollView.h"
@@ -62,7 +63,7 @@ protected:
         m_zone.emplace("Asia/Shanghai");
         PlatformClock::instance().setManual(false);
         PlatformClock::instance().setManual(true, QDateTime(QDate(2016, 3, 31), QTime(12, 0)));
-        appDelegate()->setCurrentID(QStringLiteral("2048"));
+        Session::instance()->setCurrentID(QStringLiteral("2048"));
         answerEachPeriod();
     }
     void TearDown() override

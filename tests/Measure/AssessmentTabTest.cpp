@@ -5,6 +5,7 @@
 #include "Measure/HomeMainPage.h"
 #include "Measure/HomeMainView.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
+#include "PublicClasses/State/Session.h"
 #include "support/RecordingScreens.h"
 #include "PublicClasses/Widgets/LoadingFrameView.h"
 #include "platform/DeviceScreen.h"
@@ -147,7 +148,7 @@ TEST_F(AssessmentTab, eachAnswerShowsTheLatestResultOrFallsBackToTheStoredOne)
         home_fixtures::storeResult(kMember, QStringLiteral("55.0"), QStringLiteral("30.0"), QStringLiteral("35.0"),
                                    QStringLiteral("1200"), QStringLiteral("28"));
         launchMain();
-        appDelegate()->setCurrentID(c.current);
+        Session::instance()->setCurrentID(c.current);
         openWith(c.answer);
 
         // (Qt sends a GET again once when its connection drops.)
@@ -241,7 +242,7 @@ TEST_F(AssessmentTab, aBrokenSessionEndsOnTheLoginScreen)
         SetUp();
         launchMain();
         if (c.dropToken)
-            appDelegate()->setToken(QString());
+            Session::instance()->setToken(QString());
         if (c.dropLoginProfile)
             CoreDataManager::manager()->deleteUserDetailInfo(kMe);
         clickTab(1);
@@ -257,11 +258,11 @@ TEST_F(AssessmentTab, anAnswerActsOnThePersonItWasAskedFor)
     home_fixtures::storeResult(kMember, QStringLiteral("55.0"), QStringLiteral("30.0"), QStringLiteral("35.0"),
                                QStringLiteral("1200"), QStringLiteral("28"));
     launchMain();
-    appDelegate()->setCurrentID(kMember);
+    Session::instance()->setCurrentID(kMember);
     backend().on(lastPath(), StubReply::envelope(0).after(300));
     clickTab(1);
     // The pager moves on to the account before the answer comes.
-    appDelegate()->setCurrentID(kMe);
+    Session::instance()->setCurrentID(kMe);
     waitForAnswer();
 
     EXPECT_FALSE(CoreDataManager::manager()->queryUserTestDataModel(kMember).has_value());
@@ -270,9 +271,9 @@ TEST_F(AssessmentTab, anAnswerActsOnThePersonItWasAskedFor)
     // A member who left is named, not the person now shown.
     backend().clearScripts();
     backend().on(lastPath(), StubReply::json({{QStringLiteral("status"), 1}, {QStringLiteral("error"), 2003}}).after(300));
-    appDelegate()->setCurrentID(kMember);
+    Session::instance()->setCurrentID(kMember);
     mainScreen()->refreshTheBodyAssessmentView();
-    appDelegate()->setCurrentID(kMe);
+    Session::instance()->setCurrentID(kMe);
     waitForAnswer();
     EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("账户：李四 已经不是您的家庭成员！")});
 }
@@ -282,7 +283,7 @@ TEST_F(AssessmentTab, aFormerMemberThePhoneKeepsNoProfileOfIsNamedByItsId)
     const QString stranger = QStringLiteral("4096");
     ASSERT_FALSE(CoreDataManager::manager()->queryUserDetailModel(stranger).has_value());
     launchMain();
-    appDelegate()->setCurrentID(stranger);
+    Session::instance()->setCurrentID(stranger);
     openWith(StubReply::json({{QStringLiteral("status"), 1}, {QStringLiteral("error"), 2003}}));
     EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("账户：4096 已经不是您的家庭成员！")});
 }
@@ -302,13 +303,13 @@ TEST_F(AssessmentTab, theTabRefreshesOnceAndASwipeOfTheHomePagerRefreshesItAgain
     // (Its quiet family reload lands before the member is confirmed.)
     waitUntilAnswered();
     home_fixtures::writeHomeList(USER_FAMILY_USERS_PATH, kMe, {kMember});
-    appDelegate()->setFamilyUserIdArr({kMember});
+    Session::instance()->setFamilyUserIdArr({kMember});
     home()->refeshTheScrollViewShow();
     backend().clearScripts();
     backend().clearRequests();
     backend().on(lastPath(), StubReply::envelope(0, record(kMember, 601, 52.5, QStringLiteral("2026-12-09T18:00:00"))).after(200));
     home_fixtures::dragPager(window(), home()->getUserScrollView(), -150);
-    ASSERT_EQ(appDelegate()->currentID(), kMember);
+    ASSERT_EQ(Session::instance()->currentID(), kMember);
     auto* overlay = qobject_cast<LoadingView*>(ViewTags::viewWithTag(mainScreen(), LoadingView::kTag));
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(overlay->loadingLabel->text(), QStringLiteral("正在请求，请稍候..."));

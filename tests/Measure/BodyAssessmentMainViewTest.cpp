@@ -4,7 +4,7 @@
 #include "PublicClasses/Bluetooth/BluetoothManager.h"
 #include "PublicClasses/Bluetooth/ScaleLinkAccess.h"
 #include "PublicClasses/Records/UserBodyTestInfoModel.h"
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/AppScreens.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/DeviceScreen.h"
 #include "platform/ImageView.h"
@@ -329,14 +329,14 @@ TEST_F(AssessmentView, aGuestWeighingShowsNeitherArrowNorHistory)
 {
     BleCentral::setConfiguredKind(BleCentral::Kind::Simulated);
     BluetoothManager link;
-    appDelegate()->setBlueManager(&link);
+    AppScreens::setBlueManager(&link);
     ScaleLinkAccess::setGuestMode(true);
     BodyAssessmentMainView* guestView = makeView();
     EXPECT_FALSE(ViewTags::viewWithTag(guestView, BodyAssessmentMainView::kArrowTag)->isVisible());
     EXPECT_FALSE(ViewTags::viewWithTag(guestView, BodyAssessmentMainView::kHistoryButtonTag)->isVisible());
     EXPECT_TRUE(ViewTags::viewWithTag(view(), BodyAssessmentMainView::kHistoryButtonTag)->isVisible());
     delete guestView;
-    appDelegate()->setBlueManager(nullptr);
+    AppScreens::setBlueManager(nullptr);
     BleCentral::setConfiguredKind(std::nullopt);
 }
 

@@ -4,7 +4,7 @@
 #include "PublicClasses/Bluetooth/ScaleLinkAccess.h"
 #include "PublicClasses/Records/UserBodyTestInfoModel.h"
 #include "PublicClasses/Records/UserInfoDetailModel.h"
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/AppScreens.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Store/SaveFileManager.h"
 #include "platform/BleCentral.h"
@@ -106,12 +106,12 @@ public:
         BleCentral::setConfiguredKind(BleCentral::Kind::Simulated);
         SimulatedRadio::instance().reset();
         m_manager = std::make_unique<BluetoothManager>();
-        AppDelegate::getInstance()->setBlueManager(m_manager.get());
+        AppScreens::setBlueManager(m_manager.get());
         ScaleLinkAccess::setGuestMode(true);
     }
     ~GuestModeLink()
     {
-        AppDelegate::getInstance()->setBlueManager(nullptr);
+        AppScreens::setBlueManager(nullptr);
         m_manager.reset();
         SimulatedRadio::instance().reset();
         BleCentral::setConfiguredKind(std::nullopt);

@@ -2,7 +2,8 @@
 #include "support/UiTestCase.h"
 
 #include "Measure/HomeMainView.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/Constants/PublicConstants.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/DeviceScreen.h"
 #include "platform/ImageView.h"
@@ -69,8 +70,8 @@ protected:
     {
         ASSERT_TRUE(DeviceScreen::setHeight(m_screenHeight));
         UiTestCase::SetUp();
-        appDelegate()->setCurrentLoginID(kMe);
-        appDelegate()->setCurrentID(kMe);
+        Session::instance()->setCurrentLoginID(kMe);
+        Session::instance()->setCurrentID(kMe);
     }
     void TearDown() override
     {
@@ -187,8 +188,8 @@ TEST_F(HomeView, thePagerShowsTheAccountFirstThenItsHomeListOfStoredProfiles)
     EXPECT_EQ(view()->newBounds(), QRect(0, 0, 320, 200));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        appDelegate()->setIsHaveAdminister(c.coach);
-        appDelegate()->setCurrentID(kMe);
+        Session::instance()->setIsHaveAdminister(c.coach);
+        Session::instance()->setCurrentID(kMe);
         view()->setRealCurrentPage(0);
         QFile::remove(documentsFile(QStringLiteral("USER_SELECT_LOW_USERS_PATH1024")));
         QFile::remove(documentsFile(QStringLiteral("USER_FAMILY_USERS_PATH1024")));
@@ -205,7 +206,7 @@ TEST_F(HomeView, thePagerShowsTheAccountFirstThenItsHomeListOfStoredProfiles)
         EXPECT_EQ(dots()->numberOfPages(), c.names.size());
         EXPECT_EQ(dots()->currentPage(), 0);
         EXPECT_EQ(pager()->contentSize(), QSize(320 * int(c.names.size()), 200));
-        EXPECT_EQ(appDelegate()->currentID(), QLatin1String(c.firstId));
+        EXPECT_EQ(Session::instance()->currentID(), QLatin1String(c.firstId));
         // Each tile of side 180 in the middle of its page.
         for (int page = 0; page < c.names.size(); ++page)
             EXPECT_EQ(tile(page)->frame().translated(-pager()->contentOrigin()), QRect(page * 320 + 70, 0, 180, 180));
@@ -214,7 +215,7 @@ TEST_F(HomeView, thePagerShowsTheAccountFirstThenItsHomeListOfStoredProfiles)
 
 TEST_F(HomeView, aProfileWithATargetOfZeroGetsTheSetGoalButton)
 {
-    appDelegate()->setIsHaveAdminister(true);
+    Session::instance()->setIsHaveAdminister(true);
     storeProfile(kMe, QStringLiteral("张三"), {"80", "70", "75"});
     storeProfile(QStringLiteral("11"), QStringLiteral("王芳"), {"60", "0", "58"});
     writeHomeList(USER_SELECT_LOW_USERS_PATH, kMe, {QStringLiteral("11")});
@@ -245,7 +246,7 @@ TEST_F(HomeView, theTilesAndTheFourValuesComeFromTheLatestStoredResults)
     EXPECT_EQ(shownText(tile(1)->getWeightLable()), QStringLiteral("0.0kg"));
     view()->setRealCurrentPage(1);
     view()->refeshTheScrollViewShow();
-    EXPECT_EQ(appDelegate()->currentID(), QStringLiteral("21"));
+    EXPECT_EQ(Session::instance()->currentID(), QStringLiteral("21"));
     EXPECT_EQ(values(), (QStringList{"0", "0", "0", "0"}));
 }
 
@@ -264,7 +265,7 @@ TEST_F(HomeView, afterThePagerShrinksTheValuesAreThoseOfTheUserOnTheVisibleTile)
     view()->refeshTheScrollViewShow();
     view()->setRealCurrentPage(3);
     view()->refeshTheScrollViewShow();
-    ASSERT_EQ(appDelegate()->currentID(), QStringLiteral("23"));
+    ASSERT_EQ(Session::instance()->currentID(), QStringLiteral("23"));
     ASSERT_EQ(values(), (QStringList{"32.0", "32.0", "1202", "42"}));
 
     writeHomeList(USER_FAMILY_USERS_PATH, kMe, {QStringLiteral("21")});
@@ -274,7 +275,7 @@ TEST_F(HomeView, afterThePagerShrinksTheValuesAreThoseOfTheUserOnTheVisibleTile)
     EXPECT_EQ(view()->realCurrentPage(), 0);
     EXPECT_EQ(pager()->contentOffset(), QPoint(0, 0));
     EXPECT_EQ(dots()->currentPage(), 0);
-    EXPECT_EQ(appDelegate()->currentID(), kMe);
+    EXPECT_EQ(Session::instance()->currentID(), kMe);
     EXPECT_EQ(values(), (QStringList{"20.0", "40.0", "1400", "30"}));
 }
 
@@ -283,7 +284,7 @@ TEST_F(HomeView, withoutAnyStoredProfileThePagerIsEmptyAndNobodyBecomesCurrent)
     writeHomeList(USER_FAMILY_USERS_PATH, kMe, {QStringLiteral("21")});
     storeResult(QStringLiteral("77"), QStringLiteral("60"), QStringLiteral("20"), QStringLiteral("40"),
                 QStringLiteral("1400"), QStringLiteral("30"));
-    appDelegate()->setCurrentID(QStringLiteral("77"));
+    Session::instance()->setCurrentID(QStringLiteral("77"));
     makeView();
     view()->setFirstLabelTitle(QStringLiteral("12.3"));
 
@@ -292,11 +293,11 @@ TEST_F(HomeView, withoutAnyStoredProfileThePagerIsEmptyAndNobodyBecomesCurrent)
     EXPECT_EQ(pageCount(), 0);
     EXPECT_EQ(dots()->numberOfPages(), 0);
     EXPECT_TRUE(view()->personDetailInfoArr.isEmpty());
-    EXPECT_EQ(appDelegate()->currentID(), QStringLiteral("77"));
+    EXPECT_EQ(Session::instance()->currentID(), QStringLiteral("77"));
     EXPECT_EQ(values(), (QStringList{"0", "0", "0", "0"}));
     // A swipe over the empty pager changes nothing.
     dragPager(-150);
-    EXPECT_EQ(appDelegate()->currentID(), QStringLiteral("77"));
+    EXPECT_EQ(Session::instance()->currentID(), QStringLiteral("77"));
     EXPECT_TRUE(calls.isEmpty());
 }
 
@@ -312,7 +313,7 @@ TEST_F(HomeView, swipingMakesThePagesUserCurrentOnceAndLocksThePagerForHalfASeco
     dragPager(-150);
     EXPECT_EQ(pager()->contentOffset(), QPoint(320, 0));
     EXPECT_EQ(view()->realCurrentPage(), 1);
-    EXPECT_EQ(appDelegate()->currentID(), QStringLiteral("21"));
+    EXPECT_EQ(Session::instance()->currentID(), QStringLiteral("21"));
     EXPECT_EQ(calls, QStringList{QStringLiteral("scrollViewEndScrolling")});
     EXPECT_EQ(senders, QList<QObject*>{nullptr});
     EXPECT_EQ(dots()->currentPage(), 1);
@@ -330,12 +331,12 @@ TEST_F(HomeView, swipingMakesThePagesUserCurrentOnceAndLocksThePagerForHalfASeco
     EXPECT_EQ(pager()->contentOffset(), QPoint(320, 0));
     EXPECT_EQ(calls.size(), 1);
     EXPECT_EQ(dots()->currentPage(), 1);
-    EXPECT_EQ(appDelegate()->currentID(), QStringLiteral("21"));
+    EXPECT_EQ(Session::instance()->currentID(), QStringLiteral("21"));
 
     advance(HomeMainView::kScrollLockMs);
     dragPager(150);
     EXPECT_EQ(pager()->contentOffset(), QPoint(0, 0));
-    EXPECT_EQ(appDelegate()->currentID(), kMe);
+    EXPECT_EQ(Session::instance()->currentID(), kMe);
     EXPECT_EQ(calls.size(), 2);
 }
 
@@ -373,7 +374,7 @@ TEST_F(HomeView, twoTapsOnTheMusicIconStartThenStopItsAnimation)
 
 TEST_F(HomeView, everyTapReachesTheDelegate)
 {
-    appDelegate()->setIsHaveAdminister(true);
+    Session::instance()->setIsHaveAdminister(true);
     storeProfile(kMe, QStringLiteral("张三"), {"60", "0", "58"});
     makeView();
     view()->refeshTheScrollViewShow();
@@ -430,8 +431,8 @@ TEST_F(HomeView, aTapWhoseAnswerRebuildsThePagerLeavesTheNewTilesWorking)
 TEST_F(HomeView, theGuestViewShowsTheGuestsTileWithoutTheUserControls)
 {
     home_fixtures::GuestModeLink guestMode;
-    appDelegate()->setCurrentID(QStringLiteral("77"));
-    appDelegate()->setSelectedUserIdArr({QStringLiteral("11")});
+    Session::instance()->setCurrentID(QStringLiteral("77"));
+    Session::instance()->setSelectedUserIdArr({QStringLiteral("11")});
     storeProfile(QStringLiteral("0"), QStringLiteral("访客"), {"60", "55", "55.5"});
     storeProfile(QStringLiteral("5"), QStringLiteral("来宾"));
     writeHomeList(USER_SELECT_LOW_USERS_PATH, QStringLiteral("0"), {QStringLiteral("0"), QStringLiteral("5")});
@@ -455,8 +456,8 @@ TEST_F(HomeView, theGuestViewShowsTheGuestsTileWithoutTheUserControls)
                              static_cast<QWidget*>(view()->waistLinesImagV), static_cast<QWidget*>(view()->homePic)})
         EXPECT_FALSE(control->isVisible()) << control->objectName().toStdString();
     EXPECT_TRUE(view()->getMusicImageView()->isVisible());
-    EXPECT_EQ(appDelegate()->currentID(), QStringLiteral("77"));
-    EXPECT_EQ(appDelegate()->selectedUserIdArr(), QStringList{QStringLiteral("11")});
+    EXPECT_EQ(Session::instance()->currentID(), QStringLiteral("77"));
+    EXPECT_EQ(Session::instance()->selectedUserIdArr(), QStringList{QStringLiteral("11")});
 
     // Without the guest's profile the pager stays empty.
     CoreDataManager::manager()->deleteUserDetailInfo(QStringLiteral("0"));
@@ -466,7 +467,7 @@ TEST_F(HomeView, theGuestViewShowsTheGuestsTileWithoutTheUserControls)
     CoreDataManager::manager()->deleteUserBodyTestAccording(QStringLiteral("0"));
     view()->refeshTheScrollViewShowVistor();
     EXPECT_EQ(values(), (QStringList{"0", "0", "0", "0"}));
-    EXPECT_EQ(appDelegate()->currentID(), QStringLiteral("77"));
+    EXPECT_EQ(Session::instance()->currentID(), QStringLiteral("77"));
 }
 
 // The guest view as the guest weighing screen shows it, on both heights.

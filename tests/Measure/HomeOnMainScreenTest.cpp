@@ -3,8 +3,9 @@
 
 #include "Measure/BodyAssessmentMainView.h"
 #include "Measure/HomeMainView.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Widgets/MyCustomTabBar.h"
 #include "platform/DeviceScreen.h"
 #include "platform/NotificationCenter.h"
@@ -67,7 +68,7 @@ TEST_P(HomeOnMainScreen, aCoachsPagerShowsOneTileThenHerClientsAfterARefresh)
     storeResult(kMe, QStringLiteral("67.04"), QStringLiteral("26.31"), QStringLiteral("45.2"), QStringLiteral("1452.7"),
                 QStringLiteral("35"));
     launchMain();
-    ASSERT_TRUE(appDelegate()->isHaveAdminister());
+    ASSERT_TRUE(Session::instance()->isHaveAdminister());
 
     postRefresh();
     ASSERT_NE(tile(0), nullptr);
@@ -93,7 +94,7 @@ TEST_P(HomeOnMainScreen, aCoachsPagerShowsOneTileThenHerClientsAfterARefresh)
     saveScreenshot(shot("home_three_tiles"));
 
     home_fixtures::dragPager(window(), home()->getUserScrollView(), -150);
-    EXPECT_EQ(appDelegate()->currentID(), QStringLiteral("11"));
+    EXPECT_EQ(Session::instance()->currentID(), QStringLiteral("11"));
     EXPECT_NE(ViewTags::viewWithTag(tile(1), PersonalInfoView::kSetGoalButtonTag), nullptr);
     saveScreenshot(shot("home_set_goal"));
 }

@@ -1,7 +1,7 @@
 #include "WeighingOnMainScreen.h"
 
 #include "PublicClasses/Backend/BackendPaths.h"
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/SaveFileManager.h"
 #include "platform/Keychain.h"
 #include "platform/UserDefaults.h"
@@ -111,7 +111,7 @@ TEST_F(MeasurementUpload, eachAnswerEndsWithItsAlertFramePromptAndStore)
         if (row.reply)
             backend().on(kUploadPath, *row.reply);
         SimulatedScale* scale = linkScaleOf(row.weight);
-        appDelegate()->setCurrentID(row.currentUser ? kMe : QString());
+        Session::instance()->setCurrentID(row.currentUser ? kMe : QString());
         const int uploads = backend().countTo(kUploadPath);
         const qsizetype frames = scale->receivedFrames().size() + 1; // after the profile frame
         const qsizetype plays = SystemSound::recordedPlays().size();
@@ -137,7 +137,7 @@ TEST_F(MeasurementUpload, eachAnswerEndsWithItsAlertFramePromptAndStore)
         }
         EXPECT_FALSE(uploadOverlayShown());
         dismissAlerts();
-        appDelegate()->setCurrentID(kMe);
+        Session::instance()->setCurrentID(kMe);
         // The next weighing clears the card.
     }
 }
@@ -223,10 +223,10 @@ TEST_F(MeasurementUpload, aUserNoLongerUnderTheAccountIsCleanedUpLocally)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         storeProfile(member, row.storedName, QStringLiteral("1"), QStringLiteral("1980-01-01"));
-        appDelegate()->setIsHaveAdminister(row.coach);
-        appDelegate()->setSelectedUserIdArr({member, QStringLiteral("88"), member});
-        appDelegate()->setFamilyUserIdArr({member, QStringLiteral("88")});
-        appDelegate()->setCurrentID(member);
+        Session::instance()->setIsHaveAdminister(row.coach);
+        Session::instance()->setSelectedUserIdArr({member, QStringLiteral("88"), member});
+        Session::instance()->setFamilyUserIdArr({member, QStringLiteral("88")});
+        Session::instance()->setCurrentID(member);
         homePage()->setRealCurrentPage(2);
         backend().clearScripts();
         backend().on(kUploadPath, StubReply::json({{QStringLiteral("status"), 1},
@@ -240,7 +240,7 @@ TEST_F(MeasurementUpload, aUserNoLongerUnderTheAccountIsCleanedUpLocally)
 
         ASSERT_EQ(alertMessages(), QStringList{row.alert});
         EXPECT_EQ(AlertView::lastAlert()->tag(), AllControlViewController::kBackToHomeAlertTag);
-        EXPECT_EQ(appDelegate()->currentID(), row.currentAfter);
+        EXPECT_EQ(Session::instance()->currentID(), row.currentAfter);
         const auto file = SaveFileManager::getDataDictionaryFromDocumentPath(row.fileName);
         ASSERT_TRUE(file.has_value());
         EXPECT_EQ(file->value(kMe).toStringList().join(u','), row.fileList);

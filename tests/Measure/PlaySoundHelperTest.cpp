@@ -1,6 +1,6 @@
 #include "Measure/PlaySoundHelper.h"
 #include "PublicClasses/Bluetooth/ScaleWeighingScreen.h"
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/AppScreens.h"
 #include "platform/ImageView.h"
 #include "platform/PlatformClock.h"
 #include "platform/SystemSound.h"
@@ -51,7 +51,7 @@ protected:
         for (const auto& [name, ms] : lengths)
             SystemSound::setRecordedLength(QString::fromLatin1(name), ms);
         mainScreen = std::make_unique<MainScreenDouble>();
-        appDelegate()->setAllControlViewController(mainScreen.get());
+        AppScreens::setMainScreen(mainScreen.get());
         guestScreen = std::make_unique<GuestScreenDouble>();
     }
     void TearDown() override

@@ -8,10 +8,10 @@
 #include "Measure/HistoryBodyAssetViewController.h"
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
-#include "PublicClasses/State/AppDelegate.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/LoadingView.h"
 #include "PublicClasses/Widgets/MyCustomNavBar.h"
@@ -179,7 +179,7 @@ protected:
         this->backend().on(kThumbnailPath, StubReply::raw(200, "image/png", headImagePng()));
         this->launch();
         ASSERT_NE(this->mainScreen(), nullptr);
-        this->appDelegate()->setCurrentID(QStringLiteral("88"));
+        Session::instance()->setCurrentID(QStringLiteral("88"));
         ScreenSeams::setAccount(m_pages);
         ScreenSeams::setHistory(m_charts);
         AnalyticsClient::shared().clearEvents();
@@ -435,14 +435,14 @@ TEST_F(RecordScreen, theProfileChainFromTheCardStopsAtTheFirstFailedStepWithItsA
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         backend().clearScripts();
-        appDelegate()->setCurrentID(QStringLiteral("77"));
+        Session::instance()->setCurrentID(QStringLiteral("77"));
         backend().on(kRecordsPath, records);
         backend().on(kProfilePath, c.profile);
         backend().on(kGirthsPath, c.girths);
         tap(girthCard());
         waitForTheChain();
         EXPECT_EQ(alertMessages(), c.alerts);
-        EXPECT_EQ(appDelegate()->currentID(), c.currentID);
+        EXPECT_EQ(Session::instance()->currentID(), c.currentID);
         EXPECT_EQ(topScreen(), screen);
         EXPECT_TRUE(m_pages->opened.isEmpty());
         dismissAlerts();

@@ -1,7 +1,6 @@
 #include "WeighingOnMainScreen.h"
 
 #include "PublicClasses/Backend/BackendPaths.h"
-#include "PublicClasses/State/AppDelegate.h"
 #include "platform/Keychain.h"
 #include "Measure/ResultCardParts.h"
 #include "platform/ViewStyle.h"

@@ -8,8 +8,9 @@
 #include "PublicClasses/Bluetooth/BLEModel.h"
 #include "PublicClasses/Bluetooth/BluetoothManager.h"
 #include "PublicClasses/Bluetooth/SimulatedScale.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/State/AppScreens.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PlatformClock.h"
@@ -75,7 +76,7 @@ protected:
         LaunchTestCase::TearDown();
     }
 
-    BluetoothManager* manager() const { return appDelegate()->blueManager(); }
+    BluetoothManager* manager() const { return AppScreens::blueManager(); }
     BLElib* transport() const { return manager()->bleModel()->bleManager(); }
     HomeMainPage* homePage() const { return dynamic_cast<HomeMainPage*>(mainScreen()->getHomePage()); }
     BluetoothConnectingView* hint() const { return homePage()->hint(); }

@@ -2,6 +2,7 @@
 
 #include "Measure/PlaySoundHelper.h"
 #include "PublicClasses/Bluetooth/ScaleLinkAccess.h"
+#include "PublicClasses/State/AppScreens.h"
 #include "PublicClasses/Widgets/MyCustomTabBar.h"
 
 // The link as the main screen's home page follows it.
@@ -126,14 +127,14 @@ TEST_F(ScaleSession, profileRequestIsAnsweredOnTheHomeTabOnly)
 
 TEST_F(ScaleSession, linkAccessReadsAMissingLinkAsNotLinked)
 {
-    appDelegate()->setBlueManager(nullptr);
+    AppScreens::setBlueManager(nullptr);
     EXPECT_FALSE(ScaleLinkAccess::isScaleLinked());
     EXPECT_FALSE(ScaleLinkAccess::isGuestMode());
     ScaleLinkAccess::setGuestMode(true);
     ScaleLinkAccess::dropScaleLink();
     EXPECT_FALSE(ScaleLinkAccess::isGuestMode());
 
-    appDelegate()->setBlueManager(mainScreen()->getBluetoothManager());
+    AppScreens::setBlueManager(mainScreen()->getBluetoothManager());
     addScale(QStringLiteral("QEMV-01"));
     linkTo(QStringLiteral("QEMV-01"));
     EXPECT_TRUE(ScaleLinkAccess::isScaleLinked());

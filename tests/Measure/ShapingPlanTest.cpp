@@ -3,6 +3,7 @@
 #include "Measure/BodyThinPlanMainView.h"
 #include "Measure/ShapingPlanPage.h"
 #include "Measure/StageBarView.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Widgets/NoNetworkView.h"
 #include "PublicClasses/Bluetooth/ScaleWeighingScreen.h"
 #include "platform/NotificationCenter.h"
@@ -179,7 +180,7 @@ TEST_F(ShapingPlanTab, theSelectedTabAsksNothingAgainAndWithoutATokenTheScaleSta
     EXPECT_EQ(mainScreen()->getTypePrint(), 2u);
 
     clickTab(0);
-    appDelegate()->setToken(QString());
+    Session::instance()->setToken(QString());
     clickTab(2);
     waitForAnswer();
     EXPECT_TRUE(mainScreen()->getBodyThinPlanBgView()->isVisible());

@@ -2,6 +2,7 @@
 
 #include "Measure/SettingWeightObjectMainView.h"
 #include "Measure/SettingWeightObjectViewController.h"
+#include "PublicClasses/State/Session.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/DeviceScreen.h"
 #include "platform/NotificationCenter.h"
@@ -96,7 +97,7 @@ TEST_F(WeightGoalEditor, theOpenersFetchTheProfileFirstAndHandleEachAnswer)
             other.setUser_name(QStringLiteral("李四"));
             other.setUser_weightObject(QStringLiteral("0"));
             CoreDataManager::manager()->addIntoDataSource(other);
-            appDelegate()->setCurrentID(QStringLiteral("77"));
+            Session::instance()->setCurrentID(QStringLiteral("77"));
             mainScreen()->setNeedRefreshTheHomeView(0);
             backend().clearScripts();
             backend().clearRequests();

@@ -1,6 +1,6 @@
 #include "support/BackendTestCase.h"
 
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "Social/FeedBackMainView.h"
 #include "Social/FeedBackViewController.h"
@@ -47,7 +47,7 @@ protected:
     void SetUp() override
     {
         UiBackendTestCase::SetUp();
-        appDelegate()->setCurrentLoginID(kLoginId);
+        Session::instance()->setCurrentLoginID(kLoginId);
     }
     void TearDown() override
     {

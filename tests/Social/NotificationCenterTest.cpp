@@ -2,9 +2,10 @@
 #include "support/LogCapture.h"
 
 #include "PublicClasses/Backend/BackendPaths.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/SetingMainView.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/MyCustomNavBar.h"
 #include "PublicClasses/Widgets/MyCustomTabBar.h"
@@ -243,7 +244,7 @@ TEST_F(MessageCentre, aCoachSeesNoAcceptButtonLabelOrDimming)
     CoreDataManager::manager()->addIntoDataSource(me);
     serve({message(1, 0), message(2, 1), message(3, 2)});
     open();
-    ASSERT_TRUE(appDelegate()->isHaveAdminister());
+    ASSERT_TRUE(Session::instance()->isHaveAdminister());
     for (int row = 0; row < 3; ++row) {
         NotificationCenterCell* cell = cellAt(row);
         EXPECT_FALSE(cell->agreeBtn->isVisible());

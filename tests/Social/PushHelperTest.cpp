@@ -2,9 +2,11 @@
 #include "support/LogCapture.h"
 
 #include "PublicClasses/Backend/BackendPaths.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/SetingMainView.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/State/AppScreens.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/MyCustomTabBar.h"
 #include "PublicClasses/Widgets/Unity.h"
@@ -127,7 +129,7 @@ TEST_F(PushHelper, theTokenArrivesFirstTheIdThenAndNothingIsUploadedBeforeTheMai
     EXPECT_EQ(backend().countTo(kUploadPath), 1);
 
     // A new main screen uploads again.
-    appDelegate()->showMainScreen();
+    AppScreens::showMainScreen();
     QCoreApplication::processEvents();
     ASSERT_TRUE(backend().waitForRequestsTo(kUploadPath, 2));
 }
@@ -170,7 +172,7 @@ TEST_F(PushHelper, eachUploadAnswerIsFollowedByOneUnreadCheckAndAnExpiredSession
 
     // Without a session token the repeat sends nothing.
     backend().clearRequests();
-    appDelegate()->setToken(QString());
+    Session::instance()->setToken(QString());
     GeTuiHelper::helper().postClientIdToSever();
     QTest::qWait(100);
     EXPECT_EQ(backend().countTo(kUploadPath), 0);
@@ -183,7 +185,7 @@ TEST_F(PushHelper, payloadAndRemoteLinesLightTheDotOnTheMainScreenAndNothingOnTh
     ASSERT_TRUE(PushClient::shared().isListening());
     sendPushLine(R"({"payload": "新消息"})" "\n" R"({"remote": {"aps": {}}})" "\n");
     QTest::qWait(100);
-    EXPECT_EQ(appDelegate()->allControlViewController(), nullptr);
+    EXPECT_EQ(AppScreens::mainScreenAs<AllControlViewController>(), nullptr);
 
     backend().on(kLoginPath, StubReply::json(loginAnswer(QStringLiteral("tok-1"), kMe)));
     logIn(QStringLiteral("13800000000"), QStringLiteral("abc123"));

@@ -2,7 +2,7 @@
 
 #include "support/LaunchTestCase.h"
 
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/Keychain.h"

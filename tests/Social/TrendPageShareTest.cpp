@@ -5,11 +5,12 @@
 #include "support/ShareTesting.h"
 #include "support/UiTestCase.h"
 
+#include "App/AppDelegate.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/BackendPaths.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/ShareFlow.h"
-#include "PublicClasses/State/AppDelegate.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Widgets/LoadingView.h"
 #include "Social/PrintAndShareMainView.h"
 #include "Social/PrintViewController.h"
@@ -44,9 +45,9 @@ protected:
     void SetUp() override
     {
         UiBackendTestCase::SetUp();
-        appDelegate()->setCurrentLoginID(QStringLiteral("1024"));
-        appDelegate()->setCurrentID(QStringLiteral("77"));
-        appDelegate()->setToken(QStringLiteral("tok"));
+        Session::instance()->setCurrentLoginID(QStringLiteral("1024"));
+        Session::instance()->setCurrentID(QStringLiteral("77"));
+        Session::instance()->setToken(QStringLiteral("tok"));
         ShareTesting::registerTheKits(appDelegate());
         m_page = new ViewController;
         m_page->setObjectName(QStringLiteral("HistoryDataViewController"));
@@ -157,10 +158,10 @@ TEST_F(TrendPageShareTest, failuresShowTheirTextAndSendNothing)
 TEST_F(TrendPageShareTest, aShareNeverCarriesTheFiguresOfAnEarlierOne)
 {
     // An earlier share of another user left its figures.
-    appDelegate()->setSharedTitle(400);
-    appDelegate()->setWeightShared(-9.5f);
-    appDelegate()->setBodyFatRateShared(3.f);
-    appDelegate()->setBodyAgeShared(-4.f);
+    Session::instance()->setSharedTitle(400);
+    Session::instance()->setWeightShared(-9.5f);
+    Session::instance()->setBodyFatRateShared(3.f);
+    Session::instance()->setBodyAgeShared(-4.f);
     const QJsonObject page{{QStringLiteral("errorcode"), 0}, {QStringLiteral("url"), QStringLiteral("https://s.example/c/1")}};
     shareWith(StubReply::envelope(0, page), 0, input(1, 0));
     ASSERT_EQ(WeChatKit::shared().sentRecords().size(), 1);

@@ -1,7 +1,7 @@
 #include "support/UiTestCase.h"
 
-#include "PublicClasses/State/AppDelegate.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/Constants/PublicConstants.h"
+#include "PublicClasses/State/Session.h"
 #include "Social/WeightRememberMainView.h"
 #include "Social/WeightRememberViewController.h"
 #include "platform/NavigationController.h"
@@ -38,7 +38,7 @@ protected:
     void SetUp() override
     {
         UiTestCase::SetUp();
-        appDelegate()->setCurrentLoginID(kLoginId);
+        Session::instance()->setCurrentLoginID(kLoginId);
         store(USER_SET_NOTIFY_TIME_NAME, QStringLiteral("8:5"));
         store(USER_SET_NOTIFY_REPEAT_WEEK_NAME, QStringLiteral("0:2:4"));
     }
@@ -160,8 +160,8 @@ TEST_F(WeightRemember, saveStoresTheConfirmedChoiceTurnsTheReminderOnAndGoesBack
     EXPECT_EQ(stored(USER_SET_NOTIFY_TIME_NAME), QStringLiteral("21:30"));
     EXPECT_EQ(stored(USER_SET_NOTIFY_REPEAT_WEEK_NAME), QString());
     EXPECT_FALSE(stored(USER_SET_NOTIFY_REPEAT_WEEK_NAME).isNull());
-    EXPECT_EQ(appDelegate()->notifyTimeStr(), QStringLiteral("21:30"));
-    EXPECT_EQ(appDelegate()->notifyRepeatWeekDay(), QString());
+    EXPECT_EQ(Session::instance()->notifyTimeStr(), QStringLiteral("21:30"));
+    EXPECT_EQ(Session::instance()->notifyRepeatWeekDay(), QString());
     EXPECT_EQ(navigation()->viewControllers().size(), 1);
 }
 

@@ -5,13 +5,13 @@
 #include "Account/ModifyPasswordViewController.h"
 #include "Account/NextRegisterMainView.h"
 #include "Account/NextRegisterViewController.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Widgets/ChangeUserAgePickerView.h"
 #include "PublicClasses/Widgets/ShowSelectPickerView.h"
 #include "platform/PickerView.h"
 #include "platform/ViewTags.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/SetingMainView.h"
-#include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/MyCustomTabBar.h"
 #include "platform/AlertView.h"
@@ -76,8 +76,8 @@ TEST_F(AppAgainstStandin, theDemoAccountLogsInAndOutThroughTheScreens)
     logIn(QString::fromLatin1(kDemoPhone), QString::fromLatin1(kDemoPassword));
     ASSERT_TRUE(QTest::qWaitFor([this] { return mainScreen() != nullptr; }, kAnswerWaitMs)) << alertMessages().join(u'|').toStdString();
     const QString id = QString::number(m_demoId);
-    EXPECT_EQ(appDelegate()->currentLoginID(), id);
-    EXPECT_FALSE(appDelegate()->token().isEmpty());
+    EXPECT_EQ(Session::instance()->currentLoginID(), id);
+    EXPECT_FALSE(Session::instance()->token().isEmpty());
     const auto profile = CoreDataManager::manager()->queryUserDetailModel(id);
     ASSERT_TRUE(profile.has_value());
     EXPECT_EQ(profile->user_name(), QStringLiteral("演示用户"));
@@ -175,9 +175,9 @@ TEST_F(AppAgainstStandin, aNewNumberRegistersThroughBothStepsToTheMainScreen)
     ASSERT_TRUE(QTest::qWaitFor([this] { return qobject_cast<AllControlViewController*>(top()) != nullptr; },
                                 kAnswerWaitMs))
         << alertMessages().join(u'|').toStdString();
-    const QString id = appDelegate()->currentLoginID();
+    const QString id = Session::instance()->currentLoginID();
     EXPECT_NE(id, QString::number(m_demoId));
-    EXPECT_FALSE(appDelegate()->token().isEmpty());
+    EXPECT_FALSE(Session::instance()->token().isEmpty());
     const auto profile = CoreDataManager::manager()->queryUserDetailModel(id);
     ASSERT_TRUE(profile.has_value());
     EXPECT_EQ(profile->user_name(), QStringLiteral("新用户"));
@@ -204,5 +204,5 @@ TEST_F(AppAgainstStandin, aResetPasswordLogsInAndTheOldOneNoLonger)
     logIn(QString::fromLatin1(kDemoPhone), fresh);
     ASSERT_TRUE(QTest::qWaitFor([this] { return mainScreen() != nullptr; }, kAnswerWaitMs))
         << alertMessages().join(u'|').toStdString();
-    EXPECT_EQ(appDelegate()->currentLoginID(), QString::number(m_demoId));
+    EXPECT_EQ(Session::instance()->currentLoginID(), QString::number(m_demoId));
 }

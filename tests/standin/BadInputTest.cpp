@@ -4,7 +4,7 @@
 
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/Session.h"
 
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -32,7 +32,7 @@ protected:
         QNetworkRequest request(QUrl(backend().baseURL() + pathAndQuery));
         request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
         if (withToken)
-            request.setRawHeader("ut", AppDelegate::getInstance()->token().toUtf8());
+            request.setRawHeader("ut", Session::instance()->token().toUtf8());
         QNetworkReply* reply = m_network.sendCustomRequest(request, method, body);
         EXPECT_TRUE(QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000)) << qPrintable(pathAndQuery);
         RawAnswer answer;
@@ -130,7 +130,7 @@ TEST_F(BadInputTest, aCallWithoutAValidTokenIsTokenExpired)
 {
     const QString path = QStringLiteral("/MeasureRecord/GetLastByUserId?userid=%1").arg(demoId());
     EXPECT_EQ(ReplyEnvelope::status(send("GET", path, {}, {}, false).envelope), ReplyEnvelope::kTokenExpired);
-    AppDelegate::getInstance()->setToken(QStringLiteral("0"));
+    Session::instance()->setToken(QStringLiteral("0"));
     EXPECT_EQ(ReplyEnvelope::status(send("GET", path).envelope), ReplyEnvelope::kTokenExpired);
 }
 

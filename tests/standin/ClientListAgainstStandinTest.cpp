@@ -4,6 +4,7 @@
 #include "Coach/TarveloUserLoginViewController.h"
 #include "Coach/UserAccountManageViewController.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Widgets/LoadingView.h"
 #include "PublicClasses/Widgets/UserAccountManageCell.h"
 #include "platform/NavigationController.h"
@@ -62,7 +63,7 @@ TEST_F(ClientListAgainstStandin, theAdvisorsSixClientsAreListedAfterTheVerificat
     }
     EXPECT_EQ(names, (QStringList{QStringLiteral("林静"), QStringLiteral("黄磊"), QStringLiteral("何佳"),
                                   QStringLiteral("高远"), QStringLiteral("罗兰"), QStringLiteral("谢飞")}));
-    EXPECT_TRUE(AppDelegate::getInstance()->isHaveAdminister());
+    EXPECT_TRUE(Session::instance()->isHaveAdminister());
     dismissAlerts();
 
     // Two on the home pager, then back to the main screen.
@@ -70,8 +71,8 @@ TEST_F(ClientListAgainstStandin, theAdvisorsSixClientsAreListedAfterTheVerificat
     const QString fifth = list->userArr()[4].user_id();
     QTest::mouseClick(qobject_cast<UserAccountManageCell*>(table->cellForRowAtIndexPath({0, 1}))->checkButton(), Qt::LeftButton);
     QTest::mouseClick(qobject_cast<UserAccountManageCell*>(table->cellForRowAtIndexPath({0, 4}))->checkButton(), Qt::LeftButton);
-    EXPECT_EQ(AppDelegate::getInstance()->selectedUserIdArr(), (QStringList{second, fifth}));
-    EXPECT_EQ(AppDelegate::storedHomeSelection(QString::number(m_demoId)), (QStringList{second, fifth}));
+    EXPECT_EQ(Session::instance()->selectedUserIdArr(), (QStringList{second, fifth}));
+    EXPECT_EQ(Session::storedHomeSelection(QString::number(m_demoId)), (QStringList{second, fifth}));
     QTest::mouseClick(list->getNavConfirmBtn(), Qt::LeftButton);
     advance(1000);
     EXPECT_EQ(rootStack(), QList<ViewController*>{mainScreen()});

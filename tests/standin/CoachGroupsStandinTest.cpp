@@ -6,7 +6,6 @@
 #include "PublicClasses/Backend/BackendSettings.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/Backend/RequestManager.h"
-#include "PublicClasses/State/AppDelegate.h"
 #include "platform/ActionSheet.h"
 #include "platform/AlertView.h"
 #include "platform/NavigationController.h"

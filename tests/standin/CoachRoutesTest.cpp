@@ -5,7 +5,7 @@
 #include "Coach/MoveSectionMainView.h"
 #include "Coach/MoveSectionViewController.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Widgets/UserAccountManageCell.h"
 #include "platform/ActionSheet.h"
 #include "platform/AlertView.h"
@@ -161,7 +161,7 @@ TEST_F(CoachRoutes, theCoachWorksOnlyItsOwnClientsAndGroupsAndBadFieldsChangeNot
 TEST_F(CoachRoutes, theDemoCoachPicksRemarksMovesAndDeletesInTheWorkspace)
 {
     asCoach();
-    AppDelegate* app = AppDelegate::getInstance();
+    Session* app = Session::instance();
     const QString coachId = app->currentLoginID();
     auto* home = new ViewController;
     NavigationController* navigation = showRoot(home);
@@ -184,7 +184,7 @@ TEST_F(CoachRoutes, theDemoCoachPicksRemarksMovesAndDeletesInTheWorkspace)
     QTest::mouseClick(cell(0)->checkButton(), Qt::LeftButton);
     QTest::mouseClick(workspace->findChild<QPushButton*>(QStringLiteral("rightBtn")), Qt::LeftButton);
     EXPECT_EQ(app->selectedUserIdArr(), (QStringList{second, first}));
-    EXPECT_EQ(AppDelegate::storedHomeSelection(coachId), (QStringList{second, first}));
+    EXPECT_EQ(Session::storedHomeSelection(coachId), (QStringList{second, first}));
 
     workspace = new CoashManageViewController;
     navigation->pushViewController(workspace, false);
@@ -248,7 +248,7 @@ TEST_F(CoachRoutes, theDemoCoachPicksRemarksMovesAndDeletesInTheWorkspace)
     ActionSheet::lastSheet()->clickButtonAtIndex(2);
     AlertView::lastAlert()->clickButtonAtIndex(1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !app->selectedUserIdArr().contains(second); }, kAnswerWaitMs));
-    EXPECT_EQ(AppDelegate::storedHomeSelection(coachId), QStringList{first});
+    EXPECT_EQ(Session::storedHomeSelection(coachId), QStringList{first});
     ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->groups().value(1).users.size() == 3; }, kAnswerWaitMs));
 }
 

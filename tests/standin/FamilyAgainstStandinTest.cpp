@@ -6,6 +6,7 @@
 #include "Measure/HomeMainView.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/SetingMainView.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/LoadingView.h"
 #include "PublicClasses/Widgets/MyCustomTabBar.h"
@@ -171,13 +172,13 @@ TEST_F(FamilyAgainstStandin, theMainScreenKeepsTheGroupsProfilesAndDropsAMemberW
     EXPECT_EQ(stored->user_name(), QStringLiteral("家人演示"));
 
     pickTheMemberForTheHomePager();
-    ASSERT_EQ(appDelegate()->familyUserIdArr(), QStringList{member});
+    ASSERT_EQ(Session::instance()->familyUserIdArr(), QStringList{member});
 
     ASSERT_TRUE(m_standin->store().removeFamilyMember(m_familyId));
     QTest::mouseClick(mainScreen()->getTabBar()->itemButton(0), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([this] { return appDelegate()->familyUserIdArr().isEmpty(); }));
-    EXPECT_TRUE(appDelegate()->storedFamilySelection().isEmpty());
-    EXPECT_EQ(appDelegate()->currentID(), QString::number(m_demoId));
+    ASSERT_TRUE(waitFor([this] { return Session::instance()->familyUserIdArr().isEmpty(); }));
+    EXPECT_TRUE(Session::instance()->storedFamilySelection().isEmpty());
+    EXPECT_EQ(Session::instance()->currentID(), QString::number(m_demoId));
     EXPECT_TRUE(alertMessages().isEmpty()) << alertMessages().join(u'|').toStdString();
 }
 
@@ -196,7 +197,7 @@ TEST_F(FamilyAgainstStandin, withThePagerOnTheMemberTheAccountStillHeadsTheFamil
     ASSERT_TRUE(waitFor([home] { return home->pageControl()->numberOfPages() == 2; }));
     ASSERT_TRUE(waitFor([this] { return ViewTags::viewWithTag(mainScreen(), LoadingView::kTag) == nullptr; }));
     home_fixtures::dragPager(window(), home->getUserScrollView(), -150);
-    ASSERT_TRUE(waitFor([&] { return appDelegate()->currentID() == member; }));
+    ASSERT_TRUE(waitFor([&] { return Session::instance()->currentID() == member; }));
 
     MyFamiliesController* page = openFamilyPage();
     ASSERT_NE(page, nullptr);

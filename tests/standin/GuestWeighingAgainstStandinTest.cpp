@@ -7,6 +7,7 @@
 #include "PublicClasses/Bluetooth/ScaleFrame.h"
 #include "PublicClasses/Bluetooth/SimulatedScale.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "platform/NavigationController.h"
 #include "platform/PlatformClock.h"
@@ -37,7 +38,7 @@ protected:
         logInAs(kCoachPhone);
         advance(AllControlViewController::kInitBlueToothDelayMs);
         dismissAlerts();
-        m_coach = appDelegate()->currentLoginID().toLongLong();
+        m_coach = Session::instance()->currentLoginID().toLongLong();
     }
 
     // The guest as the data entry stores and hands it over: a woman of 30, 165 cm.

@@ -4,7 +4,6 @@
 
 #include "BodyComposition.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
-#include "PublicClasses/State/AppDelegate.h"
 
 #include <QJsonArray>
 

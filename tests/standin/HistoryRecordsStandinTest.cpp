@@ -5,7 +5,6 @@
 #include "PublicClasses/Backend/BackendSettings.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/Backend/RequestManager.h"
-#include "PublicClasses/State/AppDelegate.h"
 #include "platform/PlatformClock.h"
 
 #include <QJsonArray>

@@ -2,7 +2,7 @@
 
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/Backend/RequestManager.h"
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/Session.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -40,7 +40,7 @@ protected:
     QString id() const { return QString::number(demoId()); }
     QJsonObject update(QVariantMap parameters)
     {
-        parameters.insert(QStringLiteral("ut"), AppDelegate::getInstance()->token());
+        parameters.insert(QStringLiteral("ut"), Session::instance()->token());
         return post("/User/UpdateById", parameters);
     }
     QJsonObject user()
@@ -52,7 +52,7 @@ protected:
     {
         RequestManager::Fields fields{{QStringLiteral("group"), QStringLiteral("1")}, {QStringLiteral("userid"), userId}};
         if (withToken)
-            fields.append({QStringLiteral("ut"), AppDelegate::getInstance()->token()});
+            fields.append({QStringLiteral("ut"), Session::instance()->token()});
         QByteArray body;
         bool done = false;
         RequestManager::multipartPOST(

@@ -7,10 +7,10 @@
 
 #include "Measure/HistoryBodyAssetViewController.h"
 #include "PublicClasses/Backend/BackendSettings.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
-#include "PublicClasses/State/AppDelegate.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/Keychain.h"
 #include "platform/NavigationController.h"
@@ -71,7 +71,7 @@ TEST_F(RecordScreenAgainstStandin, theLatestGirthRecordsCardOpensTheDemoAccounts
     EXPECT_TRUE(page.dataDict.value(QStringLiteral("data")).toObject().value(QStringLiteral("items")).isArray());
     EXPECT_EQ(page.dataLineDict.value(QStringLiteral("data")).toObject().value(QStringLiteral("items")).toArray(),
               QJsonArray());
-    EXPECT_NE(appDelegate()->token(), QStringLiteral("0"));
+    EXPECT_NE(Session::instance()->token(), QStringLiteral("0"));
     EXPECT_EQ(mainScreen()->navigationController()->topViewController()->objectName(), QStringLiteral("profilePage"));
     EXPECT_TRUE(alertMessages().isEmpty());
 }

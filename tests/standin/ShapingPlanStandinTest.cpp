@@ -2,7 +2,7 @@
 #include "StandinFixture.h"
 
 #include "PublicClasses/Backend/ReplyEnvelope.h"
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/Session.h"
 
 #include <QJsonArray>
 
@@ -38,7 +38,7 @@ protected:
                                                   {QStringLiteral("cycle"), cycle},
                                                   {QStringLiteral("ut"), token()}});
     }
-    static QString token() { return AppDelegate::getInstance()->token(); }
+    static QString token() { return Session::instance()->token(); }
     static QList<double> values(const QJsonObject& plan)
     {
         QList<double> list;
@@ -126,6 +126,6 @@ TEST_F(ShapingPlanStandin, badGoalsAreRefusedAndNothingIsStored)
     const QJsonObject refused = planOf(QString::number(noHeightId));
     EXPECT_NE(ReplyEnvelope::status(refused), 0);
     EXPECT_FALSE(ReplyEnvelope::errorMessage(refused).isEmpty());
-    AppDelegate::getInstance()->setToken(QStringLiteral("0"));
+    Session::instance()->setToken(QStringLiteral("0"));
     EXPECT_EQ(ReplyEnvelope::status(planOf(me())), ReplyEnvelope::kTokenExpired);
 }

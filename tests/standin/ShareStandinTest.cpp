@@ -4,9 +4,9 @@
 
 #include "PublicClasses/Backend/BackendSettings.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/ShareFlow.h"
-#include "PublicClasses/State/PublicConstants.h"
 #include "PublicClasses/Widgets/LoadingView.h"
 #include "Social/PrintAndShareMainView.h"
 #include "platform/PlatformClock.h"

@@ -2,13 +2,14 @@
 // and record parsing) against the stand-in backend.
 #include "StandinFixture.h"
 
-#include "PublicClasses/Backend/NetworkHelper.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Records/UserBodyTestInfoModel.h"
 #include "PublicClasses/Records/UserInfoDetailModel.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
-#include "PublicClasses/State/AppDelegate.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/State/AppScreens.h"
+#include "PublicClasses/State/NetworkHelper.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/Keychain.h"
 #include "platform/PlatformClock.h"
@@ -27,7 +28,7 @@ QVariantMap weighing(qint64 userId, double weight, double impedance)
 {
     QVariantMap parameters{{QStringLiteral("userid"), QString::number(userId)},
                            {QStringLiteral("Weight"), QString::asprintf("%f", weight)},
-                           {QStringLiteral("ut"), AppDelegate::getInstance()->token()}};
+                           {QStringLiteral("ut"), Session::instance()->token()}};
     for (const char* key : {"R10", "R11", "R12", "R13", "R14", "R20", "R21", "R22", "R23", "R24"})
         parameters.insert(QString::fromLatin1(key), QString::asprintf("%f", impedance));
     return parameters;
@@ -57,9 +58,9 @@ protected:
         Keychain::setItem(QString::fromLatin1(USER_LOGIN_PASSWORD),
                           Unity::encrypt_rsa_stringNSString(QString::fromLatin1(kPassword)));
         UserDefaults::standard().setObject(QStringLiteral("1"), Unity::loginMarkerKey());
-        appDelegate()->setCurrentID(QString::number(demoId()));
+        Session::instance()->setCurrentID(QString::number(demoId()));
         m_main = std::make_unique<AllControlViewController>();
-        appDelegate()->setAllControlViewController(m_main.get());
+        AppScreens::setMainScreen(m_main.get());
     }
 
     // The latest record through NetworkHelper, which handles status 3 with
@@ -124,13 +125,13 @@ TEST_F(StandinClientTest, loginAnswersTheAccountAndATokenThatTheRecordsRead)
 TEST_F(StandinClientTest, aTokenThatExpiresMidSessionIsRenewedBySilentReLogin)
 {
     logInAsTheApp();
-    const QString firstToken = appDelegate()->token();
+    const QString firstToken = Session::instance()->token();
     PlatformClock::instance().advance((kTokenLifetimeSeconds + 1) * 1000);
 
     QJsonObject answer;
     ASSERT_TRUE(fetchLastRecordThroughTheHelper(&answer));
     EXPECT_EQ(ReplyEnvelope::status(answer), 0);
-    EXPECT_NE(appDelegate()->token(), firstToken);
+    EXPECT_NE(Session::instance()->token(), firstToken);
     EXPECT_EQ(UserDefaults::standard().stringForKey(Unity::loginMarkerKey()), QStringLiteral("1"));
     // Expired once, renewed by one re-login, then repeated with success.
     EXPECT_EQ(consoleCount(QStringLiteral("GET /MeasureRecord/GetLastByUserId -> 200 status 3")), 1);
@@ -141,7 +142,7 @@ TEST_F(StandinClientTest, aTokenThatExpiresMidSessionIsRenewedBySilentReLogin)
 TEST_F(StandinClientTest, reLoginIsRefusedAfterThePasswordChangedElsewhere)
 {
     logInAsTheApp();
-    const QString thisPhonesToken = appDelegate()->token();
+    const QString thisPhonesToken = Session::instance()->token();
 
     // Another phone logs in and changes the password.
     ASSERT_EQ(ReplyEnvelope::status(login(QString::fromLatin1(kPhone), QString::fromLatin1(kPassword))), 0);
@@ -153,7 +154,7 @@ TEST_F(StandinClientTest, reLoginIsRefusedAfterThePasswordChangedElsewhere)
 
     // This phone's session is over and its stored password no longer works:
     // the caller hears nothing and the local session ends.
-    appDelegate()->setToken(thisPhonesToken);
+    Session::instance()->setToken(thisPhonesToken);
     QJsonObject answer;
     EXPECT_FALSE(fetchLastRecordThroughTheHelper(&answer));
     EXPECT_EQ(consoleCount(QStringLiteral("GET /User/LoginExt -> 200 status 1")), 1);

@@ -5,7 +5,7 @@
 #include "PublicClasses/Backend/BackendSettings.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/Backend/RequestManager.h"
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/PlatformClock.h"
 
@@ -140,8 +140,8 @@ QJsonObject StandinFixture::login(const QString& phone, const QString& password)
     const QJsonObject answer = get("/User/LoginExt", {{QStringLiteral("phone"), phone},
                                                       {QStringLiteral("pwd"), Unity::encrypt_rsa_stringNSString(password)}});
     if (ReplyEnvelope::status(answer) == ReplyEnvelope::kSuccess) {
-        AppDelegate::getInstance()->setToken(answer.value(QStringLiteral("token")).toString());
-        AppDelegate::getInstance()->setCurrentLoginID(
+        Session::instance()->setToken(answer.value(QStringLiteral("token")).toString());
+        Session::instance()->setCurrentLoginID(
             QString::number(answer.value(QStringLiteral("data")).toObject().value(QStringLiteral("id")).toInteger()));
     }
     return answer;

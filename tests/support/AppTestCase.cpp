@@ -1,7 +1,7 @@
 #include "AppTestCase.h"
 
+#include "App/AppDelegate.h"
 #include "App/AppStartup.h"
-#include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialer.h"

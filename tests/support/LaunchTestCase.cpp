@@ -1,5 +1,6 @@
 #include "LaunchTestCase.h"
 
+#include "PublicClasses/State/AppScreens.h"
 #include "PublicClasses/Widgets/LoadingView.h"
 #include "platform/ViewTags.h"
 
@@ -7,13 +8,13 @@
 
 #include "Account/LoginMainView.h"
 #include "Account/LoginViewController.h"
+#include "App/AppDelegate.h"
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/Bluetooth/BluetoothManager.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Records/UserBodyTestInfoModel.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
-#include "PublicClasses/State/AppDelegate.h"
-#include "PublicClasses/State/PublicConstants.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "Social/GeTuiHelper.h"
 #include "platform/AlertView.h"
@@ -106,7 +107,7 @@ void LaunchTestCase::waitUntilAnswered()
 
 PhoneWindow* LaunchTestCase::window() const
 {
-    return appDelegate()->window();
+    return AppScreens::window();
 }
 
 QList<ViewController*> LaunchTestCase::rootStack() const
@@ -204,7 +205,7 @@ SimulatedScale* LaunchTestCase::shakeAndPickScale(SimulatedScaleConfig config)
     SimulatedRadio::instance().addPeripheral(scale);
     window()->shake();
     advance(SimulatedRadio::instance().advertisingIntervalMs() + 10);
-    QListWidget* table = AppDelegate::getInstance()->blueManager()->mainTable();
+    QListWidget* table = AppScreens::blueManager()->mainTable();
     EXPECT_NE(table, nullptr);
     if (table) {
         const QList<QListWidgetItem*> found = table->findItems(config.name, Qt::MatchExactly);

@@ -2,7 +2,6 @@
 
 #include "BackendTestCase.h"
 #include "UiTestCase.h"
-#include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/Widgets/Unity.h"
 
 #include "PublicClasses/Bluetooth/SimulatedScale.h"

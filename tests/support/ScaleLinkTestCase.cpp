@@ -1,8 +1,8 @@
 #include "ScaleLinkTestCase.h"
 
 #include "PublicClasses/Bluetooth/BLElib.h"
-#include "PublicClasses/State/AppDelegate.h"
 #include "PublicClasses/Bluetooth/ScaleMeasurement.h"
+#include "PublicClasses/State/AppScreens.h"
 #include "platform/PlatformClock.h"
 
 void ScaleLinkTestCase::SetUp()
@@ -12,7 +12,7 @@ void ScaleLinkTestCase::SetUp()
     BleCentral::setConfiguredKind(BleCentral::Kind::Simulated);
     SimulatedRadio::instance().reset();
     mainScreen = std::make_unique<WeighingScreenDouble>();
-    AppDelegate::getInstance()->setAllControlViewController(mainScreen.get());
+    AppScreens::setMainScreen(mainScreen.get());
 }
 
 void ScaleLinkTestCase::TearDown()

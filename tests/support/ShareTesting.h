@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PublicClasses/State/AppDelegate.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "App/AppDelegate.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "platform/AlertView.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ShareKits.h"

@@ -1,6 +1,6 @@
 #include "Account/Profile/UserInfoDetailMainView.h"
 
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Widgets/BottomSheet.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/DatePicker.h"
@@ -82,7 +82,7 @@ void UserInfoDetailMainView::initSubViewsNew()
     for (int r = 0; r < kHeightRows; ++r)
         other[size_t(r)] = r + 1;
     pickerViewHeight = BottomSheet::kHeight;
-    m_editable = m_isSelfChangeInfo || m_userID == AppDelegate::getInstance()->currentLoginID();
+    m_editable = m_isSelfChangeInfo || m_userID == Session::instance()->currentLoginID();
 
     QWidget* mainV = LayoutLoader::load(QStringLiteral("UserInfoDetailMainView"), this);
     if (!mainV || !myScrollView)

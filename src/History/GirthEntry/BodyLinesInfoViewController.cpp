@@ -4,7 +4,7 @@
 #include "History/GirthEntry/BodyLinesGuideView.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/AnalyticsClient.h"

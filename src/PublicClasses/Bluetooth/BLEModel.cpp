@@ -4,7 +4,7 @@
 #include "PublicClasses/Bluetooth/ScaleLinkDisplay.h"
 #include "PublicClasses/Bluetooth/ScaleLinkSeams.h"
 #include "PublicClasses/Bluetooth/ScaleWeighingScreen.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "platform/LogCategories.h"
 #include "platform/NotificationCenter.h"

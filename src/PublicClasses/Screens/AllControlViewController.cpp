@@ -6,10 +6,11 @@
 #include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/Bluetooth/BluetoothManager.h"
 #include "PublicClasses/Bluetooth/ScaleLinkAccess.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/NoNetConnectViewController.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
-#include "PublicClasses/State/AppDelegate.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/State/AppScreens.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/MyCustomNavBar.h"
 #include "PublicClasses/Widgets/Unity.h"
@@ -76,7 +77,7 @@ void AllControlViewController::viewDidLoad()
     ViewController::viewDidLoad();
     showInstructionsView();
 
-    AppDelegate* app = AppDelegate::getInstance();
+    Session* app = Session::instance();
     app->familyUserIdArr().clear();
     needRefreshTheSettingView = 0;
 
@@ -185,7 +186,7 @@ void AllControlViewController::viewDidAppear(bool animated)
     ViewController::viewDidAppear(animated);
     refreshTheScaleHint();
     cleanNotificationObservers();
-    if (AllControlViewController* main = AppDelegate::getInstance()->allControlViewController())
+    if (AllControlViewController* main = AppScreens::mainScreenAs<AllControlViewController>())
         main->setCanScale(1);
     observeScaleNotifications();
     if (m_isGotoTheUserManagerController != 0 && coachEntries())
@@ -250,7 +251,7 @@ void AllControlViewController::firstItemSelected(QObject*)
         homePage->refeshTheScrollViewShow();
     showTheCoachControls();
     typePrint = 0;
-    if (!AppDelegate::getInstance()->isHaveAdminister())
+    if (!Session::instance()->isHaveAdminister())
         reloadFamily();
 }
 
@@ -301,7 +302,7 @@ void AllControlViewController::thirdItemSelected(QObject*)
     if (!bodyThinPlanBgView)
         buildTheBodyThinPlanView();
     showPage(bodyThinPlanBgView);
-    AppDelegate* app = AppDelegate::getInstance();
+    Session* app = Session::instance();
     // Without a session there is nothing to ask for; the scale stays heard.
     if (app->currentID().isNull() || app->token().isNull())
         return;
@@ -461,14 +462,14 @@ void AllControlViewController::logoutThroughServer()
 void AllControlViewController::endTheSession()
 {
     // Replies still on their way belong to the ended session.
-    AppDelegate::getInstance()->raiseSessionGeneration();
+    Session::instance()->raiseSessionGeneration();
     UserDefaults& defaults = UserDefaults::standard();
     defaults.setObject(QStringLiteral("0"), Unity::loginMarkerKey());
     defaults.setObject(QStringLiteral("0"), QString::fromLatin1(APP_LOGIN_USER_CURRENT_LOGIN_ID));
     LocalNotifications::cancelAllLocalNotifications();
-    AppDelegate* app = AppDelegate::getInstance();
+    Session* app = Session::instance();
     NotificationCenter::defaultCenter().removeObserver(this, QString::fromLatin1(REFRESH_HOME_SCROLLVIEW));
-    NotificationCenter::defaultCenter().removeObserver(app->allControlViewController());
+    NotificationCenter::defaultCenter().removeObserver(AppScreens::mainScreenAs<AllControlViewController>());
     NotificationCenter::defaultCenter().removeObserver(this);
     ScaleLinkAccess::dropScaleLink();
     app->selectedUserIdArr().clear();
@@ -489,7 +490,7 @@ void AllControlViewController::endTheSession()
 
 void AllControlViewController::showNewLoginScreen()
 {
-    AppDelegate::getInstance()->showLoginScreen();
+    AppScreens::showLoginScreen();
 }
 
 void AllControlViewController::convertToTheLogin()
@@ -501,7 +502,7 @@ void AllControlViewController::convertToTheLogin()
 void AllControlViewController::backToLogin()
 {
     endTheSession();
-    PhoneWindow* window = AppDelegate::getInstance()->window();
+    PhoneWindow* window = AppScreens::window();
     NavigationController* root = window ? window->rootViewController() : nullptr;
     const QList<ViewController*> stack = root ? root->viewControllers() : QList<ViewController*>();
     if (!stack.isEmpty() && stack.first() != this) {
@@ -514,7 +515,7 @@ void AllControlViewController::backToLogin()
 
 void AllControlViewController::cleanTheCancelAccount(const QString& userId)
 {
-    AppDelegate* app = AppDelegate::getInstance();
+    Session* app = Session::instance();
     if (userId == app->currentLoginID()) {
         backToLogin();
         return;
@@ -525,7 +526,7 @@ void AllControlViewController::cleanTheCancelAccount(const QString& userId)
     alert->setTag(kBackToHomeAlertTag);
     alert->show();
     app->selectedUserIdArr().removeAll(userId);
-    AppDelegate::storeHomeSelection(app->currentLoginID(), app->selectedUserIdArr());
+    Session::storeHomeSelection(app->currentLoginID(), app->selectedUserIdArr());
     app->setCurrentID(app->currentLoginID());
     if (homePage) {
         homePage->setRealCurrentPage(0);
@@ -569,7 +570,7 @@ void AllControlViewController::initBlueTooth()
         return;
     bluetoothManager = new BluetoothManager(this);
     bluetoothManager->setShowInBaseView(this);
-    AppDelegate::getInstance()->setBlueManager(bluetoothManager);
+    AppScreens::setBlueManager(bluetoothManager);
     cleanNotificationObservers();
     observeScaleNotifications();
 }

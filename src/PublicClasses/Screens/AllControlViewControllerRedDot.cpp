@@ -2,7 +2,7 @@
 // the notices row, lit and cleared together.
 #include "PublicClasses/Screens/AllControlViewController.h"
 
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Widgets/MyCustomTabBar.h"
 #include "platform/DeviceScreen.h"
 #include "platform/NotificationCenter.h"

@@ -2,9 +2,10 @@
 #include "PublicClasses/Screens/AllControlViewController.h"
 
 #include "PublicClasses/Bluetooth/ScaleLinkAccess.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
-#include "PublicClasses/State/AppDelegate.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/State/Session.h"
+#include "PublicClasses/State/UnreadMessages.h"
 #include "PublicClasses/Widgets/MyCustomNavBar.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/DeviceScreen.h"
@@ -25,7 +26,7 @@ const QString kBrokenSessionMessage = QStringLiteral("程序数据异常！请�
 
 bool isBrokenSession()
 {
-    return AppDelegate::getInstance()->currentLoginID() == QLatin1String("(null)");
+    return Session::instance()->currentLoginID() == QLatin1String("(null)");
 }
 
 // Whether a weighing reminder of this login is scheduled.
@@ -77,7 +78,7 @@ void AllControlViewController::fourItemSelected(QObject*)
     newRefreshRemindSettingView();
     m_canScale = 0;
     cleanNotificationObservers();
-    AppDelegate::getInstance()->checkServerNotificationCenter();
+    UnreadMessages::checkServerNotificationCenter();
 }
 
 void AllControlViewController::buildTheSettingView()
@@ -118,7 +119,7 @@ void AllControlViewController::buildTheSettingView()
         tabBar->raise();
     // The switch as the phone's schedule stands; without a reminder of this
     // login, as the stored switch says (and rescheduled from it).
-    const bool scheduled = settings_tab::hasRemindScheduled(AppDelegate::getInstance()->currentLoginID());
+    const bool scheduled = settings_tab::hasRemindScheduled(Session::instance()->currentLoginID());
     setingMainV->showRemindSwitchOn(scheduled);
     if (!scheduled)
         newRefreshRemindSettingView();
@@ -201,7 +202,7 @@ void AllControlViewController::cancelTheAccount_version_2_5(QObject*)
 void AllControlViewController::testHistory_version_2_5(QObject*)
 {
     HistoryScreens* screens = ScreenSeams::history();
-    const QString loginId = AppDelegate::getInstance()->currentLoginID();
+    const QString loginId = Session::instance()->currentLoginID();
     ScreenSeams::push(this, screens ? screens->makeUserTestHistoryViewController(loginId, true, 0) : nullptr,
                       "UserTestHistoryViewController");
 }

@@ -2,7 +2,7 @@
 
 #include "PublicClasses/Screens/PrintAndShareMainViewDelegate.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/State/ShareMessages.h"
 #include "platform/DeviceScreen.h"
 #include "platform/LogCategories.h"
@@ -76,7 +76,7 @@ void run(const ShareFlowRequest& request)
 
 WeiboMessage messageToShare()
 {
-    return ShareMessages::weiboMessage(AppDelegate::getInstance()->shareDraft());
+    return ShareMessages::weiboMessage(Session::instance()->shareDraft());
 }
 
 void pushThePrintPreview(ViewController* from, const QImage& image)

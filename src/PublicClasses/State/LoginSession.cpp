@@ -2,12 +2,12 @@
 
 #include "PublicClasses/Backend/BackendCipher.h"
 #include "PublicClasses/Backend/BackendPaths.h"
-#include "PublicClasses/Backend/ReplyChecks.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/Backend/RequestManager.h"
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/State/DeviceVersion.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/State/ReplyChecks.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "platform/Keychain.h"
 #include "platform/NotificationCenter.h"
@@ -104,7 +104,7 @@ UserInfoDetailModel LoginSession::takeTheLoginSession(const QJsonObject& answer)
     CoreDataManager::manager()->addIntoDataSource(model);
     UserDefaults::standard().setObject(model.user_id(), QString::fromLatin1(APP_LOGIN_USER_CURRENT_LOGIN_ID));
 
-    AppDelegate* app = AppDelegate::getInstance();
+    Session* app = Session::instance();
     app->setCurrentLoginID(model.user_id());
     const QJsonValue token = answer.value(QStringLiteral("token"));
     app->setToken(token.isString() ? token.toString() : token.isDouble() ? TextValue::describe(token) : QString());

@@ -1,10 +1,10 @@
-#include "PublicClasses/Backend/NetworkHelper.h"
+#include "PublicClasses/State/NetworkHelper.h"
 
-#include "PublicClasses/Backend/ReplyChecks.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/Backend/RequestOverlay.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/State/LoginSession.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/State/ReplyChecks.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PhoneWindow.h"
 

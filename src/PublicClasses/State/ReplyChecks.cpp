@@ -1,4 +1,4 @@
-#include "PublicClasses/Backend/ReplyChecks.h"
+#include "PublicClasses/State/ReplyChecks.h"
 
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/State/AppAlert.h"

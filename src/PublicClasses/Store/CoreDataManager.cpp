@@ -1,6 +1,6 @@
 #include "PublicClasses/Store/CoreDataManager.h"
 
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "platform/AppPaths.h"
 #include "platform/LogCategories.h"
 

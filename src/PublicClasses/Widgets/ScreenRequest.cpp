@@ -1,10 +1,10 @@
 #include "PublicClasses/Widgets/ScreenRequest.h"
 
-#include "PublicClasses/Backend/ReplyChecks.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/State/LoginSession.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/State/ReplyChecks.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Widgets/ViewHelpers.h"
 #include "platform/LogCategories.h"
 #include "platform/NotificationCenter.h"
@@ -20,7 +20,7 @@
 namespace {
 
 // The one place this call reads the session.
-AppDelegate* session() { return AppDelegate::getInstance(); }
+const Session* session() { return Session::instance(); }
 
 // One request on its way, from the first sending to its last answer. It
 // keeps itself alive through the actions it hands to the request layer.

@@ -1,17 +1,18 @@
 #include "PublicClasses/Widgets/Unity.h"
 
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/Session.h"
+
 
 #include <cmath>
 
 void Unity::setIsHaveAdminister(bool isHaveAdminister)
 {
-    AppDelegate::getInstance()->setIsHaveAdminister(isHaveAdminister);
+    Session::instance()->setIsHaveAdminister(isHaveAdminister);
 }
 
 bool Unity::getIsHaveAdminister()
 {
-    return AppDelegate::getInstance()->isHaveAdminister();
+    return Session::instance()->isHaveAdminister();
 }
 
 bool Unity::getIsNeedFamilyMember()

@@ -2,13 +2,13 @@
 
 #include "PublicClasses/Backend/BackendCipher.h"
 #include "PublicClasses/Backend/InputValidators.h"
-#include "PublicClasses/Backend/ReplyChecks.h"
 #include "PublicClasses/Bluetooth/ScaleFrame.h"
 #include "PublicClasses/Records/BodyTypeTexts.h"
 #include "PublicClasses/Records/DatesAndNumbers.h"
 #include "PublicClasses/State/AppAlert.h"
 #include "PublicClasses/State/DeviceVersion.h"
 #include "PublicClasses/State/LoginSession.h"
+#include "PublicClasses/State/ReplyChecks.h"
 #include "PublicClasses/Widgets/Theme.h"
 #include "PublicClasses/Widgets/ViewHelpers.h"
 

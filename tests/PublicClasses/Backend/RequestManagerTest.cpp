@@ -1,7 +1,7 @@
 #include "support/BackendTestCase.h"
 
 #include "PublicClasses/Backend/RequestManager.h"
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/Session.h"
 #include "platform/AppInfo.h"
 #include "platform/PlatformClock.h"
 
@@ -65,9 +65,9 @@ TEST_F(RequestManagerTest, headersAreReadAtEachCallAndEmptyBeforeLogin)
     ASSERT_TRUE(before.wait());
 
     // A restored launch: the token is "0" until the silent re-login.
-    appDelegate()->setToken(QStringLiteral("0"));
-    appDelegate()->setCurrentLoginID(QStringLiteral("1024"));
-    appDelegate()->setCurrentID(QStringLiteral("77"));
+    Session::instance()->setToken(QStringLiteral("0"));
+    Session::instance()->setCurrentLoginID(QStringLiteral("1024"));
+    Session::instance()->setCurrentID(QStringLiteral("77"));
     Outcome restored;
     RequestManager::POST(url("/h"), {}, restored.success(), restored.failure());
     ASSERT_TRUE(restored.wait());
@@ -261,9 +261,9 @@ TEST_F(RequestManagerTest, anAnswerOverTheSizeCapFailsAsTheNetworksFault)
 
 TEST_F(RequestManagerTest, formPostKeepsRepeatedFieldsAndSetsItsOwnHeaders)
 {
-    appDelegate()->setToken(QStringLiteral("tok-1"));
-    appDelegate()->setCurrentLoginID(QStringLiteral("1024"));
-    appDelegate()->setCurrentID(QStringLiteral("77"));
+    Session::instance()->setToken(QStringLiteral("tok-1"));
+    Session::instance()->setCurrentLoginID(QStringLiteral("1024"));
+    Session::instance()->setCurrentID(QStringLiteral("77"));
     backend().on(QStringLiteral("/User/UpdateRecordStatus"), StubReply::html("not json", 200));
     Outcome outcome;
     RequestManager::formPOST(url("/User/UpdateRecordStatus"),
@@ -295,8 +295,8 @@ TEST_F(RequestManagerTest, formPostKeepsRepeatedFieldsAndSetsItsOwnHeaders)
 
 TEST_F(RequestManagerTest, multipartPostCarriesFieldsAndFileWithoutHeadersOfItsOwn)
 {
-    appDelegate()->setToken(QStringLiteral("tok-1"));
-    appDelegate()->setCurrentLoginID(QStringLiteral("1024"));
+    Session::instance()->setToken(QStringLiteral("tok-1"));
+    Session::instance()->setCurrentLoginID(QStringLiteral("1024"));
     const QByteArray jpeg("\xff\xd8\xff\xe0 picture \r\n--not-a-boundary\r\n\xff\xd9", 35);
     backend().on(QStringLiteral("/Image/Upload"), StubReply::envelope(0, QStringLiteral("http://img/1.jpg")));
     Outcome outcome;

@@ -1,5 +1,6 @@
 #include "PublicClasses/Bluetooth/BLEModel.h"
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/AppScreens.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "platform/PlatformClock.h"
 #include "support/ScaleLinkTestCase.h"
@@ -28,7 +29,7 @@ protected:
         profile.setUser_gender(QStringLiteral("2"));
         profile.setUser_birthDay(QStringLiteral("1985-06-15"));
         CoreDataManager::manager()->addIntoDataSource(profile);
-        appDelegate()->setCurrentID(QStringLiteral("1234567"));
+        Session::instance()->setCurrentID(QStringLiteral("1234567"));
         model = std::make_unique<BLEModel>();
         advance(0);
     }
@@ -110,7 +111,7 @@ TEST_F(Weighing, resultFramesFromAValueTheStoreOrNothing)
     model->sendDataToScaleNull();
     model->sendDataToScaleValue(25.0f);
     model->sendDataToScale();
-    appDelegate()->setCurrentID(QStringLiteral("42")); // nothing stored
+    Session::instance()->setCurrentID(QStringLiteral("42")); // nothing stored
     model->sendDataToScale();
     advance(10);
 
@@ -287,7 +288,7 @@ TEST_F(Weighing, profileRequestIsAnsweredOnlyWhereTheMainScreenAllowsAndForTheWe
         ASSERT_TRUE(link(*model->bleManager(), scale));
         mainScreen->answers = c.canScale;
         mainScreen->weighingsBegun = 0;
-        appDelegate()->setCurrentID(c.currentID);
+        Session::instance()->setCurrentID(c.currentID);
         auto guest = std::make_unique<GuestScreenDouble>();
         if (c.mode != Mode::User) {
             model->setIsVistorTest(true);
@@ -316,12 +317,12 @@ TEST_F(Weighing, profileRequestIsAnsweredOnlyWhereTheMainScreenAllowsAndForTheWe
 
 TEST_F(Weighing, withoutAMainScreenNothingIsAnsweredAndAFailedSendStillStartsTheWeighing)
 {
-    appDelegate()->setAllControlViewController(nullptr);
+    AppScreens::setMainScreen(nullptr);
     model->sendUserMsg();
     EXPECT_EQ(mainScreen->weighingsBegun, 0);
 
     // No link: the frame goes nowhere, yet the screen shows the weighing.
-    appDelegate()->setAllControlViewController(mainScreen.get());
+    AppScreens::setMainScreen(mainScreen.get());
     model->sendUserMsg();
     EXPECT_EQ(mainScreen->weighingsBegun, 1);
 }

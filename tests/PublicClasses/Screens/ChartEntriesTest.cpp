@@ -7,6 +7,7 @@
 #include "History/HistoryChartViewController.h"
 #include "History/HistoryFolderScreens.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
+#include "PublicClasses/State/Session.h"
 #include "platform/PlatformClock.h"
 #include "platform/ViewStyle.h"
 
@@ -106,7 +107,7 @@ TEST_F(ChartEntries, eachTileOpensItsIndexEndingOnTheDayOfTheLatestStoredResult)
     }
 
     // An assessment tile by its tag; a person never weighed here has neither date nor record.
-    AppDelegate::getInstance()->setCurrentID(QStringLiteral("77"));
+    Session::instance()->setCurrentID(QStringLiteral("77"));
     QWidget tile;
     ViewTags::setTag(&tile, 809);
     record().inputs.clear();
@@ -120,7 +121,7 @@ TEST_F(ChartEntries, eachTileOpensItsIndexEndingOnTheDayOfTheLatestStoredResult)
 
 TEST_F(ChartEntries, theOpenedScreenStartsOnTheRecordsDayWithAnEmptyIdWithoutOne)
 {
-    AppDelegate::getInstance()->setCurrentID(QStringLiteral("77"));
+    Session::instance()->setCurrentID(QStringLiteral("77"));
     QWidget tile;
     ViewTags::setTag(&tile, 800);
     mainScreen()->itemsViewsClicked(&tile);

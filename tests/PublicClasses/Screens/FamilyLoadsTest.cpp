@@ -4,9 +4,9 @@
 #include "Measure/HomeMainView.h"
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
-#include "PublicClasses/State/AppDelegate.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/LoadingView.h"
 #include "PublicClasses/Widgets/MyCustomTabBar.h"
@@ -93,10 +93,10 @@ protected:
     // The family page's "确认" of earlier in this run: the selection and its file.
     void confirmSelection(const QStringList& ids)
     {
-        appDelegate()->setFamilyUserIdArr(ids);
-        appDelegate()->storeFamilySelection(ids);
+        Session::instance()->setFamilyUserIdArr(ids);
+        Session::instance()->storeFamilySelection(ids);
     }
-    QStringList fileSelection() const { return appDelegate()->storedFamilySelection(); }
+    QStringList fileSelection() const { return Session::instance()->storedFamilySelection(); }
 };
 
 TEST_F(FamilyLoads, theStartShowsItsLoadingViewAndAsksForTheViewedUsersGroupWithTheToken)
@@ -171,7 +171,7 @@ TEST_F(FamilyLoads, aCoachLoadsTheGroupOnceAtTheStartAndNeverOnTabSwitches)
 {
     becomeACoach();
     startAndWait();
-    ASSERT_TRUE(appDelegate()->isHaveAdminister());
+    ASSERT_TRUE(Session::instance()->isHaveAdminister());
     EXPECT_EQ(backend().countTo(listPath()), 1);
 
     clickTab(1);
@@ -218,15 +218,15 @@ TEST_P(FamilyHomeReload, prunesTheConfirmedSelectionOfWhoeverLeftTheGroup)
     confirmSelection({kWang, kLi});
     clickTab(1);
     home()->setRealCurrentPage(2);
-    appDelegate()->storeFamilySelection({kLi, kWang});
+    Session::instance()->storeFamilySelection({kLi, kWang});
     backend().replace(listPath(), c.reply);
     clickTab(0);
 
     // (A dropped connection is sent once more by the network layer.)
     EXPECT_GE(backend().countTo(listPath()), 1);
-    EXPECT_EQ(appDelegate()->familyUserIdArr(), c.kept);
+    EXPECT_EQ(Session::instance()->familyUserIdArr(), c.kept);
     EXPECT_EQ(fileSelection(), c.pruned ? c.kept : (QStringList{kLi, kWang}));
-    EXPECT_EQ(appDelegate()->currentID(), c.pruned ? kMe : kWang);
+    EXPECT_EQ(Session::instance()->currentID(), c.pruned ? kMe : kWang);
     EXPECT_EQ(currentPage(), c.pruned ? 0 : 2);
     EXPECT_EQ(pages(), c.pruned ? 1 + c.kept.size() : 3);
     EXPECT_TRUE(alertMessages().isEmpty()) << alertMessages().join(u'|').toStdString();
@@ -254,7 +254,7 @@ TEST_F(FamilyLoads, anExpiredSessionOnTheHomeTabLogsInSilentlyThenPrunes)
 
     EXPECT_EQ(backend().countTo(loginPath()), 1);
     EXPECT_EQ(backend().countTo(listPath()), 2);
-    EXPECT_EQ(appDelegate()->familyUserIdArr(), QStringList{kWang});
+    EXPECT_EQ(Session::instance()->familyUserIdArr(), QStringList{kWang});
     EXPECT_EQ(fileSelection(), QStringList{kWang});
     EXPECT_EQ(pages(), 2);
 }
@@ -267,7 +267,7 @@ TEST_F(FamilyLoads, aSelectionFromAnEarlierRunIsNotPruned)
     home_fixtures::storeProfile(kLi, QStringLiteral("李娜"));
     home_fixtures::writeHomeList(USER_FAMILY_USERS_PATH, kMe, {kWang, kLi});
     launch();
-    ASSERT_TRUE(appDelegate()->familyUserIdArr().isEmpty());
+    ASSERT_TRUE(Session::instance()->familyUserIdArr().isEmpty());
     clickTab(1);
     backend().replace(listPath(), StubReply::envelope(0, QJsonArray()));
     clickTab(0);

@@ -1,7 +1,7 @@
 #include "support/LaunchOnBothHeights.h"
 
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
-#include "PublicClasses/State/PublicConstants.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "platform/DeviceScreen.h"
 #include "platform/ImageView.h"

@@ -4,6 +4,7 @@
 #include "Measure/PlanOnMainScreen.h"
 
 #include "PublicClasses/Screens/ScreenSeams.h"
+#include "PublicClasses/State/Session.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ TEST_F(LatestGirth, theLatestRecordGoesIntoTheProfileAndOpensTheRecordScreen)
     const RecordedRequest sent = backend().requestsTo(kGirthPath).first();
     EXPECT_EQ(sent.queryValue(QStringLiteral("userid")), QStringLiteral("1024"));
     EXPECT_EQ(sent.queryValue(QStringLiteral("singletype")), QStringLiteral("0"));
-    EXPECT_EQ(sent.queryValue(QStringLiteral("ut")), AppDelegate::getInstance()->token());
+    EXPECT_EQ(sent.queryValue(QStringLiteral("ut")), Session::instance()->token());
     // Numbers as their shortest text, texts as they came, a missing one as "(null)".
     EXPECT_EQ(stored(QStringLiteral("1024"))->user_lenWaist(), QStringLiteral("85.5"));
     EXPECT_EQ(stored(QStringLiteral("1024"))->user_lenHip(), QStringLiteral("96"));
@@ -89,7 +90,7 @@ TEST_F(LatestGirth, withoutARecordOrAStoredProfileTheScreenOpensAndNothingIsStor
 
     // A viewed person the phone holds no profile of.
     mainScreen()->navigationController()->popViewControllerAnimated(false);
-    AppDelegate::getInstance()->setCurrentID(QStringLiteral("55"));
+    Session::instance()->setCurrentID(QStringLiteral("55"));
     backend().clearScripts();
     backend().on(kGirthPath, StubReply::envelope(0, girthRecord()));
     tapTheHistoryButton();
@@ -105,7 +106,7 @@ TEST_F(LatestGirth, anExpiredSessionRenewsItThenAsksAgainForWhoeverIsViewedThen)
     backend().on(loginPath(), StubReply::json(loginAnswer(QStringLiteral("t2"))));
     QTest::mouseClick(child<QPushButton>(mainScreen(), QStringLiteral("historyChartBtn")), Qt::LeftButton);
     // The person changes while the session is renewed.
-    AppDelegate::getInstance()->setCurrentID(QStringLiteral("77"));
+    Session::instance()->setCurrentID(QStringLiteral("77"));
     ASSERT_TRUE(QTest::qWaitFor([this] { return m_records->made.size() == 1; }, 5000));
     const QList<RecordedRequest> sent = backend().requestsTo(kGirthPath);
     ASSERT_EQ(sent.size(), 2);

@@ -3,6 +3,7 @@
 #include "Measure/PlanOnMainScreen.h"
 
 #include "PublicClasses/Screens/ShareFlow.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/State/ShareMessages.h"
 #include "Social/PrintAndShareMainView.h"
 #include "Social/PrintViewController.h"
@@ -126,7 +127,7 @@ TEST_F(MainScreenShare, thePlanPageAsksForAGoalFirstTheOtherPagesNever)
         me->setUser_weightObject(c.goal);
         me->setUser_weight(c.weight);
         CoreDataManager::manager()->update(*me, *me);
-        appDelegate()->setCurrentID(c.viewed);
+        Session::instance()->setCurrentID(c.viewed);
         openTheSheetOn(2);
         EXPECT_EQ(sheet(), nullptr) << c.what;
         EXPECT_EQ(topScreen()->objectName(), QStringLiteral("SettingWeightObjectViewController")) << c.what;
@@ -181,7 +182,7 @@ TEST_F(MainScreenShare, repliesOtherThanASharePageShowTheirTextAndShareNothing)
         {"no answer", StubReply::dropConnection(), {QStringLiteral("网络请求失败，请检查您的网络设置！")}},
     };
     launchAndInstall();
-    appDelegate()->setSharedURLStr(QStringLiteral("https://earlier/"));
+    Session::instance()->setSharedURLStr(QStringLiteral("https://earlier/"));
     for (const auto& c : cases) {
         backend().clearScripts();
         backend().on(sharePath(), c.reply);
@@ -200,7 +201,7 @@ TEST_F(MainScreenShare, repliesOtherThanASharePageShowTheirTextAndShareNothing)
         EXPECT_EQ(backend().countTo(loginPath()), logins) << c.what;
         EXPECT_TRUE(WeChatKit::shared().sentRecords().isEmpty()) << c.what;
         EXPECT_TRUE(WeiboKit::shared().sentRecords().isEmpty()) << c.what;
-        EXPECT_EQ(appDelegate()->sharedURLStr(), QStringLiteral("https://earlier/")) << c.what;
+        EXPECT_EQ(Session::instance()->sharedURLStr(), QStringLiteral("https://earlier/")) << c.what;
     }
 }
 
@@ -211,7 +212,7 @@ TEST_F(MainScreenShare, momentsGetTheNewValuesInOnePostAndWeiboItsMessage)
     QObject observer;
     QList<ShareDraft> posted;
     NotificationCenter::defaultCenter().addObserver(&observer, QString::fromLatin1(WXShareToFriendCircle),
-                                                    [&](const Notification&) { posted.append(appDelegate()->shareDraft()); });
+                                                    [&](const Notification&) { posted.append(Session::instance()->shareDraft()); });
     openTheSheetOn(0);
     shareThrough(0);
     ASSERT_EQ(posted.size(), 1);

@@ -5,12 +5,13 @@
 #include "Account/LoginViewController.h"
 #include "Measure/HomeMainView.h"
 #include "PublicClasses/Backend/BackendPaths.h"
-#include "PublicClasses/Backend/NetworkHelper.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/SetingMainView.h"
-#include "PublicClasses/State/AppDelegate.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/State/AppScreens.h"
+#include "PublicClasses/State/NetworkHelper.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Store/SaveFileManager.h"
 #include "PublicClasses/Widgets/LoadingView.h"
@@ -104,7 +105,7 @@ protected:
         EXPECT_EQ(UserDefaults::standard().stringForKey(loginMarkerKey()), QStringLiteral("0"));
         EXPECT_EQ(defaultsValue(APP_LOGIN_USER_CURRENT_LOGIN_ID), QStringLiteral("0"));
         EXPECT_TRUE(LocalNotifications::scheduledLocalNotifications().isEmpty());
-        EXPECT_TRUE(appDelegate()->selectedUserIdArr().isEmpty());
+        EXPECT_TRUE(Session::instance()->selectedUserIdArr().isEmpty());
         EXPECT_EQ(defaultsValue(USER_LOGIN_TELNUMBER), kPhone);
         EXPECT_FALSE(Keychain::item(QString::fromLatin1(USER_LOGIN_PASSWORD)).isEmpty());
         EXPECT_NE(loginScreen(), nullptr);
@@ -226,7 +227,7 @@ TEST_F(MainScreen, logoutThroughTheBackendEndsTheSessionAndShowsANewLoginScreen)
     // The login screen fills in the stored phone number when its file exists.
     SaveFileManager::writeDictToLocalDocumentPath({{QStringLiteral("isRememberPassword"), QStringLiteral("1")}},
                                                   QStringLiteral("isRememberPassword"));
-    appDelegate()->showLoginScreen();
+    AppScreens::showLoginScreen();
     EXPECT_EQ(child<QLineEdit>(loginScreen(), QStringLiteral("telTextField"))->text(), kPhone);
 }
 
@@ -320,7 +321,7 @@ TEST_F(MainScreen, error1002ForAnotherUserDropsThemFromTheHomePagerWithANotice)
 {
     launchMain();
     AllControlViewController* main = mainScreen();
-    appDelegate()->setCurrentID(QStringLiteral("77"));
+    Session::instance()->setCurrentID(QStringLiteral("77"));
     child<HomeMainView>(main, QStringLiteral("homeMainV"))->setRealCurrentPage(2);
     const int rebuilds = child<HomeMainView>(main, QStringLiteral("homeMainV"))->pagerRebuildCount();
     clickTab(3);
@@ -329,11 +330,11 @@ TEST_F(MainScreen, error1002ForAnotherUserDropsThemFromTheHomePagerWithANotice)
 
     ASSERT_EQ(alertMessages(), QStringList{QStringLiteral("账户：李四 已经注销！")});
     EXPECT_EQ(AlertView::lastAlert()->tag(), AllControlViewController::kBackToHomeAlertTag);
-    EXPECT_EQ(appDelegate()->selectedUserIdArr(), QStringList{QStringLiteral("88")});
+    EXPECT_EQ(Session::instance()->selectedUserIdArr(), QStringList{QStringLiteral("88")});
     const auto file = SaveFileManager::getDataDictionaryFromDocumentPath(QStringLiteral("USER_SELECT_LOW_USERS_PATH1024"));
     ASSERT_TRUE(file.has_value());
     EXPECT_EQ(file->value(QStringLiteral("1024")).toStringList(), QStringList{QStringLiteral("88")});
-    EXPECT_EQ(appDelegate()->currentID(), QStringLiteral("1024"));
+    EXPECT_EQ(Session::instance()->currentID(), QStringLiteral("1024"));
     EXPECT_EQ(child<HomeMainView>(main, QStringLiteral("homeMainV"))->realCurrentPage(), 0);
     EXPECT_GT(child<HomeMainView>(main, QStringLiteral("homeMainV"))->pagerRebuildCount(), rebuilds);
     EXPECT_EQ(UserDefaults::standard().stringForKey(loginMarkerKey()), QStringLiteral("1"));
@@ -350,10 +351,10 @@ TEST_F(MainScreen, endingASessionUnderARegistrationPopsBackOnlyOnTheBackToLoginP
     for (bool local : {false, true}) {
         SCOPED_TRACE(local);
         // Registration step 2 pushes a main screen over its login screen.
-        appDelegate()->showLoginScreen();
+        AppScreens::showLoginScreen();
         QPointer<LoginViewController> login = loginScreen();
         auto* main = new AllControlViewController;
-        appDelegate()->setAllControlViewController(main);
+        AppScreens::setMainScreen(main);
         login->navigationController()->pushViewController(main, false);
         if (local)
             main->convertToTheLogin();

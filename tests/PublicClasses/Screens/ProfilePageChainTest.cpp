@@ -3,11 +3,11 @@
 
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/ProfilePageChain.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
-#include "PublicClasses/State/AppDelegate.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/LoadingView.h"
 #include "PublicClasses/Widgets/Unity.h"
@@ -78,8 +78,8 @@ protected:
         }
         launch();
         ASSERT_NE(mainScreen(), nullptr);
-        appDelegate()->setCurrentID(QStringLiteral("77"));
-        appDelegate()->selectedUserIdArr() = QStringList{QStringLiteral("77")};
+        Session::instance()->setCurrentID(QStringLiteral("77"));
+        Session::instance()->selectedUserIdArr() = QStringList{QStringLiteral("77")};
         ScreenSeams::setAccount(m_pages);
         m_opener = new ViewController;
         m_opener->setObjectName(QStringLiteral("opener"));
@@ -143,7 +143,7 @@ TEST_F(ProfileChain, theThreeReadsGoOutInTurnUnderOneOverlayAndThePageGetsBothAn
         overlayWhileAsked.append(overlayShown());
         return StubReply::json(girthsAnswer());
     });
-    appDelegate()->setToken(QStringLiteral("tok-1"));
+    Session::instance()->setToken(QStringLiteral("tok-1"));
     ProfileChainOptions o = options();
     o.isSelf = true;
     run(o);
@@ -285,8 +285,8 @@ TEST_F(ProfileChain, aCancelledAccountIsCleanedUpByTheMainScreenUnlessTheOpenerS
     waitForEnds(1);
     EXPECT_EQ(m_ends, QList<bool>{false});
     EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("账户：李四 已经注销！")});
-    EXPECT_EQ(appDelegate()->currentID(), QStringLiteral("1024"));
-    EXPECT_TRUE(appDelegate()->selectedUserIdArr().isEmpty());
+    EXPECT_EQ(Session::instance()->currentID(), QStringLiteral("1024"));
+    EXPECT_TRUE(Session::instance()->selectedUserIdArr().isEmpty());
     EXPECT_EQ(requestCounts(), (QList<int>{1, 1, 0}));
     EXPECT_FALSE(overlayShown());
     EXPECT_TRUE(m_pages->opened.isEmpty());
@@ -294,13 +294,13 @@ TEST_F(ProfileChain, aCancelledAccountIsCleanedUpByTheMainScreenUnlessTheOpenerS
 
     // Without the clean-up it is the server's text.
     m_ends.clear();
-    appDelegate()->setCurrentID(QStringLiteral("77"));
+    Session::instance()->setCurrentID(QStringLiteral("77"));
     ProfileChainOptions o = options();
     o.cleanUpCancelledAccount = false;
     run(o);
     waitForEnds(1);
     EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("账户已注销")});
-    EXPECT_EQ(appDelegate()->currentID(), QStringLiteral("77"));
+    EXPECT_EQ(Session::instance()->currentID(), QStringLiteral("77"));
 }
 
 TEST_F(ProfileChain, withoutAUserIdNothingIsSentAndTheDataErrorShows)

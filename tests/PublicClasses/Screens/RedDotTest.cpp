@@ -2,10 +2,10 @@
 #include "support/LogCapture.h"
 
 #include "PublicClasses/Backend/BackendPaths.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/SetingMainView.h"
-#include "PublicClasses/State/AppDelegate.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/State/UnreadMessages.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "PublicClasses/Widgets/MyCustomTabBar.h"
@@ -169,7 +169,7 @@ TEST_F(RedDot, theUnreadCheckLightsOrClearsByTheAnswer)
         backend().clearScripts();
         backend().on(kHasMessagePath, c.reply);
         LogCapture log;
-        appDelegate()->checkServerNotificationCenter();
+        UnreadMessages::checkServerNotificationCenter();
         // Until the answer has been acted on: a change, an alert or the failure's line.
         const auto answered = [&] {
             return (rowDot() != nullptr) != c.litBefore || !alertMessages().isEmpty()
@@ -194,7 +194,7 @@ TEST_F(RedDot, anExpiredSessionIsRenewedSilentlyAndTheCheckAskedOnceMore)
     backend().on(kHasMessagePath, StubReply::envelope(0, 4));
     backend().clearRequests();
 
-    appDelegate()->checkServerNotificationCenter();
+    UnreadMessages::checkServerNotificationCenter();
     ASSERT_TRUE(QTest::qWaitFor([&] { return rowDot() != nullptr; }, 5000));
     EXPECT_EQ(backend().countTo(loginPath), 1);
     EXPECT_EQ(backend().countTo(kHasMessagePath), 2);

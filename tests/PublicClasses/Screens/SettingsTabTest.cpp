@@ -5,10 +5,12 @@
 
 #include "History/UserTestHistoryViewController.h"
 #include "PublicClasses/Backend/BackendPaths.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/SetingMainView.h"
+#include "PublicClasses/State/AppScreens.h"
 #include "PublicClasses/State/CustomerHotline.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/MyCustomNavBar.h"
 #include "PublicClasses/Widgets/MyCustomTabBar.h"
@@ -175,7 +177,7 @@ TEST_F(SettingsTab, aBrokenSessionAlertsOnThePasswordAndProfileRowsInsteadOfOpen
 {
     launchMain();
     openSettings();
-    appDelegate()->setCurrentLoginID(QStringLiteral("(null)"));
+    Session::instance()->setCurrentLoginID(QStringLiteral("(null)"));
     for (const char* name : {"modifyPasswordBtn", "changeUserInfoBtn"}) {
         SCOPED_TRACE(name);
         QTest::mouseClick(row(name), Qt::LeftButton);
@@ -241,7 +243,7 @@ TEST_F(SettingsTab, theSwitchShowsThisLoginsStoredSwitch)
             UserDefaults::standard().setObject(QString::fromLatin1(c.stored), switchKey);
         else
             UserDefaults::standard().removeObjectForKey(switchKey);
-        appDelegate()->showMainScreen();
+        AppScreens::showMainScreen();
         openSettings();
         EXPECT_EQ(page()->remindBtn->isChecked(), c.on);
         page()->timeLabel->setText(QStringLiteral("8:00"));
@@ -444,8 +446,8 @@ TEST_P(SettingsLayouts, aCoachGetsTheShorterLayoutWithoutTheFamilyRow)
     const Case cases[] = {{false, 701, "我的教练", "settings_family"}, {true, 688, "客户管理", "settings_coach"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        appDelegate()->setIsHaveAdminister(c.coach);
-        appDelegate()->showMainScreen();
+        Session::instance()->setIsHaveAdminister(c.coach);
+        AppScreens::showMainScreen();
         AllControlViewController* main = mainScreen();
         QTest::mouseClick(main->getTabBar()->itemButton(3), Qt::LeftButton);
         SetingMainView* view = main->getSetingMainView();

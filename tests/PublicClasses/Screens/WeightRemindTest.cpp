@@ -2,11 +2,12 @@
 #include "support/ScopedTimeZone.h"
 
 #include "PublicClasses/Backend/BackendPaths.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/SetingMainView.h"
+#include "PublicClasses/State/AppScreens.h"
+#include "PublicClasses/State/Session.h"
 #include "Social/WeightRemindRules.h"
-#include "PublicClasses/State/AppDelegate.h"
-#include "PublicClasses/State/PublicConstants.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/MyCustomTabBar.h"
 #include "platform/AlertView.h"
@@ -143,7 +144,7 @@ TEST_F(WeightRemindOnTheMainScreen, theSettingsTabSchedulesFromTheStoredTimeAndW
         storeFor(kLoginId, USER_SET_NOTIFY_ON_OFF, QStringLiteral("1"));
         storeFor(kLoginId, USER_SET_NOTIFY_TIME_NAME, QString::fromLatin1(c.time));
         storeFor(kLoginId, USER_SET_NOTIFY_REPEAT_WEEK_NAME, QString::fromLatin1(c.weekdays));
-        appDelegate()->showMainScreen();
+        AppScreens::showMainScreen();
         openSettings();
         EXPECT_EQ(scheduled(), c.expected);
         EXPECT_TRUE(page()->remindBtn->isChecked());
@@ -254,7 +255,7 @@ TEST_F(WeightRemindOnTheMainScreen, reschedulingBeforeAnyRefreshUsesTheStoredVal
     storeFor(kLoginId, USER_SET_NOTIFY_TIME_NAME, QStringLiteral("7:30"));
     storeFor(kLoginId, USER_SET_NOTIFY_REPEAT_WEEK_NAME, QStringLiteral("0:2:4"));
     launchMain();
-    ASSERT_TRUE(appDelegate()->notifyTimeStr().isEmpty());
+    ASSERT_TRUE(Session::instance()->notifyTimeStr().isEmpty());
     mainScreen()->newRefreshRemindSettingView();
     EXPECT_EQ(scheduled(), (QList<Scheduled>{{wednesdayAt(7, 30, 0, 5), true},
                                              {wednesdayAt(7, 30), true},
@@ -276,8 +277,8 @@ TEST_F(WeightRemindOnTheMainScreen, afterLogoutTheNextAccountGetsOnlyItsOwnRemin
 
     mainScreen()->convertToTheLogin();
     EXPECT_TRUE(scheduled().isEmpty());
-    EXPECT_TRUE(appDelegate()->notifyTimeStr().isEmpty());
-    EXPECT_TRUE(appDelegate()->notifyRepeatWeekDay().isEmpty());
+    EXPECT_TRUE(Session::instance()->notifyTimeStr().isEmpty());
+    EXPECT_TRUE(Session::instance()->notifyRepeatWeekDay().isEmpty());
 
     storeAccount(other);
     backend().on(QString::fromLatin1(BackendPath::User_LoginExt),

@@ -5,8 +5,9 @@
 #include "support/ShareTesting.h"
 #include "support/UiTestCase.h"
 
-#include "PublicClasses/State/AppDelegate.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "App/AppDelegate.h"
+#include "PublicClasses/Constants/PublicConstants.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/State/ShareMessages.h"
 #include "platform/AlertView.h"
 #include "platform/AppPaths.h"
@@ -101,7 +102,7 @@ TEST_F(ShareDelivery, theMessageTextsFollowTheSignsOfTheChanges)
 
 TEST_F(ShareDelivery, friendAndMomentsDifferInSceneAndTagOnly)
 {
-    appDelegate()->shareDraft() = draft(12, 1.5f, -0.8f, 0);
+    Session::instance()->shareDraft() = draft(12, 1.5f, -0.8f, 0);
     appDelegate()->sendContentToFriend();
     appDelegate()->sendContentToFriendCircle();
     const QList<QJsonObject>& sent = WeChatKit::shared().sentRecords();
@@ -164,17 +165,17 @@ TEST_F(ShareDelivery, weiboAnswersShowTheirResultAndOnlyAPostKeepsTheToken)
                  {"sendBtn", QStringLiteral("亲，恭喜您，分享成功！"), true}};
     LogCapture log;
     for (const auto& c : cases) {
-        ShareMessages::sendWeiboShare(ShareMessages::weiboMessage(ShareDraft{}), appDelegate()->wbtoken());
+        ShareMessages::sendWeiboShare(ShareMessages::weiboMessage(ShareDraft{}), Session::instance()->wbtoken());
         answerIn(WeiboKit::shared().appWindow(), c.button);
         EXPECT_EQ(alerts(), QStringList{c.alert}) << c.button;
-        EXPECT_EQ(!appDelegate()->wbtoken().isEmpty(), c.tokenKept) << c.button;
+        EXPECT_EQ(!Session::instance()->wbtoken().isEmpty(), c.tokenKept) << c.button;
         dismissAlerts();
     }
-    EXPECT_FALSE(appDelegate()->wbCurrentUserID().isEmpty());
+    EXPECT_FALSE(Session::instance()->wbCurrentUserID().isEmpty());
     EXPECT_TRUE(m_ends.isEmpty());
 
     // The next share goes with it; neither the log nor the written request holds it.
-    const QString token = appDelegate()->wbtoken();
+    const QString token = Session::instance()->wbtoken();
     ShareMessages::sendWeiboShare(ShareMessages::weiboMessage(ShareDraft{}), token);
     EXPECT_FALSE(WeiboKit::shared().sentRecords().first().value(QStringLiteral("tokenSent")).toBool());
     EXPECT_TRUE(WeiboKit::shared().sentRecords().last().value(QStringLiteral("tokenSent")).toBool());
@@ -196,7 +197,7 @@ TEST_F(ShareDelivery, onlyAnAnswerToAnOpenRequestOfThisAppIsTaken)
 
     // A cancel that carries a token stores nothing.
     EXPECT_TRUE(phone.openURL(weiboURL(id, -1, QStringLiteral("stolen")), QStringLiteral("com.sina.weibo")));
-    EXPECT_TRUE(appDelegate()->wbtoken().isEmpty());
+    EXPECT_TRUE(Session::instance()->wbtoken().isEmpty());
     dismissAlerts();
 
     const QString refused[] = {
@@ -214,7 +215,7 @@ TEST_F(ShareDelivery, onlyAnAnswerToAnOpenRequestOfThisAppIsTaken)
     }
     EXPECT_TRUE(alerts().isEmpty());
     EXPECT_TRUE(m_ends.isEmpty());
-    EXPECT_TRUE(appDelegate()->wbtoken().isEmpty());
+    EXPECT_TRUE(Session::instance()->wbtoken().isEmpty());
     EXPECT_EQ(WeChatKit::shared().pendingRequestIds(), QSet<QString>{weChatId});
 }
 

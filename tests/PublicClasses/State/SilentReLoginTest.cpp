@@ -4,11 +4,12 @@
 
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Backend/BackendSettings.h"
-#include "PublicClasses/Backend/NetworkHelper.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
-#include "PublicClasses/State/AppDelegate.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/State/AppScreens.h"
+#include "PublicClasses/State/NetworkHelper.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/LoadingView.h"
 #include "PublicClasses/Widgets/Unity.h"
@@ -79,12 +80,12 @@ protected:
         UserDefaults::standard().setObject(QStringLiteral("1024"), QString::fromLatin1(APP_LOGIN_USER_CURRENT_LOGIN_ID));
         UserDefaults::standard().setObject(QStringLiteral("1"), loginMarkerKey());
         Keychain::setItem(QString::fromLatin1(USER_LOGIN_PASSWORD), m_storedPassword);
-        appDelegate()->setToken(QStringLiteral("0"));
-        appDelegate()->setCurrentLoginID(QStringLiteral("1024"));
-        appDelegate()->setCurrentID(QStringLiteral("77"));
-        appDelegate()->setSelectedUserIdArr({QStringLiteral("77")});
+        Session::instance()->setToken(QStringLiteral("0"));
+        Session::instance()->setCurrentLoginID(QStringLiteral("1024"));
+        Session::instance()->setCurrentID(QStringLiteral("77"));
+        Session::instance()->setSelectedUserIdArr({QStringLiteral("77")});
         m_main = std::make_unique<AllControlViewController>();
-        appDelegate()->setAllControlViewController(m_main.get());
+        AppScreens::setMainScreen(m_main.get());
     }
     void TearDown() override
     {
@@ -151,11 +152,11 @@ TEST_F(SilentReLoginTest, aGetAnsweredThreeRepeatsWithTheNewTokenAfterTheReLogin
 
     EXPECT_EQ(defaultsValue(APP_LOGIN_USER_CURRENT_LOGIN_ID), QStringLiteral("1024"));
     EXPECT_EQ(UserDefaults::standard().stringForKey(loginMarkerKey()), QStringLiteral("1"));
-    EXPECT_EQ(appDelegate()->token(), QStringLiteral("tok-new"));
-    EXPECT_EQ(appDelegate()->currentLoginID(), QStringLiteral("1024"));
-    EXPECT_EQ(appDelegate()->currentID(), QStringLiteral("77"));
-    EXPECT_TRUE(appDelegate()->isHaveAdminister());
-    EXPECT_TRUE(appDelegate()->isFamilyManager());
+    EXPECT_EQ(Session::instance()->token(), QStringLiteral("tok-new"));
+    EXPECT_EQ(Session::instance()->currentLoginID(), QStringLiteral("1024"));
+    EXPECT_EQ(Session::instance()->currentID(), QStringLiteral("77"));
+    EXPECT_TRUE(Session::instance()->isHaveAdminister());
+    EXPECT_TRUE(Session::instance()->isFamilyManager());
     const auto stored = CoreDataManager::manager()->queryUserDetailModel(QStringLiteral("1024"));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->user_name(), QStringLiteral("张三"));
@@ -192,7 +193,7 @@ TEST_F(SilentReLoginTest, aRefusedReLoginEndsTheSessionAndLeavesNoOverlay)
     // The log-out seam ran.
     EXPECT_EQ(UserDefaults::standard().stringForKey(loginMarkerKey()), QStringLiteral("0"));
     EXPECT_EQ(defaultsValue(APP_LOGIN_USER_CURRENT_LOGIN_ID), QStringLiteral("0"));
-    EXPECT_TRUE(appDelegate()->selectedUserIdArr().isEmpty());
+    EXPECT_TRUE(Session::instance()->selectedUserIdArr().isEmpty());
     // The stored credentials stay.
     EXPECT_EQ(defaultsValue(USER_LOGIN_TELNUMBER), kPhone);
     EXPECT_EQ(Keychain::item(QString::fromLatin1(USER_LOGIN_PASSWORD)), m_storedPassword);
@@ -230,7 +231,7 @@ TEST_F(SilentReLoginTest, aReLoginFailingOnTheNetworkLetsTheRequestTryAgain)
     EXPECT_EQ(calls.successes, 1);
     EXPECT_EQ(calls.failures, 0);
     EXPECT_EQ(overlay(), nullptr);
-    EXPECT_EQ(appDelegate()->token(), QStringLiteral("tok-2"));
+    EXPECT_EQ(Session::instance()->token(), QStringLiteral("tok-2"));
 }
 
 TEST_F(SilentReLoginTest, twoPostsAnsweredThreeAtOnceAreEachSentAgainOnlyOnce)

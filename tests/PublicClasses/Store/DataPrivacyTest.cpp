@@ -1,8 +1,8 @@
 #include "support/LaunchTestCase.h"
 
 #include "PublicClasses/Backend/BackendPaths.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
-#include "PublicClasses/State/PublicConstants.h"
 #include "StandinStore.h"
 #include "platform/AppPaths.h"
 #include "platform/ImageLoader.h"

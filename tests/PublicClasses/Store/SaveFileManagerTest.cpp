@@ -1,4 +1,4 @@
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Store/SaveFileManager.h"
 #include "support/AppTestCase.h"
 

@@ -4,9 +4,10 @@
 #include "support/ShareTesting.h"
 
 #include "PublicClasses/Backend/BackendPaths.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
-#include "PublicClasses/State/AppDelegate.h"
-#include "PublicClasses/State/PublicConstants.h"
+#include "PublicClasses/State/AppScreens.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Widgets/LoadingView.h"
 #include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
@@ -51,10 +52,10 @@ protected:
         UserDefaults::standard().setObject(QStringLiteral("13800000000"), QString::fromLatin1(USER_LOGIN_TELNUMBER));
         UserDefaults::standard().setObject(QStringLiteral("1024"), QString::fromLatin1(APP_LOGIN_USER_CURRENT_LOGIN_ID));
         Keychain::setItem(QString::fromLatin1(USER_LOGIN_PASSWORD), Unity::encrypt_rsa_stringNSString(QStringLiteral("abc123")));
-        appDelegate()->setToken(QStringLiteral("tok-old"));
-        appDelegate()->setCurrentLoginID(QStringLiteral("1024"));
+        Session::instance()->setToken(QStringLiteral("tok-old"));
+        Session::instance()->setCurrentLoginID(QStringLiteral("1024"));
         m_main = std::make_unique<AllControlViewController>();
-        appDelegate()->setAllControlViewController(m_main.get());
+        AppScreens::setMainScreen(m_main.get());
         m_root = new ViewController;
         showRoot(m_root);
         m_screen = new ViewController;
@@ -187,7 +188,7 @@ TEST_F(ScreenRequestTest, statusThreeWithTheScreensOwnRepeatRunsItOnceAfterTheRe
     EXPECT_EQ(m_heard.agains, 1);
     EXPECT_EQ(heardCount(), 0);
     EXPECT_EQ(backend().countTo(kPath), 1);
-    EXPECT_EQ(appDelegate()->token(), QStringLiteral("tok-new"));
+    EXPECT_EQ(Session::instance()->token(), QStringLiteral("tok-new"));
     EXPECT_TRUE(alertMessages().isEmpty());
 }
 

@@ -1,4 +1,4 @@
-#include "PublicClasses/State/AppDelegate.h"
+#include "PublicClasses/State/Session.h"
 #include "support/ScopedTimeZone.h"
 #include "PublicClasses/Widgets/Categories.h"
 #include "PublicClasses/Widgets/ShowSelectPickerView.h"
@@ -124,7 +124,7 @@ using UnityUi = UiTestCase;
 TEST_F(UnityUi, coachFlagHeadImageAndDimming)
 {
     Unity::setIsHaveAdminister(true);
-    EXPECT_TRUE(AppDelegate::getInstance()->isHaveAdminister());
+    EXPECT_TRUE(Session::instance()->isHaveAdminister());
     EXPECT_FALSE(Unity::getIsNeedFamilyMember());
 
     ImageView head;
