@@ -35,6 +35,7 @@ public:
         , m_parameters(std::move(parameters))
         , m_onAnswer(std::move(onAnswer))
         , m_options(std::move(options))
+        , m_waiting(m_options.waiting)
     {
         if (m_options.hold) {
             if (auto* controller = qobject_cast<ViewController*>(screen))
@@ -90,7 +91,7 @@ private:
             removeLoading();
             return;
         }
-        const int status = ReplyEnvelope::status(answer);
+        const int status = m_options.status ? m_options.status(answer) : ReplyEnvelope::status(answer);
         if (status == ReplyEnvelope::kTokenExpired && m_options.reLogin) {
             reLogin();
             return;
@@ -125,8 +126,8 @@ private:
             // The screen's own repeat puts up its own loading view.
             if (!m_options.loadingOverReLogin)
                 removeLoading();
-            if (m_screen)
-                LoginSession::reLoginThenRepeat(m_screen, m_options.again, m_hold);
+            if (QObject* waiting = m_options.waiting ? m_waiting.data() : m_screen.data())
+                LoginSession::reLoginThenRepeat(waiting, m_options.again, m_hold);
             return;
         }
         // The same request again, under the loading view still up. It waits
@@ -166,6 +167,7 @@ private:
     ScreenRequest::Parameters m_parameters;
     ScreenRequest::OnAnswer m_onAnswer;
     ScreenRequest::Options m_options;
+    QPointer<QObject> m_waiting;
     std::shared_ptr<void> m_hold;
 };
 

@@ -69,7 +69,14 @@ struct ScreenRequestOptions {
     bool reLogin = true;
     // The repeat after the re-login; unset: the same request goes again.
     std::function<void()> again = {};
+    // Who waits for the re-login before `again`: the repeat is dropped once
+    // it is gone, and its registrations end with the re-login. Null: the
+    // screen. A part of a screen (its entries object) waits on its own.
+    QObject* waiting = nullptr;
     ScreenRequestRefusal refusal = ScreenRequestRefusal::ServerText;
+    // How this backend call's `status` reads (a road with its own reading);
+    // unset: ReplyEnvelope::status. Asked only while the answer is heard.
+    std::function<int(const QJsonObject& answer)> status = {};
     // After a refusal's alert (not with Refusal::Caller).
     std::function<void(const QJsonObject& answer)> refused = {};
     // The network alert when no answer came; false: none.

@@ -192,6 +192,31 @@ TEST_F(ScreenRequestTest, statusThreeWithTheScreensOwnRepeatRunsItOnceAfterTheRe
     EXPECT_TRUE(alertMessages().isEmpty());
 }
 
+TEST_F(ScreenRequestTest, theScreensOwnRepeatWaitsOnThePartThatAskedAndIsDroppedWhenThatPartGoes)
+{
+    for (const bool partGoes : {false, true}) {
+        SCOPED_TRACE(partGoes ? "part gone" : "part kept");
+        m_heard = {};
+        backend().clearScripts();
+        backend().clearRequests();
+        backend().on(kPath, StubReply::envelope(3));
+        backend().on(kLoginPath, StubReply::json(loginAnswer(QStringLiteral("tok-new"))).after(200));
+        auto* part = new QObject;
+        QPointer<QObject> watched(part);
+
+        post(m_screen, options({.again = [this] { ++m_heard.agains; }, .waiting = part}));
+        ASSERT_TRUE(backend().waitForRequestsTo(kLoginPath, 1));
+        if (partGoes)
+            delete part;
+        settle(500);
+
+        EXPECT_EQ(m_heard.agains, partGoes ? 0 : 1);
+        EXPECT_EQ(backend().countTo(kLoginPath), 1);
+        EXPECT_EQ(heardCount(), 0);
+        delete watched.data();
+    }
+}
+
 TEST_F(ScreenRequestTest, aRefusalShowsWhatItsKindSaysAndTellsTheCaller)
 {
     struct Case {
@@ -214,6 +239,10 @@ TEST_F(ScreenRequestTest, aRefusalShowsWhatItsKindSaysAndTellsTheCaller)
          {.refusal = ScreenRequest::Refusal::Caller}, {}, 1, 0},
         {"status 3 without re-login", StubReply::envelope(3, {}, QStringLiteral("登录已过期")), {.reLogin = false},
          {QStringLiteral("登录已过期")}, 0, 1},
+        {"a refusal by the caller's reading", StubReply::envelope(0),
+         {.status = [](const QJsonObject&) { return 2; }}, {QStringLiteral("请求失败，请稍候再试！")}, 0, 1},
+        {"a success by the caller's reading", StubReply::envelope(2, {}, QStringLiteral("服务器维护中")),
+         {.status = [](const QJsonObject& answer) { return answer.value(QStringLiteral("status")).toInt() - 2; }}, {}, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
