@@ -7,12 +7,12 @@
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
-#include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/Bluetooth/ScaleLinkAccess.h"
 #include "PublicClasses/State/AppScreens.h"
 #include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/MyCustomNavBar.h"
+#include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/ImageView.h"
 #include "platform/NavigationController.h"
@@ -59,33 +59,15 @@ void MeasureMainScreenEntries::refeshTheThinData()
     using namespace plan_tab;
     if (!m_host)
         return;
-    Unity::addLoadingView(m_host, QStringLiteral("加载中，请稍候..."));
-    Session* app = Session::instance();
-    const RequestManager::Parameters parameters{{QStringLiteral("userid"), app->currentID()},
-                                                {QStringLiteral("ut"), app->token()}};
     QPointer<MeasureMainScreenEntries> self(this);
-    auto hold = m_host->keepAlive();
-    RequestManager::GET(
-        NetworkURLManager::getBodyThinPlayDataURL().toString(), parameters,
-        [self, hold](RequestTask*, const QJsonObject& answer) {
+    ScreenRequest::get(
+        m_host, NetworkURLManager::getBodyThinPlayDataURL().toString(),
+        {{QStringLiteral("userid"), Session::instance()->currentID()}},
+        [self](const QJsonObject& answer) {
             if (!self || !self->m_host)
                 return;
-            AllControlViewController* host = self->m_host;
-            Unity::removeLoadingView(host);
-            if (QWidget* placeholder = ViewTags::viewWithTag(host->getBodyThinPlanMainV(), NoNetworkView::kTag)) {
-                placeholder->hide();
-                placeholder->deleteLater();
-                ViewTags::setTag(placeholder, 0);
-            }
-            const int status = ReplyEnvelope::status(answer);
-            if (Unity::reLoginIfExpired(answer, self.data(), [](auto* s) { s->refeshTheThinData(); }, hold))
-                return;
-            if (status != ReplyEnvelope::kSuccess) {
-                Unity::showTheErrorAlertWhenServerError(answer);
-                return;
-            }
             const QJsonObject data = answer.value(QStringLiteral("data")).toObject();
-            MainScreenPlanPage* planPage = host->getPlanPage();
+            MainScreenPlanPage* planPage = self->m_host->getPlanPage();
             if (data.contains(QStringLiteral("errorcode"))) {
                 if (planPage)
                     planPage->setEnergyTexts(QStringLiteral("饮食摄入----kcal/day"),
@@ -103,17 +85,34 @@ void MeasureMainScreenEntries::refeshTheThinData()
             if (planPage)
                 planPage->refreshTheBodyThinPlanView(data.value(QStringLiteral("shapingweight")).toObject());
         },
-        [self, hold](RequestTask*, const RequestError&) {
-            if (!self || !self->m_host)
-                return;
-            AllControlViewController* host = self->m_host;
-            Unity::removeLoadingView(host);
-            if (host->getIsShowThinDataFaild()) {
-                Unity::showTheErrorWhenNetworkConnetFailed();
-                host->setIsShowThinDataFaild(false);
-            }
-            host->showNoNetWorkViewSuperView(host->getBodyThinPlanMainV());
-        });
+        {.loading = QStringLiteral("加载中，请稍候..."),
+         .token = true,
+         .again = [this] { refeshTheThinData(); },
+         .waiting = this,
+         // The failure's alert shows only the first time.
+         .networkAlert = false,
+         .failed =
+             [self](const RequestError&) {
+                 if (!self || !self->m_host)
+                     return;
+                 AllControlViewController* host = self->m_host;
+                 if (host->getIsShowThinDataFaild()) {
+                     Unity::showTheErrorWhenNetworkConnetFailed();
+                     host->setIsShowThinDataFaild(false);
+                 }
+                 host->showNoNetWorkViewSuperView(host->getBodyThinPlanMainV());
+             },
+         // Any answer at all takes the no-network placeholder away, whatever its status.
+         .arrived =
+             [self](const QJsonObject* answer, const RequestError*) {
+                 if (!answer || !self || !self->m_host)
+                     return;
+                 if (QWidget* placeholder = ViewTags::viewWithTag(self->m_host->getBodyThinPlanMainV(), NoNetworkView::kTag)) {
+                     placeholder->hide();
+                     placeholder->deleteLater();
+                     ViewTags::setTag(placeholder, 0);
+                 }
+             }});
 }
 
 void MeasureMainScreenEntries::setWeightReduceObjcet()
@@ -130,29 +129,22 @@ void MeasureMainScreenEntries::fetchTheProfileThenOpenTheEditor(void (MeasureMai
 {
     if (!m_host)
         return;
-    Unity::addLoadingView(m_host, QStringLiteral("加载中，请稍候..."));
-    Session* app = Session::instance();
-    const RequestManager::Parameters parameters{{QStringLiteral("Id"), app->currentID()},
-                                                {QStringLiteral("ut"), app->token()}};
     QPointer<MeasureMainScreenEntries> self(this);
-    auto hold = m_host->keepAlive();
-    RequestManager::GET(
-        NetworkURLManager::getUserInfoURL().toString(), parameters,
-        [self, hold, retry, markHome](RequestTask*, const QJsonObject& answer) {
+    ScreenRequest::get(
+        m_host, NetworkURLManager::getUserInfoURL().toString(), {{QStringLiteral("Id"), Session::instance()->currentID()}},
+        [self, retry, markHome](const QJsonObject& answer) {
             if (!self || !self->m_host)
                 return;
-            Unity::removeLoadingView(self->m_host);
-            Session* app = Session::instance();
             if (ReplyEnvelope::error(answer) == 1002) {
                 if (AllControlViewController* main = AppScreens::mainScreenAs<AllControlViewController>())
-                    main->cleanTheCancelAccount(app->currentID());
+                    main->cleanTheCancelAccount(Session::instance()->currentID());
                 return;
             }
-            const int status = ReplyEnvelope::status(answer);
-            if (Unity::reLoginIfExpired(answer, self.data(), [retry](auto* s) { (s->*retry)(); }, hold))
+            // A cancelled account is told before an expired session.
+            if (Unity::reLoginIfExpired(answer, self.data(), [retry](auto* s) { (s->*retry)(); }, self->m_host->keepAlive()))
                 return;
-            // A profile only replaces the stored one when it is one.
-            if (status == ReplyEnvelope::kSuccess) {
+            // A profile only replaces the stored one when it is one; the editor opens all the same.
+            if (ReplyEnvelope::status(answer) == ReplyEnvelope::kSuccess) {
                 const QJsonValue data = answer.value(QStringLiteral("data"));
                 if (data.isObject()) {
                     UserInfoDetailModel model;
@@ -162,12 +154,17 @@ void MeasureMainScreenEntries::fetchTheProfileThenOpenTheEditor(void (MeasureMai
             }
             self->openTheWeightEditor(markHome);
         },
-        [self, hold](RequestTask*, const RequestError&) {
-            if (!self || !self->m_host)
-                return;
-            Unity::removeLoadingView(self->m_host);
-            Unity::showTheErrorWhenNetworkConnetFailed();
-        });
+        {.loading = QStringLiteral("加载中，请稍候..."),
+         .token = true,
+         .reLogin = false,
+         .refusal = ScreenRequest::Refusal::Caller,
+         // The network alert only while the entries are there.
+         .networkAlert = false,
+         .failed =
+             [self](const RequestError&) {
+                 if (self && self->m_host)
+                     Unity::showTheErrorWhenNetworkConnetFailed();
+             }});
 }
 
 void MeasureMainScreenEntries::openTheWeightEditor(bool markHome)
