@@ -5,12 +5,12 @@
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
-#include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/Bluetooth/ScaleLinkAccess.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
 #include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/LoadingFrameView.h"
+#include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
 
 namespace {
@@ -47,24 +47,27 @@ void MeasureMainScreenEntries::refreshTheBodyAssessmentView()
                                     profile ? profile->user_headImage() : QString());
     }
     Unity::removeLoadingView(host);
-    Unity::addLoadingView(host, QStringLiteral("正在请求，请稍候..."));
-
     QPointer<MeasureMainScreenEntries> self(this);
-    auto hold = host->keepAlive();
-    RequestManager::GET(
-        BackendPath::urlString(BackendPath::MeasureRecord_GetLastByUserId), {{QStringLiteral("userid"), userId}},
-        [self, hold, userId](RequestTask*, const QJsonObject& answer) {
+    ScreenRequest::get(
+        host, BackendPath::urlString(BackendPath::MeasureRecord_GetLastByUserId), {{QStringLiteral("userid"), userId}},
+        [self, userId](const QJsonObject& answer) {
             if (self && self->m_host)
                 self->answerTheAssessmentRefresh(userId, answer);
         },
-        [self, hold](RequestTask*, const RequestError&) {
-            if (!self || !self->m_host)
-                return;
-            Unity::removeLoadingView(self->m_host);
-            Unity::showTheErrorWhenNetworkConnetFailed();
-            self->bindTheClientIdOnce();
-            self->refreshLocalData();
-        });
+        {.loading = QStringLiteral("正在请求，请稍候..."),
+         .again = [this] { refreshTheBodyAssessmentView(); },
+         .waiting = this,
+         .refusal = ScreenRequest::Refusal::Caller,
+         // The network alert only while the entries are there.
+         .networkAlert = false,
+         .failed =
+             [self](const RequestError&) {
+                 if (!self || !self->m_host)
+                     return;
+                 Unity::showTheErrorWhenNetworkConnetFailed();
+                 self->bindTheClientIdOnce();
+                 self->refreshLocalData();
+             }});
 }
 
 void MeasureMainScreenEntries::answerTheAssessmentRefresh(const QString& userId, const QJsonObject& answer)
@@ -73,10 +76,7 @@ void MeasureMainScreenEntries::answerTheAssessmentRefresh(const QString& userId,
     AllControlViewController* host = m_host;
     MainScreenAssessmentPage* assessmentPage = host->getAssessmentPage();
     MainScreenHomePage* homePage = host->getHomePage();
-    Unity::removeLoadingView(host);
     const int status = ReplyEnvelope::status(answer);
-    if (Unity::reLoginIfExpired(answer, this, [](auto* s) { s->refreshTheBodyAssessmentView(); }, host->keepAlive()))
-        return;
     CoreDataManager* store = CoreDataManager::manager();
     if (status == ReplyEnvelope::kSuccess) {
         const QJsonValue data = answer.value(QStringLiteral("data"));
