@@ -4,7 +4,6 @@
 #include "Measure/MeasuringOverlay.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
-#include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/Bluetooth/BLEModel.h"
 #include "PublicClasses/Bluetooth/BluetoothManager.h"
 #include "PublicClasses/Constants/PublicConstants.h"
@@ -12,6 +11,7 @@
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
+#include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/AlertView.h"
 #include "platform/Animation.h"
@@ -164,7 +164,6 @@ void MeasuringRoad::weigh(const ScaleMeasurement& measurement)
         return;
     }
 
-    Unity::addLoadingView(screen, measuring_road::kUploadingTitle);
     if (measuring_road::isMissingUser(userId)) {
         Unity::showSystemAlertWithMessage(QStringLiteral("程序数据异常！请退出程序再试！"), screen);
         Unity::removeLoadingView(screen);
@@ -176,7 +175,7 @@ void MeasuringRoad::weigh(const ScaleMeasurement& measurement)
 void MeasuringRoad::upload(const ScaleMeasurement& measurement)
 {
     ViewController* screen = m_policy->weighingScreen();
-    RequestManager::Parameters parameters = m_policy->uploadParameters();
+    ScreenRequest::Parameters parameters = m_policy->uploadParameters();
     parameters.insert(QStringLiteral("Weight"), measurement.weightText());
     const QStringList first = measurement.impedanceTexts(0);
     const QStringList second = measurement.impedanceTexts(1);
@@ -185,18 +184,34 @@ void MeasuringRoad::upload(const ScaleMeasurement& measurement)
         parameters.insert(QStringLiteral("R2%1").arg(i), second.at(i));
     }
     QPointer<MeasuringRoad> self(this);
-    auto hold = screen->keepAlive();
-    RequestManager::POST(
-        m_policy->uploadPath(), parameters,
-        [self, hold](RequestTask*, const QJsonObject& answer) {
+    // The policy lives as long as the weighing screen, and its status is read only while that is there.
+    WeighingPolicy* policy = m_policy;
+    ScreenRequest::post(
+        screen, m_policy->uploadPath(), parameters,
+        [self](const QJsonObject& answer) {
             if (self)
                 self->uploadAnswered(answer);
         },
-        [self, hold](RequestTask*, const RequestError& error) {
-            qCWarning(lcBackend).noquote() << "measurement upload failed:" << error.description;
-            if (self)
-                self->uploadFailed();
-        });
+        {.loading = measuring_road::kUploadingTitle,
+         .again =
+             [self] {
+                 if (self && self->m_measurement)
+                     self->weigh(*self->m_measurement);
+             },
+         .refusal = ScreenRequest::Refusal::Caller,
+         .status = [policy](const QJsonObject& answer) { return policy->statusOf(answer); },
+         // The network alert only while the road is there.
+         .networkAlert = false,
+         .failed =
+             [self](const RequestError&) {
+                 if (self)
+                     self->uploadFailed();
+             },
+         .arrived =
+             [](const QJsonObject*, const RequestError* error) {
+                 if (error)
+                     qCWarning(lcBackend).noquote() << "measurement upload failed:" << error->description;
+             }});
 }
 
 void MeasuringRoad::uploadAnswered(const QJsonObject& answer)
@@ -204,7 +219,6 @@ void MeasuringRoad::uploadAnswered(const QJsonObject& answer)
     ViewController* screen = m_policy->weighingScreen();
     if (!screen)
         return;
-    Unity::removeLoadingView(screen);
     const int status = m_policy->statusOf(answer);
     if (status == 0) {
         m_policy->playPrompt(measuring_road::kEndPrompt);
@@ -218,18 +232,6 @@ void MeasuringRoad::uploadAnswered(const QJsonObject& answer)
         m_policy->showTheResult(record, *data);
         return;
     }
-    if (status == 3) {
-        QPointer<MeasuringRoad> self(this);
-        Unity::reLoginThenRepeat(
-            screen,
-            [self] {
-                if (self && self->m_measurement)
-                    self->weigh(*self->m_measurement);
-            },
-            screen->keepAlive());
-        return;
-    }
-
     const int error = ReplyEnvelope::numericError(answer);
     const std::optional<QJsonObject> abnormal = ReplyEnvelope::objectMember(answer, QStringLiteral("error_message"));
     if (error == kAbnormalResult && abnormal) {
@@ -253,10 +255,8 @@ void MeasuringRoad::uploadAnswered(const QJsonObject& answer)
 
 void MeasuringRoad::uploadFailed()
 {
-    ViewController* screen = m_policy->weighingScreen();
-    if (!screen)
+    if (!m_policy->weighingScreen())
         return;
-    Unity::removeLoadingView(screen);
     Unity::showTheErrorWhenNetworkConnetFailed();
     if (m_policy->failureSendsTheNullResult()) {
         closingSteps();
@@ -577,32 +577,20 @@ void MeasuringRoad::postRecordStatus(ViewController* screen, const QString& reco
 {
     if (!screen)
         return;
-    Unity::addLoadingView(screen, measuring_road::kSubmittingTitle);
-    const RequestManager::Parameters parameters{{QStringLiteral("recordId"), recordId},
-                                                {QStringLiteral("isValid"), QStringLiteral("1")},
-                                                {QStringLiteral("isMenstruation"), isMenstruation}};
     QPointer<ViewController> host(screen);
-    auto hold = screen->keepAlive();
-    RequestManager::POST(
-        NetworkURLManager::getUpdateTestingRecordTypeURL().toString(), parameters,
-        [host, hold, kept = std::move(kept), repeat = std::move(repeat)](RequestTask*, const QJsonObject& answer) {
-            if (!host)
-                return;
-            Unity::removeLoadingView(host);
-            const int status = measuring_road::statusOf(answer);
-            if (status == 0) {
-                Unity::showSystemAlertWithMessage(measuring_road::kSubmittedMessage, host);
-                kept(answer);
-            } else if (status == 3) {
-                Unity::reLoginThenRepeat(host.data(), repeat, host->keepAlive());
-            } else {
-                Unity::showTheErrorAlertWhenServerError(answer);
-            }
+    ScreenRequest::post(
+        screen, NetworkURLManager::getUpdateTestingRecordTypeURL().toString(),
+        {{QStringLiteral("recordId"), recordId},
+         {QStringLiteral("isValid"), QStringLiteral("1")},
+         {QStringLiteral("isMenstruation"), isMenstruation}},
+        [host, kept = std::move(kept)](const QJsonObject& answer) {
+            Unity::showSystemAlertWithMessage(measuring_road::kSubmittedMessage, host);
+            kept(answer);
         },
-        [host, hold](RequestTask*, const RequestError&) {
-            if (!host)
-                return;
-            Unity::removeLoadingView(host);
-            Unity::showTheErrorWhenNetworkConnetFailed();
-        });
+        {.loading = measuring_road::kSubmittingTitle,
+         .again = std::move(repeat),
+         .status = measuring_road::statusOf,
+         // The network alert only while the screen is there.
+         .networkAlert = false,
+         .failed = [](const RequestError&) { Unity::showTheErrorWhenNetworkConnetFailed(); }});
 }
