@@ -3,6 +3,7 @@
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Widgets/ViewHelpers.h"
 #include "platform/ImageView.h"
+#include "platform/ViewTags.h"
 
 #include <QLabel>
 
@@ -37,20 +38,21 @@ void AssessmentPage::showNoResult()
         m_view->refreshTheDataInit();
 }
 
-void AssessmentPage::goToTheDetailUserViewController(QObject* sender)
+void AssessmentPage::goToTheDetailUserViewController(QObject*)
 {
-    if (m_host)
-        m_host->goToTheDetailUserViewController(sender);
+    if (auto* entries = m_host ? m_host->accountEntries() : nullptr)
+        entries->getTwoItemsUserTestData(false);
 }
 
+// The item tiles carry the tags 800 to 811 in the item order.
 void AssessmentPage::itemsViewsClicked(QWidget* sender)
 {
-    if (m_host)
-        m_host->itemsViewsClicked(sender);
+    if (auto* entries = m_host ? m_host->measureEntries() : nullptr)
+        entries->openTheIndexChart(int(ViewTags::tag(sender) - 800 + 1));
 }
 
-void AssessmentPage::gotoTheTestChart(QObject* sender)
+void AssessmentPage::gotoTheTestChart(QObject*)
 {
-    if (m_host)
-        m_host->gotoTheTestChart(sender);
+    if (auto* entries = m_host ? m_host->measureEntries() : nullptr)
+        entries->gotoTheMoreMeasureHistory();
 }

@@ -187,52 +187,53 @@ void HomeMainPage::refreshTheViewInit()
 
 // --- The home view's actions ----------------------------------------------------------
 
-void HomeMainPage::addUser(QObject* sender)
+void HomeMainPage::addUser(QObject*)
 {
-    if (m_host)
-        m_host->addUser(sender);
+    if (auto* entries = m_host ? m_host->socialEntries() : nullptr)
+        entries->presentPrintAndShareView();
 }
 
-void HomeMainPage::setFinalWeightNew(QObject* sender)
+void HomeMainPage::setFinalWeightNew(QObject*)
 {
-    if (m_host)
-        m_host->setFinalWeightNew(sender);
+    if (auto* entries = m_host ? m_host->measureEntries() : nullptr)
+        entries->setFinalWeightNew();
 }
 
-void HomeMainPage::firstViewTap(QObject* sender)
+void HomeMainPage::openTheIndexChart(int index)
 {
-    if (m_host)
-        m_host->firstViewTap(sender);
+    if (auto* entries = m_host ? m_host->measureEntries() : nullptr)
+        entries->openTheIndexChart(index);
 }
 
-void HomeMainPage::secondViewTap(QObject* sender)
+void HomeMainPage::firstViewTap(QObject*)
 {
-    if (m_host)
-        m_host->secondViewTap(sender);
+    openTheIndexChart(3);
 }
 
-void HomeMainPage::thirdViewTap(QObject* sender)
+void HomeMainPage::secondViewTap(QObject*)
 {
-    if (m_host)
-        m_host->thirdViewTap(sender);
+    openTheIndexChart(9);
 }
 
-void HomeMainPage::fourViewTap(QObject* sender)
+void HomeMainPage::thirdViewTap(QObject*)
 {
-    if (m_host)
-        m_host->fourViewTap(sender);
+    openTheIndexChart(11);
 }
 
-void HomeMainPage::headImageViewTap(QObject* sender)
+void HomeMainPage::fourViewTap(QObject*)
 {
-    if (m_host)
-        m_host->headImageViewTap(sender);
+    openTheIndexChart(12);
 }
 
-void HomeMainPage::gotoTheHistoryWeight(QObject* sender)
+void HomeMainPage::headImageViewTap(QObject*)
 {
-    if (m_host)
-        m_host->gotoTheHistoryWeight(sender);
+    if (auto* entries = m_host ? m_host->accountEntries() : nullptr)
+        entries->getTwoItemsUserTestData(false);
+}
+
+void HomeMainPage::gotoTheHistoryWeight(QObject*)
+{
+    openTheIndexChart(1);
 }
 
 void HomeMainPage::scrollViewEndScrolling(QObject* sender)
@@ -241,10 +242,10 @@ void HomeMainPage::scrollViewEndScrolling(QObject* sender)
         m_host->scrollViewEndScrolling(sender);
 }
 
-void HomeMainPage::gotoTheAddNewWaistLinesData(QObject* sender)
+void HomeMainPage::gotoTheAddNewWaistLinesData(QObject*)
 {
-    if (m_host)
-        m_host->gotoTheAddNewWaistLinesData(sender);
+    if (auto* entries = m_host ? m_host->coachEntries() : nullptr)
+        entries->gotoTheAddNewWaistLinesData();
 }
 
 void HomeMainPage::bleBeginConnecting(QObject* sender)

@@ -71,6 +71,8 @@ public:
     PlaySoundHelper* soundHelper() const { return m_soundHelper.data(); }
 
 private:
+    // The history chart of item `index` (1..12) for the viewed person.
+    void openTheIndexChart(int index);
 
     QPointer<AllControlViewController> m_host;
     QPointer<HomeMainView> m_view;

@@ -62,10 +62,10 @@ void ShapingPlanPage::refreshTheBodyThinPlanView(const QJsonObject& shapingWeigh
     bar->raise();
 }
 
-void ShapingPlanPage::setWeightReduceObjcet(QObject* sender)
+void ShapingPlanPage::setWeightReduceObjcet(QObject*)
 {
-    if (m_host)
-        m_host->setWeightReduceObjcet(sender);
+    if (auto* entries = m_host ? m_host->measureEntries() : nullptr)
+        entries->setWeightReduceObjcet();
 }
 
 QWidget* ShapingPlanPage::setObjWeightBtn() const

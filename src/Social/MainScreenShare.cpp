@@ -41,7 +41,8 @@ void SocialMainScreenEntries::presentPrintAndShareView()
         return;
     const auto profile = CoreDataManager::manager()->queryUserDetailModel(Session::instance()->currentID());
     if (main_share::isShown(m_host->getBodyThinPlanBgView()) && !main_share::hasAGoal(profile)) {
-        m_host->openTheWeightEditor(false);
+        if (auto* measure = m_host->measureEntries())
+            measure->openTheWeightEditor(false);
         Unity::showSystemAlertWithMessage(QStringLiteral("请先设置您的塑形目标！"), m_host);
         return;
     }

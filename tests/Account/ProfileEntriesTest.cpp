@@ -1,6 +1,8 @@
 #include "ProfileFixture.h"
 #include "PublicClasses/State/Session.h"
 
+#include <functional>
+
 
 namespace {
 
@@ -33,6 +35,8 @@ protected:
         });
         Session::instance()->setCurrentID(QString::fromLatin1(kMember));
     }
+    // What the home page's head image and the assessment page's user strip open.
+    void openTheViewedProfile() { mainScreen()->accountEntries()->getTwoItemsUserTestData(false); }
     UserInfoDetailViewController* waitForPage()
     {
         waitFor([this] { return qobject_cast<UserInfoDetailViewController*>(top()) != nullptr; });
@@ -45,14 +49,14 @@ TEST_F(ProfileEntries, eachEntryOpensThePageOfItsUser)
 {
     struct Case {
         const char* entry;
-        void (AllControlViewController::*open)(QObject*);
+        std::function<void()> open;
         const char* user;
         bool editable;
     };
     const Case cases[] = {
-        {"settings row", &AllControlViewController::changeTheUserInfo, kSelf, true},
-        {"head image", &AllControlViewController::headImageViewTap, kMember, false},
-        {"assessment strip", &AllControlViewController::goToTheDetailUserViewController, kMember, false},
+        {"settings row", [this] { mainScreen()->changeTheUserInfo(nullptr); }, kSelf, true},
+        {"head image", [this] { openTheViewedProfile(); }, kMember, false},
+        {"assessment strip", [this] { openTheViewedProfile(); }, kMember, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
@@ -60,7 +64,7 @@ TEST_F(ProfileEntries, eachEntryOpensThePageOfItsUser)
         // The main screen shows the account again when it comes back.
         Session::instance()->setCurrentID(QString::fromLatin1(kMember));
         mainScreen()->setNeedRefreshTheHomeView(0);
-        (mainScreen()->*c.open)(nullptr);
+        c.open();
         UserInfoDetailViewController* page = waitForPage();
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->userID(), QString::fromLatin1(c.user));
@@ -94,7 +98,7 @@ TEST_F(ProfileEntries, aFailedOwnChainLeavesNoFlagForTheNextPage)
     backend().on(kRecordsPath, StubReply::json(listAnswer(QJsonArray())));
     backend().on(kGirthsPath, StubReply::json(listAnswer(QJsonArray())));
     backend().on(kUserPath, StubReply::envelope(0, user(QString::fromLatin1(kMember), QStringLiteral("李四"))));
-    mainScreen()->goToTheDetailUserViewController(nullptr);
+    openTheViewedProfile();
     UserInfoDetailViewController* page = waitForPage();
     ASSERT_NE(page, nullptr);
     EXPECT_FALSE(page->isSelfChangeInfo());
@@ -109,7 +113,7 @@ TEST_F(ProfileEntries, aGoneMemberIsNamedByItsIdWhenThePhoneKeepsNoName)
     backend().clearScripts();
     backend().on(kRecordsPath, StubReply::json(listAnswer(QJsonArray())));
     backend().on(kUserPath, StubReply::json(QJsonObject{{QStringLiteral("status"), 1}, {QStringLiteral("error"), 1002}}));
-    mainScreen()->headImageViewTap(nullptr);
+    openTheViewedProfile();
     ASSERT_TRUE(waitFor([] { return !alertMessages().isEmpty(); }));
     EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("账户：4096 已经注销！")});
     EXPECT_FALSE(Session::instance()->selectedUserIdArr().contains(gone));

@@ -150,7 +150,7 @@ TEST_F(ClientList, aThousandAndOneClientsTheLastTickedAndTicksAgain)
         users.append(UserInfoDetailModel());
         users.last().parseDataFromDataDict(record.toObject());
     }
-    mainScreen()->openTheClientList(users);
+    mainScreen()->coachEntries()->openTheClientList(users);
     advance(600);
     auto* list = qobject_cast<UserAccountManageViewController*>(top());
     ASSERT_NE(list, nullptr);

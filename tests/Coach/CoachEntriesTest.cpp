@@ -28,7 +28,7 @@ TEST_F(CoachEntries, aCoachGoesStraightToTheWorkspaceFromBothEntriesAndOnlyTheHo
     EXPECT_EQ(mainScreen()->getNeedRefreshTheHomeView(), 0);
     navigation()->popToRootViewControllerAnimated(false);
 
-    mainScreen()->gotoTheAddNewWaistLinesData(nullptr);
+    QTest::mouseClick(child<QPushButton>(mainScreen()->getHomeMainV(), QStringLiteral("addWaistLinesBtn")), Qt::LeftButton);
     advance(600);
     EXPECT_STREQ(top()->metaObject()->className(), "CoashManageViewController");
     EXPECT_EQ(mainScreen()->getNeedRefreshTheHomeView(), 1);
@@ -38,7 +38,7 @@ TEST_F(CoachEntries, aCoachGoesStraightToTheWorkspaceFromBothEntriesAndOnlyTheHo
 TEST_F(CoachEntries, anAccountThatIsNoCoachIsAskedForItsCoachOnlyFromTheSettingsRow)
 {
     launchAs(false);
-    mainScreen()->gotoTheAddNewWaistLinesData(nullptr);
+    QTest::mouseClick(child<QPushButton>(mainScreen()->getHomeMainV(), QStringLiteral("addWaistLinesBtn")), Qt::LeftButton);
     advance(600);
     EXPECT_STREQ(top()->metaObject()->className(), "TarveloUserLoginViewController");
     EXPECT_EQ(titleOf(top()), QStringLiteral("登录"));
@@ -123,7 +123,7 @@ class Verification : public CoachLaunch {
 protected:
     TarveloUserLoginViewController* openVerification()
     {
-        mainScreen()->gotoTheAddNewWaistLinesData(nullptr);
+        QTest::mouseClick(child<QPushButton>(mainScreen()->getHomeMainV(), QStringLiteral("addWaistLinesBtn")), Qt::LeftButton);
         advance(600);
         return qobject_cast<TarveloUserLoginViewController*>(top());
     }

@@ -108,9 +108,9 @@ TEST_F(WeightGoalEditor, theOpenersFetchTheProfileFirstAndHandleEachAnswer)
             // Back on the main screen after the tile's editor, the assessment refreshes.
             backend().on(QStringLiteral("/MeasureRecord/GetLastByUserId"), StubReply::envelope(0));
             if (fromTile)
-                mainScreen()->setFinalWeightNew(nullptr);
+                mainScreen()->measureEntries()->setFinalWeightNew();
             else
-                mainScreen()->setWeightReduceObjcet(nullptr);
+                mainScreen()->measureEntries()->setWeightReduceObjcet();
             ASSERT_TRUE(QTest::qWaitFor([&] { return topScreen() != mainScreen() || !alertMessages().isEmpty(); }, 10000));
             waitForAnswer();
             const auto asked = backend().requestsTo(profilePath());

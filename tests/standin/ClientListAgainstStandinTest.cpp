@@ -36,7 +36,7 @@ TEST_F(ClientListAgainstStandin, theAdvisorsSixClientsAreListedAfterTheVerificat
     dismissAlerts();
 
     // The home page's coach entry: the verification, for an account that is no coach.
-    mainScreen()->gotoTheAddNewWaistLinesData(nullptr);
+    QTest::mouseClick(child<QPushButton>(mainScreen()->getHomeMainV(), QStringLiteral("addWaistLinesBtn")), Qt::LeftButton);
     advance(600);
     auto* verification = qobject_cast<TarveloUserLoginViewController*>(top());
     ASSERT_NE(verification, nullptr);

@@ -57,7 +57,7 @@ TEST_F(HistoryChartAgainstStandin, theWeightOnTheHomeTabOpensItsChartWithTheKept
     mainScreen()->navigationController()->popViewControllerAnimated(false);
     advance(500);
 
-    mainScreen()->gotoTheHistoryWeight(nullptr);
+    QTest::mouseClick(child(mainScreen(), QStringLiteral("weightLabel")), Qt::LeftButton);
     auto* chart = qobject_cast<HistoryChartViewController*>(mainScreen()->navigationController()->topViewController());
     ASSERT_NE(chart, nullptr);
     advance(500); // the push

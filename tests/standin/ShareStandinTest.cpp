@@ -148,7 +148,7 @@ protected:
     }
     void shareFromHome(int item)
     {
-        mainScreen()->addUser(nullptr);
+        QTest::mouseClick(child<QPushButton>(mainScreen()->getHomeMainV(), QStringLiteral("addUserBtn")), Qt::LeftButton);
         auto* sheet = dynamic_cast<QWidget*>(ShareFlow::sheetIn(mainScreen()));
         ASSERT_NE(sheet, nullptr);
         QTest::mouseClick(child<QPushButton>(sheet, QStringLiteral("shareItem%1").arg(item)), Qt::LeftButton);

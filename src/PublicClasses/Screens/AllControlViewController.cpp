@@ -141,7 +141,10 @@ QWidget* AllControlViewController::placeBelowBar(QWidget* container, QWidget* co
 void AllControlViewController::addTheShareButton(QWidget* container)
 {
     if (QPushButton* shareBtn = MyCustomNavBar::addShareButton(container))
-        connect(shareBtn, &QPushButton::clicked, this, &AllControlViewController::presentPrintAndShareView);
+        connect(shareBtn, &QPushButton::clicked, this, [this] {
+            if (auto* entries = socialEntries())
+                entries->presentPrintAndShareView();
+        });
 }
 
 QWidget* AllControlViewController::makePageContainer(const QString& title, const QString& name)
@@ -756,33 +759,15 @@ MainScreenSocialEntries* AllControlViewController::socialEntries()
 
 void AllControlViewController::refreshTheBodyAssessmentView() { BODYSCALE_ENTRY(measureEntries, refreshTheBodyAssessmentView()); }
 void AllControlViewController::refeshTheThinData() { BODYSCALE_ENTRY(measureEntries, refeshTheThinData()); }
-void AllControlViewController::gotoTheTestChart(QObject*) { BODYSCALE_ENTRY(measureEntries, gotoTheMoreMeasureHistory()); }
-void AllControlViewController::gotoTheMoreMeasureHistory(QObject*) { BODYSCALE_ENTRY(measureEntries, gotoTheMoreMeasureHistory()); }
-void AllControlViewController::setWeightReduceObjcet(QObject*) { BODYSCALE_ENTRY(measureEntries, setWeightReduceObjcet()); }
-void AllControlViewController::setFinalWeightNew(QObject*) { BODYSCALE_ENTRY(measureEntries, setFinalWeightNew()); }
-void AllControlViewController::openTheWeightEditor(bool markHome) { BODYSCALE_ENTRY(measureEntries, openTheWeightEditor(markHome)); }
-// The assessment tiles carry the tags 800 to 811 in the item order.
-void AllControlViewController::itemsViewsClicked(QWidget* sender) { BODYSCALE_ENTRY(measureEntries, openTheIndexChart(int(ViewTags::tag(sender) - 800 + 1))); }
-void AllControlViewController::firstViewTap(QObject*) { BODYSCALE_ENTRY(measureEntries, openTheIndexChart(3)); }
-void AllControlViewController::secondViewTap(QObject*) { BODYSCALE_ENTRY(measureEntries, openTheIndexChart(9)); }
-void AllControlViewController::thirdViewTap(QObject*) { BODYSCALE_ENTRY(measureEntries, openTheIndexChart(11)); }
-void AllControlViewController::fourViewTap(QObject*) { BODYSCALE_ENTRY(measureEntries, openTheIndexChart(12)); }
-void AllControlViewController::gotoTheHistoryWeight(QObject*) { BODYSCALE_ENTRY(measureEntries, openTheIndexChart(1)); }
 
 void AllControlViewController::changeTheUserInfo(QObject*) { BODYSCALE_ENTRY(accountEntries, changeTheUserInfo()); }
-void AllControlViewController::goToTheDetailUserViewController(QObject*) { BODYSCALE_ENTRY(accountEntries, getTwoItemsUserTestData(false)); }
-void AllControlViewController::headImageViewTap(QObject*) { BODYSCALE_ENTRY(accountEntries, getTwoItemsUserTestData(false)); }
 void AllControlViewController::getFamilyDataUseLoading() { BODYSCALE_ENTRY(accountEntries, getFamilyDataUseLoading()); }
 void AllControlViewController::reloadFamily() { BODYSCALE_ENTRY(accountEntries, reloadFamily()); }
 
 void AllControlViewController::managerTheUser(QObject*) { BODYSCALE_ENTRY(coachEntries, managerTheUser()); }
-void AllControlViewController::gotoTheAddNewWaistLinesData(QObject*) { BODYSCALE_ENTRY(coachEntries, gotoTheAddNewWaistLinesData()); }
-void AllControlViewController::openTheClientList(const QList<UserInfoDetailModel>& users) { BODYSCALE_ENTRY(coachEntries, openTheClientList(users)); }
 
 void AllControlViewController::refreshTheSettingView() { BODYSCALE_ENTRY(socialEntries, refreshTheSettingView()); }
 void AllControlViewController::newRefreshRemindSettingView() { BODYSCALE_ENTRY(socialEntries, newRefreshRemindSettingView()); }
-void AllControlViewController::addUser(QObject*) { BODYSCALE_ENTRY(socialEntries, presentPrintAndShareView()); }
-void AllControlViewController::presentPrintAndShareView() { BODYSCALE_ENTRY(socialEntries, presentPrintAndShareView()); }
 
 void AllControlViewController::weightRemindSwitchBtnClicked(QObject* sender)
 {

@@ -77,27 +77,13 @@ public:
     void reloadContent_NoNetworkView(QObject* sender) override;
     void moveToDetailNetWrok_NoNetworkView(QObject* sender) override;
 
-    // Home page actions (forwarded by its page), answered by the features' entries.
-    void addUser(QObject* sender);
-    void setFinalWeightNew(QObject* sender);
-    void firstViewTap(QObject* sender);
-    void secondViewTap(QObject* sender);
-    void thirdViewTap(QObject* sender);
-    void fourViewTap(QObject* sender);
-    void headImageViewTap(QObject* sender);
-    void gotoTheHistoryWeight(QObject* sender);
+    // Home page actions the screen itself answers; the page takes its other
+    // taps to the features' entries.
     void scrollViewEndScrolling(QObject* sender);
-    void gotoTheAddNewWaistLinesData(QObject* sender);
     // Fades the home view's sub-menu out.
     void gotoTheAddNewWaistLinesDataNewHidden(QObject* sender);
     // REFRESH_HOME_SCROLLVIEW: the home values and pager from the store.
     void refeshTheHomeViewData();
-
-    // Health assessment page (its view's actions, forwarded by its page),
-    // answered by the features' entries.
-    void goToTheDetailUserViewController(QObject* sender);
-    void itemsViewsClicked(QWidget* sender);
-    void gotoTheTestChart(QObject* sender);
 
     // Settings page: its rows' answers (the features' rows go to their entries).
     void logoutTheAccount(QObject* sender) override;
@@ -137,6 +123,12 @@ public:
     void refreshTheScaleHint();
 
     // Accessors.
+    // The features' entries, made on first use; null without their maker.
+    // The pages call them themselves.
+    MainScreenMeasureEntries* measureEntries();
+    MainScreenAccountEntries* accountEntries();
+    MainScreenCoachEntries* coachEntries();
+    MainScreenSocialEntries* socialEntries();
     // The home page; null until the screen is loaded or without a factory.
     MainScreenHomePage* getHomePage() const { return homePage.get(); }
     BluetoothManager* getBluetoothManager() const;
@@ -212,23 +204,15 @@ public:
     // first lighting vibrates and builds the settings page hidden when needed.
     void showRedDot() override;
     void closeRedDot() override;
-    // Sharing and printing the home, assessment and plan pages (the social
-    // entries).
-    void presentPrintAndShareView();
-    // Shaping plan page: the plan's stage bar, and the weight-goal editor
-    // opened after a fresh profile fetch (from the plan page or a home tile).
+    // Shaping plan page: the plan's stage bar.
     void refreshTheBodyThinPlanView(const QJsonObject& shapingWeight);
-    void setWeightReduceObjcet(QObject* sender);
-    void openTheWeightEditor(bool markHome);
     MainScreenPlanPage* getPlanPage() const { return planPage.get(); }
     MainScreenAssessmentPage* getAssessmentPage() const { return assessmentPage.get(); }
     QWidget* getHomeMainV() const { return homeMainV; }
     QWidget* getBodyThinPlanMainV() const { return bodyThinPlanMainV; }
     bool getIsShowThinDataFaild() const { return isShowThinDataFaild; }
     void setIsShowThinDataFaild(bool value) { isShowThinDataFaild = value; }
-    void gotoTheMoreMeasureHistory(QObject* sender);
     void test(const Notification& notification);
-    void openTheClientList(const QList<UserInfoDetailModel>& users);
 
 private:
     // Shows one page container and hides the others.
@@ -246,11 +230,6 @@ private:
     void endTheScaleLoading();
     // The share button at the right end of a page's bar.
     void addTheShareButton(QWidget* container);
-    // The features' entries, made on first use; null without their maker.
-    MainScreenMeasureEntries* measureEntries();
-    MainScreenAccountEntries* accountEntries();
-    MainScreenCoachEntries* coachEntries();
-    MainScreenSocialEntries* socialEntries();
     // The shared first six steps of every end of session.
     void endTheSession();
     void showNewLoginScreen();

@@ -77,27 +77,34 @@ protected:
         return *m_recorder;
     }
 
+    // A tap on the main screen's control of that name.
+    void tapControl(const QString& name)
+    {
+        QWidget* control = child(mainScreen(), name);
+        ASSERT_NE(control, nullptr) << qPrintable(name);
+        QTest::mouseClick(control, Qt::LeftButton);
+    }
+
     std::shared_ptr<RecordingHistory> m_recorder;
     std::optional<ScopedTimeZone> m_zone;
 };
 
 TEST_F(ChartEntries, eachTileOpensItsIndexEndingOnTheDayOfTheLatestStoredResult)
 {
-    AllControlViewController* main = mainScreen();
     const struct {
         const char* what;
-        std::function<void()> tap;
+        const char* control;
         int index;
     } cases[] = {
-        {"first tile", [main] { main->firstViewTap(nullptr); }, 3},
-        {"second tile", [main] { main->secondViewTap(nullptr); }, 9},
-        {"third tile", [main] { main->thirdViewTap(nullptr); }, 11},
-        {"fourth tile", [main] { main->fourViewTap(nullptr); }, 12},
-        {"the weight", [main] { main->gotoTheHistoryWeight(nullptr); }, 1},
+        {"first tile", "firstLabel", 3},
+        {"second tile", "secondView", 9},
+        {"third tile", "thirdLabel", 11},
+        {"fourth tile", "fourView", 12},
+        {"the weight", "weightLabel", 1},
     };
     for (const auto& c : cases) {
         record().inputs.clear();
-        c.tap();
+        tapControl(QLatin1String(c.control));
         ASSERT_EQ(record().inputs.size(), 1) << c.what;
         const IndexChartInput input = record().inputs.first();
         EXPECT_EQ(input.assetSelectType, c.index) << c.what;
@@ -106,12 +113,11 @@ TEST_F(ChartEntries, eachTileOpensItsIndexEndingOnTheDayOfTheLatestStoredResult)
         EXPECT_EQ(input.userID, QStringLiteral("1024")) << c.what;
     }
 
-    // An assessment tile by its tag; a person never weighed here has neither date nor record.
+    // An assessment row; a person never weighed here has neither date nor record.
+    clickTab(1);
     Session::instance()->setCurrentID(QStringLiteral("77"));
-    QWidget tile;
-    ViewTags::setTag(&tile, 809);
     record().inputs.clear();
-    main->itemsViewsClicked(&tile);
+    tapControl(QStringLiteral("indexRow9"));
     ASSERT_EQ(record().inputs.size(), 1);
     EXPECT_EQ(record().inputs.first().assetSelectType, 10);
     EXPECT_FALSE(record().inputs.first().endDate.isValid());
@@ -121,10 +127,9 @@ TEST_F(ChartEntries, eachTileOpensItsIndexEndingOnTheDayOfTheLatestStoredResult)
 
 TEST_F(ChartEntries, theOpenedScreenStartsOnTheRecordsDayWithAnEmptyIdWithoutOne)
 {
+    clickTab(1);
     Session::instance()->setCurrentID(QStringLiteral("77"));
-    QWidget tile;
-    ViewTags::setTag(&tile, 800);
-    mainScreen()->itemsViewsClicked(&tile);
+    tapControl(QStringLiteral("indexRow0"));
     auto* chart = qobject_cast<HistoryChartViewController*>(topScreen());
     ASSERT_NE(chart, nullptr);
     EXPECT_EQ(chart->assetSelectType(), 1);
@@ -138,7 +143,7 @@ TEST_F(ChartEntries, beforeEightOnTheResultsDayTheScreenStartsAtNowOnThatDay)
     // 07:00 in Shanghai is 23:00 GMT of the day before; the end date, 00:00 GMT, is later.
     PlatformClock::instance().setManual(false);
     PlatformClock::instance().setManual(true, QDateTime(QDate(2016, 3, 5), QTime(7, 0)));
-    mainScreen()->gotoTheHistoryWeight(nullptr);
+    tapControl(QStringLiteral("weightLabel"));
     auto* chart = qobject_cast<HistoryChartViewController*>(topScreen());
     ASSERT_NE(chart, nullptr);
     EXPECT_EQ(chart->endDate(), PlatformClock::instance().now());

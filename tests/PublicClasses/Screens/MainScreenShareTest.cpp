@@ -90,7 +90,7 @@ protected:
         waitForAnswer();
         dismissAlerts();
         if (tab == 0) {
-            mainScreen()->addUser(nullptr);
+            QTest::mouseClick(child<QPushButton>(mainScreen()->getHomeMainV(), QStringLiteral("addUserBtn")), Qt::LeftButton);
         } else {
             QWidget* container = tab == 1 ? mainScreen()->getBodyAssessmentBgView() : mainScreen()->getBodyThinPlanBgView();
             QTest::mouseClick(child<QPushButton>(container, QStringLiteral("shareBtn")), Qt::LeftButton);
