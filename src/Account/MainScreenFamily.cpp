@@ -10,6 +10,7 @@
 #include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
+#include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/LogCategories.h"
 #include "platform/TextValue.h"
@@ -53,6 +54,26 @@ QList<UserInfoDetailModel> storeTheMembers(const QJsonObject& answer)
     return members;
 }
 
+// No answer at all is the network's business; anything else is logged.
+void logTheFailure(const RequestError& error)
+{
+    if (error.kind != RequestError::Kind::Transport && error.kind != RequestError::Kind::TimedOut)
+        qCWarning(lcBackend).noquote() << error.description;
+}
+
+// Every status carries the list, which the caller reads; no alert of any
+// kind; status 3 repeats the load once the re-login is done.
+ScreenRequest::Options memberListOptions(QPointer<AccountMainScreenEntries> self, void (AccountMainScreenEntries::*load)())
+{
+    return {.again =
+                [self, load] {
+                    if (self)
+                        (self.data()->*load)();
+                },
+            .refusal = ScreenRequest::Refusal::Caller,
+            .networkAlert = false};
+}
+
 } // namespace family_loads
 } // namespace
 
@@ -61,16 +82,19 @@ void AccountMainScreenEntries::getFamilyDataUseLoading()
     if (!m_host)
         return;
     Unity::removeLoadingView(m_host);
-    Unity::addLoadingView(m_host, QStringLiteral("正在加载家庭组数据，请稍候..."));
     QPointer<AccountMainScreenEntries> self(this);
-    auto hold = m_host->keepAlive();
-    RequestManager::GET(
-        NetworkURLManager::getFamilyMembersListURL().toString(), family_loads::memberListParameters(),
-        [self, hold](RequestTask*, const QJsonObject& answer) {
+    ScreenRequest::Options options = family_loads::memberListOptions(self, &AccountMainScreenEntries::getFamilyDataUseLoading);
+    options.loading = QStringLiteral("正在加载家庭组数据，请稍候...");
+    options.failed = [self](const RequestError& error) {
+        if (!self || !self->m_host)
+            return;
+        family_loads::logTheFailure(error);
+        self->m_host->refreshTheBodyAssessmentView();
+    };
+    ScreenRequest::get(
+        m_host, NetworkURLManager::getFamilyMembersListURL().toString(), family_loads::memberListParameters(),
+        [self](const QJsonObject& answer) {
             if (!self || !self->m_host)
-                return;
-            Unity::removeLoadingView(self->m_host);
-            if (Unity::reLoginIfExpired(answer, self.data(), [](auto* s) { s->getFamilyDataUseLoading(); }, hold))
                 return;
             // Any other status carries the list as well; no message for an error.
             family_loads::storeTheMembers(answer);
@@ -78,14 +102,7 @@ void AccountMainScreenEntries::getFamilyDataUseLoading()
                 homePage->refeshTheScrollViewShow();
             self->m_host->refreshTheBodyAssessmentView();
         },
-        [self, hold](RequestTask*, const RequestError& error) {
-            if (!self || !self->m_host)
-                return;
-            if (error.kind != RequestError::Kind::Transport && error.kind != RequestError::Kind::TimedOut)
-                qCWarning(lcBackend).noquote() << error.description;
-            Unity::removeLoadingView(self->m_host);
-            self->m_host->refreshTheBodyAssessmentView();
-        });
+        std::move(options));
 }
 
 void AccountMainScreenEntries::reloadFamily()
@@ -93,23 +110,23 @@ void AccountMainScreenEntries::reloadFamily()
     if (!m_host)
         return;
     QPointer<AccountMainScreenEntries> self(this);
-    auto hold = m_host->keepAlive();
-    RequestManager::GET(
-        NetworkURLManager::getFamilyMembersListURL().toString(), family_loads::memberListParameters(),
-        [self, hold](RequestTask*, const QJsonObject& answer) {
+    ScreenRequest::Options options = family_loads::memberListOptions(self, &AccountMainScreenEntries::reloadFamily);
+    // Logged even once the screen has gone.
+    options.arrived = [](const QJsonObject*, const RequestError* error) {
+        if (error)
+            family_loads::logTheFailure(*error);
+    };
+    ScreenRequest::get(
+        m_host, NetworkURLManager::getFamilyMembersListURL().toString(), family_loads::memberListParameters(),
+        [self](const QJsonObject& answer) {
             if (!self)
-                return;
-            if (Unity::reLoginIfExpired(answer, self.data(), [](auto* s) { s->reloadFamily(); }, hold))
                 return;
             const QList<UserInfoDetailModel> members = family_loads::storeTheMembers(answer);
             // Only a successful answer may shrink the selection: an error never empties it.
             if (ReplyEnvelope::status(answer) == ReplyEnvelope::kSuccess)
                 self->deleteFamilyUser(members);
         },
-        [](RequestTask*, const RequestError& error) {
-            if (error.kind != RequestError::Kind::Transport && error.kind != RequestError::Kind::TimedOut)
-                qCWarning(lcBackend).noquote() << error.description;
-        });
+        std::move(options));
 }
 
 void AccountMainScreenEntries::deleteFamilyUser(const QList<UserInfoDetailModel>& members)

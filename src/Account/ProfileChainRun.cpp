@@ -3,12 +3,12 @@
 
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
-#include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
 #include "PublicClasses/State/AppScreens.h"
 #include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
+#include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/LogCategories.h"
 #include "platform/ViewController.h"
@@ -49,21 +49,33 @@ public:
     }
 
 private:
-    RequestManager::Parameters pagingParameters() const
+    ScreenRequest::Parameters pagingParameters() const
     {
         return {{QStringLiteral("userid"), m_options.userID},
                 {QStringLiteral("pagesize"), QStringLiteral("10")},
-                {QStringLiteral("currentpage"), QStringLiteral("1")},
-                {QStringLiteral("ut"), Session::instance()->token()}};
+                {QStringLiteral("currentpage"), QStringLiteral("1")}};
+    }
+
+    // The run reads every answer and failure itself, keeps its one loading
+    // view over all three reads, and goes on even once the opener has gone.
+    static ScreenRequest::Options readOptions(std::function<void(const RequestError&)> failed)
+    {
+        return {.token = true,
+                .reLogin = false,
+                .refusal = ScreenRequest::Refusal::Caller,
+                .networkAlert = false,
+                .failed = std::move(failed),
+                .hold = false,
+                .answerWhenGone = true};
     }
 
     void readTheRecords()
     {
         auto self = shared_from_this();
-        RequestManager::GET(
-            NetworkURLManager::getUserTestHistoryListURL().toString(), pagingParameters(),
-            [self](RequestTask*, const QJsonObject& answer) { self->recordsAnswered(answer); },
-            [self](RequestTask*, const RequestError& error) { self->failed(error, false); });
+        ScreenRequest::get(
+            m_opener, NetworkURLManager::getUserTestHistoryListURL().toString(), pagingParameters(),
+            [self](const QJsonObject& answer) { self->recordsAnswered(answer); },
+            readOptions([self](const RequestError& error) { self->failed(error, false); }));
     }
 
     void recordsAnswered(const QJsonObject& answer)
@@ -107,12 +119,10 @@ private:
     void readTheProfile()
     {
         auto self = shared_from_this();
-        const RequestManager::Parameters parameters{{QStringLiteral("Id"), m_options.userID},
-                                                    {QStringLiteral("ut"), Session::instance()->token()}};
-        RequestManager::GET(
-            NetworkURLManager::getUserInfoURL().toString(), parameters,
-            [self](RequestTask*, const QJsonObject& answer) { self->profileAnswered(answer); },
-            [self](RequestTask*, const RequestError& error) { self->failed(error, false); });
+        ScreenRequest::get(
+            m_opener, NetworkURLManager::getUserInfoURL().toString(), {{QStringLiteral("Id"), m_options.userID}},
+            [self](const QJsonObject& answer) { self->profileAnswered(answer); },
+            readOptions([self](const RequestError& error) { self->failed(error, false); }));
     }
 
     void profileAnswered(const QJsonObject& answer)
@@ -154,12 +164,12 @@ private:
     void readTheGirths()
     {
         auto self = shared_from_this();
-        RequestManager::GET(
-            NetworkURLManager::getAllLinesDataURL().toString(), pagingParameters(),
-            [self](RequestTask*, const QJsonObject& answer) { self->girthsAnswered(answer); },
-            [self](RequestTask*, const RequestError& error) {
+        ScreenRequest::get(
+            m_opener, NetworkURLManager::getAllLinesDataURL().toString(), pagingParameters(),
+            [self](const QJsonObject& answer) { self->girthsAnswered(answer); },
+            readOptions([self](const RequestError& error) {
                 self->failed(error, self->m_options.silentGirthTransportFailure);
-            });
+            }));
     }
 
     void girthsAnswered(const QJsonObject& answer)

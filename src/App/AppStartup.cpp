@@ -12,7 +12,6 @@
 #include "History/HistoryFolderScreens.h"
 #include "Measure/MeasureFolderScreens.h"
 #include "Measure/MeasureMainPages.h"
-#include "PublicClasses/Backend/RequestOverlay.h"
 #include "PublicClasses/Bluetooth/BluetoothManager.h"
 #include "PublicClasses/Bluetooth/ScaleLinkDisplay.h"
 #include "PublicClasses/Bluetooth/ScaleLinkSeams.h"
@@ -107,9 +106,6 @@ public:
 
 void AppStartup::wireTheLayers()
 {
-    // A request's loading view is the widgets' one.
-    RequestOverlay::setOperations([](QWidget* view, const QString& title) { Unity::addLoadingView(view, title); },
-                                  [](QWidget* view) { Unity::removeLoadingView(view); });
     // The backend refused the stored credentials: the session ends, and no
     // waiting request's overlay stays over the login screen.
     LoginSession::setRefusalHandler([] {

@@ -7,9 +7,9 @@
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
-#include "PublicClasses/State/NetworkHelper.h"
 #include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
+#include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/LogCategories.h"
 
@@ -42,10 +42,9 @@ void CoachMainScreenEntries::managerTheUser()
         return;
     }
     QPointer<AllControlViewController> self(m_host);
-    NetworkHelper::helper()->GET_Network(
-        BackendPath::urlString(BackendPath::User_GetCustomerCoach),
-        {},
-        [self](RequestTask*, const QJsonObject& answer) {
+    ScreenRequest::get(
+        m_host, BackendPath::urlString(BackendPath::User_GetCustomerCoach), {},
+        [self](const QJsonObject& answer) {
             if (!self)
                 return;
             const QJsonValue data = answer.value(QStringLiteral("data"));
@@ -64,7 +63,7 @@ void CoachMainScreenEntries::managerTheUser()
             ScreenSeams::push(self, screens ? screens->makeUserManagerNewViewController(coach) : nullptr,
                               "UserManagerNewViewController");
         },
-        [](RequestTask*, const RequestError&) {}, kCoachLoading);
+        ScreenRequest::outliving(kCoachLoading));
 }
 
 void CoachMainScreenEntries::gotoTheAddNewWaistLinesData()
@@ -88,30 +87,27 @@ void CoachMainScreenEntries::fetchTheClientList()
     if (!m_host)
         return;
     m_host->setIsGotoTheUserManagerController(0);
-    Unity::addLoadingView(m_host, QStringLiteral("正在加载，请稍候..."));
-    Session* app = Session::instance();
-    const RequestManager::Parameters parameters{{QStringLiteral("userid"), app->currentID()},
-                                                {QStringLiteral("ut"), app->token()}};
+    const RequestManager::Parameters parameters{{QStringLiteral("userid"), Session::instance()->currentID()}};
     QPointer<CoachMainScreenEntries> self(this);
-    auto hold = m_host->keepAlive();
-    RequestManager::GET(
-        NetworkURLManager::getCoachGetAllUsersURL().toString(), parameters,
-        [self, hold](RequestTask*, const QJsonObject& answer) {
+    ScreenRequest::get(
+        m_host, NetworkURLManager::getCoachGetAllUsersURL().toString(), parameters,
+        [self](const QJsonObject& answer) {
             if (!self || !self->m_host)
-                return;
-            if (Unity::reLoginIfExpired(answer, self.data(), [](auto* s) { s->fetchTheClientList(); }, hold))
-                return;
-            Unity::removeLoadingView(self->m_host);
-            if (Unity::networkIsError(answer, self->m_host))
                 return;
             const QList<UserInfoDetailModel> users = CoreDataManager::manager()->addUsersIntoDataSource(answer.value(QStringLiteral("data")));
             self->m_host->setNeedRefreshTheHomeView(1);
             self->openTheClientList(users);
         },
-        [self, hold](RequestTask*, const RequestError&) {
-            if (self && self->m_host)
-                Unity::removeLoadingView(self->m_host);
-        });
+        {.loading = QStringLiteral("正在加载，请稍候..."),
+         .loadingOverReLogin = true,
+         .token = true,
+         .again =
+             [self] {
+                 if (self)
+                     self->fetchTheClientList();
+             },
+         .refusal = ScreenRequest::Refusal::RequestErrorText,
+         .networkAlert = false});
 }
 
 void CoachMainScreenEntries::openTheClientList(const QList<UserInfoDetailModel>& users)

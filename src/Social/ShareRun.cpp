@@ -1,11 +1,11 @@
 #include "Social/ShareRun.h"
 
 #include "PublicClasses/Backend/ReplyEnvelope.h"
-#include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/PrintAndShareMainViewDelegate.h"
 #include "PublicClasses/State/Session.h"
 #include "PublicClasses/State/ShareMessages.h"
+#include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/LogCategories.h"
 #include "platform/NotificationCenter.h"
@@ -74,24 +74,27 @@ namespace ShareRun {
 
 void run(const ShareFlowRequest& request)
 {
-    QPointer<QWidget> over(request.overlayOver);
-    Unity::addLoadingView(over, QStringLiteral("正在加载数据，请稍候..."));
-    const auto done = [request, over](RequestTask*, const QJsonObject& reply) {
-        if (request.logAnswer)
-            request.logAnswer(reply);
-        Unity::removeLoadingView(over);
-        share_run::answer(request, reply);
+    // Every status is the share's own to read; the answer is handled even
+    // once the sheet's screen has gone.
+    ScreenRequest::Options options{
+        .loading = QStringLiteral("正在加载数据，请稍候..."),
+        .reLogin = false,
+        .refusal = ScreenRequest::Refusal::Caller,
+        .arrived =
+            [request](const QJsonObject* reply, const RequestError*) {
+                if (reply && request.logAnswer)
+                    request.logAnswer(*reply);
+                if (!reply && request.onTransportFailure)
+                    request.onTransportFailure();
+            },
+        .hold = false,
+        .answerWhenGone = true,
     };
-    const auto failed = [request, over](RequestTask*, const RequestError&) {
-        if (request.onTransportFailure)
-            request.onTransportFailure();
-        Unity::removeLoadingView(over);
-        Unity::showTheErrorWhenNetworkConnetFailed();
-    };
+    const auto answered = [request](const QJsonObject& reply) { share_run::answer(request, reply); };
     if (request.post)
-        RequestManager::POST(request.url, request.parameters, done, failed);
+        ScreenRequest::post(request.overlayOver, request.url, request.parameters, answered, std::move(options));
     else
-        RequestManager::GET(request.url, request.parameters, done, failed);
+        ScreenRequest::get(request.overlayOver, request.url, request.parameters, answered, std::move(options));
 }
 
 void fillTheShare(const QJsonObject& data)

@@ -7,12 +7,11 @@
 #include <QSet>
 #include <QString>
 #include <QUrl>
+#include <QWidget>
 
 #include <functional>
 
 class QUrlQuery;
-
-class QWidget;
 
 // Stand-ins of the WeChat and Weibo client kits. Nothing leaves the machine:
 // each request the app sends is written as JSON (with its thumbnail, never

@@ -2,14 +2,16 @@
 // and record parsing) against the stand-in backend.
 #include "StandinFixture.h"
 
+#include "support/RequestWatch.h"
+
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Records/UserBodyTestInfoModel.h"
 #include "PublicClasses/Records/UserInfoDetailModel.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/State/AppScreens.h"
-#include "PublicClasses/State/NetworkHelper.h"
 #include "PublicClasses/State/Session.h"
+#include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/Keychain.h"
 #include "platform/PlatformClock.h"
@@ -63,25 +65,24 @@ protected:
         AppScreens::setMainScreen(m_main.get());
     }
 
-    // The latest record through NetworkHelper, which handles status 3 with
-    // the silent re-login; false when the caller heard nothing in time.
+    // The latest record through a request that outlives its screen, which
+    // handles status 3 with the silent re-login; false when the caller heard
+    // nothing in time.
     bool fetchLastRecordThroughTheHelper(QJsonObject* answer)
     {
         bool heard = false;
-        std::weak_ptr<NetworkHelper> helper;
-        {
-            auto made = NetworkHelper::helper();
-            helper = made;
-            made->GET_Network(
-                backend().baseURL() + QStringLiteral("/MeasureRecord/GetLastByUserId"),
-                {{QStringLiteral("userid"), QString::number(demoId())}},
-                [&](RequestTask*, const QJsonObject& json) {
-                    *answer = json;
-                    heard = true;
-                },
-                [&](RequestTask*, const RequestError&) { heard = true; }, QStringLiteral("正在加载，请稍候..."));
-        }
-        EXPECT_TRUE(QTest::qWaitFor([&] { return helper.expired(); }, kAnswerWaitMs));
+        RequestWatch watch;
+        ScreenRequest::Options options = ScreenRequest::outliving(QStringLiteral("正在加载，请稍候..."));
+        options.failed = [&heard, held = watch.token()](const RequestError&) { heard = true; };
+        ScreenRequest::get(
+            m_main.get(), backend().baseURL() + QStringLiteral("/MeasureRecord/GetLastByUserId"),
+            {{QStringLiteral("userid"), QString::number(demoId())}},
+            [&heard, answer, held = watch.token()](const QJsonObject& json) {
+                *answer = json;
+                heard = true;
+            },
+            std::move(options));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return watch.released(); }, kAnswerWaitMs));
         return heard;
     }
 

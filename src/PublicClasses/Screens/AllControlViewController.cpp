@@ -13,6 +13,7 @@
 #include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/MyCustomNavBar.h"
+#include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/Animation.h"
@@ -431,35 +432,11 @@ void AllControlViewController::alertView(AlertView* alertView, int clickedButton
 
 void AllControlViewController::logoutThroughServer()
 {
-    Unity::addLoadingView(this, QStringLiteral("正在退出，请稍候..."));
-    QPointer<AllControlViewController> self(this);
-    auto hold = keepAlive();
-    RequestManager::POST(
-        BackendPath::urlString(BackendPath::User_Logout), {},
-        [self, hold](RequestTask*, const QJsonObject& answer) {
-            if (!self)
-                return;
-            Unity::removeLoadingView(self);
-            const int status = ReplyEnvelope::status(answer);
-            if (status == ReplyEnvelope::kSuccess) {
-                self->backToLogin();
-            } else if (status == ReplyEnvelope::kTokenExpired) {
-                Unity::reLoginThenRepeat(
-                    self.data(), [self] {
-                        if (self)
-                            self->logoutThroughServer();
-                    },
-                    hold);
-            } else {
-                Unity::networkIsError(answer, self);
-            }
-        },
-        [self, hold](RequestTask*, const RequestError&) {
-            if (!self)
-                return;
-            Unity::removeLoadingView(self);
-            Unity::showTheErrorWhenNetworkConnetFailed();
-        });
+    ScreenRequest::post(this, BackendPath::urlString(BackendPath::User_Logout), {},
+                        [this](const QJsonObject&) { backToLogin(); },
+                        {.loading = QStringLiteral("正在退出，请稍候..."),
+                         .again = [this] { logoutThroughServer(); },
+                         .refusal = ScreenRequest::Refusal::RequestErrorText});
 }
 
 void AllControlViewController::endTheSession()

@@ -2,8 +2,8 @@
 
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
-#include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/State/CustomerHotline.h"
+#include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/ImageView.h"
 #include "platform/LayoutLoader.h"
@@ -11,7 +11,6 @@
 #include "platform/ViewStyle.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -258,22 +257,20 @@ SetingMainView::SetingMainView(QWidget* parent, bool isFamilyMember)
 
 void SetingMainView::getPhoneNumber()
 {
-    QPointer<SetingMainView> self(this);
-    RequestManager::GET(
-        BackendPath::urlString(BackendPath::System_GetVersion), {},
-        [self](RequestTask*, const QJsonObject& answer) {
-            if (!self)
-                return;
+    // Whatever goes wrong, the default number shows, without a word.
+    ScreenRequest::get(
+        this, BackendPath::urlString(BackendPath::System_GetVersion), {},
+        [this](const QJsonObject& answer) {
             const QJsonValue hotline =
                 answer.value(QStringLiteral("data")).toObject().value(QStringLiteral("customerhotline"));
             const bool named = ReplyEnvelope::status(answer) == ReplyEnvelope::kSuccess
                                && (hotline.isString() || hotline.isDouble());
-            self->showThePhoneNumber(named ? TextValue::describe(hotline) : CustomerHotline::defaultNumber());
+            showThePhoneNumber(named ? TextValue::describe(hotline) : CustomerHotline::defaultNumber());
         },
-        [self](RequestTask*, const RequestError&) {
-            if (self)
-                self->showThePhoneNumber(CustomerHotline::defaultNumber());
-        });
+        {.reLogin = false,
+         .refusal = ScreenRequest::Refusal::Caller,
+         .networkAlert = false,
+         .failed = [this](const RequestError&) { showThePhoneNumber(CustomerHotline::defaultNumber()); }});
 }
 
 void SetingMainView::showThePhoneNumber(const QString& number)

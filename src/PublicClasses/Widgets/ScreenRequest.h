@@ -40,9 +40,7 @@
 //  - `Unity::showTheErrorAlertWhenServerError` is the default refusal,
 //    `Unity::networkIsError` is `Refusal::RequestErrorText`, a block that
 //    reads every status itself is `Refusal::Caller`;
-//  - `NetworkHelper::helper()->POST_Network(url, p, ok, fail, title)` is
-//    `post(this, url, p, ok, ScreenRequest::outliving(title))`, with `fail`
-//    as `failed`.
+//  - a request that outlives its screen takes `ScreenRequest::outliving(title)`.
 
 // What a status other than 0 and 3 shows.
 enum class ScreenRequestRefusal {

@@ -10,13 +10,13 @@
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/SetingMainView.h"
 #include "PublicClasses/State/AppScreens.h"
-#include "PublicClasses/State/NetworkHelper.h"
 #include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Store/SaveFileManager.h"
 #include "PublicClasses/Widgets/LoadingView.h"
 #include "PublicClasses/Widgets/MyCustomTabBar.h"
 #include "PublicClasses/Widgets/NoNetworkView.h"
+#include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/AlertView.h"
 #include "platform/AnalyticsClient.h"
@@ -295,10 +295,10 @@ TEST_F(MainScreen, aRefusedReLoginShowsANewLoginScreenWithNoOverlayLeftOverIt)
     backend().on(path, StubReply::envelope(3));
     backend().on(kLoginPath, StubReply::envelope(1, QJsonValue::Undefined, QStringLiteral("密码错误")));
     int successes = 0;
-    NetworkHelper::helper()->GET_Network(
-        NetworkURLManager::getUserTestHistoryListURL().toString(), {{QStringLiteral("userid"), QStringLiteral("1024")}},
-        [&](RequestTask*, const QJsonObject&) { ++successes; }, [](RequestTask*, const RequestError&) {},
-        QStringLiteral("正在加载，请稍候..."));
+    ScreenRequest::get(
+        mainScreen(), NetworkURLManager::getUserTestHistoryListURL().toString(),
+        {{QStringLiteral("userid"), QStringLiteral("1024")}}, [&](const QJsonObject&) { ++successes; },
+        ScreenRequest::outliving(QStringLiteral("正在加载，请稍候...")));
     ASSERT_NE(ViewTags::viewWithTag(window(), LoadingView::kTag), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return loginScreen() != nullptr; }, 5000));
     QTest::qWait(100);

@@ -1,6 +1,7 @@
 #include "support/BackendTestCase.h"
 #include "support/DevKeys.h"
 #include "support/LogCapture.h"
+#include "support/RequestWatch.h"
 
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Backend/BackendSettings.h"
@@ -8,10 +9,10 @@
 #include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/State/AppScreens.h"
-#include "PublicClasses/State/NetworkHelper.h"
 #include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/LoadingView.h"
+#include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/AlertView.h"
 #include "platform/AppInfo.h"
@@ -55,17 +56,20 @@ QString defaultsValue(const char* key)
     return UserDefaults::standard().stringForKey(QString::fromLatin1(key));
 }
 
-// What reached the caller of one NetworkHelper request.
+// What reached the caller of one request that outlives its screen.
 struct Calls {
     int successes = 0;
     int failures = 0;
-    NetworkHelper::Success success()
+    RequestWatch watch;
+    ScreenRequest::OnAnswer success()
     {
-        return [this](RequestTask*, const QJsonObject&) { ++successes; };
+        return [this, held = watch.token()](const QJsonObject&) { ++successes; };
     }
-    NetworkHelper::Failure failure()
+    ScreenRequest::Options options(const QString& loading)
     {
-        return [this](RequestTask*, const RequestError&) { ++failures; };
+        ScreenRequest::Options options = ScreenRequest::outliving(loading);
+        options.failed = [this, held = watch.token()](const RequestError&) { ++failures; };
+        return options;
     }
 };
 
@@ -123,8 +127,8 @@ TEST_F(SilentReLoginTest, aGetAnsweredThreeRepeatsWithTheNewTokenAfterTheReLogin
     Calls calls;
     const QVariantMap parameters{{QStringLiteral("userid"), QStringLiteral("77")},
                                  {QStringLiteral("pagesize"), QStringLiteral("10")}};
-    NetworkHelper::helper()->GET_Network(NetworkURLManager::getUserTestHistoryListURL().toString(), parameters,
-                                         calls.success(), calls.failure(), kLoading);
+    ScreenRequest::get(m_main.get(), NetworkURLManager::getUserTestHistoryListURL().toString(), parameters,
+                       calls.success(), calls.options(kLoading));
     const QPointer<QWidget> firstOverlay = overlay();
     ASSERT_TRUE(firstOverlay);
     ASSERT_TRUE(QTest::qWaitFor([&] { return calls.successes > 0; }, 5000));
@@ -180,14 +184,9 @@ TEST_F(SilentReLoginTest, aRefusedReLoginEndsTheSessionAndLeavesNoOverlay)
     backend().on(kLoginPath, StubReply::envelope(1, QJsonValue::Undefined, QStringLiteral("密码错误")));
 
     Calls calls;
-    std::weak_ptr<NetworkHelper> helper;
-    {
-        auto made = NetworkHelper::helper();
-        helper = made;
-        made->GET_Network(NetworkURLManager::getFamilyMembersListURL().toString(), {}, calls.success(),
-                          calls.failure(), kLoading);
-    }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return helper.expired(); }, 5000));
+    ScreenRequest::get(m_main.get(), NetworkURLManager::getFamilyMembersListURL().toString(), {}, calls.success(),
+                       calls.options(kLoading));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls.watch.released(); }, 5000));
     settle();
 
     // The log-out seam ran.
@@ -220,8 +219,8 @@ TEST_F(SilentReLoginTest, aReLoginFailingOnTheNetworkLetsTheRequestTryAgain)
     });
 
     Calls calls;
-    NetworkHelper::helper()->GET_Network(BackendPath::urlString(BackendPath::Message_HasMessage), {},
-                                         calls.success(), calls.failure(), kLoading);
+    ScreenRequest::get(m_main.get(), BackendPath::urlString(BackendPath::Message_HasMessage), {}, calls.success(),
+                       calls.options(kLoading));
     ASSERT_TRUE(QTest::qWaitFor([&] { return calls.successes > 0; }, 5000));
     settle();
 
@@ -246,10 +245,10 @@ TEST_F(SilentReLoginTest, twoPostsAnsweredThreeAtOnceAreEachSentAgainOnlyOnce)
     Calls first;
     Calls second;
     const QString url = NetworkURLManager::getPostTestValueToServerURL().toString();
-    NetworkHelper::helper()->POST_Network(url, {{QStringLiteral("Weight"), QStringLiteral("60.1")}}, first.success(),
-                                          first.failure(), kLoading);
-    NetworkHelper::helper()->POST_Network(url, {{QStringLiteral("Weight"), QStringLiteral("70.2")}},
-                                          second.success(), second.failure(), kLoading);
+    ScreenRequest::post(m_main.get(), url, {{QStringLiteral("Weight"), QStringLiteral("60.1")}}, first.success(),
+                        first.options(kLoading));
+    ScreenRequest::post(m_main.get(), url, {{QStringLiteral("Weight"), QStringLiteral("70.2")}}, second.success(),
+                        second.options(kLoading));
     ASSERT_TRUE(backend().waitForRequestsTo(kLoginPath, 2));
     ASSERT_TRUE(QTest::qWaitFor([&] { return first.successes + second.successes == 2; }, 5000));
     settle(400);
@@ -293,16 +292,11 @@ TEST_F(SilentReLoginTest, answersOtherThanThreeTakeTheOverlayAwayAndReportOnce)
         for (AlertView* alert : AlertView::visibleAlerts())
             alert->clickButtonAtIndex(0);
         Calls calls;
-        std::weak_ptr<NetworkHelper> helper;
-        {
-            auto made = NetworkHelper::helper();
-            helper = made;
-            made->POST_Network(BackendPath::urlString(BackendPath::FeedBack_Add),
-                               {{QStringLiteral("content"), QStringLiteral("好")}}, calls.success(), calls.failure(),
-                               kLoading);
-        }
+        ScreenRequest::post(m_main.get(), BackendPath::urlString(BackendPath::FeedBack_Add),
+                            {{QStringLiteral("content"), QStringLiteral("好")}}, calls.success(),
+                            calls.options(kLoading));
         ASSERT_TRUE(overlay());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return helper.expired(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return calls.watch.released(); }, 5000));
         EXPECT_EQ(overlay(), nullptr);
         EXPECT_EQ(alertMessages(), c.alerts);
         EXPECT_EQ(calls.successes, c.successes);
