@@ -22,8 +22,8 @@ protected:
         auto* editor = new SettingWeightObjectViewController;
         mainScreen()->navigationController()->pushViewController(editor, false);
         EXPECT_TRUE(backend().waitForRequestsTo(planPath(), backend().countTo(planPath()) + 1));
-        QTest::qWait(50);
-        QCoreApplication::processEvents();
+        // A dropped connection is tried again before it fails: wait for the answer, not a while.
+        waitUntilAnswered();
         return editor;
     }
     static SettingWeightObjectMainView* form(SettingWeightObjectViewController* editor) { return editor->getMainView(); }
