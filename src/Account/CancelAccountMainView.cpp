@@ -25,7 +25,7 @@ QPushButton* makeButton(QWidget* parent, const QString& title, const char* name,
 }
 
 const bool kCancelAccountMainViewLayout =
-    LayoutLoader::registerLayout(QStringLiteral("CancelAccountMainView"), [](QWidget* owner) {
+    LayoutLoader::registerLayout(QStringLiteral("CancelAccountMainView"), [](QWidget* owner) -> QWidget* {
         auto* form = static_cast<CancelAccountMainView*>(owner);
         auto* content = new QWidget(form);
         ViewStyle::setBackgroundColor(content, Qt::white);

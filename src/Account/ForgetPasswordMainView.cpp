@@ -10,7 +10,7 @@
 namespace {
 
 const bool kForgetPasswordMainViewLayout =
-    LayoutLoader::registerLayout(QStringLiteral("ForgetPasswordMainView"), [](QWidget* owner) {
+    LayoutLoader::registerLayout(QStringLiteral("ForgetPasswordMainView"), [](QWidget* owner) -> QWidget* {
         auto* form = static_cast<ForgetPasswordMainView*>(owner);
         QWidget* content = PhoneCodeFormView::buildForm(form, QStringLiteral("确定"));
         form->topBgView = new QWidget(content);

@@ -56,7 +56,7 @@ QPushButton* flatButton(QWidget* parent, const QString& title, const char* name)
     return button;
 }
 
-const bool kLoginLayout = LayoutLoader::registerLayout(QStringLiteral("LoginMainView"), [](QWidget* owner) {
+const bool kLoginLayout = LayoutLoader::registerLayout(QStringLiteral("LoginMainView"), [](QWidget* owner) -> QWidget* {
     auto* form = static_cast<LoginMainView*>(owner);
     auto* content = new QWidget(owner);
 

@@ -34,7 +34,7 @@ QLineEdit* makePasswordField(QWidget* parent, const char* name, const QString& p
 }
 
 const bool kModifyPasswordMainViewLayout =
-    LayoutLoader::registerLayout(QStringLiteral("ModifyPasswordMainView"), [](QWidget* owner) {
+    LayoutLoader::registerLayout(QStringLiteral("ModifyPasswordMainView"), [](QWidget* owner) -> QWidget* {
         auto* form = static_cast<ModifyPasswordMainView*>(owner);
         auto* content = new QWidget(form);
         ViewStyle::setBackgroundColor(content, Qt::white);

@@ -51,7 +51,7 @@ QLineEdit* row(QWidget* content, qint64 tag, const char* name, const QString& la
 }
 
 const bool kNextRegisterMainViewLayout =
-    LayoutLoader::registerLayout(QStringLiteral("NextRegisterMainView"), [](QWidget* owner) {
+    LayoutLoader::registerLayout(QStringLiteral("NextRegisterMainView"), [](QWidget* owner) -> QWidget* {
         auto* form = static_cast<NextRegisterMainView*>(owner);
         auto* content = new QWidget(owner);
         ViewStyle::setBackgroundColor(content, Qt::white);

@@ -23,7 +23,7 @@ QPushButton* registerLink(QWidget* parent, const QString& title, const char* nam
     return link;
 }
 
-const bool kRegisterMainViewLayout = LayoutLoader::registerLayout(QStringLiteral("RegisterMainView"), [](QWidget* owner) {
+const bool kRegisterMainViewLayout = LayoutLoader::registerLayout(QStringLiteral("RegisterMainView"), [](QWidget* owner) -> QWidget* {
     auto* form = static_cast<RegisterMainView*>(owner);
     QWidget* content = PhoneCodeFormView::buildForm(form, QStringLiteral("下一步"));
     auto* note = new QLabel(QStringLiteral("注册即表示同意"), content);

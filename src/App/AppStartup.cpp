@@ -320,7 +320,6 @@ void AppStartup::showGuide(NavigationController* navigation)
         const GuidePage& content = kGuidePagesContent[i];
         auto* page = MyBaseMainView::create<GuideMainView>(scroll->contentView());
         page->setGeometry(i * width, 0, width, height);
-        page->getMyImageView()->setImage(ImageResources::named(QString::fromUtf8(content.picture)));
         page->getTopLabel()->setText(QString::fromUtf8(content.headline));
         page->getBottomLabel()->setText(QString::fromUtf8(content.firstLine));
         if (content.secondLine)
@@ -337,6 +336,9 @@ void AppStartup::showGuide(NavigationController* navigation)
         page->show();
     }
     m_guideScrollView = scroll;
+    // A full-screen picture each: the first page's is read now, the others'
+    // when a swipe can show them.
+    readGuidePictures(0, 0);
     scroll->show();
     scroll->raise();
 
@@ -355,6 +357,28 @@ void AppStartup::showGuide(NavigationController* navigation)
     }
     dots->show();
     dots->raise();
+}
+
+void AppStartup::readGuidePictures(int first, int last)
+{
+    if (!m_guideScrollView)
+        return;
+    const QList<GuideMainView*> pages =
+        m_guideScrollView->contentView()->findChildren<GuideMainView*>(QString(), Qt::FindDirectChildrenOnly);
+    for (int i = qMax(0, first); i <= last && i < qMin(kGuidePages, int(pages.size())); ++i) {
+        ImageView* picture = pages[i]->getMyImageView();
+        if (picture->image().isNull())
+            picture->setImage(ImageResources::named(QString::fromUtf8(kGuidePagesContent[i].picture)));
+    }
+}
+
+void AppStartup::scrollViewWillBeginDragging(ScrollView* scrollView)
+{
+    // A swipe can show the page on either side.
+    if (scrollView == m_guideScrollView) {
+        const int page = scrollView->contentOffset().x() / DeviceScreen::width();
+        readGuidePictures(page - 1, page + 1);
+    }
 }
 
 void AppStartup::scrollViewDidEndDecelerating(ScrollView* scrollView)

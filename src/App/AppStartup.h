@@ -36,6 +36,8 @@ public:
     // While no login is recorded under the running version: forgets the
     // markers of every version and empties Documents.
     void checkFirstUsingApp();
+    // The pictures of the guide pages beside the shown one are read as a drag begins.
+    void scrollViewWillBeginDragging(ScrollView* scrollView) override;
     // The guide's page dots follow the page it settled on.
     void scrollViewDidEndDecelerating(ScrollView* scrollView) override;
     // The start button of the last guide page.
@@ -61,6 +63,8 @@ private:
     void setRootNavigation(NavigationController* navigation);
     void restoreTheSession();
     void showGuide(NavigationController* navigation);
+    // The pictures of guide pages first to last that are not read yet.
+    void readGuidePictures(int first, int last);
 
     QPointer<AppDelegate> m_app;
     QPointer<ScrollView> m_guideScrollView;

@@ -13,7 +13,7 @@
 namespace {
 namespace add_client_form {
 
-const bool kAddClientLayout = LayoutLoader::registerLayout(QStringLiteral("AddOffLineMainView"), [](QWidget* owner) {
+const bool kAddClientLayout = LayoutLoader::registerLayout(QStringLiteral("AddOffLineMainView"), [](QWidget* owner) -> QWidget* {
     auto* form = static_cast<AddOffLineMainView*>(owner);
     auto* content = new QWidget(form);
     ViewStyle::setBackgroundColor(content, QColor(248, 248, 248));

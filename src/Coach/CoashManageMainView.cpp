@@ -26,7 +26,7 @@ const Tool kTools[] = {{"访客模式", "guest_model.png"},
                        {"分组管理", "section_manage.png"}};
 
 const bool kWorkspaceLayout =
-    LayoutLoader::registerLayout(QStringLiteral("CoashManageMainView"), [](QWidget* owner) {
+    LayoutLoader::registerLayout(QStringLiteral("CoashManageMainView"), [](QWidget* owner) -> QWidget* {
         auto* view = static_cast<CoashManageMainView*>(owner);
         auto* content = new QWidget(view);
         ViewStyle::setBackgroundColor(content, QColor(248, 248, 248));

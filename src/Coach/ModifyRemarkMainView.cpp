@@ -14,7 +14,7 @@
 namespace {
 namespace one_line_editor {
 
-const bool kEditorLayout = LayoutLoader::registerLayout(QStringLiteral("ModifyRemarkMainView"), [](QWidget* owner) {
+const bool kEditorLayout = LayoutLoader::registerLayout(QStringLiteral("ModifyRemarkMainView"), [](QWidget* owner) -> QWidget* {
     auto* view = static_cast<ModifyRemarkMainView*>(owner);
     auto* content = new QWidget(view);
     ViewStyle::setBackgroundColor(content, QColor(248, 248, 248));

@@ -5,7 +5,7 @@
 namespace {
 namespace move_screen_view {
 
-const bool kMoveLayout = LayoutLoader::registerLayout(QStringLiteral("MoveSectionMainView"), [](QWidget* owner) {
+const bool kMoveLayout = LayoutLoader::registerLayout(QStringLiteral("MoveSectionMainView"), [](QWidget* owner) -> QWidget* {
     return GroupPanelMainView::buildContent(static_cast<MoveSectionMainView*>(owner));
 });
 

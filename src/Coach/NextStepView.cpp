@@ -16,7 +16,7 @@ void paintButton(QPushButton* button, qreal whiteAlpha)
                               .arg(qRound(whiteAlpha * 255)));
 }
 
-const bool kNextStepLayout = LayoutLoader::registerLayout(QStringLiteral("NextStepView"), [](QWidget* owner) {
+const bool kNextStepLayout = LayoutLoader::registerLayout(QStringLiteral("NextStepView"), [](QWidget* owner) -> QWidget* {
     auto* bar = static_cast<NextStepView*>(owner);
     // The green shows through the button's own background, which pales it
     // while the button cannot be used.

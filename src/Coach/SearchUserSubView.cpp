@@ -19,7 +19,7 @@
 namespace {
 namespace client_search {
 
-const bool kSearchLayout = LayoutLoader::registerLayout(QStringLiteral("SearchUserSubView"), [](QWidget* owner) {
+const bool kSearchLayout = LayoutLoader::registerLayout(QStringLiteral("SearchUserSubView"), [](QWidget* owner) -> QWidget* {
     auto* view = static_cast<SearchUserSubView*>(owner);
     auto* content = new QWidget(view);
     ViewStyle::setBackgroundColor(content, Qt::white);

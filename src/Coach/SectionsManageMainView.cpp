@@ -7,7 +7,7 @@
 namespace {
 namespace groups_view {
 
-const bool kGroupsLayout = LayoutLoader::registerLayout(QStringLiteral("SectionsManageMainView"), [](QWidget* owner) {
+const bool kGroupsLayout = LayoutLoader::registerLayout(QStringLiteral("SectionsManageMainView"), [](QWidget* owner) -> QWidget* {
     return GroupPanelMainView::buildContent(static_cast<SectionsManageMainView*>(owner));
 });
 

@@ -34,7 +34,7 @@ QLineEdit* makeField(QWidget* parent, const char* name, const QString& caption, 
 }
 
 const bool kAdvisorFormLayout =
-    LayoutLoader::registerLayout(QStringLiteral("TarveloUserLoginMainView"), [](QWidget* owner) {
+    LayoutLoader::registerLayout(QStringLiteral("TarveloUserLoginMainView"), [](QWidget* owner) -> QWidget* {
         auto* form = static_cast<TarveloUserLoginMainView*>(owner);
         auto* content = new QWidget(form);
         ViewStyle::setBackgroundColor(content, QColor(248, 248, 248));

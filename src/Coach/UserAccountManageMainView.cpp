@@ -67,7 +67,7 @@ QWidget* build(QWidget* owner, int panelHeight, const std::function<void(QWidget
     return content;
 }
 
-const bool kTallLayout = LayoutLoader::registerLayout(QStringLiteral("UserAccountManageMainView"), [](QWidget* owner) {
+const bool kTallLayout = LayoutLoader::registerLayout(QStringLiteral("UserAccountManageMainView"), [](QWidget* owner) -> QWidget* {
     return build(owner, kTallPanelHeight, [](QWidget*, UserAccountManageMainView* view) {
         ViewStyle::pin(view->leftBtn, [](const QRect& r) {
             return QRect(20, kGap, (r.width() - 40 - kGap) / 2, kButtonHeight);
@@ -82,7 +82,7 @@ const bool kTallLayout = LayoutLoader::registerLayout(QStringLiteral("UserAccoun
     });
 });
 
-const bool kShortLayout = LayoutLoader::registerLayout(QStringLiteral("UserAccountManageMainView-3.5"), [](QWidget* owner) {
+const bool kShortLayout = LayoutLoader::registerLayout(QStringLiteral("UserAccountManageMainView-3.5"), [](QWidget* owner) -> QWidget* {
     return build(owner, kShortPanelHeight, [](QWidget*, UserAccountManageMainView* view) {
         QPushButton* inOrder[] = {view->leftBtn, view->helpRegisterBtn, view->rightBtn};
         for (int i = 0; i < 3; ++i) {

@@ -22,7 +22,7 @@ QLabel* makeText(QWidget* parent, const char* name, const QString& text, int siz
 }
 
 const bool kCoachPageLayout =
-    LayoutLoader::registerLayout(QStringLiteral("UserManagerNewMainView"), [](QWidget* owner) {
+    LayoutLoader::registerLayout(QStringLiteral("UserManagerNewMainView"), [](QWidget* owner) -> QWidget* {
         auto* view = static_cast<UserManagerNewMainView*>(owner);
         auto* content = new QWidget(view);
         ViewStyle::setBackgroundColor(content, QColor(248, 248, 248));

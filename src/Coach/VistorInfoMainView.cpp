@@ -55,7 +55,7 @@ QLabel* choiceValue(QWidget* row, const char* name)
     return value;
 }
 
-const bool kGuestFormLayout = LayoutLoader::registerLayout(QStringLiteral("VistorInfoMainView"), [](QWidget* owner) {
+const bool kGuestFormLayout = LayoutLoader::registerLayout(QStringLiteral("VistorInfoMainView"), [](QWidget* owner) -> QWidget* {
     auto* form = static_cast<VistorInfoMainView*>(owner);
     auto* content = new QWidget(owner);
     ViewStyle::setBackgroundColor(content, Unity::getBackStyleColor());

@@ -22,7 +22,7 @@ const QColor kSecondGrey(153, 153, 153);
 // The system's plain grey.
 const QColor kNoValueGrey(128, 128, 128);
 
-const bool kLinesViewLayout = LayoutLoader::registerLayout(QStringLiteral("BodyTestLinesMainView"), [](QWidget* owner) {
+const bool kLinesViewLayout = LayoutLoader::registerLayout(QStringLiteral("BodyTestLinesMainView"), [](QWidget* owner) -> QWidget* {
     auto* view = static_cast<BodyTestLinesMainView*>(owner);
     auto* scroll = new ScrollView(owner);
     scroll->setObjectName(QStringLiteral("myScrollView"));

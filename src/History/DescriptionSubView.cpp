@@ -29,7 +29,7 @@ QPixmap arrowPicture(bool up)
     return picture;
 }
 
-const bool kDescriptionLayout = LayoutLoader::registerLayout(QStringLiteral("DescriptionSubView"), [](QWidget* owner) {
+const bool kDescriptionLayout = LayoutLoader::registerLayout(QStringLiteral("DescriptionSubView"), [](QWidget* owner) -> QWidget* {
     auto* box = static_cast<DescriptionSubView*>(owner);
     auto* content = new QWidget(owner);
     ViewStyle::setBackgroundColor(content, QColor(0xf7, 0xf7, 0xf7));

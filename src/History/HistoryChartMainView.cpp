@@ -22,7 +22,7 @@
 namespace {
 namespace chart_page {
 
-const bool kPageLayout = LayoutLoader::registerLayout(QStringLiteral("HistoryChartMainView"), [](QWidget* owner) {
+const bool kPageLayout = LayoutLoader::registerLayout(QStringLiteral("HistoryChartMainView"), [](QWidget* owner) -> QWidget* {
     auto* page = static_cast<HistoryChartMainView*>(owner);
     return HistoryChartParts::addStripAndContent(owner, &page->topScrollView, &page->bottomScrollView);
 });

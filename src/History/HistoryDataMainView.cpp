@@ -46,7 +46,7 @@ void setTextColor(QWidget* view, const QColor& color)
 }
 
 // The period switch on top, the pager, the index strip, the description.
-const bool kTrendLayout = LayoutLoader::registerLayout(QStringLiteral("HistoryDataMainView"), [](QWidget* owner) {
+const bool kTrendLayout = LayoutLoader::registerLayout(QStringLiteral("HistoryDataMainView"), [](QWidget* owner) -> QWidget* {
     auto* page = static_cast<HistoryDataMainView*>(owner);
     const int pagerHeight = HistoryDataMainView::pagerHeightFor(DeviceScreen::height());
     auto* content = new QWidget(owner);

@@ -23,7 +23,7 @@ const QColor kAxisGrey(0xa4, 0xa4, 0xa4);
 const QColor kCaptionGrey(0x99, 0x99, 0x99);
 const QColor kUnitGrey(0xab, 0xab, 0xab);
 
-const bool kGirthPageLayout = LayoutLoader::registerLayout(QStringLiteral("HistoryLinesChartMainView"), [](QWidget* owner) {
+const bool kGirthPageLayout = LayoutLoader::registerLayout(QStringLiteral("HistoryLinesChartMainView"), [](QWidget* owner) -> QWidget* {
     auto* page = static_cast<HistoryLinesChartMainView*>(owner);
     return HistoryChartParts::addStripAndContent(owner, &page->topScrollView, &page->bottomScrollView);
 });

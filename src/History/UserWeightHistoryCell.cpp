@@ -111,7 +111,7 @@ void UserWeightHistoryCell::layoutForSlide()
 }
 
 namespace {
-const bool kGirthCellLayout = LayoutLoader::registerLayout(QStringLiteral("UserWeightHistoryCell"), [](QWidget* owner) {
+const bool kGirthCellLayout = LayoutLoader::registerLayout(QStringLiteral("UserWeightHistoryCell"), [](QWidget* owner) -> QWidget* {
     auto* cell = new UserWeightHistoryCell(owner);
     ViewStyle::setBackgroundColor(cell->contentView(), Qt::white);
     cell->awakeFromNib();

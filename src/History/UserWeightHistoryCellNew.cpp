@@ -127,7 +127,7 @@ void UserWeightHistoryCellNew::layoutForSlide()
 
 namespace {
 const bool kMeasurementCellLayout =
-    LayoutLoader::registerLayout(QStringLiteral("UserWeightHistoryCellNew"), [](QWidget* owner) {
+    LayoutLoader::registerLayout(QStringLiteral("UserWeightHistoryCellNew"), [](QWidget* owner) -> QWidget* {
         auto* cell = new UserWeightHistoryCellNew(owner);
         cell->awakeFromNib();
         return cell;

@@ -31,7 +31,7 @@ namespace weight_history_view {
 
 const QColor kListGround(0xF7, 0xF7, 0xF7);
 
-const bool kLayout = LayoutLoader::registerLayout(QStringLiteral("UserWeightHistoryMianView"), [](QWidget* owner) {
+const bool kLayout = LayoutLoader::registerLayout(QStringLiteral("UserWeightHistoryMianView"), [](QWidget* owner) -> QWidget* {
     auto* content = new QWidget(owner);
     content->setObjectName(QStringLiteral("mainV"));
     ViewStyle::setBackgroundColor(content, kListGround);

@@ -13,7 +13,7 @@
 namespace {
 
 const bool kConnectingViewLayout =
-    LayoutLoader::registerLayout(QStringLiteral("BluetoothConnectingView"), [](QWidget* owner) {
+    LayoutLoader::registerLayout(QStringLiteral("BluetoothConnectingView"), [](QWidget* owner) -> QWidget* {
         auto* view = static_cast<BluetoothConnectingView*>(owner);
         auto* mainV = new QWidget(owner);
         mainV->setObjectName(QStringLiteral("mainV"));

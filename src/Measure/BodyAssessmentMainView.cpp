@@ -173,7 +173,7 @@ QString descriptionHtml(const QString& description)
 }
 
 // The content: an outer view holding the vertical scroll view.
-const bool kBodyAssessmentLayout = LayoutLoader::registerLayout(QStringLiteral("BodyAssessmentMainView"), [](QWidget* owner) {
+const bool kBodyAssessmentLayout = LayoutLoader::registerLayout(QStringLiteral("BodyAssessmentMainView"), [](QWidget* owner) -> QWidget* {
     auto* view = static_cast<BodyAssessmentMainView*>(owner);
     auto* content = new QWidget(owner);
     content->setObjectName(QStringLiteral("mainV"));

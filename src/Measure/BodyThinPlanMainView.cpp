@@ -100,19 +100,19 @@ bool registerAll()
 {
     // 4-inch screens (and any other), 3.5-inch, 4.7-inch, 5.5-inch; the
     // "-5s" layout serves 4-inch phones on systems before 8.3.
-    LayoutLoader::registerLayout(QStringLiteral("BodyThinPlanMainView"), [](QWidget* owner) {
+    LayoutLoader::registerLayout(QStringLiteral("BodyThinPlanMainView"), [](QWidget* owner) -> QWidget* {
         return build(owner, {44, 58, 40, 15, 212, 350, 40});
     });
-    LayoutLoader::registerLayout(QStringLiteral("BodyThinPlanMainView-5s"), [](QWidget* owner) {
+    LayoutLoader::registerLayout(QStringLiteral("BodyThinPlanMainView-5s"), [](QWidget* owner) -> QWidget* {
         return build(owner, {44, 56, 40, 14, 212, 350, 40});
     });
-    LayoutLoader::registerLayout(QStringLiteral("BodyThinPlanMainView-3.5"), [](QWidget* owner) {
+    LayoutLoader::registerLayout(QStringLiteral("BodyThinPlanMainView-3.5"), [](QWidget* owner) -> QWidget* {
         return build(owner, {40, 48, 34, 14, 156, 282, 36});
     });
-    LayoutLoader::registerLayout(QStringLiteral("BodyThinPlanMainView4.7"), [](QWidget* owner) {
+    LayoutLoader::registerLayout(QStringLiteral("BodyThinPlanMainView4.7"), [](QWidget* owner) -> QWidget* {
         return build(owner, {48, 68, 46, 16, 250, 400, 44});
     });
-    LayoutLoader::registerLayout(QStringLiteral("BodyThinPlanMainView5.5"), [](QWidget* owner) {
+    LayoutLoader::registerLayout(QStringLiteral("BodyThinPlanMainView5.5"), [](QWidget* owner) -> QWidget* {
         return build(owner, {50, 76, 52, 17, 296, 456, 46});
     });
     return true;

@@ -259,9 +259,9 @@ QWidget* buildHomeLayout(QWidget* owner, const HomeLayoutMetrics& metrics)
 }
 
 const bool kHomeLayouts = LayoutLoader::registerLayout(QStringLiteral("HomeMainView-3.5"),
-                                                       [](QWidget* owner) { return buildHomeLayout(owner, {true}); })
+                                                       [](QWidget* owner) -> QWidget* { return buildHomeLayout(owner, {true}); })
     && LayoutLoader::registerLayout(QStringLiteral("HomeMainView-3.5New"),
-                                    [](QWidget* owner) { return buildHomeLayout(owner, {false}); });
+                                    [](QWidget* owner) -> QWidget* { return buildHomeLayout(owner, {false}); });
 
 // The list under the key in a home-selection or family file; empty when the
 // file, the key or the list is missing.

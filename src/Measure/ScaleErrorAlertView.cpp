@@ -18,7 +18,7 @@ namespace error_card {
 const QColor kTitleColor(240, 140, 50);
 constexpr int kPeriodRowHeight = ScaleErrorAlertView::kHeight - ScaleErrorAlertView::kHeightForAMan;
 
-const bool kLayout = LayoutLoader::registerLayout(QStringLiteral("ScaleErrorAlertView_2x"), [](QWidget* owner) {
+const bool kLayout = LayoutLoader::registerLayout(QStringLiteral("ScaleErrorAlertView_2x"), [](QWidget* owner) -> QWidget* {
     auto* card = static_cast<ScaleErrorAlertView*>(owner);
     auto* mainV = new QWidget(owner);
     mainV->setObjectName(QStringLiteral("mainV"));

@@ -14,7 +14,7 @@ namespace success_card {
 
 constexpr int kPeriodRowHeight = ScaleSuccessAlertView::kHeight - ScaleSuccessAlertView::kHeightForAMan;
 
-const bool kLayout = LayoutLoader::registerLayout(QStringLiteral("ScaleSuccessAlertView"), [](QWidget* owner) {
+const bool kLayout = LayoutLoader::registerLayout(QStringLiteral("ScaleSuccessAlertView"), [](QWidget* owner) -> QWidget* {
     auto* card = static_cast<ScaleSuccessAlertView*>(owner);
     auto* mainV = new QWidget(owner);
     mainV->setObjectName(QStringLiteral("mainV"));

@@ -70,7 +70,7 @@ QPushButton* panelButton(QWidget* parent, const QString& name, const QString& ti
     return button;
 }
 
-const bool kWeightGoalLayout = LayoutLoader::registerLayout(QStringLiteral("SettingWeightObjectMainView"), [](QWidget* owner) {
+const bool kWeightGoalLayout = LayoutLoader::registerLayout(QStringLiteral("SettingWeightObjectMainView"), [](QWidget* owner) -> QWidget* {
     auto* view = static_cast<SettingWeightObjectMainView*>(owner);
     auto* mainV = new QWidget(owner);
     mainV->setObjectName(QStringLiteral("mainV"));

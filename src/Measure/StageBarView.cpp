@@ -50,7 +50,7 @@ QLabel* legendLabel(QWidget* parent, const QString& name)
 }
 
 // The legend across the top (target, then measured weight), the drawing area below.
-const bool kStageBarLayout = LayoutLoader::registerLayout(QStringLiteral("StageBarView"), [](QWidget* owner) {
+const bool kStageBarLayout = LayoutLoader::registerLayout(QStringLiteral("StageBarView"), [](QWidget* owner) -> QWidget* {
     auto* view = static_cast<StageBarView*>(owner);
     auto* content = new QWidget(owner);
     content->setObjectName(QStringLiteral("stageBarContent"));

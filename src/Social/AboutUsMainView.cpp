@@ -14,7 +14,7 @@
 namespace {
 namespace about_page {
 
-const bool kAboutUsMainViewLayout = LayoutLoader::registerLayout(QStringLiteral("AboutUsMainView"), [](QWidget* owner) {
+const bool kAboutUsMainViewLayout = LayoutLoader::registerLayout(QStringLiteral("AboutUsMainView"), [](QWidget* owner) -> QWidget* {
     auto* view = static_cast<AboutUsMainView*>(owner);
     auto* content = new QWidget(view);
     ViewStyle::setBackgroundColor(content, QColor(248, 248, 248));

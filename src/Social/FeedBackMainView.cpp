@@ -43,7 +43,7 @@ QLabel* makeLabel(QWidget* parent, const QString& text, qreal size, const QColor
 }
 
 const bool kFeedBackMainViewLayout =
-    LayoutLoader::registerLayout(QStringLiteral("FeedBackMainView"), [](QWidget* owner) {
+    LayoutLoader::registerLayout(QStringLiteral("FeedBackMainView"), [](QWidget* owner) -> QWidget* {
         auto* view = static_cast<FeedBackMainView*>(owner);
         auto* content = new QWidget(view);
         ViewStyle::setBackgroundColor(content, QColor(248, 248, 248));

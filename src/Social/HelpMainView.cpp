@@ -7,7 +7,7 @@
 namespace {
 namespace help_page {
 
-const bool kHelpMainViewLayout = LayoutLoader::registerLayout(QStringLiteral("HelpMainView"), [](QWidget* owner) {
+const bool kHelpMainViewLayout = LayoutLoader::registerLayout(QStringLiteral("HelpMainView"), [](QWidget* owner) -> QWidget* {
     auto* view = static_cast<HelpMainView*>(owner);
     auto* content = new QWidget(view);
     view->contentWebView = new WebView(content);

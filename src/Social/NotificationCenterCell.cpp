@@ -14,7 +14,7 @@ namespace notification_cell {
 
 const QColor kAcceptGreen(109, 177, 69);
 
-const bool kLayout = LayoutLoader::registerLayout(QStringLiteral("NotificationCenterCell"), [](QWidget* owner) {
+const bool kLayout = LayoutLoader::registerLayout(QStringLiteral("NotificationCenterCell"), [](QWidget* owner) -> QWidget* {
     auto* cell = new NotificationCenterCell(owner);
     ViewStyle::setBackgroundColor(cell->contentView(), Qt::white);
     return cell;

@@ -29,7 +29,7 @@ const QColor kLineColor(227, 227, 227);
 const QColor kLoadMoreColor(99, 99, 99);
 const QColor kAcceptGreen(109, 177, 69);
 
-const bool kLayout = LayoutLoader::registerLayout(QStringLiteral("NotificationCenterMainView"), [](QWidget* owner) {
+const bool kLayout = LayoutLoader::registerLayout(QStringLiteral("NotificationCenterMainView"), [](QWidget* owner) -> QWidget* {
     auto* content = new QWidget(owner);
     content->setObjectName(QStringLiteral("messageListContent"));
     ViewStyle::setBackgroundColor(content, Qt::white);

@@ -18,7 +18,7 @@ namespace {
 namespace share_sheet {
 
 // Behind the panel the layout shows nothing of its own: the opener's dimming.
-const bool kLayout = LayoutLoader::registerLayout(QStringLiteral("PrintAndShareMainView"), [](QWidget* owner) {
+const bool kLayout = LayoutLoader::registerLayout(QStringLiteral("PrintAndShareMainView"), [](QWidget* owner) -> QWidget* {
     auto* content = new QWidget(owner);
     content->setObjectName(QStringLiteral("sheetContent"));
     content->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -27,8 +27,8 @@ const bool kLayout = LayoutLoader::registerLayout(QStringLiteral("PrintAndShareM
 
 QString greenButtonStyle()
 {
-    return QStringLiteral("QPushButton { border-image: url(:/images/btn_green_normal.svg); color: white; }"
-                          "QPushButton:pressed { border-image: url(:/images/btn_green_press.svg); }");
+    return QStringLiteral("QPushButton { border-image: url(:/images/btn_green_normal.png); color: white; }"
+                          "QPushButton:pressed { border-image: url(:/images/btn_green_press.png); }");
 }
 
 } // namespace share_sheet

@@ -33,8 +33,8 @@ void PrintViewController::viewDidLoad()
     printBtn = new QPushButton(QStringLiteral("打印"), this);
     printBtn->setObjectName(QStringLiteral("printBtn"));
     printBtn->setFont(Theme::getCurrentFont(20));
-    printBtn->setStyleSheet(QStringLiteral("QPushButton { border-image: url(:/images/btn_green_normal.svg); color: white; }"
-                                           "QPushButton:pressed { border-image: url(:/images/btn_green_press.svg); }"));
+    printBtn->setStyleSheet(QStringLiteral("QPushButton { border-image: url(:/images/btn_green_normal.png); color: white; }"
+                                           "QPushButton:pressed { border-image: url(:/images/btn_green_press.png); }"));
     ViewStyle::pin(printBtn, [](const QRect& r) { return QRect(10, r.height() - 50, r.width() - 20, 40); });
     connect(printBtn, &QPushButton::clicked, this, [this] { printBtnClicked(printBtn); });
 

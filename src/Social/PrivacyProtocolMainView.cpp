@@ -8,7 +8,7 @@ namespace {
 namespace privacy_page {
 
 const bool kPrivacyProtocolMainViewLayout =
-    LayoutLoader::registerLayout(QStringLiteral("PrivacyProtocolMainView"), [](QWidget* owner) {
+    LayoutLoader::registerLayout(QStringLiteral("PrivacyProtocolMainView"), [](QWidget* owner) -> QWidget* {
         auto* view = static_cast<PrivacyProtocolMainView*>(owner);
         auto* content = new QWidget(view);
         ViewStyle::setBackgroundColor(content, Qt::white);

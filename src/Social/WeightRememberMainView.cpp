@@ -80,7 +80,7 @@ void panelButtons(QWidget* panel, const char* cancelName, const char* confirmNam
     (*cancel)->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; }").arg(kTextGrey.name()));
 }
 
-const bool kLayout = LayoutLoader::registerLayout(QStringLiteral("WeightRememberMainView"), [](QWidget* owner) {
+const bool kLayout = LayoutLoader::registerLayout(QStringLiteral("WeightRememberMainView"), [](QWidget* owner) -> QWidget* {
     auto* view = static_cast<WeightRememberMainView*>(owner);
     auto* content = new QWidget(owner);
     ViewStyle::setBackgroundColor(content, QColor(248, 248, 248));

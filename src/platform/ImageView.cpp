@@ -6,6 +6,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
+#include <QPixmapCache>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -140,9 +142,9 @@ QString pathOf(const QString& name)
     const QString base = QStringLiteral(":/images/") + name;
     if (!QFileInfo(name).suffix().isEmpty() && QFile::exists(base))
         return base;
-    // Found by name whatever the extension: "x.png" may come as x.svg.
+    // Found by name whatever the extension: "x.jpg" may come as x.png.
     const QString stem = QFileInfo(name).suffix().isEmpty() ? name : QFileInfo(name).completeBaseName();
-    for (const char* extension : {".svg", ".png", ".jpg"}) {
+    for (const char* extension : {".png", ".svg", ".jpg"}) {
         const QString candidate = QStringLiteral(":/images/") + stem + QLatin1String(extension);
         if (QFile::exists(candidate))
             return candidate;
@@ -158,7 +160,22 @@ QPixmap named(const QString& name)
         qCWarning(lcPlatform).noquote() << "no image named" << name;
         return QPixmap();
     }
-    return QPixmap(path);
+    const QString key = QStringLiteral("bodyscale-image:") + path;
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    // Read as what its suffix says: left to guess, the reader loads and asks
+    // every image plugin before its own decoders.
+    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        qCWarning(lcPlatform).noquote() << "image" << name << "unreadable:" << reader.errorString();
+        return QPixmap();
+    }
+    pixmap = QPixmap::fromImage(image);
+    QPixmapCache::insert(key, pixmap);
+    return pixmap;
 }
 
 bool exists(const QString& name)

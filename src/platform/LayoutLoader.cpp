@@ -17,7 +17,7 @@ QHash<QString, Builder>& registry()
 
 bool registerLayout(const QString& name, Builder builder)
 {
-    registry().insert(name, std::move(builder));
+    registry().insert(name, builder);
     return true;
 }
 

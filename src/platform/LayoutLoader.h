@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <functional>
-
 class QWidget;
 
 // Layouts by name, standing in for the layout files that come with the app:
@@ -11,7 +9,8 @@ class QWidget;
 // outlets. Each view class registers the layout named like itself.
 namespace LayoutLoader {
 
-using Builder = std::function<QWidget*(QWidget* owner)>;
+// A plain function: registering it at start-up touches none of its code.
+using Builder = QWidget* (*)(QWidget* owner);
 
 bool registerLayout(const QString& name, Builder builder);
 bool has(const QString& name);

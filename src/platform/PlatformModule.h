@@ -3,9 +3,9 @@
 #include <QObject>
 #include <QString>
 
-// The parts of the platform that need a heavy Qt library (the web engine,
-// multimedia, printing, Bluetooth) live in modules of their own, loaded the
-// first time they are needed, so the app starts without those libraries.
+// The parts of the platform that need a heavy library (the web engine,
+// multimedia, printing, OpenSSL's libcrypto) live in modules of their own,
+// loaded the first time they are needed, so the app starts without them.
 // A module is found beside the app, else where the build put it (tests and
 // the build folder). It stays loaded for the rest of the process; one that
 // does not load is tried once and logged.
@@ -25,4 +25,5 @@ public:
     static constexpr const char* kWebPage = "bodyscale_webpage";
     static constexpr const char* kMedia = "bodyscale_media";
     static constexpr const char* kPrint = "bodyscale_print";
+    static constexpr const char* kCipher = "bodyscale_cipher";
 };

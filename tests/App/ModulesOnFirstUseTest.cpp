@@ -1,8 +1,9 @@
 // The heavy Qt libraries come with the platform's modules, loaded when first
-// needed: the main screen shows without them, and the first sound or print
-// job brings its module (and its library) into the process.
+// needed: the main screen shows without them, and the first sound, print job
+// or encrypted password brings its module (and its library) into the process.
 #include "support/LaunchTestCase.h"
 
+#include "PublicClasses/Backend/BackendCipher.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "platform/PlatformModule.h"
@@ -70,6 +71,10 @@ TEST_F(ModulesOnFirstUse, theMainScreenShowsWithoutThemAndTheFirstUseLoadsEach)
              advance(1);
              EXPECT_FALSE(controller.isPresenting());
          }},
+        // libcrypto itself comes with the stand-in backend in test processes.
+        {PlatformModule::kCipher,
+         {QStringLiteral("libbodyscale_cipher.so")},
+         [] { EXPECT_FALSE(BackendCipher::encrypt_rsa_stringNSString(QStringLiteral("123456")).isEmpty()); }},
     };
     launchTheMainScreen();
     // The help page's engine is never started here; its module stays out too.

@@ -56,6 +56,7 @@ UserInfoDetailModel profile(const QString& id, const QString& name, const QStrin
 class StartUp : public LaunchTestCase {
 protected:
     ScrollView* guide() const { return child<ScrollView>(window(), QStringLiteral("guideScrollView")); }
+    static QPixmap picture(GuideMainView* page) { return child<ImageView>(page, QStringLiteral("myImageView"))->image(); }
     QList<GuideMainView*> guidePages() const
     {
         return guide() ? guide()->contentView()->findChildren<GuideMainView*>(QString(), Qt::FindDirectChildrenOnly)
@@ -107,7 +108,8 @@ TEST_F(StartUp, firstLaunchWipesThenShowsTheGuideOverTheLoginScreenUntilItsStart
                                 QStringLiteral("更亲近")};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(child<QLabel>(pages[i], QStringLiteral("topLabel"))->text(), headlines[i]);
-        EXPECT_FALSE(child<ImageView>(pages[i], QStringLiteral("myImageView"))->image().isNull()) << i;
+        // Only the shown page's picture is read at launch.
+        EXPECT_EQ(picture(pages[i]).isNull(), i != 0) << i;
         EXPECT_EQ(child<QPushButton>(pages[i], QStringLiteral("bottomBtn"))->isVisible(), i == 3) << i;
         EXPECT_EQ(pages[i]->x(), i * 320);
     }
@@ -123,10 +125,16 @@ TEST_F(StartUp, firstLaunchWipesThenShowsTheGuideOverTheLoginScreenUntilItsStart
     guide->dragBy(-200);
     EXPECT_EQ(guide->contentOffset().x(), 640);
     EXPECT_EQ(dotsHighlighted(), (QList<bool>{false, false, true, false}));
+    // Each page a drag brought into view had its picture by then; the last is
+    // still to come.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(picture(pages[i]).isNull()) << i;
+    EXPECT_TRUE(picture(pages[3]).isNull());
     // A short drag does not turn the page.
     guide->dragBy(-30);
     EXPECT_EQ(guide->contentOffset().x(), 640);
     guide->dragBy(-200);
+    EXPECT_FALSE(picture(pages[3]).isNull());
     saveScreenshot(QStringLiteral("startup_guide_page4"));
 
     QTest::mouseClick(child<QPushButton>(pages[3], QStringLiteral("bottomBtn")), Qt::LeftButton);

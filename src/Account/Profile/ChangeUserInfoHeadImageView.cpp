@@ -23,7 +23,7 @@ QPushButton* sheetButton(QWidget* parent, const QString& title, const char* name
 }
 
 // Three buttons stacked from the bottom: cancel apart, the two sources above.
-const bool kSheetLayout = LayoutLoader::registerLayout(QStringLiteral("ChangeUserInfoHeadImageView"), [](QWidget* owner) {
+const bool kSheetLayout = LayoutLoader::registerLayout(QStringLiteral("ChangeUserInfoHeadImageView"), [](QWidget* owner) -> QWidget* {
     auto* sheet = static_cast<ChangeUserInfoHeadImageView*>(owner);
     auto* content = new QWidget(owner);
     sheet->cameraBtn = sheetButton(content, QStringLiteral("拍照"), "cameraBtn");

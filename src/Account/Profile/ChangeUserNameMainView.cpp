@@ -11,7 +11,7 @@
 namespace {
 namespace change_name_view_detail {
 
-const bool kChangeUserNameLayout = LayoutLoader::registerLayout(QStringLiteral("ChangeUserNameMainView"), [](QWidget* owner) {
+const bool kChangeUserNameLayout = LayoutLoader::registerLayout(QStringLiteral("ChangeUserNameMainView"), [](QWidget* owner) -> QWidget* {
     auto* form = static_cast<ChangeUserNameMainView*>(owner);
     auto* content = new QWidget(owner);
     ViewStyle::setBackgroundColor(content, Unity::colorWithHexString(QStringLiteral("F0F0F0")));

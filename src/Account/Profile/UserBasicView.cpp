@@ -120,10 +120,10 @@ QWidget* buildBasicLayout(UserBasicView* box, bool editable)
 
 const bool kUserBasicViewNewLayout = LayoutLoader::registerLayout(
     QStringLiteral("UserBasicView_New"),
-    [](QWidget* owner) { return buildBasicLayout(static_cast<UserBasicView*>(owner), true); });
+    [](QWidget* owner) -> QWidget* { return buildBasicLayout(static_cast<UserBasicView*>(owner), true); });
 const bool kUserBasicViewLayout = LayoutLoader::registerLayout(
     QStringLiteral("UserBasicView"),
-    [](QWidget* owner) { return buildBasicLayout(static_cast<UserBasicView*>(owner), false); });
+    [](QWidget* owner) -> QWidget* { return buildBasicLayout(static_cast<UserBasicView*>(owner), false); });
 
 } // namespace user_basic_view_detail
 } // namespace

@@ -63,7 +63,7 @@ QWidget* recordRow(QWidget* content, const char* rowName, int y, const char* suf
     return row;
 }
 
-const bool kHistoryDataLayout = LayoutLoader::registerLayout(QStringLiteral("UserInfoDetailHistoryDataView"), [](QWidget* owner) {
+const bool kHistoryDataLayout = LayoutLoader::registerLayout(QStringLiteral("UserInfoDetailHistoryDataView"), [](QWidget* owner) -> QWidget* {
     auto* box = static_cast<UserInfoDetailHistoryDataView*>(owner);
     auto* content = new QWidget(owner);
     ViewStyle::setBackgroundColor(content, Qt::white);

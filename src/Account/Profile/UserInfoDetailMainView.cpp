@@ -49,7 +49,7 @@ int boxHeightForStyle(quint64 style)
 }
 
 // The layout file: a root view (tag 87) holding the scroll area.
-const bool kMainViewLayout = LayoutLoader::registerLayout(QStringLiteral("UserInfoDetailMainView"), [](QWidget* owner) {
+const bool kMainViewLayout = LayoutLoader::registerLayout(QStringLiteral("UserInfoDetailMainView"), [](QWidget* owner) -> QWidget* {
     auto* view = static_cast<UserInfoDetailMainView*>(owner);
     auto* rootView = new QWidget(owner);
     view->myScrollView = new ScrollView(rootView);

@@ -10,7 +10,7 @@
 namespace {
 namespace girth_guide_page {
 
-const bool kGuidePageLayout = LayoutLoader::registerLayout(QStringLiteral("BodyLinesGuideView"), [](QWidget* owner) {
+const bool kGuidePageLayout = LayoutLoader::registerLayout(QStringLiteral("BodyLinesGuideView"), [](QWidget* owner) -> QWidget* {
     auto* page = static_cast<BodyLinesGuideView*>(owner);
     // A dark veil over the entry screen, the picture in its upper part and
     // the hint below it.

@@ -22,7 +22,7 @@ const char* const kLabelNames[BodyLinesInfoMainView::kItemCount] = {
     "chestLineLabel", "waistLineLabel", "hipLineLabel", "armLineLabel", "thighLineLabel", "calfLineLabel"};
 const char* const kTitles[BodyLinesInfoMainView::kItemCount] = {"胸围", "腰围", "臀围", "上臂围", "大腿围", "小腿围"};
 
-const bool kEntryLayout = LayoutLoader::registerLayout(QStringLiteral("BodyLinesInfoMainView"), [](QWidget* owner) {
+const bool kEntryLayout = LayoutLoader::registerLayout(QStringLiteral("BodyLinesInfoMainView"), [](QWidget* owner) -> QWidget* {
     auto* view = static_cast<BodyLinesInfoMainView*>(owner);
     auto* root = new QWidget(owner);
     ViewStyle::setBackgroundColor(root, Unity::getBackStyleColor());

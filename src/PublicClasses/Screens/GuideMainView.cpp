@@ -22,7 +22,7 @@ QLabel* guideLabel(QWidget* parent, const QFont& font, const char* color, const 
 
 // The picture takes the upper half; the texts follow it; the start button
 // sits just above the page dots (52 points above the bottom).
-const bool kGuideLayout = LayoutLoader::registerLayout(QStringLiteral("GuideMainView"), [](QWidget* owner) {
+const bool kGuideLayout = LayoutLoader::registerLayout(QStringLiteral("GuideMainView"), [](QWidget* owner) -> QWidget* {
     auto* page = static_cast<GuideMainView*>(owner);
     auto* content = new QWidget(owner);
     ViewStyle::setBackgroundColor(content, Qt::white);

@@ -224,9 +224,9 @@ QWidget* build(QWidget* owner, bool isFamilyMember)
 }
 
 const bool kFamilyLayout = LayoutLoader::registerLayout(QStringLiteral("SetingMainView-New"),
-                                                        [](QWidget* owner) { return build(owner, true); });
+                                                        [](QWidget* owner) -> QWidget* { return build(owner, true); });
 const bool kCoachLayout = LayoutLoader::registerLayout(QStringLiteral("SetingMainView"),
-                                                       [](QWidget* owner) { return build(owner, false); });
+                                                       [](QWidget* owner) -> QWidget* { return build(owner, false); });
 
 } // namespace seting_main_view
 } // namespace

@@ -12,7 +12,7 @@
 
 namespace {
 
-const bool kLoadingViewLayout = LayoutLoader::registerLayout(QStringLiteral("LoadingView"), [](QWidget* owner) {
+const bool kLoadingViewLayout = LayoutLoader::registerLayout(QStringLiteral("LoadingView"), [](QWidget* owner) -> QWidget* {
     auto* view = static_cast<LoadingView*>(owner);
     // The page shows through around the panel; the whole view still takes
     // the touches.

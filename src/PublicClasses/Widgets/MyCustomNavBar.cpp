@@ -13,7 +13,7 @@ namespace {
 
 // Content (tag 7) holding the bar background (112), the back arrow (8), the
 // back button and the title; the status-bar strip is the top 20 points.
-const bool kMyCustomNavBarLayout = LayoutLoader::registerLayout(QStringLiteral("MyCustomNavBar"), [](QWidget* owner) {
+const bool kMyCustomNavBarLayout = LayoutLoader::registerLayout(QStringLiteral("MyCustomNavBar"), [](QWidget* owner) -> QWidget* {
     auto* bar = static_cast<MyCustomNavBar*>(owner);
     auto* content = new QWidget(owner);
     auto* background = new QWidget(content);

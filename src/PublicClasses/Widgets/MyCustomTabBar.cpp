@@ -30,7 +30,7 @@ constexpr Item kItemsOf[kItems] = {
     {"设置", "tab_setting", "fourImageV"},
 };
 
-const bool kTabBarLayout = LayoutLoader::registerLayout(QStringLiteral("MyCustomTabBar-3.5"), [](QWidget* owner) {
+const bool kTabBarLayout = LayoutLoader::registerLayout(QStringLiteral("MyCustomTabBar-3.5"), [](QWidget* owner) -> QWidget* {
     auto* bar = static_cast<MyCustomTabBar*>(owner);
     auto* content = new QWidget(owner);
     auto* container = new QWidget(content);

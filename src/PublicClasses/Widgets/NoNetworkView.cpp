@@ -20,7 +20,7 @@ QLabel* centredLabel(const QString& text, int pixelSize, QWidget* parent, const 
     return label;
 }
 
-const bool kNoNetworkLayout = LayoutLoader::registerLayout(QStringLiteral("NoNetworkView"), [](QWidget* owner) {
+const bool kNoNetworkLayout = LayoutLoader::registerLayout(QStringLiteral("NoNetworkView"), [](QWidget* owner) -> QWidget* {
     auto* view = static_cast<NoNetworkView*>(owner);
     auto* content = new QWidget(owner);
     // It lies over a page's content and hides it.
@@ -44,7 +44,7 @@ const bool kNoNetworkLayout = LayoutLoader::registerLayout(QStringLiteral("NoNet
     return content;
 });
 
-const bool kNoNetConnectLayout = LayoutLoader::registerLayout(QStringLiteral("NoNetConnectMainView"), [](QWidget* owner) {
+const bool kNoNetConnectLayout = LayoutLoader::registerLayout(QStringLiteral("NoNetConnectMainView"), [](QWidget* owner) -> QWidget* {
     auto* content = new QWidget(owner);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(20, 20, 20, 20);

@@ -12,7 +12,7 @@
 
 namespace {
 
-const bool kShowSelectPickerViewLayout = LayoutLoader::registerLayout(QStringLiteral("ShowSelectPickerView"), [](QWidget* owner) {
+const bool kShowSelectPickerViewLayout = LayoutLoader::registerLayout(QStringLiteral("ShowSelectPickerView"), [](QWidget* owner) -> QWidget* {
     auto* panel = static_cast<ShowSelectPickerView*>(owner);
     auto* content = new QWidget(owner);
     ViewStyle::setBackgroundColor(content, Qt::white);

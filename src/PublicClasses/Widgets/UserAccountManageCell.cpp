@@ -139,7 +139,7 @@ void UserAccountManageCell::resizeEvent(QResizeEvent* event)
 
 namespace {
 const bool kAccountManageCellLayout =
-    LayoutLoader::registerLayout(QStringLiteral("UserAccountManageCell"), [](QWidget* owner) {
+    LayoutLoader::registerLayout(QStringLiteral("UserAccountManageCell"), [](QWidget* owner) -> QWidget* {
         auto* cell = new UserAccountManageCell(owner);
         cell->awakeFromNib();
         return cell;

@@ -153,7 +153,7 @@ public:
 
 TEST_F(BaseScreens, mainViewsLoadTheLayoutOfTheirOwnClass)
 {
-    LayoutLoader::registerLayout(QStringLiteral("DerivedLayoutView"), [](QWidget* owner) {
+    LayoutLoader::registerLayout(QStringLiteral("DerivedLayoutView"), [](QWidget* owner) -> QWidget* {
         auto* label = new QLabel(QStringLiteral("derived"), owner);
         label->setObjectName(QStringLiteral("derivedContent"));
         return label;
