@@ -10,8 +10,9 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 namespace {
 namespace push_client {
@@ -19,10 +20,12 @@ namespace push_client {
 constexpr char kFolder[] = "PushClient";
 constexpr char kClientIdFile[] = "clientid";
 
+// 32 lower-case hex digits. Checked by hand: this runs at every start, and a
+// regular expression would bring its compiler in for it.
 bool isClientId(const QByteArray& text)
 {
-    static const QRegularExpression form(QStringLiteral("^[0-9a-f]{32}$"));
-    return form.match(QString::fromLatin1(text)).hasMatch();
+    return text.size() == 32
+        && std::all_of(text.cbegin(), text.cend(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 // The first line of a connection: the key, and nothing much longer.

@@ -97,6 +97,37 @@ protected:
     PhoneDelegate m_phone;
 };
 
+TEST_F(PushClientTest, aKeptIdOfAnotherFormIsReplacedAndAGoodOneKept)
+{
+    const QString good = QStringLiteral("0123456789abcdef0123456789abcdef");
+    const struct {
+        QByteArray kept;
+        bool keptAsItIs;
+    } cases[] = {
+        {good.toLatin1() + "\n", true},
+        {"0123456789ABCDEF0123456789ABCDEF", false},
+        {"0123456789abcdef0123456789abcdef0", false},
+        {"0123456789abcdef0123456789abcde", false},
+        {"0123456789abcdeg0123456789abcdef", false},
+        {"", false},
+    };
+    const QString path = AppPaths::privateFolder(QStringLiteral("PushClient")) + QStringLiteral("/clientid");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kept.toStdString());
+        QString error;
+        ASSERT_TRUE(AppPaths::writePrivateFile(path, c.kept, &error)) << error.toStdString();
+        PushClient::shared().reset();
+        start();
+        const QString id = PushClient::shared().clientId();
+        if (c.keptAsItIs) {
+            EXPECT_EQ(id, good);
+        } else {
+            EXPECT_EQ(id.size(), 32);
+            EXPECT_NE(id.toLatin1(), c.kept.trimmed());
+        }
+    }
+}
+
 TEST_F(PushClientTest, theClientIdIsMadeOnceKeptOwnerOnlyAndReportedAfterEveryStartOnTheNextTurn)
 {
     start();
