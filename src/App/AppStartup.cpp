@@ -367,8 +367,11 @@ void AppStartup::readGuidePictures(int first, int last)
         m_guideScrollView->contentView()->findChildren<GuideMainView*>(QString(), Qt::FindDirectChildrenOnly);
     for (int i = qMax(0, first); i <= last && i < qMin(kGuidePages, int(pages.size())); ++i) {
         ImageView* picture = pages[i]->getMyImageView();
-        if (picture->image().isNull())
-            picture->setImage(ImageResources::named(QString::fromUtf8(kGuidePagesContent[i].picture)));
+        if (picture->image().isNull()) {
+            // Read at the size it is shown: the pictures are drawn for wider screens.
+            const QSize shown = GuideMainView::pictureFrame(pages[i]->rect()).size() * m_guideScrollView->devicePixelRatioF();
+            picture->setImage(ImageResources::named(QString::fromUtf8(kGuidePagesContent[i].picture), shown));
+        }
     }
 }
 

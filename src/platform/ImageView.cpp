@@ -155,19 +155,30 @@ QString pathOf(const QString& name)
 
 QPixmap named(const QString& name)
 {
+    return named(name, QSize());
+}
+
+QPixmap named(const QString& name, const QSize& pixels)
+{
     const QString path = pathOf(name);
     if (path.isEmpty()) {
         qCWarning(lcPlatform).noquote() << "no image named" << name;
         return QPixmap();
     }
-    const QString key = QStringLiteral("bodyscale-image:") + path;
-    QPixmap pixmap;
-    if (QPixmapCache::find(key, &pixmap))
-        return pixmap;
     // Read as what its suffix says: left to guess, the reader loads and asks
     // every image plugin before its own decoders.
     QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
     reader.setAutoDetectImageFormat(false);
+    const QSize full = reader.size();
+    const bool smaller = pixels.isValid() && full.isValid()
+        && (full.width() > pixels.width() || full.height() > pixels.height());
+    const QSize size = smaller ? full.scaled(pixels, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)) : QSize();
+    const QString key = QStringLiteral("bodyscale-image:%1@%2x%3").arg(path).arg(size.width()).arg(size.height());
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    if (size.isValid())
+        reader.setScaledSize(size);
     const QImage image = reader.read();
     if (image.isNull()) {
         qCWarning(lcPlatform).noquote() << "image" << name << "unreadable:" << reader.errorString();

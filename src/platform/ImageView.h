@@ -70,5 +70,8 @@ private:
 // may be given or left out (SVG or PNG).
 namespace ImageResources {
 QPixmap named(const QString& name);
+// Read no larger than fits in `pixels` (aspect kept): a picture shown smaller
+// than it is drawn costs only what is shown.
+QPixmap named(const QString& name, const QSize& pixels);
 bool exists(const QString& name);
 } // namespace ImageResources

@@ -113,6 +113,9 @@ TEST_F(StartUp, firstLaunchWipesThenShowsTheGuideOverTheLoginScreenUntilItsStart
         EXPECT_EQ(child<QPushButton>(pages[i], QStringLiteral("bottomBtn"))->isVisible(), i == 3) << i;
         EXPECT_EQ(pages[i]->x(), i * 320);
     }
+    // Read at the size it is shown, not at the 640 by 660 it is drawn in.
+    EXPECT_EQ(picture(pages[0]).size(),
+              QSize(640, 660).scaled(GuideMainView::pictureFrame(pages[0]->rect()).size(), Qt::KeepAspectRatio));
     EXPECT_EQ(child<QLabel>(pages[2], QStringLiteral("bottomLabel"))->text(), QStringLiteral("80%营养+20%运动=真正健康"));
     EXPECT_FALSE(child<QLabel>(pages[2], QStringLiteral("bottomLabel1"))->isVisible());
     EXPECT_EQ(child<QLabel>(pages[3], QStringLiteral("bottomLabel1"))->text(), QStringLiteral("为家人保驾护航"));

@@ -30,7 +30,7 @@ const bool kGuideLayout = LayoutLoader::registerLayout(QStringLiteral("GuideMain
 
     page->myImageView = new ImageView(content);
     page->myImageView->setObjectName(QStringLiteral("myImageView"));
-    ViewStyle::pin(page->myImageView, [](const QRect& r) { return QRect(30, 24, r.width() - 60, r.height() / 2); });
+    ViewStyle::pin(page->myImageView, &GuideMainView::pictureFrame);
 
     page->topLabel = guideLabel(content, Unity::getBoldFont(28), "#75b826", "topLabel");
     ViewStyle::pin(page->topLabel, [pictureBottom](const QRect& r) {
@@ -57,6 +57,11 @@ const bool kGuideLayout = LayoutLoader::registerLayout(QStringLiteral("GuideMain
 });
 
 } // namespace
+
+QRect GuideMainView::pictureFrame(const QRect& page)
+{
+    return QRect(30, 24, page.width() - 60, page.height() / 2);
+}
 
 GuideMainView::GuideMainView(QWidget* parent)
     : MyBaseMainView(parent)

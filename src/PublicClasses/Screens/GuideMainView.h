@@ -16,6 +16,8 @@ public:
     QLabel* getBottomLabel() const { return bottomLabel; }
     QLabel* getBottomLabel1() const { return bottomLabel1; }
     QPushButton* getBottomBtn() const { return bottomBtn; }
+    // Where the picture sits on a page of this size.
+    static QRect pictureFrame(const QRect& page);
 
     ImageView* myImageView = nullptr;
     QLabel* topLabel = nullptr;
