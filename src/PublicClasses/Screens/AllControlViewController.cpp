@@ -331,15 +331,19 @@ void AllControlViewController::showInstructionsView()
     ViewStyle::setBackgroundColor(mask, QColor(0, 0, 0, 204));
     ViewStyle::pinToEdges(mask);
 
+    // The pictures are drawn at twice the size they are shown: each is read
+    // at the size it takes on this screen.
+    const qreal pixelRatio = window->devicePixelRatioF();
     // The voice switch sits at the right end of the home view's top bar.
     auto* music = new ImageView(mask);
-    music->setImage(ImageResources::named(QStringLiteral("mask_playmusic")));
+    music->setObjectName(QStringLiteral("instructionsMusicPicture"));
+    music->setImage(ImageResources::named(QStringLiteral("mask_playmusic"), QSize(120, 100) * pixelRatio));
     const int musicCentreX = window->width() - 44 + 15;
     music->setGeometry(musicCentreX - 90, 42 - 30, 120, 100);
 
     const int height = window->height();
     auto* bottom = new ImageView(mask);
-    bottom->setImage(ImageResources::named(QStringLiteral("mask_bottom")));
+    bottom->setImage(ImageResources::named(QStringLiteral("mask_bottom"), QSize(300, 150) * pixelRatio));
     // Centred over the hint, which spans the screen's width.
     const QRect bottomFrame((window->width() - 300) / 2, height - int(Unity::getTabBarHeight()) - 150 - 5, 300, 150);
     bottom->setGeometry(bottomFrame);
@@ -347,7 +351,7 @@ void AllControlViewController::showInstructionsView()
     auto* known = new QPushButton(mask);
     known->setObjectName(QStringLiteral("instructionsKnownBtn"));
     known->setFlat(true);
-    known->setIcon(QIcon(ImageResources::named(QStringLiteral("mask_kown"))));
+    known->setIcon(QIcon(ImageResources::named(QStringLiteral("mask_kown"), QSize(146, 59) * pixelRatio)));
     known->setIconSize(QSize(146, 59));
     known->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
     const QRect knownFrame((window->width() - 146) / 2, bottomFrame.top() - 59 - 20, 146, 59);

@@ -24,13 +24,10 @@ TEST_P(FirstUseOverlay, thePlayMusicPictureCirclesTheHomePagesMusicIcon)
     QWidget* overlay = ViewTags::viewWithTag(window(), AllControlViewController::kInstructionsTag);
     ASSERT_NE(overlay, nullptr);
 
-    const QImage wanted = ImageResources::named(QStringLiteral("mask_playmusic")).toImage();
-    ImageView* picture = nullptr;
-    for (ImageView* view : overlay->findChildren<ImageView*>()) {
-        if (view->image().toImage() == wanted)
-            picture = view;
-    }
+    auto* picture = child<ImageView>(overlay, QStringLiteral("instructionsMusicPicture"));
     ASSERT_NE(picture, nullptr);
+    // Drawn at twice its size, read at the size it is shown.
+    EXPECT_EQ(picture->image().size(), picture->size() * window()->devicePixelRatioF());
     QWidget* icon = child(mainScreen(), QStringLiteral("playMudictImageView"));
     ASSERT_NE(icon, nullptr);
     ASSERT_TRUE(icon->isVisible());
