@@ -142,9 +142,10 @@ QString pathOf(const QString& name)
     const QString base = QStringLiteral(":/images/") + name;
     if (!QFileInfo(name).suffix().isEmpty() && QFile::exists(base))
         return base;
-    // Found by name whatever the extension: "x.jpg" may come as x.png.
+    // Found by name whatever the extension: "x.svg" or "x.jpg" may come as
+    // x.png (vector images are drawn into pictures at build time).
     const QString stem = QFileInfo(name).suffix().isEmpty() ? name : QFileInfo(name).completeBaseName();
-    for (const char* extension : {".png", ".svg", ".jpg"}) {
+    for (const char* extension : {".png", ".jpg"}) {
         const QString candidate = QStringLiteral(":/images/") + stem + QLatin1String(extension);
         if (QFile::exists(candidate))
             return candidate;
@@ -169,10 +170,12 @@ QPixmap named(const QString& name, const QSize& pixels)
     // every image plugin before its own decoders.
     QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
     reader.setAutoDetectImageFormat(false);
-    const QSize full = reader.size();
-    const bool smaller = pixels.isValid() && full.isValid()
-        && (full.width() > pixels.width() || full.height() > pixels.height());
-    const QSize size = smaller ? full.scaled(pixels, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)) : QSize();
+    QSize size;
+    if (pixels.isValid()) {
+        const QSize full = reader.size();
+        if (full.isValid() && (full.width() > pixels.width() || full.height() > pixels.height()))
+            size = full.scaled(pixels, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    }
     const QString key = QStringLiteral("bodyscale-image:%1@%2x%3").arg(path).arg(size.width()).arg(size.height());
     QPixmap pixmap;
     if (QPixmapCache::find(key, &pixmap))
