@@ -1,6 +1,7 @@
 // The main screen's health-assessment page: the tab, the refresh of the
 // viewed person's latest result and its local fill.
 #include "Measure/MeasureMainScreenEntries.h"
+#include "Measure/MeasuringRoad.h"
 
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Backend/BackendPaths.h"
@@ -12,16 +13,6 @@
 #include "PublicClasses/Widgets/LoadingFrameView.h"
 #include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
-
-namespace {
-namespace assessment_tab {
-
-constexpr int kUserCancelled = 1002;
-constexpr int kNotAFamilyMember = 2002;
-constexpr int kNotAClient = 2003;
-
-} // namespace assessment_tab
-} // namespace
 
 void MeasureMainScreenEntries::refreshTheBodyAssessmentView()
 {
@@ -72,7 +63,6 @@ void MeasureMainScreenEntries::refreshTheBodyAssessmentView()
 
 void MeasureMainScreenEntries::answerTheAssessmentRefresh(const QString& userId, const QJsonObject& answer)
 {
-    using namespace assessment_tab;
     AllControlViewController* host = m_host;
     MainScreenAssessmentPage* assessmentPage = host->getAssessmentPage();
     MainScreenHomePage* homePage = host->getHomePage();
@@ -103,11 +93,11 @@ void MeasureMainScreenEntries::answerTheAssessmentRefresh(const QString& userId,
         }
     } else {
         switch (ReplyEnvelope::error(answer)) {
-        case kUserCancelled:
+        case MeasuringRoad::kUserGone:
             host->cleanTheCancelAccount(userId);
             break;
-        case kNotAFamilyMember:
-        case kNotAClient:
+        case MeasuringRoad::kNoLongerAClient:
+        case MeasuringRoad::kNoLongerAFamilyMember:
             host->deleteNotUnderUser(userId);
             break;
         default:

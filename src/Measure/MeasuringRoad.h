@@ -41,7 +41,7 @@ public:
     // person weighs so little.
     static constexpr double kAdultMinimumWeight = 35.0;
     static constexpr int kAdultAge = 18;
-    // Backend error codes of the upload.
+    // Backend error codes of the upload (the assessment refresh answers with the same).
     static constexpr int kAbnormalResult = 1420;
     static constexpr int kUserGone = 1002;
     static constexpr int kNoLongerAClient = 2002;

@@ -166,22 +166,19 @@ QPixmap named(const QString& name, const QSize& pixels)
         qCWarning(lcPlatform).noquote() << "no image named" << name;
         return QPixmap();
     }
+    const QString key = QStringLiteral("bodyscale-image:%1@%2x%3").arg(path).arg(pixels.width()).arg(pixels.height());
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
     // Read as what its suffix says: left to guess, the reader loads and asks
     // every image plugin before its own decoders.
     QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
     reader.setAutoDetectImageFormat(false);
-    QSize size;
     if (pixels.isValid()) {
         const QSize full = reader.size();
         if (full.isValid() && (full.width() > pixels.width() || full.height() > pixels.height()))
-            size = full.scaled(pixels, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+            reader.setScaledSize(full.scaled(pixels, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
     }
-    const QString key = QStringLiteral("bodyscale-image:%1@%2x%3").arg(path).arg(size.width()).arg(size.height());
-    QPixmap pixmap;
-    if (QPixmapCache::find(key, &pixmap))
-        return pixmap;
-    if (size.isValid())
-        reader.setScaledSize(size);
     const QImage image = reader.read();
     if (image.isNull()) {
         qCWarning(lcPlatform).noquote() << "image" << name << "unreadable:" << reader.errorString();
