@@ -204,7 +204,8 @@ QList<DaySpan> periodSlots(int dateType, const QDate& end)
         break;
     }
     case 2:
-        for (int i = 12; i >= 0; --i)
+        // Twelve weeks: the app steps a quarter back by 84 days.
+        for (int i = 11; i >= 0; --i)
             slotList.append({end.addDays(-7 * i - 6), end.addDays(-7 * i)});
         break;
     default: {
