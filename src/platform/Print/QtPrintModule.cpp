@@ -3,6 +3,7 @@
 #include "platform/PrintModule.h"
 
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QLayout>
 #include <QObject>
 #include <QPainter>
@@ -20,10 +21,12 @@ namespace print_module {
 
 // Qt lays its print dialog out for a desktop, wider than a phone's window.
 constexpr int kTightMargin = 4;
+// A printer's or a page set's name is cut to this many characters' room.
+constexpr int kChoiceLetters = 6;
 
 // Keeps the dialog within the window it prints from: its layouts drawn
-// tighter, its option pages stacked where they still would not fit, and
-// no wider than the window when the options open.
+// tighter, long names cut, its option pages stacked where they still would
+// not fit, and no wider than the window when the options open.
 void fitInto(QPrintDialog* dialog, const QRect& window)
 {
     QList<QWidget*> widgets = dialog->findChildren<QWidget*>();
@@ -36,6 +39,10 @@ void fitInto(QPrintDialog* dialog, const QRect& window)
             layout->setSpacing(kTightMargin);
         }
     }
+    for (QComboBox* choice : dialog->findChildren<QComboBox*>()) {
+        choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        choice->setMinimumContentsLength(kChoiceLetters);
+    }
     if (auto* pages = dialog->findChild<QTabWidget*>()) {
         if (pages->minimumSizeHint().width() + 2 * kTightMargin > window.width()) {
             for (int i = 0; i < pages->count(); ++i) {
@@ -44,6 +51,8 @@ void fitInto(QPrintDialog* dialog, const QRect& window)
             }
         }
     }
+    // A sheet over the window: no frame of its own to reach past it.
+    dialog->setWindowFlag(Qt::FramelessWindowHint);
     dialog->setMaximumWidth(window.width());
     dialog->resize(window.width(), dialog->sizeHint().height());
     dialog->move(window.topLeft());
