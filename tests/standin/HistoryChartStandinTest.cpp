@@ -81,7 +81,8 @@ TEST_F(HistoryChartStandin, theCaptionGivesTheScaleTheRecordsValueAndItsDescript
     // The latest record by default, or the one asked for.
     data = dataOf(caption(QString(), QStringLiteral("1")));
     EXPECT_DOUBLE_EQ(data.value(QStringLiteral("value")).toDouble(), 95);
-    EXPECT_EQ(data.value(QStringLiteral("color")).toString(), QStringLiteral("ff6666")); // BMI 31: obese
+    // BMI 31: the weight's high band (obesity is BMI's own).
+    EXPECT_EQ(data.value(QStringLiteral("color")).toString(), QStringLiteral("ffa64d"));
     data = dataOf(caption(QString::number(older), QStringLiteral("1")));
     EXPECT_DOUBLE_EQ(data.value(QStringLiteral("value")).toDouble(), 60);
     EXPECT_EQ(data.value(QStringLiteral("color")).toString(), data.value(QStringLiteral("arrowcolor")).toString());
