@@ -1,5 +1,6 @@
 // The print preview: the picture fitted to the screen, and the print options
 // answered by a script (a PDF written, a cancel, a failure).
+#include "support/AtScreenHeight.h"
 #include "support/LogCapture.h"
 #include "support/UiTestCase.h"
 
@@ -165,18 +166,8 @@ TEST_F(PrintView, aPrintedPdfIsTheUsersAloneWhateverTheUmask)
 
 // At a phone's screen heights, the print options as a person meets them:
 // the "打印" button pressed in the window, the dialog over it.
-class PrintOptions : public PrintView, public ::testing::WithParamInterface<int> {
+class PrintOptions : public AtScreenHeight<PrintView> {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(DeviceScreen::setHeight(GetParam()));
-        PrintView::SetUp();
-    }
-    void TearDown() override
-    {
-        PrintView::TearDown();
-        DeviceScreen::setHeight(DeviceScreen::kTallHeight);
-    }
     // The window with the dialog drawn where it lies over it.
     void saveScreenshotWith(QDialog* dialog, const QString& name) const
     {

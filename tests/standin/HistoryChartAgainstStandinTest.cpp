@@ -106,10 +106,9 @@ TEST_F(HistoryChartAgainstStandin, everyPeriodMarksThisWeeksWeighingsOnTheSlotsI
     weigh(5, 64.0);
     weigh(3, 63.4);
     weigh(0, 62.5);
-    logIn(QString::fromLatin1(kDemoPhone), QString::fromLatin1(kDemoPassword));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return mainScreen() != nullptr; }, kAnswerWaitMs)) << alertMessages().join(u'|').toStdString();
-    waitForAnswer();
-    dismissAlerts();
+    logInAs(QString::fromLatin1(kDemoPhone));
+    if (HasFatalFailure())
+        return;
     // A person's tap: at the control's place in the window.
     const auto tapThroughWindow = [this](QWidget* control) {
         ASSERT_NE(control, nullptr);
@@ -147,6 +146,7 @@ TEST_F(HistoryChartAgainstStandin, everyPeriodMarksThisWeeksWeighingsOnTheSlotsI
             });
             EXPECT_TRUE(onAShownSlot) << dot.canvasFrame().center().x();
         }
+        saveScreenshot(QStringLiteral("history_chart_this_week_%1_%2").arg(QLatin1String(period.button)).arg(window()->height()));
     }
     EXPECT_TRUE(alertMessages().isEmpty());
 }
