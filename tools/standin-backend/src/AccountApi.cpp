@@ -91,7 +91,7 @@ ApiReply StandinApi::sendVerifyCode(const ApiCall& call)
         return failReply(ErrorCode::PhoneRegistered, QStringLiteral("手机号已注册！"));
     if (type == 2 && !account)
         return failReply(ErrorCode::PhoneNotRegistered, QStringLiteral("该手机号尚未注册！"));
-    if (auto refused = sendCode(number, type == 1 ? CodePurpose::Register : CodePurpose::ResetPassword, call.now))
+    if (auto refused = sendCode(call, number, type == 1 ? CodePurpose::Register : CodePurpose::ResetPassword))
         return *refused;
     return okReply(QStringLiteral("验证码已发送"));
 }
@@ -203,7 +203,7 @@ ApiReply StandinApi::sendUnregisterCode(const ApiCall& call)
     const std::optional<Account> account = m_store.accountById(call.accountId);
     if (!account)
         return failReply(ErrorCode::UserGone, QStringLiteral("该用户已注销！"));
-    if (auto refused = sendCode(account->phone, CodePurpose::Unregister, call.now))
+    if (auto refused = sendCode(call, account->phone, CodePurpose::Unregister))
         return *refused;
     return okReply(QStringLiteral("验证码已发送"));
 }

@@ -66,6 +66,7 @@ struct ApiCall {
     QString token;       // header `ut`, else parameter `ut`
     QList<QPair<QString, QString>> cookies; // of the header `Cookie`
     qint64 accountId = 0; // set for endpoints behind the session
+    QString client;       // the client's address ("127.0.0.1")
     QDateTime now;
 
     // The first value; throws ParameterError when missing or empty.
@@ -310,9 +311,12 @@ private:
                         std::function<ApiReply()> then);
     // The `phone` parameter as a mainland mobile number.
     QString phone(const ApiCall& call, const QString& name) const;
-    // Sends a code to the phone; the refusal when the phone had one too
-    // recently.
-    std::optional<ApiReply> sendCode(const QString& phone, CodePurpose purpose, const QDateTime& now);
+    // Sends a code to the phone; the refusal when the phone, the client or
+    // everybody together had too many too recently.
+    std::optional<ApiReply> sendCode(const ApiCall& call, const QString& phone, CodePurpose purpose);
+    // Whether an SMS for the call may go to a number now (its subject, such
+    // as "sms:<phone>"); true counts it.
+    bool takeSmsSlot(const ApiCall& call, const QString& numberSubject);
     // The refusal of a wrong, expired or spent code; nothing for the right
     // one, which is then used up.
     std::optional<ApiReply> refuseWrongCode(const QString& phone, CodePurpose purpose, const QString& code,
