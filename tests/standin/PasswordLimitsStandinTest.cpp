@@ -1,10 +1,12 @@
-// What keeps an account's password from being guessed: wrong passwords
-// lock the account for a client a while, longer with each further one, and
-// the old password of a change counts alike. The stranger's client is
+// What keeps an account's password from being guessed or changed by
+// others: wrong passwords lock the account for a client a while, longer
+// with each further one, the old password of a change counts alike, and
+// only the account itself changes its password. The stranger's client is
 // another loopback address; the fixture's own calls come from 127.0.0.1.
 #include "RawConnection.h"
 
 #include "PublicClasses/Backend/ReplyEnvelope.h"
+#include "PublicClasses/State/Session.h"
 #include "PublicClasses/Widgets/Unity.h"
 
 #include <memory>
@@ -116,5 +118,25 @@ TEST_F(PasswordLimits, theOldPasswordOfAChangeCountsWithTheLoginsAndALockIsNotAW
     expectLocked(changePassword(demoId(), QString::fromLatin1(kPassword), QStringLiteral("fresh1234")));
     expectLocked(loginFrom("127.0.0.1", QString::fromLatin1(kPassword)));
     // From another client the password is unchanged.
+    EXPECT_EQ(ReplyEnvelope::status(loginFrom(kStranger, QString::fromLatin1(kPassword))), 0);
+}
+
+// A family member who knows the owner's password cannot change it for the owner.
+TEST_F(PasswordLimits, onlyTheAccountItselfChangesItsPassword)
+{
+    const qint64 member = backend().seedAccount(QStringLiteral("13800000001"), "member123", demoProfile());
+    const qint64 family = backend().store().createFamily(demoId());
+    ASSERT_TRUE(family != 0 && backend().store().addFamilyMember(family, member));
+    ASSERT_EQ(ReplyEnvelope::status(login(QString::fromLatin1(kPhone), QString::fromLatin1(kPassword))), 0);
+    const QString ownersToken = Session::instance()->token();
+    ASSERT_EQ(ReplyEnvelope::status(login(QStringLiteral("13800000001"), QStringLiteral("member123"))), 0);
+
+    const QJsonObject refused = changePassword(demoId(), QString::fromLatin1(kPassword), QStringLiteral("taken1234"));
+    EXPECT_EQ(ReplyEnvelope::status(refused), 1);
+    EXPECT_EQ(ReplyEnvelope::error(refused), 2007);
+
+    // The owner's session and password stand.
+    Session::instance()->setToken(ownersToken);
+    EXPECT_EQ(ReplyEnvelope::status(get("/User/GetById", {{QStringLiteral("Id"), QString::number(demoId())}})), 0);
     EXPECT_EQ(ReplyEnvelope::status(loginFrom(kStranger, QString::fromLatin1(kPassword))), 0);
 }

@@ -197,18 +197,23 @@ ApiReply StandinApi::forgotPassword(const ApiCall& call)
     });
 }
 
+// Only the session's own account: whoever else knows its password (a family
+// member, a coach) does not change it.
 ApiReply StandinApi::changePassword(const ApiCall& call)
 {
-    Account account;
-    if (auto refused = checkViewedUser(call, call.integer(QStringLiteral("Userid"), 1, INT64_MAX), &account))
+    if (auto refused = refuseUnlessOwn(call, call.integer(QStringLiteral("Userid"), 1, INT64_MAX),
+                                       QStringLiteral("只能修改自己的密码！")))
         return *refused;
+    const std::optional<Account> account = m_store.accountById(call.accountId);
+    if (!account)
+        return failReply(ErrorCode::UserGone, QStringLiteral("该用户已注销！"));
     const std::optional<QByteArray> oldPwd = password(call, QStringLiteral("Oldpwd"));
     const std::optional<QByteArray> newPwd = newPassword(call, QStringLiteral("pwd"));
     // The old password is guessed here as at the login, and counts alike.
     std::optional<PasswordGuard::Attempt> attempt;
-    if (oldPwd && !(attempt = admitPassword(call, account.id, *oldPwd)))
+    if (oldPwd && !(attempt = admitPassword(call, account->id, *oldPwd)))
         return lockedOut();
-    return whenChecked(oldPwd, account.passwordHash, [this, newPwd, attempt, id = account.id, token = call.token](bool matches) {
+    return whenChecked(oldPwd, account->passwordHash, [this, newPwd, attempt, id = account->id, token = call.token](bool matches) {
         if (!matches)
             return failReply(ErrorCode::WrongOldPassword, QStringLiteral("原密码错误！"));
         m_passwords.matched(*attempt);
