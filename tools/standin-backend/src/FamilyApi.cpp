@@ -67,7 +67,7 @@ ApiReply StandinApi::inviteFamilyMember(const ApiCall& call)
     const qint64 inviter = call.accountId;
     if (invitee->id == inviter || m_store.familyOf(invitee->id))
         return failReply(kAlreadyInFamily, QStringLiteral("该用户已经加入了家庭组！"));
-    if (!m_store.takeSendSlot(QStringLiteral("invite:") + mobile, call.now))
+    if (!takeSmsSlot(call, QStringLiteral("invite:") + mobile))
         return failReply(ErrorCode::TooOften, QStringLiteral("邀请码发送过于频繁，请稍后再试！"));
     std::optional<FamilyGroup> family = m_store.familyOf(inviter);
     const qint64 groupId = family ? family->id : m_store.createFamily(inviter);

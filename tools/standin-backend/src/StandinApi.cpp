@@ -320,14 +320,23 @@ QString StandinApi::phone(const ApiCall& call, const QString& name) const
     return value;
 }
 
+bool StandinApi::takeSmsSlot(const ApiCall& call, const QString& numberSubject)
+{
+    using namespace SecretLimits;
+    return m_store.takeSendSlot({{numberSubject, kSendsPerHour, 3600, kSendGapSeconds},
+                                 {QStringLiteral("client:") + call.client, kSendsPerClientPerHour, 3600},
+                                 {QStringLiteral("sms"), kSendsPerMinute, 60}},
+                                call.now);
+}
+
 // Codes are not sent anywhere: the console shows them to whoever runs the
 // stand-in.
-std::optional<ApiReply> StandinApi::sendCode(const QString& phone, CodePurpose purpose, const QDateTime& now)
+std::optional<ApiReply> StandinApi::sendCode(const ApiCall& call, const QString& phone, CodePurpose purpose)
 {
-    if (!m_store.takeSendSlot(QStringLiteral("sms:") + phone, now))
+    if (!takeSmsSlot(call, QStringLiteral("sms:") + phone))
         return failReply(ErrorCode::TooOften, QStringLiteral("验证码发送过于频繁，请稍后再试！"));
     const QString code = QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(1000000), 6, 10, QLatin1Char('0'));
-    m_store.storeCode(phone, purpose, code, now, now.addSecs(m_settings.codeLifetimeSeconds));
+    m_store.storeCode(phone, purpose, code, call.now, call.now.addSecs(m_settings.codeLifetimeSeconds));
     if (m_settings.console) {
         static const char* const purposes[] = {"", "注册", "找回密码", "注销账号"};
         m_settings.console(QStringLiteral("短信验证码（%1）%2：%3")

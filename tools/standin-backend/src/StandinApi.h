@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PasswordGuard.h"
 #include "StandinStore.h"
 
 #include <QByteArray>
@@ -33,6 +34,7 @@ inline constexpr int PhoneRegistered = 1011;
 inline constexpr int PhoneNotRegistered = 1012;
 inline constexpr int NotVerified = 1013;
 inline constexpr int TooOften = 1014;
+inline constexpr int TooManyWrongPasswords = 1015;
 inline constexpr int Abnormal = 1420;
 inline constexpr int StoreFailed = 1500;
 inline constexpr int NotClient = 2002;
@@ -66,6 +68,7 @@ struct ApiCall {
     QString token;       // header `ut`, else parameter `ut`
     QList<QPair<QString, QString>> cookies; // of the header `Cookie`
     qint64 accountId = 0; // set for endpoints behind the session
+    QString client;       // the client's address ("127.0.0.1")
     QDateTime now;
 
     // The first value; throws ParameterError when missing or empty.
@@ -310,9 +313,17 @@ private:
                         std::function<ApiReply()> then);
     // The `phone` parameter as a mainland mobile number.
     QString phone(const ApiCall& call, const QString& name) const;
-    // Sends a code to the phone; the refusal when the phone had one too
-    // recently.
-    std::optional<ApiReply> sendCode(const QString& phone, CodePurpose purpose, const QDateTime& now);
+    // Sends a code to the phone; the refusal when the phone, the client or
+    // everybody together had too many too recently.
+    std::optional<ApiReply> sendCode(const ApiCall& call, const QString& phone, CodePurpose purpose);
+    // Whether an SMS for the call may go to a number now (its subject, such
+    // as "sms:<phone>"); true counts it.
+    bool takeSmsSlot(const ApiCall& call, const QString& numberSubject);
+    // Lets an account's password through to be checked for the call's
+    // client; nothing while wrong ones lock it (see lockedOut()).
+    std::optional<PasswordGuard::Attempt> admitPassword(const ApiCall& call, qint64 accountId,
+                                                        const QByteArray& password);
+    static ApiReply lockedOut();
     // The refusal of a wrong, expired or spent code; nothing for the right
     // one, which is then used up.
     std::optional<ApiReply> refuseWrongCode(const QString& phone, CodePurpose purpose, const QString& code,
@@ -333,6 +344,7 @@ private:
     ImageFiles* m_images = nullptr;
     Settings m_settings;
     QHash<QString, Route> m_routes;
+    PasswordGuard m_passwords;
     // Share pages by id, for the life of the process.
     QHash<QString, QByteArray> m_sharePages;
 };

@@ -273,6 +273,7 @@ void StandinBackend::handle(const HttpRequest& request, HttpServer::Respond resp
     call.method = request.method;
     call.path = request.path;
     call.now = m_options.clock();
+    call.client = QString::fromLatin1(request.peer);
     call.params = formPairs(request.query);
     const QByteArray contentType = request.header("Content-Type");
     if (request.method == "POST" && contentType.toLower().startsWith("application/x-www-form-urlencoded"))

@@ -128,7 +128,22 @@ inline constexpr qint64 kLockSeconds = 3600;
 // Codes sent to one number: one a minute, this many an hour.
 inline constexpr qint64 kSendGapSeconds = 60;
 inline constexpr int kSendsPerHour = 5;
+// Codes sent for one client address, to any numbers: this many an hour
+// (every local client shares 127.0.0.1: far above what a person or the
+// tests send).
+inline constexpr int kSendsPerClientPerHour = 30;
+// Codes sent for all clients together: this many a minute.
+inline constexpr int kSendsPerMinute = 60;
 } // namespace SecretLimits
+
+// One limit on codes sent: at most `sends` for `subject` within the window,
+// and none within `gapSeconds` of the last.
+struct SendLimit {
+    QString subject;
+    int sends = 0;
+    qint64 windowSeconds = 3600; // an hour at the most
+    qint64 gapSeconds = 0;
+};
 
 // The stand-in's data in SQLite: a file, or memory when no path is given.
 // Every statement binds its values; nothing from a request becomes SQL.
@@ -188,10 +203,9 @@ public:
     // One more at `now`; the count it makes.
     int countWrongGuess(const QString& subject, const QDateTime& now, const QDateTime& since);
     void forgetWrongGuesses(const QString& subject);
-    // Whether a code may go to `subject` (a number) now: false within
-    // a minute of the last one or after SecretLimits::kSendsPerHour in the
-    // past hour; true counts it as sent.
-    bool takeSendSlot(const QString& subject, const QDateTime& now);
+    // Whether a code may go out now under every one of the limits; true
+    // counts it against each, false against none.
+    bool takeSendSlot(const QList<SendLimit>& limits, const QDateTime& now);
 
     // A ticket for registration step 2 of the phone (only its digest is
     // kept), replacing an earlier one.
