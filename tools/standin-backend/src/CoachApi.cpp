@@ -159,7 +159,7 @@ std::optional<ApiReply> StandinApi::checkOwnClient(const ApiCall& call, qint64* 
 ApiReply StandinApi::updateRemark(const ApiCall& call)
 {
     qint64 clientId = 0;
-    const QString content = call.text(QStringLiteral("content"));
+    const QString content = call.plainText(QStringLiteral("content"));
     if (content.size() > coach_api::kMaxRemarkLength)
         return failReply(ErrorCode::BadParameter, QStringLiteral("备注不能超过50个字！"));
     if (auto refused = checkOwnClient(call, &clientId))
@@ -195,7 +195,7 @@ ApiReply StandinApi::changeCoachGroup(const ApiCall& call)
 ApiReply StandinApi::addCoachGroup(const ApiCall& call)
 {
     using namespace coach_api;
-    const QString name = call.text(QStringLiteral("name"));
+    const QString name = call.plainText(QStringLiteral("name"));
     if (name.size() > kMaxGroupNameLength)
         return failReply(ErrorCode::BadParameter, kGroupNameTooLong);
     if (auto refused = refuseUnlessCoach(call))
@@ -270,7 +270,7 @@ ApiReply StandinApi::renameCoachGroup(const ApiCall& call)
     qint64 defaultId = 0;
     if (auto refused = checkOwnGroup(call, QStringLiteral("groupid"), &groupId, &defaultId))
         return *refused;
-    const QString name = call.text(QStringLiteral("groupname"));
+    const QString name = call.plainText(QStringLiteral("groupname"));
     if (name.size() > kMaxGroupNameLength)
         return failReply(ErrorCode::BadParameter, kGroupNameTooLong);
     if (groupId == defaultId)

@@ -46,6 +46,8 @@ inline constexpr int NotACoach = 2012;
 struct ParameterError {
     QString name;
     bool missing = false;
+    // A text holding control characters or direction controls.
+    bool unprintable = false;
 };
 
 // A file of a multipart form.
@@ -73,6 +75,10 @@ struct ApiCall {
     // The first value, or a null text.
     QString optionalText(const QString& name) const;
     QStringList texts(const QString& name) const;
+    // A text stored to be shown again (a name, a remark), as `text`; also
+    // throws when it holds control characters (line breaks among them) or
+    // direction controls, which garble or disguise the lists that show it.
+    QString plainText(const QString& name) const;
     // A finite number within [min, max]; throws ParameterError otherwise.
     double number(const QString& name, double min, double max) const;
     qint64 integer(const QString& name, qint64 min, qint64 max) const;
