@@ -82,19 +82,26 @@ ApiReply StandinApi::checkCoach(const ApiCall& call)
     const QByteArray pin = call.text(QStringLiteral("pin")).toUtf8();
     if (auto refused = checkViewedUser(call, userId, nullptr))
         return *refused;
-    // Wrong PINs of the past hour count; enough of them lock the advisor
-    // account until an hour after the last.
-    const QString guesses = QStringLiteral("advisor:") + spid;
+    // Wrong PINs of the past hour count, by the calling account: for one
+    // advisor account, so that a stranger's guesses never lock out its
+    // owner, and for all of them, so that nobody tries PIN after PIN across
+    // advisor ids. Either limit holds until an hour after the last.
+    const QString pairGuesses = QStringLiteral("advisor:%1:%2").arg(call.accountId).arg(spid);
+    const QString accountGuesses = QStringLiteral("advisor-pins:%1").arg(call.accountId);
     const QDateTime since = call.now.addSecs(-SecretLimits::kLockSeconds);
-    const std::optional<AdvisorAccount> advisor = m_store.advisor(spid);
-    if (advisor && m_store.wrongGuesses(guesses, since) >= SecretLimits::kAttempts)
+    if (m_store.wrongGuesses(accountGuesses, since) >= SecretLimits::kPinsPerAccount
+        || m_store.wrongGuesses(pairGuesses, since) >= SecretLimits::kAttempts)
         return failReply(kWrongAdvisor, QStringLiteral("密码错误次数过多，请一小时后再试！"));
+    const std::optional<AdvisorAccount> advisor = m_store.advisor(spid);
     if (!advisor || !sameDigest(pinDigest(advisor->salt, pin), advisor->pinDigest)) {
+        m_store.countWrongGuess(accountGuesses, call.now, since);
         if (advisor)
-            m_store.countWrongGuess(guesses, call.now, since);
+            m_store.countWrongGuess(pairGuesses, call.now, since);
         return failReply(kWrongAdvisor, QStringLiteral("营养顾问账号或密码错误！"));
     }
-    m_store.forgetWrongGuesses(guesses);
+    // The account's count across advisor ids stays: a PIN it knows must not
+    // buy it more guesses at others.
+    m_store.forgetWrongGuesses(pairGuesses);
     // The session's account becomes the coach, whoever the home pager showed,
     // and takes over the advisor account's clients into its default group.
     if (!m_store.makeCoach(call.accountId, kDefaultGroup) || !takeOverAdvisorClients(call.accountId, spid))

@@ -119,11 +119,14 @@ enum class Guess { Right, Wrong, Spent };
 
 // How far a code or a PIN can be guessed, and how often a number gets one.
 namespace SecretLimits {
-// Wrong guesses a code takes before it is spent; wrong PINs of an advisor
-// account before it is locked.
+// Wrong guesses a code takes before it is spent; wrong PINs one account
+// makes for an advisor account before that account may no longer try it.
 inline constexpr int kAttempts = 5;
-// An advisor account stays locked this long after its last wrong PIN, and
-// wrong PINs older than this no longer count.
+// Wrong PINs one account makes for any advisor accounts before it may try
+// none.
+inline constexpr int kPinsPerAccount = 10;
+// A lock on PINs lasts this long after the last wrong one, and wrong PINs
+// older than this no longer count.
 inline constexpr qint64 kLockSeconds = 3600;
 // Codes sent to one number: one a minute, this many an hour.
 inline constexpr qint64 kSendGapSeconds = 60;
