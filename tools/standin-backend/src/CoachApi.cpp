@@ -236,10 +236,39 @@ ApiReply StandinApi::addCustomer(const ApiCall& call)
         return failReply(kCannotBeClient, QStringLiteral("该用户已经是您的客户！"));
     if (coachId)
         return failReply(kCannotBeClient, QStringLiteral("该用户已有营养顾问！"));
-    const qint64 defaultGroup = m_store.coachGroups(call.accountId).value(0).id;
-    if (defaultGroup == 0 || !m_store.addClient(call.accountId, user->id, defaultGroup, QString()))
+    // The person decides: a request in its message centre, which makes it
+    // the coach's client when it accepts. One open request is enough.
+    if (m_store.openRequest(user->id, StoredMessage::BecomeClient, call.accountId))
+        return okReply(QStringLiteral("已向该用户发送过邀请，对方同意后即成为您的客户！"));
+    const std::optional<Account> coach = m_store.accountById(call.accountId);
+    if (!coach || m_store.addMessage(clientRequest(*coach, user->id, call.now)) == 0)
         return failReply(ErrorCode::StoreFailed, QStringLiteral("添加失败，请稍候再试！"));
-    return okReply(QStringLiteral("已将该用户添加为您的客户！"));
+    return okReply(QStringLiteral("已向该用户发送邀请，对方同意后即成为您的客户！"));
+}
+
+StoredMessage StandinApi::clientRequest(const Account& coach, qint64 userId, const QDateTime& now)
+{
+    return requestMessage(StoredMessage::BecomeClient, coach, userId, QStringLiteral("教练邀请"),
+                          QStringLiteral("%1邀请您成为TA的客户，同意后TA可以查看您的资料和测量数据。").arg(coach.userName), now);
+}
+
+std::optional<ApiReply> StandinApi::acceptClientRequest(const StoredMessage& message)
+{
+    using namespace coach_api;
+    const qint64 coachId = message.senderId;
+    if (!m_store.isCoach(coachId))
+        return closeStaleRequest(message);
+    if (m_store.isCoach(message.userId))
+        return failReply(kCannotBeClient, QStringLiteral("营养顾问不能成为客户！"));
+    const std::optional<qint64> current = m_store.coachOf(message.userId);
+    if (current == coachId)
+        return std::nullopt;
+    if (current)
+        return failReply(kCannotBeClient, QStringLiteral("您已有营养顾问，请先解除绑定！"));
+    const qint64 defaultGroup = m_store.coachGroups(coachId).value(0).id;
+    if (defaultGroup == 0 || !m_store.addClient(coachId, message.userId, defaultGroup, QString()))
+        return failReply(ErrorCode::StoreFailed, QStringLiteral("操作失败，请稍候再试！"));
+    return std::nullopt;
 }
 
 QStringList StandinApi::seedAccountsWithoutCoach(const QByteArray& password)
@@ -251,8 +280,8 @@ QStringList StandinApi::seedAccountsWithoutCoach(const QByteArray& password)
     const QStringList phones{QStringLiteral("13900000011"), QStringLiteral("13900000012")};
     for (qsizetype i = 0; i < phones.size(); ++i) {
         const qint64 id = seedAccount(phones[i], password, profiles[i]);
-        // Each run starts them free again, to be added once more.
-        if (id == 0 || !m_store.removeClient(id))
+        // Each run starts them free again, to be asked once more.
+        if (id == 0 || !m_store.removeClient(id) || !m_store.deleteOpenRequests(id, StoredMessage::BecomeClient))
             return {};
     }
     return phones;

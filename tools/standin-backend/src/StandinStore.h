@@ -76,6 +76,9 @@ struct FamilyGroup {
 struct StoredMessage {
     // What a message asks of its reader.
     enum Confirm { Open = 0, Accepted = 1, Closed = 2, Notice = 3 };
+    // What accepting it does: nothing more; the sender, a coach, takes the
+    // reader as its client; the reader joins the sender's family group.
+    enum Request { NoRequest = 0, BecomeClient = 1, JoinFamily = 2 };
     qint64 id = 0;
     qint64 userId = 0;
     QString title;
@@ -84,6 +87,8 @@ struct StoredMessage {
     int confirmStatus = Notice;
     bool read = false;
     QDateTime updated;
+    int request = NoRequest;
+    qint64 senderId = 0; // the account that asks, for a request
 };
 
 // A coach's client and the coach's remark on them.
@@ -287,12 +292,18 @@ public:
     bool markMessageRead(qint64 id);
     bool setMessageConfirmStatus(qint64 id, int confirmStatus);
     bool deleteMessage(qint64 id);
+    // The reader's open request of this kind from the sender.
+    std::optional<StoredMessage> openRequest(qint64 userId, int request, qint64 senderId);
+    // The reader's open requests of this kind, from anybody.
+    bool deleteOpenRequests(qint64 userId, int request);
     // An opinion sent from the app, kept with its account and time.
     bool addFeedback(qint64 userId, const QDateTime& created, const QString& content, const QString& contact);
     int feedbackCount(qint64 userId);
 
 private:
     bool exec(const QString& sql);
+    // Columns added since a database file may have been made.
+    bool addMissingColumns();
     std::optional<Account> accountWhere(const QString& column, const QVariant& value);
     std::optional<StoredRecord> recordWhere(const QString& whereAndOrder, const QVariantList& values);
 
