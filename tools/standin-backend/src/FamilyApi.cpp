@@ -108,6 +108,31 @@ ApiReply StandinApi::joinFamily(const ApiCall& call)
     return okReply(QStringLiteral("加入成功"));
 }
 
+StoredMessage StandinApi::familyInvitation(const Account& inviter, qint64 userId, const QDateTime& now)
+{
+    return requestMessage(StoredMessage::JoinFamily, inviter, userId, QStringLiteral("家庭邀请"),
+                          QStringLiteral("%1邀请您加入TA的家庭组，同意后可以互相查看测量数据。").arg(inviter.userName), now);
+}
+
+// Into the inviter's group as it is now (a new one it manages when it has
+// none), as an invitation code does.
+std::optional<ApiReply> StandinApi::acceptFamilyInvitation(const StoredMessage& message)
+{
+    using namespace family_api;
+    if (!m_store.accountById(message.senderId))
+        return closeStaleRequest(message);
+    const std::optional<FamilyGroup> own = m_store.familyOf(message.userId);
+    const std::optional<FamilyGroup> inviters = m_store.familyOf(message.senderId);
+    if (own && inviters && own->id == inviters->id)
+        return std::nullopt;
+    if (own)
+        return failReply(kAlreadyInFamily, QStringLiteral("您已经加入了家庭组！"));
+    const qint64 groupId = inviters ? inviters->id : m_store.createFamily(message.senderId);
+    if (groupId == 0 || !m_store.addFamilyMember(groupId, message.userId))
+        return failReply(ErrorCode::StoreFailed, QStringLiteral("加入失败，请稍候再试！"));
+    return std::nullopt;
+}
+
 ApiReply StandinApi::quitFamily(const ApiCall& call)
 {
     using namespace family_api;

@@ -26,6 +26,22 @@ QString ApiCall::text(const QString& name) const
     return value;
 }
 
+QString ApiCall::plainText(const QString& name) const
+{
+    const QString value = text(name);
+    for (const char32_t c : value.toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        const bool control = category == QChar::Other_Control || category == QChar::Separator_Line
+            || category == QChar::Separator_Paragraph;
+        // Marks, embeddings, overrides and isolates of the bidirectional order.
+        const bool direction = c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E)
+            || (c >= 0x2066 && c <= 0x2069);
+        if (control || direction)
+            throw ParameterError{name, false, true};
+    }
+    return value;
+}
+
 QStringList ApiCall::texts(const QString& name) const
 {
     QStringList values;
@@ -182,6 +198,8 @@ QString parameterRefusal(const ParameterError& error)
     QString label = labels.value(error.name);
     if (label.isEmpty())
         label = impedance.match(error.name).hasMatch() ? QStringLiteral("测量数据") : QStringLiteral("数据");
+    if (error.unprintable)
+        return QStringLiteral("%1不能包含不可见的控制字符！").arg(label);
     return error.missing ? QStringLiteral("%1不能为空！").arg(label) : QStringLiteral("%1格式错误！").arg(label);
 }
 

@@ -207,11 +207,11 @@ bool StandinBackend::seedDemoHistory(qint64 userId)
     return m_store->commit();
 }
 
-bool StandinBackend::seedDemoMessages(qint64 userId)
+bool StandinBackend::seedDemoMessages(qint64 userId, qint64 familyInviterId)
 {
     if (!m_store->begin())
         return false;
-    if (!m_api->seedDemoMessages(userId, m_options.clock().toLocalTime())) {
+    if (!m_api->seedDemoMessages(userId, familyInviterId, m_options.clock().toLocalTime())) {
         m_store->rollback();
         return false;
     }

@@ -77,7 +77,9 @@ const char* const kSchema[] = {
     " headimg TEXT NOT NULL DEFAULT '',"
     " confirmstatus INTEGER NOT NULL,"
     " readstatus INTEGER NOT NULL DEFAULT 0,"
-    " updated TEXT NOT NULL)",
+    " updated TEXT NOT NULL,"
+    " request INTEGER NOT NULL DEFAULT 0,"
+    " sender_id INTEGER NOT NULL DEFAULT 0)",
     "CREATE INDEX IF NOT EXISTS messages_by_user ON messages (user_id, updated)",
     "CREATE TABLE IF NOT EXISTS feedback ("
     " id INTEGER PRIMARY KEY AUTOINCREMENT,"
@@ -223,6 +225,28 @@ StandinStore::StandinStore(const QString& path)
     }
     for (const char* statement : kSchema)
         m_open = m_open && exec(QString::fromLatin1(statement));
+    m_open = m_open && addMissingColumns();
+}
+
+bool StandinStore::addMissingColumns()
+{
+    static const struct {
+        const char* table;
+        const char* column;
+        const char* definition;
+    } added[] = {
+        {"messages", "request", "INTEGER NOT NULL DEFAULT 0"},
+        {"messages", "sender_id", "INTEGER NOT NULL DEFAULT 0"},
+    };
+    for (const auto& column : added) {
+        if (m_db.record(QString::fromLatin1(column.table)).contains(QString::fromLatin1(column.column)))
+            continue;
+        if (!exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                      .arg(QString::fromLatin1(column.table), QString::fromLatin1(column.column),
+                           QString::fromLatin1(column.definition))))
+            return false;
+    }
+    return true;
 }
 
 StandinStore::~StandinStore()
