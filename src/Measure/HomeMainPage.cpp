@@ -4,6 +4,7 @@
 #include "Measure/BodyAssessmentMainView.h"
 #include "Measure/MeasuringOverlay.h"
 #include "Measure/PlaySoundHelper.h"
+#include "PublicClasses/Records/BodyIndex.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
@@ -207,22 +208,22 @@ void HomeMainPage::openTheIndexChart(int index)
 
 void HomeMainPage::firstViewTap(QObject*)
 {
-    openTheIndexChart(3);
+    openTheIndexChart(BodyIndex::numberOf(BodyIndex::BodyFatRate));
 }
 
 void HomeMainPage::secondViewTap(QObject*)
 {
-    openTheIndexChart(9);
+    openTheIndexChart(BodyIndex::numberOf(BodyIndex::MuscleMass));
 }
 
 void HomeMainPage::thirdViewTap(QObject*)
 {
-    openTheIndexChart(11);
+    openTheIndexChart(BodyIndex::numberOf(BodyIndex::BasalMetabolicRate));
 }
 
 void HomeMainPage::fourViewTap(QObject*)
 {
-    openTheIndexChart(12);
+    openTheIndexChart(BodyIndex::numberOf(BodyIndex::PhysicalAge));
 }
 
 void HomeMainPage::headImageViewTap(QObject*)
@@ -233,7 +234,7 @@ void HomeMainPage::headImageViewTap(QObject*)
 
 void HomeMainPage::gotoTheHistoryWeight(QObject*)
 {
-    openTheIndexChart(1);
+    openTheIndexChart(BodyIndex::numberOf(BodyIndex::Weight));
 }
 
 void HomeMainPage::scrollViewEndScrolling(QObject* sender)

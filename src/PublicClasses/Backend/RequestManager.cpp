@@ -333,7 +333,15 @@ RequestTask* RequestManager::sendJson(const QString& method, const QString& url,
     if (isGet && !encoded.isEmpty())
         target += (url.contains(QLatin1Char('?')) ? '&' : '?') + encoded;
 
-    auto completion = [success = std::move(success), failure](RequestTask* task, const QByteArray& body) {
+    Completion completion = jsonAnswer(std::move(success), failure);
+    return start(method, QUrl::fromEncoded(target), sessionHeaders(),
+                 isGet ? QByteArray() : QByteArrayLiteral("application/x-www-form-urlencoded"),
+                 isGet ? QByteArray() : encoded, nullptr, std::move(completion), std::move(failure));
+}
+
+RequestManager::Completion RequestManager::jsonAnswer(Success success, Failure failure)
+{
+    return [success = std::move(success), failure = std::move(failure)](RequestTask* task, const QByteArray& body) {
         if (!isAcceptedJsonType(task->responseHeader("Content-Type"))) {
             if (failure)
                 failure(task, makeError(RequestError::Kind::UnacceptableContentType, task->httpStatus(), task,
@@ -351,9 +359,6 @@ RequestTask* RequestManager::sendJson(const QString& method, const QString& url,
         if (success)
             success(task, answer);
     };
-    return start(method, QUrl::fromEncoded(target), sessionHeaders(),
-                 isGet ? QByteArray() : QByteArrayLiteral("application/x-www-form-urlencoded"),
-                 isGet ? QByteArray() : encoded, nullptr, std::move(completion), std::move(failure));
 }
 
 RequestTask* RequestManager::formPOST(const QString& url, const Fields& fields, const Headers& headers,
@@ -364,7 +369,7 @@ RequestTask* RequestManager::formPOST(const QString& url, const Fields& fields, 
 }
 
 RequestTask* RequestManager::multipartPOST(const QString& url, const Fields& fields, const QList<FilePart>& files,
-                                           Completion completion, Failure failure)
+                                           Completion completion, Failure failure, const Headers& headers)
 {
     auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     auto quoted = [](const QString& text) {
@@ -386,7 +391,7 @@ RequestTask* RequestManager::multipartPOST(const QString& url, const Fields& fie
         part.setBody(file.data);
         multipart->append(part);
     }
-    return start(QStringLiteral("POST"), QUrl(url), {}, QByteArray(), QByteArray(), multipart,
+    return start(QStringLiteral("POST"), QUrl(url), headers, QByteArray(), QByteArray(), multipart,
                  std::move(completion), std::move(failure));
 }
 

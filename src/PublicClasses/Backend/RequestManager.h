@@ -110,9 +110,14 @@ public:
     // names kept) and the caller's headers instead of the layer's.
     static RequestTask* formPOST(const QString& url, const Fields& fields, const Headers& headers,
                                  Completion completion, Failure failure);
-    // A multipart form POST without any header of the app's own.
+    // A multipart form POST: the fields as text parts, then the files; no
+    // header of the app's own unless the caller gives some.
     static RequestTask* multipartPOST(const QString& url, const Fields& fields, const QList<FilePart>& files,
-                                      Completion completion, Failure failure);
+                                      Completion completion, Failure failure, const Headers& headers = {});
+    // What GET and POST make of a 2xx answer, for a form or multipart post
+    // that wants the same: `success` with one JSON object of a JSON content
+    // type, `failure` with anything else.
+    static Completion jsonAnswer(Success success, Failure failure);
 
     // Who the requests speak for: the token, the logged-in account and the
     // user being viewed. The app-wide state hands in its reading; without

@@ -15,12 +15,30 @@
 #include <QObject>
 #include <QPointer>
 
+#include <cmath>
 #include <memory>
 
 namespace {
 
 // The one place this call reads the session.
 const Session* session() { return Session::instance(); }
+
+// Reads as a refusal: neither success nor an expired session.
+constexpr int kNoStatus = -1;
+
+// A raw answer's `status`: a whole number, or the text of one.
+int strictStatus(const QJsonObject& answer)
+{
+    const QJsonValue value = answer.value(QStringLiteral("status"));
+    if (value.isDouble()) {
+        const double number = value.toDouble();
+        const bool whole = std::isfinite(number) && number == std::floor(number) && std::fabs(number) <= 2147483647.0;
+        return whole ? int(number) : kNoStatus;
+    }
+    bool ok = false;
+    const int number = value.isString() ? value.toString().trimmed().toInt(&ok) : 0;
+    return ok ? number : kNoStatus;
+}
 
 // One request on its way, from the first sending to its last answer. It
 // keeps itself alive through the actions it hands to the request layer.
@@ -61,10 +79,45 @@ private:
         auto self = shared_from_this();
         auto answered = [self](RequestTask*, const QJsonObject& answer) { self->answered(answer); };
         auto failed = [self](RequestTask*, const RequestError& error) { self->failed(error); };
-        RequestTask* task = m_isPost ? RequestManager::POST(m_url, parameters, std::move(answered), std::move(failed))
-                                     : RequestManager::GET(m_url, parameters, std::move(answered), std::move(failed));
+        RequestTask* task = nullptr;
+        if (!m_isPost)
+            task = RequestManager::GET(m_url, parameters, std::move(answered), std::move(failed));
+        else if (isPlainPost())
+            task = RequestManager::POST(m_url, parameters, std::move(answered), std::move(failed));
+        else
+            task = sendForm(parameters, std::move(answered), std::move(failed));
         if (task && m_options.timeoutMs > 0)
             task->setTimeoutMs(m_options.timeoutMs);
+    }
+
+    bool isPlainPost() const
+    {
+        return m_options.fields.isEmpty() && m_options.files.isEmpty()
+            && m_options.headers == ScreenRequest::Headers::Session && !m_options.rawAnswer;
+    }
+
+    RequestTask* sendForm(const ScreenRequest::Parameters& parameters, RequestManager::Success answered,
+                          RequestManager::Failure failed)
+    {
+        RequestManager::Fields fields = RequestManager::fieldsOf(parameters);
+        fields += m_options.fields;
+        RequestManager::Headers headers;
+        if (m_options.headers == ScreenRequest::Headers::Session)
+            headers = RequestManager::sessionHeaders();
+        else if (m_options.headers == ScreenRequest::Headers::ViewedUser)
+            headers = RequestManager::viewedUserHeaders();
+        RequestManager::Completion completion;
+        if (m_options.rawAnswer) {
+            completion = [answered = std::move(answered)](RequestTask* task, const QByteArray& body) {
+                answered(task, ReplyEnvelope::objectFromBody(body));
+            };
+        } else {
+            completion = RequestManager::jsonAnswer(std::move(answered), failed);
+        }
+        if (m_options.files.isEmpty())
+            return RequestManager::formPOST(m_url, fields, headers, std::move(completion), std::move(failed));
+        return RequestManager::multipartPOST(m_url, fields, m_options.files, std::move(completion), std::move(failed),
+                                             headers);
     }
 
     bool heard() const { return m_screen || m_options.answerWhenGone; }
@@ -82,6 +135,20 @@ private:
     {
         if (m_options.arrived)
             m_options.arrived(&answer, nullptr);
+        hear(answer, false);
+    }
+
+    int statusOf(const QJsonObject& answer) const
+    {
+        if (m_options.status)
+            return m_options.status(answer);
+        return m_options.rawAnswer ? strictStatus(answer) : ReplyEnvelope::status(answer);
+    }
+
+    // An answer outside 2xx has no status to read; one is read only once
+    // the answer is to be heard.
+    void hear(const QJsonObject& answer, bool httpError)
+    {
         if (overtaken()) {
             if (m_options.overtakenStillClears)
                 removeLoading();
@@ -91,15 +158,16 @@ private:
             removeLoading();
             return;
         }
-        const int status = m_options.status ? m_options.status(answer) : ReplyEnvelope::status(answer);
-        if (status == ReplyEnvelope::kTokenExpired && m_options.reLogin) {
+        const int read = httpError ? kNoStatus : statusOf(answer);
+        if (read == ReplyEnvelope::kTokenExpired && m_options.reLogin) {
             reLogin();
             return;
         }
         removeLoading();
-        if (status == ReplyEnvelope::kSuccess || m_options.refusal == ScreenRequest::Refusal::Caller) {
+        if (read == ReplyEnvelope::kSuccess || m_options.refusal == ScreenRequest::Refusal::Caller) {
             if (m_onAnswer)
                 m_onAnswer(answer);
+            finish();
             return;
         }
         switch (m_options.refusal) {
@@ -118,6 +186,13 @@ private:
         }
         if (m_options.refused)
             m_options.refused(answer);
+        finish();
+    }
+
+    void finish()
+    {
+        if (m_options.done)
+            m_options.done();
     }
 
     void reLogin()
@@ -128,6 +203,7 @@ private:
                 removeLoading();
             if (QObject* waiting = m_options.waiting ? m_waiting.data() : m_screen.data())
                 LoginSession::reLoginThenRepeat(waiting, m_options.again, m_hold);
+            finish();
             return;
         }
         // The same request again, under the loading view still up. It waits
@@ -150,14 +226,21 @@ private:
     {
         if (m_options.arrived)
             m_options.arrived(nullptr, &error);
+        if (error.kind == RequestError::Kind::HttpStatus && m_options.httpErrorRefused) {
+            hear(QJsonObject(), true);
+            return;
+        }
         const bool stale = overtaken();
         if (stale && !m_options.overtakenStillClears)
             return;
         removeLoading();
         if (m_options.networkAlert)
             ReplyChecks::showTheErrorWhenNetworkConnetFailed();
-        if (m_options.failed && heard() && !stale)
-            m_options.failed(error);
+        if (heard() && !stale) {
+            if (m_options.failed)
+                m_options.failed(error);
+            finish();
+        }
     }
 
     bool m_isPost;
@@ -176,6 +259,8 @@ private:
 void ScreenRequest::get(QWidget* screen, const QString& url, const Parameters& parameters,
                         OnAnswer onAnswer, Options options)
 {
+    Q_ASSERT(options.fields.isEmpty() && options.files.isEmpty() && options.headers == Headers::Session
+             && !options.rawAnswer);
     std::make_shared<Run>(false, screen, url, parameters, std::move(onAnswer), std::move(options))->start();
 }
 
