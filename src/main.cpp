@@ -6,7 +6,6 @@
 #include "platform/DeviceScreen.h"
 #include "platform/LogCategories.h"
 #include "platform/PhoneStyle.h"
-#include "platform/QtTranslations.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -42,7 +41,6 @@ int main(int argc, char* argv[])
 
     AppFonts::install();
     PhoneStyle::install();
-    QtTranslations::install();
     FirstPaintReport::installIfAsked(&app);
     AppDelegate delegate;
     AppStartup startup(&delegate);

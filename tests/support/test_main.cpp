@@ -1,7 +1,6 @@
 #include "platform/AppFonts.h"
 #include "platform/AppPaths.h"
 #include "platform/PhoneStyle.h"
-#include "platform/QtTranslations.h"
 #include "platform/WebView.h"
 
 #include <QApplication>
@@ -36,7 +35,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     AppFonts::install();
     PhoneStyle::install();
-    QtTranslations::install();
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     // A request the last test left open ends while the event loop still
