@@ -41,7 +41,7 @@ public:
 } // namespace progress_hud
 } // namespace
 
-WaitingPanel WaitingPanel::make(QWidget* parent, const QString& name, int spinnerSize)
+WaitingPanel WaitingPanel::make(QWidget* parent, const QString& name, int spinnerSize, const QString& background)
 {
     WaitingPanel panel;
     panel.box = new QWidget(parent);
@@ -62,7 +62,7 @@ WaitingPanel WaitingPanel::make(QWidget* parent, const QString& name, int spinne
     panel.label->setStyleSheet(QStringLiteral("color: white; font-size: 15px;"));
     column->addWidget(panel.label);
     panel.box->setAttribute(Qt::WA_StyledBackground, true);
-    panel.box->setStyleSheet(QStringLiteral("#%1 { background: rgba(0, 0, 0, 75%); border-radius: 10px; }").arg(name));
+    panel.box->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 10px; }").arg(name, background));
     return panel;
 }
 
@@ -85,7 +85,9 @@ ProgressHud::ProgressHud(QWidget* window)
     }
     auto* outer = new QVBoxLayout(this);
     outer->setAlignment(Qt::AlignCenter);
-    const WaitingPanel panel = WaitingPanel::make(this, QStringLiteral("progressHudBox"), 37);
+    // Opaque, the dark the translucent box has over a white page: a notice
+    // lies above the page, none of which shows through it.
+    const WaitingPanel panel = WaitingPanel::make(this, QStringLiteral("progressHudBox"), 37, QStringLiteral("#404040"));
     m_box = panel.box;
     m_spinner = panel.spinner;
     m_label = panel.label;
