@@ -213,7 +213,7 @@ void HistoryChartMainView::createChartView()
         const qreal y = i == 0 ? ph - 1 : ph * (1 - fraction(stages[i]));
         chartView->add(rectItem(QStringLiteral("stageLine"), plot, QRectF(0, y, pw, 1), color));
     }
-    QList<qreal> labelTops;
+    QList<QList<ChartItem>> labels;
     for (int i = 1; i + 1 < stages.size(); ++i) {
         qreal y = ph * (1 - fraction(stages[i])) - 6;
         // The weight's first two labels move apart.
@@ -221,22 +221,16 @@ void HistoryChartMainView::createChartView()
             y += 3;
         if (item == BodyIndex::Weight && i == 2)
             y -= 3;
-        labelTops.append(y);
-    }
-    const QList<std::optional<qreal>> tops
-        = HistoryChartParts::axisLabelTops(labelTops, item == BodyIndex::BasalMetabolicRate ? 24 : 12, ph, H, axis.y());
-    for (int i = 1; i + 1 < stages.size(); ++i) {
-        if (!tops[i - 1])
-            continue;
-        const qreal y = *tops[i - 1];
-        chartView->add(textItem(QStringLiteral("axisLabel"), axis, QRectF(0, y, a, 12),
-                            Unity::decimalwithFormat(format, stages[i]), font12, kAxisGrey,
-                            Qt::AlignHCenter));
+        QList<ChartItem> label{textItem(QStringLiteral("axisLabel"), axis, QRectF(0, y, a, 12),
+                                        Unity::decimalwithFormat(format, stages[i]), font12, kAxisGrey,
+                                        Qt::AlignHCenter)};
         if (item == BodyIndex::BasalMetabolicRate)
-            chartView->add(textItem(QStringLiteral("axisCaption"), axis, QRectF(0, y + 12, a, 12),
-                                textOf(m_chartStageArr.at(i).toObject(), QStringLiteral("valuetips")),
-                                font10, kAxisGrey, Qt::AlignHCenter));
+            label.append(textItem(QStringLiteral("axisCaption"), axis, QRectF(0, y + 12, a, 12),
+                                  textOf(m_chartStageArr.at(i).toObject(), QStringLiteral("valuetips")), font10,
+                                  kAxisGrey, Qt::AlignHCenter));
+        labels.append(label);
     }
+    HistoryChartParts::addAxisLabels(chartView, labels, H);
 
     QList<float> values;
     for (const QJsonValue& entry : m_chartValueArr)

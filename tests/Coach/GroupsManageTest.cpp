@@ -3,6 +3,7 @@
 #include "Coach/ModifyRemarkViewController.h"
 #include "Coach/SectionsManageViewController.h"
 #include "PublicClasses/State/Session.h"
+#include "platform/ImageView.h"
 #include "platform/PlatformClock.h"
 #include "platform/ProgressHud.h"
 
@@ -295,6 +296,71 @@ TEST_F(GroupsScreen, everyOrderReplyClosesTheScreenAndARepeatAfterReLoginRunsFro
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(screen.isNull());
     }
+}
+
+// A notice lies above everything on the window while it shows: its box reads
+// the same, pixel for pixel, as over an empty window, whether list rows
+// (the default group that does not move) or the new-group panel's buttons
+// (a missing name) lie under it.
+TEST_F(GroupsScreen, aNoticeStaysAboveTheRowsAndThePanelWhileItShows)
+{
+    SectionsManageViewController* screen = openGroups();
+    ASSERT_NE(screen, nullptr);
+    ProgressHud* hud = ProgressHud::shared();
+    const auto expectAboveEverything = [&](const QString& text) {
+        ASSERT_TRUE(hud->isShown());
+        EXPECT_EQ(hud->text(), text);
+        QWidget* box = child(hud, QStringLiteral("progressHudBox"));
+        ASSERT_NE(box, nullptr);
+        const QImage shown = window()->grab().toImage();
+        QList<QWidget*> content;
+        for (QWidget* view : window()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (view != hud && view->isVisible())
+                content.append(view);
+        }
+        for (QWidget* view : content)
+            view->hide();
+        const QImage alone = window()->grab().toImage();
+        for (QWidget* view : content)
+            view->show();
+        const qreal scale = shown.width() / qreal(window()->width());
+        const QRect frame(box->mapTo(window(), QPoint()), box->size());
+        // Inside the box but for its rounded corners.
+        const int corner = 10;
+        int differing = 0;
+        for (int y = frame.top(); y <= frame.bottom(); ++y) {
+            for (int x = frame.left(); x <= frame.right(); ++x) {
+                const bool inCorner = (x - frame.left() < corner || frame.right() - x < corner)
+                                   && (y - frame.top() < corner || frame.bottom() - y < corner);
+                const QPoint at = QPoint(x, y) * scale;
+                if (!inCorner && shown.pixel(at) != alone.pixel(at))
+                    ++differing;
+            }
+        }
+        EXPECT_EQ(differing, 0) << "of the box's pixels, some show what lies under the notice";
+        // The spinner stays above its text.
+        EXPECT_EQ(box->findChildren<ImageView*>().size(), 1);
+    };
+
+    drag(screen, 3, 0);
+    {
+        SCOPED_TRACE("over the rows");
+        expectAboveEverything(QStringLiteral("默认分组不可移动！"));
+    }
+    saveScreenshot(QStringLiteral("coach_groups_notice_over_rows"));
+    advance(1100);
+    EXPECT_FALSE(hud->isShown());
+
+    SectionsManageMainView* view = screen->getMainView();
+    QTest::mouseClick(view->topView, Qt::LeftButton);
+    advance(400);
+    QTest::mouseClick(view->panelConfirmBtn, Qt::LeftButton);
+    {
+        SCOPED_TRACE("over the panel");
+        expectAboveEverything(QStringLiteral("请输入分组名"));
+    }
+    saveScreenshot(QStringLiteral("coach_groups_notice_over_panel"));
+    advance(1100);
 }
 
 TEST_F(GroupsScreen, namesUpToTenUnitsAreSentTheDefaultGroupIsFixedAndGroupsWithClientsAskBeforeDeleting)

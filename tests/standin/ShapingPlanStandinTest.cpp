@@ -78,10 +78,10 @@ TEST_F(ShapingPlanStandin, aSavedGoalIsTheProfilesAndThePlanComputesTheEnergyOnc
     EXPECT_EQ(values(plan).last(), 110.0);
     const QJsonObject weight = plan.value(QStringLiteral("shapingweight")).toObject();
     EXPECT_DOUBLE_EQ(weight.value(QStringLiteral("weight")).toDouble(), 110.0);
-    // Each marker in a darker shade of its stage's colour, so that it shows
-    // on its own stage's segment.
+    // The measured marker in a darker shade of its stage's colour, so that
+    // it shows on its own stage's segment; the target in a colour of its own.
     EXPECT_EQ(weight.value(QStringLiteral("weightcolor")).toString(), QStringLiteral("c0392b"));
-    EXPECT_EQ(weight.value(QStringLiteral("weightgoalcolor")).toString(), QStringLiteral("4a7a1c"));
+    EXPECT_EQ(weight.value(QStringLiteral("weightgoalcolor")).toString(), QStringLiteral("333333"));
     const QJsonObject kcal = plan.value(QStringLiteral("shapingkcal")).toObject();
     EXPECT_GT(kcal.value(QStringLiteral("kcalintake")).toDouble(), 0);
     EXPECT_GT(kcal.value(QStringLiteral("kcalconsume")).toDouble(), 0);

@@ -27,6 +27,10 @@ const QString kRed = QStringLiteral("ff6666");
 const QString kMarkerBlue = QStringLiteral("1f6fbf");
 const QString kMarkerGreen = QStringLiteral("4a7a1c");
 const QString kMarkerRed = QStringLiteral("c0392b");
+// The target is no judgement of a weight: one colour of its own, unlike any
+// stage's or measured marker's, so that the two markers and their legend
+// swatches tell apart wherever both weights fall.
+const QString kGoalMarker = QStringLiteral("333333");
 
 } // namespace
 
@@ -57,7 +61,7 @@ QJsonObject compute(const Input& input)
         {QStringLiteral("weight"), input.weightKg},
         {QStringLiteral("weightcolor"), colorOf(input.weightKg)},
         {QStringLiteral("weightgoal"), input.goalKg},
-        {QStringLiteral("weightgoalcolor"), colorOf(input.goalKg)},
+        {QStringLiteral("weightgoalcolor"), kGoalMarker},
     };
     QJsonObject data{{QStringLiteral("shapingweight"), shapingWeight}};
 
