@@ -342,7 +342,7 @@ HttpResponse StandinBackend::picture(const HttpRequest& request, const QString& 
     const QRegularExpressionMatch match = form.match(request.path);
     std::optional<QByteArray> bytes;
     if (request.method == "GET" && match.hasMatch())
-        bytes = m_images->read(match.captured(1));
+        bytes = match.hasCaptured(2) ? m_images->readThumbnail(match.captured(1)) : m_images->read(match.captured(1));
     if (!bytes)
         return logged(what, failure(404, QStringLiteral("没有这个图片")));
     m_options.console(QStringLiteral("%1 -> 200 image").arg(what));
