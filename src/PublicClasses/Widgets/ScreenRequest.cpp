@@ -6,11 +6,13 @@
 #include "PublicClasses/State/ReplyChecks.h"
 #include "PublicClasses/State/Session.h"
 #include "PublicClasses/Widgets/ViewHelpers.h"
+#include "platform/GestureRecognizer.h"
 #include "platform/LogCategories.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PhoneWindow.h"
 #include "platform/ViewController.h"
 
+#include <QAbstractButton>
 #include <QJsonDocument>
 #include <QObject>
 #include <QPointer>
@@ -63,12 +65,41 @@ public:
 
     void start()
     {
+        if (m_isPost)
+            holdPressedButton();
         if (!m_options.loading.isEmpty())
             ViewHelpers::addLoadingView(m_loadingHost, m_options.loading);
         send();
     }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        return (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && watched == m_heldButton.data();
+    }
+
 private:
+    // The button whose press sent this takes no further press while the
+    // answer is out (a double press sends once), with or without a loading view.
+    void holdPressedButton()
+    {
+        for (QWidget* view = GestureRecognizer::releasingWidget(); view; view = view->parentWidget()) {
+            if (auto* button = qobject_cast<QAbstractButton*>(view)) {
+                m_heldButton = button;
+                button->installEventFilter(this);
+                return;
+            }
+        }
+    }
+
+    void releaseButton()
+    {
+        if (m_heldButton)
+            m_heldButton->removeEventFilter(this);
+        m_heldButton = nullptr;
+    }
+
     void send()
     {
         ScreenRequest::Parameters parameters = m_parameters;
@@ -133,6 +164,7 @@ private:
 
     void answered(const QJsonObject& answer)
     {
+        releaseButton();
         if (m_options.arrived)
             m_options.arrived(&answer, nullptr);
         hear(answer, false);
@@ -224,6 +256,7 @@ private:
 
     void failed(const RequestError& error)
     {
+        releaseButton();
         if (m_options.arrived)
             m_options.arrived(nullptr, &error);
         if (error.kind == RequestError::Kind::HttpStatus && m_options.httpErrorRefused) {
@@ -252,6 +285,8 @@ private:
     ScreenRequest::Options m_options;
     QPointer<QObject> m_waiting;
     std::shared_ptr<void> m_hold;
+    // A QObject pointer: the filter may still hear from a button in its destructor.
+    QPointer<QObject> m_heldButton;
 };
 
 } // namespace

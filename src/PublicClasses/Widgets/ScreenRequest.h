@@ -25,6 +25,8 @@
 //    a screen that is gone all the same hears nothing;
 //  - shows the loading view while the request runs, and takes it down
 //    before anything else happens with the answer;
+//  - a POST sent by a button's press: that button takes no further press
+//    until the answer comes, so a double press sends once;
 //  - status 3: the silent re-login, then the repeat (the screen's own
 //    `again`, which reads its fields anew, or else the same request);
 //  - any other status but 0: the refusal's alert, then `refused`;
