@@ -17,11 +17,17 @@
 #include <QTest>
 #include <QUrl>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -401,6 +407,119 @@ TEST(StandinProcessTest, connectionsHeldOnOneByteOfARequestLeaveNewClientsServed
     }
     EXPECT_GE(answered, kProbes * 95 / 100) << answered << " of " << kProbes << " answered";
 
+    standin.kill();
+    standin.waitForFinished(kWaitMs);
+}
+
+namespace {
+
+// Connections that each send one byte of a request and are opened again the
+// moment the server closes them, on a thread of their own, as an attacker
+// who keeps the pressure on.
+class SustainedHold {
+public:
+    SustainedHold(quint16 port, size_t count)
+        : m_port(port)
+        , m_sockets(count, -1)
+        , m_sent(count, false)
+    {
+        for (size_t i = 0; i < count; ++i)
+            open(i);
+        m_thread = std::thread([this] { run(); });
+    }
+
+    ~SustainedHold()
+    {
+        m_stop = true;
+        m_thread.join();
+        for (const int fd : m_sockets)
+            if (fd >= 0)
+                ::close(fd);
+    }
+
+    int reopened() const { return m_reopened; }
+
+private:
+    void open(size_t i)
+    {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        sockaddr_in source{};
+        source.sin_family = AF_INET;
+        source.sin_addr.s_addr = htonl((127u << 24) | (1u << 8) | unsigned(i % 8 + 1));
+        ::bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source);
+        sockaddr_in server{};
+        server.sin_family = AF_INET;
+        server.sin_port = htons(m_port);
+        server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::connect(fd, reinterpret_cast<sockaddr*>(&server), sizeof server);
+        m_sockets[i] = fd;
+        m_sent[i] = false;
+    }
+
+    void reopen(size_t i)
+    {
+        ::close(m_sockets[i]);
+        ++m_reopened;
+        open(i);
+    }
+
+    void run()
+    {
+        std::vector<pollfd> polled(m_sockets.size());
+        while (!m_stop) {
+            for (size_t i = 0; i < m_sockets.size(); ++i)
+                polled[i] = {m_sockets[i], short(m_sent[i] ? POLLIN : POLLOUT), 0};
+            if (::poll(polled.data(), polled.size(), 10) <= 0)
+                continue;
+            for (size_t i = 0; i < polled.size(); ++i) {
+                if (!polled[i].revents)
+                    continue;
+                if (!m_sent[i] && !(polled[i].revents & (POLLERR | POLLHUP))) {
+                    m_sent[i] = ::send(m_sockets[i], "G", 1, MSG_NOSIGNAL) == 1;
+                    if (!m_sent[i])
+                        reopen(i);
+                    continue;
+                }
+                // Closed, refused or answered: at once again.
+                reopen(i);
+            }
+        }
+    }
+
+    const quint16 m_port;
+    std::vector<int> m_sockets;
+    std::vector<bool> m_sent;
+    std::atomic<bool> m_stop = false;
+    std::atomic<int> m_reopened = 0;
+    std::thread m_thread;
+};
+
+} // namespace
+
+// The same hold kept up without a pause: every connection the stand-in
+// closes to make room comes straight back. The stand-in still reads and
+// answers new clients rather than only accepting and closing.
+TEST(StandinProcessTest, connectionsReopenedTheMomentTheyAreClosedLeaveNewClientsServed)
+{
+    constexpr int kProbes = 20;
+    constexpr int kProbeWaitMs = 5000;
+    QProcess standin;
+    QByteArray console;
+    const quint16 port = startStandinProcess(&standin, &console);
+    ASSERT_NE(port, 0) << console.constData();
+    {
+        SustainedHold hold(port, 560);
+        // Past the cap: the stand-in has begun closing held ones for others.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return hold.reopened() >= 100; }, kWaitMs)) << hold.reopened();
+        int answered = 0;
+        for (int probe = 0; probe < kProbes; ++probe) {
+            RawConnection connection(port, true, "127.0.0.2");
+            connection.send(versionRequest());
+            const RawAnswer answer = connection.answer(kProbeWaitMs);
+            answered += answer.status == 200 && answer.envelope.value(QStringLiteral("status")).toInt(-1) == 0;
+        }
+        EXPECT_GE(answered, kProbes * 95 / 100) << answered << " of " << kProbes << " answered";
+    }
     standin.kill();
     standin.waitForFinished(kWaitMs);
 }

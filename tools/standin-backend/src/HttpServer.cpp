@@ -30,6 +30,7 @@ constexpr qsizetype kChunkLineBytes = 1024;
 constexpr int kLingerMs = 2000;
 constexpr int kRetryAcceptMs = 200;
 constexpr int kBacklog = 128;
+constexpr int kAcceptsPerWake = 16;
 // Descriptors held back for the time the process runs out of them anyway.
 constexpr int kSpareDescriptors = 8;
 // Descriptors kept free beside the connections the limit allows.
@@ -602,9 +603,12 @@ bool HttpServer::reserveDescriptors()
     return true;
 }
 
+// A few at a time: clients who reconnect the moment a connection is closed
+// for room would otherwise keep the queue full and this loop from ever
+// handing back to the event loop, where requests are read and answered.
 void HttpServer::acceptPending()
 {
-    for (;;) {
+    for (int accepted = 0; accepted < kAcceptsPerWake; ++accepted) {
         sockaddr_in peer{};
         socklen_t length = sizeof peer;
         const int fd = ::accept4(m_listening, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
