@@ -775,6 +775,18 @@ void TableView::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), m_background);
 }
 
+// Where the pointer is, from its place on the screen: a press or release
+// that reaches the table from a row's control is otherwise placed by where
+// that row is now, and a reload may have moved the row under the finger.
+namespace {
+namespace table_view {
+QPoint pointerIn(const QWidget* view, const QMouseEvent* event)
+{
+    return view->mapFromGlobal(event->globalPosition()).toPoint();
+}
+} // namespace table_view
+} // namespace
+
 void TableView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) {
@@ -784,7 +796,7 @@ void TableView::mousePressEvent(QMouseEvent* event)
     Animation::stopAll(this);
     if (m_editing) {
         // A press on a reorder handle drags its row, not the content.
-        QWidget* target = m_viewport->childAt(event->position().toPoint());
+        QWidget* target = m_viewport->childAt(table_view::pointerIn(this, event));
         for (QWidget* view = target; view && view != m_viewport; view = view->parentWidget()) {
             auto* cell = qobject_cast<TableViewCell*>(view);
             if (!cell)
@@ -793,7 +805,7 @@ void TableView::mousePressEvent(QMouseEvent* event)
             const std::optional<IndexPath> path = indexPathForCell(cell);
             if (handle && handle->isVisible() && (target == handle || handle->isAncestorOf(target)) && path) {
                 hideDeleteConfirmation();
-                beginRowMove(*path, event->position().toPoint().y());
+                beginRowMove(*path, table_view::pointerIn(this, event).y());
                 event->accept();
                 return;
             }
@@ -805,7 +817,7 @@ void TableView::mousePressEvent(QMouseEvent* event)
     m_pressed = true;
     hideDeleteConfirmation();
     m_dragging = false;
-    m_pressPos = event->position().toPoint();
+    m_pressPos = table_view::pointerIn(this, event);
     m_pressOffset = m_offset;
     m_pressTarget = m_viewport->childAt(m_pressPos);
     m_pressTime = PlatformClock::instance().elapsedMs();
@@ -816,7 +828,7 @@ void TableView::mousePressEvent(QMouseEvent* event)
 void TableView::mouseMoveEvent(QMouseEvent* event)
 {
     if (m_rowMove) {
-        dragRowTo(event->position().toPoint().y());
+        dragRowTo(table_view::pointerIn(this, event).y());
         return;
     }
     if (!m_pressed)
@@ -830,14 +842,14 @@ void TableView::mouseMoveEvent(QMouseEvent* event)
         updateDeleteShield();
         return;
     }
-    const QPoint delta = event->position().toPoint() - m_pressPos;
+    const QPoint delta = table_view::pointerIn(this, event) - m_pressPos;
     if (!m_dragging && delta.manhattanLength() <= kDragSlop)
         return;
     if (!m_dragging) {
         m_dragging = true;
         m_delegate.call(&TableViewDelegate::scrollViewWillBeginDragging, this);
     }
-    m_dragTrail.add(event->position().toPoint().y());
+    m_dragTrail.add(table_view::pointerIn(this, event).y());
     applyOffset(clamped(m_pressOffset - QPoint(0, delta.y())));
 }
 
@@ -855,7 +867,7 @@ void TableView::endDrag(int releaseY)
 void TableView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (m_rowMove && event->button() == Qt::LeftButton) {
-        dragRowTo(event->position().toPoint().y());
+        dragRowTo(table_view::pointerIn(this, event).y());
         endRowMove();
         return;
     }
@@ -864,9 +876,9 @@ void TableView::mouseReleaseEvent(QMouseEvent* event)
     mouseMoveEvent(event);
     m_pressed = false;
     if (m_dragging)
-        endDrag(event->position().toPoint().y());
+        endDrag(table_view::pointerIn(this, event).y());
     else if (!m_swallowTap)
-        tapped(event->position().toPoint(), m_pressTarget);
+        tapped(table_view::pointerIn(this, event), m_pressTarget);
     m_swallowTap = false;
     m_dragging = false;
     updateDeleteShield();
