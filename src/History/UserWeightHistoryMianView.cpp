@@ -4,7 +4,7 @@
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/Backend/RequestManager.h"
-#include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/Screens/MainScreenParts.h"
 #include "PublicClasses/State/AppScreens.h"
 #include "PublicClasses/Widgets/Categories.h"
 #include "PublicClasses/Widgets/ScreenRequest.h"
@@ -129,7 +129,7 @@ void UserWeightHistoryMianView::pageAnswered(const QJsonObject& answer)
 {
     qCDebug(lcUi).noquote() << "history page" << m_startItem << "of" << listName() << "status"
                             << ReplyEnvelope::status(answer);
-    if (Unity::networkIsError(answer, AppScreens::mainScreenAs<AllControlViewController>())) {
+    if (Unity::networkIsError(answer, AppScreens::mainScreen())) {
         --m_startItem;
         reloadData();
         return;
@@ -157,7 +157,7 @@ void UserWeightHistoryMianView::pageFailed()
 {
     --m_startItem;
     reloadData();
-    Unity::showTheErrorWhenNetworkConnetFailed(AppScreens::mainScreenAs<AllControlViewController>());
+    Unity::showTheErrorWhenNetworkConnetFailed(AppScreens::mainScreen());
 }
 
 void UserWeightHistoryMianView::loadMoreTableData()
@@ -266,8 +266,9 @@ void UserWeightHistoryMianView::deleteRecords(const QStringList& ids)
 void UserWeightHistoryMianView::refreshTheAssessment()
 {
     qCInfo(lcUi) << "refreshing the health assessment after a delete";
-    if (auto* main = AppScreens::mainScreenAs<AllControlViewController>())
-        main->refreshTheBodyAssessmentView();
+    MainScreenParts* parts = MainScreenParts::current();
+    if (MainScreenMeasureEntries* measure = parts ? parts->measure() : nullptr)
+        measure->refreshTheBodyAssessmentView();
 }
 
 void UserWeightHistoryMianView::deleteAnswered(const QByteArray& body, const QStringList& ids)

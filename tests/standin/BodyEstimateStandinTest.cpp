@@ -7,6 +7,7 @@
 
 #include "BodyComposition.h"
 #include "Coach/BodyInfoViewController.h"
+#include "Coach/CoachMainScreenEntries.h"
 #include "Measure/StageBarView.h"
 #include "PublicClasses/Backend/BackendSettings.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
@@ -201,7 +202,7 @@ TEST_F(BodyEstimateAgainstStandin, theEstimatePageShowsTheTextsOfTheGuestsRecord
     result.setUser_id(QStringLiteral("0"));
     result.setUser_weight(QStringLiteral("70"));
     CoreDataManager::manager()->addTestDataIntoDataSourve(result);
-    mainScreen()->setVistorMeasureID(QString::number(m_guestRecord));
+    CoachMainScreenEntries::ofTheMainScreen()->setVistorMeasureID(QString::number(m_guestRecord));
 
     auto* page = new BodyInfoViewController;
     mainScreen()->navigationController()->pushViewController(page, false);
