@@ -6,6 +6,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-svg-dev qt6-connectivity-dev qt6-multimedia-dev
   qt6-httpserver-dev qt6-websockets-dev libqt6sql6-sqlite qt6-webengine-dev
+  qt6-translations-l10n
   libplist-dev libplist++-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 openssl

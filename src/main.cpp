@@ -6,6 +6,7 @@
 #include "platform/DeviceScreen.h"
 #include "platform/LogCategories.h"
 #include "platform/PhoneStyle.h"
+#include "platform/TerminationSignals.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -39,6 +40,8 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    // Ended by the system, the app closes as it does when its window closes.
+    TerminationSignals::closeWindowsOnSignals();
     AppFonts::install();
     PhoneStyle::install();
     FirstPaintReport::installIfAsked(&app);

@@ -13,10 +13,11 @@ const bool kForgetPasswordMainViewLayout =
     LayoutLoader::registerLayout(QStringLiteral("ForgetPasswordMainView"), [](QWidget* owner) -> QWidget* {
         auto* form = static_cast<ForgetPasswordMainView*>(owner);
         QWidget* content = PhoneCodeFormView::buildForm(form, QStringLiteral("确定"));
+        // The band takes no height: the green above the form is the
+        // navigation bar's alone, as high as on every other screen.
         form->topBgView = new QWidget(content);
         form->topBgView->setObjectName(QStringLiteral("topBgView"));
-        form->topBgView->setGeometry(0, 0, 320, 6);
-        ViewStyle::pin(form->topBgView, [](const QRect& r) { return QRect(0, 0, r.width(), 6); });
+        ViewStyle::pin(form->topBgView, [](const QRect& r) { return QRect(0, 0, r.width(), 0); });
         return content;
     });
 

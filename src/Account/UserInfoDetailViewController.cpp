@@ -3,8 +3,6 @@
 #include "Account/MyFamiliesController.h"
 #include "Account/Profile/ChangeUserNameViewController.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
-#include "PublicClasses/Backend/ReplyEnvelope.h"
-#include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
 #include "PublicClasses/State/Session.h"
@@ -528,30 +526,21 @@ void UserInfoDetailViewController::uploadTheHeadImage(const QByteArray& jpeg)
 {
     if (!userIDIsUsable())
         return;
-    Unity::addLoadingView(this, QStringLiteral("正在上传头像，请稍候..."));
-    QPointer<UserInfoDetailViewController> self(this);
-    auto hold = keepAlive();
     const QString userID = m_userID;
-    RequestManager::multipartPOST(
-        NetworkURLManager::getPostUserHeadImgURL().toString(),
-        {{QStringLiteral("group"), QStringLiteral("1")},
-         {QStringLiteral("userid"), userID},
-         {QStringLiteral("ut"), Session::instance()->token()}},
-        {{QStringLiteral("pic"), QStringLiteral("pic"), QByteArrayLiteral("image/jpeg;application/octet-stream"), jpeg}},
-        [self, hold, userID](RequestTask*, const QByteArray& body) {
-            if (!self)
-                return;
-            Unity::removeLoadingView(self);
-            bool isObject = false;
-            const QJsonObject answer = ReplyEnvelope::objectFromBody(body, &isObject);
+    const auto failed = [this](const QJsonObject&) {
+        Unity::showSystemAlertWithMessage(QStringLiteral("上传头像失败！"), this);
+    };
+    // The token and the user id go as form fields only; no re-login.
+    ScreenRequest::post(
+        this, NetworkURLManager::getPostUserHeadImgURL().toString(), {},
+        [this, userID, failed](const QJsonObject& answer) {
             const QJsonValue url = answer.value(QStringLiteral("data"));
             // Only a success that names the picture's place changes the store.
-            if (!isObject || !answer.contains(QStringLiteral("status"))
-                || ReplyEnvelope::status(answer) != ReplyEnvelope::kSuccess || !url.isString()) {
-                Unity::showSystemAlertWithMessage(QStringLiteral("上传头像失败！"), self);
+            if (!url.isString()) {
+                failed(answer);
                 return;
             }
-            Unity::showSystemAlertWithMessage(QStringLiteral("上传头像成功！"), self);
+            Unity::showSystemAlertWithMessage(QStringLiteral("上传头像成功！"), this);
             CoreDataManager* store = CoreDataManager::manager();
             if (std::optional<UserInfoDetailModel> stored = store->queryUserDetailModel(userID)) {
                 stored->setUser_headImage(url.toString());
@@ -559,10 +548,15 @@ void UserInfoDetailViewController::uploadTheHeadImage(const QByteArray& jpeg)
             }
             NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(REFRESH_HOME_SCROLLVIEW));
         },
-        [self, hold](RequestTask*, const RequestError&) {
-            if (!self)
-                return;
-            Unity::removeLoadingView(self);
-            Unity::showTheErrorWhenNetworkConnetFailed();
-        });
+        {.loading = QStringLiteral("正在上传头像，请稍候..."),
+         .reLogin = false,
+         .refusal = ScreenRequest::Refusal::Silent,
+         .refused = failed,
+         .fields = {{QStringLiteral("group"), QStringLiteral("1")},
+                    {QStringLiteral("userid"), userID},
+                    {QStringLiteral("ut"), Session::instance()->token()}},
+         .files = {{QStringLiteral("pic"), QStringLiteral("pic"),
+                    QByteArrayLiteral("image/jpeg;application/octet-stream"), jpeg}},
+         .headers = ScreenRequest::Headers::None,
+         .rawAnswer = true});
 }

@@ -5,6 +5,7 @@
 #include "Coach/SaveTestDataController.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
+#include "PublicClasses/Records/BodyIndex.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/ScreenRequest.h"
@@ -174,26 +175,6 @@ const bool kRegistered = LayoutLoader::registerLayout(QStringLiteral("BodyInfoVi
 } // namespace body_info
 } // namespace
 
-const QStringList& BodyInfoViewController::tabTitles()
-{
-    static const QStringList titles{QStringLiteral("体重"),       QStringLiteral("BMI"),      QStringLiteral("体脂率"),
-                                    QStringLiteral("体脂肪"),     QStringLiteral("去脂体重"), QStringLiteral("内脏脂肪指数"),
-                                    QStringLiteral("身体水分率"), QStringLiteral("身体水分"), QStringLiteral("肌肉量"),
-                                    QStringLiteral("骨量"),       QStringLiteral("基础代谢"), QStringLiteral("身体年龄")};
-    return titles;
-}
-
-const QStringList& BodyInfoViewController::textKeys()
-{
-    static const QStringList keys{QStringLiteral("weight"),           QStringLiteral("bmi"),
-                                  QStringLiteral("bodyfatrate"),      QStringLiteral("bodyfat"),
-                                  QStringLiteral("fatfreemass"),      QStringLiteral("visceralfatindex"),
-                                  QStringLiteral("watercontentrate"), QStringLiteral("watercontent"),
-                                  QStringLiteral("musclemass"),       QStringLiteral("bonemass"),
-                                  QStringLiteral("basalmetabolicrate"), QStringLiteral("physicalage")};
-    return keys;
-}
-
 BodyInfoViewController::Description BodyInfoViewController::readDescription(const QString& markup)
 {
     static const QString kTagEnd = QStringLiteral("\">");
@@ -289,7 +270,7 @@ QPushButton* BodyInfoViewController::tab(int index) const
 
 void BodyInfoViewController::initBelowScrollView()
 {
-    const QStringList& titles = tabTitles();
+    const QStringList titles = BodyIndex::titles();
     for (int i = 0; i < titles.size(); ++i) {
         auto* button = new QPushButton(titles[i], belowScrollView->contentView());
         button->setObjectName(QStringLiteral("tab%1").arg(i));
@@ -342,7 +323,7 @@ void BodyInfoViewController::itemBtnClicked(QPushButton* sender)
     addTheHighlight(index);
     m_descripType = index;
     // Only texts count; anything else leaves the area empty.
-    refreshTheBelowScrollView(m_descriptDataDict.value(textKeys()[index]).toString());
+    refreshTheBelowScrollView(m_descriptDataDict.value(BodyIndex::keyAt(index)).toString());
 }
 
 void BodyInfoViewController::refreshTheBelowScrollView(const QString& text)
@@ -412,7 +393,7 @@ void BodyInfoViewController::answerTheData(const QJsonObject& answer)
     m_descriptDataDict = answer.value(QStringLiteral("data")).toObject();
     // The highlighted tab's text: the first one's unless another was tapped
     // while the request ran.
-    refreshTheBelowScrollView(m_descriptDataDict.value(textKeys()[m_descripType]).toString());
+    refreshTheBelowScrollView(m_descriptDataDict.value(BodyIndex::keyAt(m_descripType)).toString());
     refreshTheBodyThinPlanView(m_descriptDataDict.value(QStringLiteral("shapingweight")).toObject());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PublicClasses/Records/BodyIndex.h"
 #include "PublicClasses/Widgets/MyCustomNavBar.h"
 #include "platform/ViewController.h"
 
@@ -20,7 +21,7 @@ class ScrollView;
 class BodyInfoViewController : public ViewController, public MyCustomNavBarDelegate {
     Q_OBJECT
 public:
-    static constexpr int kTabCount = 12;
+    static constexpr int kTabCount = BodyIndex::kCount;
     static constexpr qint64 kTabTagBase = 70;
     static constexpr qint64 kUnderlineTag = 99;
     static constexpr qint64 kDescriptionTag = 95;
@@ -28,10 +29,6 @@ public:
     static constexpr int kTabWidth = 105;
     static constexpr int kTabHeight = 34;
     static constexpr int kMarkerWidth = 54;
-
-    // The tab titles and the reply keys of their texts, by tab index.
-    static const QStringList& tabTitles();
-    static const QStringList& textKeys();
 
     // A description text as shown: the heading of its first segment, then
     // each further segment after a blank line; the heading's colour when the

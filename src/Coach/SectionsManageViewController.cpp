@@ -2,20 +2,17 @@
 
 #include "Coach/CoachGroup.h"
 #include "PublicClasses/Backend/BackendPaths.h"
-#include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/Widgets/LoadingFrameView.h"
 #include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/DeviceScreen.h"
 #include "platform/GestureRecognizer.h"
-#include "platform/LogCategories.h"
 #include "platform/PhoneWindow.h"
 
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 
-#include <cmath>
 #include <optional>
 
 namespace {
@@ -24,22 +21,6 @@ namespace groups_screen {
 const QString kLoading = QStringLiteral("加载中，请稍候...");
 const QString kNameTooLong = QStringLiteral("分组名称不能大于10个字符！");
 constexpr const char* kRowIdentifier = "sectionRow";
-
-// The order reply's `status`, when it is one: a reply that is no JSON object,
-// or has none, proves nothing was saved.
-std::optional<int> replyStatus(const QByteArray& body)
-{
-    bool isObject = false;
-    const QJsonObject answer = ReplyEnvelope::objectFromBody(body, &isObject);
-    const QJsonValue value = answer.value(QStringLiteral("status"));
-    if (!isObject)
-        return std::nullopt;
-    if (value.isDouble() && std::isfinite(value.toDouble()) && std::fabs(value.toDouble()) <= 2147483647.0)
-        return int(value.toDouble());
-    bool ok = false;
-    const int number = value.isString() ? value.toString().trimmed().toInt(&ok) : 0;
-    return ok ? std::optional<int>(number) : std::nullopt;
-}
 
 // A group row: the name on white, between the delete control and the handle.
 class SectionRow : public TableViewCell {
@@ -313,65 +294,34 @@ void SectionsManageViewController::sendOrder(OrderPost kind)
     RequestManager::Fields fields;
     for (const GroupEntry& entry : std::as_const(dataArr))
         fields.append({QStringLiteral("groupIds"), coachGroupIdText(entry.groupid)});
-    QPointer<SectionsManageViewController> self(this);
-    auto hold = keepAlive();
-    RequestManager::formPOST(
-        BackendPath::urlString(BackendPath::CoachGroup_UpdateSort), fields, RequestManager::viewedUserHeaders(),
-        [self, kind, hold](RequestTask*, const QByteArray& body) {
-            if (self)
-                self->orderAnswered(kind, body);
-        },
-        [self, kind, hold](RequestTask*, const RequestError& error) {
-            if (self)
-                self->orderFailed(kind, error);
-        });
-}
-
-void SectionsManageViewController::orderAnswered(OrderPost kind, const QByteArray& body)
-{
-    const std::optional<int> status = groups_screen::replyStatus(body);
-    qCInfo(lcUi).noquote() << "group order answer:" << (status ? QString::number(*status) : QStringLiteral("unreadable"));
-    if (status && *status == ReplyEnvelope::kTokenExpired) {
-        // The repeat runs from the closed screen, held until the re-login is over.
-        QPointer<SectionsManageViewController> self(this);
-        Unity::reLoginThenRepeat(
-            this,
-            [self] {
-                if (self)
-                    self->commitNewOrderToServer();
-            },
-            keepAlive());
-    } else if (!status || *status != ReplyEnvelope::kSuccess) {
-        Unity::showTheErrorAlertWhenServerError(ReplyEnvelope::objectFromBody(body));
-    }
-    if (kind == OrderPost::Closing) {
-        closeTheScreen();
-        return;
-    }
-    if (!status || *status != ReplyEnvelope::kTokenExpired)
-        getData_SectionsManage();
-}
-
-void SectionsManageViewController::orderFailed(OrderPost kind, const RequestError& error)
-{
-    qCWarning(lcUi).noquote() << "group order failed:" << error.description;
-    const bool noAnswer = error.kind == RequestError::Kind::Transport || error.kind == RequestError::Kind::TimedOut;
-    if (!noAnswer) {
-        // The server answered, but not with a success: as a reply without a status.
-        Unity::showTheErrorAlertWhenServerError(QJsonObject());
-        if (kind == OrderPost::Closing)
-            closeTheScreen();
-        else
+    const bool closing = kind == OrderPost::Closing;
+    // A reply without a readable status proves nothing was saved, and one
+    // outside 2xx came from the server: both are refusals. Whatever comes,
+    // "完成" closes the screen; a status 3 repeats from the closed screen,
+    // held until the re-login is over.
+    const auto reload = [this, closing](const QJsonObject&) {
+        if (!closing)
             getData_SectionsManage();
-        return;
-    }
-    Unity::showTheErrorWhenNetworkConnetFailed(nullptr);
-    if (kind == OrderPost::Closing) {
-        closeTheScreen();
-        return;
-    }
-    undoTheLastMove();
-    mainView->sectionsTableView->reloadData();
+    };
+    ScreenRequest::post(
+        this, BackendPath::urlString(BackendPath::CoachGroup_UpdateSort), {}, reload,
+        {.again = [this] { commitNewOrderToServer(); },
+         .refused = reload,
+         .failed = [this, closing](const RequestError&) {
+             if (closing)
+                 return;
+             undoTheLastMove();
+             mainView->sectionsTableView->reloadData();
+         },
+         .arrived = ScreenRequest::logArrivals(QStringLiteral("group order answer"), "group order failed:"),
+         .fields = fields,
+         .headers = ScreenRequest::Headers::ViewedUser,
+         .rawAnswer = true,
+         .httpErrorRefused = true,
+         .done = [this, closing] {
+             if (closing)
+                 closeTheScreen();
+         }});
 }
 
 void SectionsManageViewController::undoTheLastMove()

@@ -6,12 +6,9 @@
 #include "platform/ActionSheet.h"
 #include "platform/TableView.h"
 
-#include <QByteArray>
 #include <QJsonValue>
 #include <QList>
 #include <QPointer>
-
-struct RequestError;
 
 // "分组管理", presented over the client workspace: the coach's groups in
 // their stored order, the default group first and fixed. Adds, renames and
@@ -72,8 +69,6 @@ public:
 private:
     enum class OrderPost { Closing, Repeat };
     void sendOrder(OrderPost kind);
-    void orderAnswered(OrderPost kind, const QByteArray& body);
-    void orderFailed(OrderPost kind, const RequestError& error);
     void closeTheScreen();
     void undoTheLastMove();
 

@@ -245,6 +245,17 @@ void ChartCanvas::paintItem(QPainter& painter, const ChartItem& item, qreal opac
     painter.restore();
 }
 
+QRectF ChartCanvas::lettersOf(const ChartItem& item)
+{
+    if (item.kind != ChartItem::Kind::Text || !item.runs.isEmpty() || item.text.isEmpty())
+        return {};
+    // The line as drawText lays it out in the frame, then the glyphs' own
+    // bounds on its baseline.
+    const QFontMetricsF metrics(item.font);
+    const QRectF line = metrics.boundingRect(item.canvasFrame(), int(item.alignment), item.text);
+    return metrics.tightBoundingRect(item.text).translated(line.left(), line.top() + metrics.ascent());
+}
+
 QRectF ChartCanvas::paintedArea(const ChartItem& item)
 {
     const QRectF frame = item.canvasFrame();

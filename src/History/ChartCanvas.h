@@ -78,6 +78,9 @@ public:
     void drawStroke(int index, qint64 ms, QEasingCurve curve);
 
     static void paintItem(QPainter& painter, const ChartItem& item);
+    // Where the letters of a plain text item lie on the canvas (its ink, not
+    // its line box): empty for any other item.
+    static QRectF lettersOf(const ChartItem& item);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -5,6 +5,7 @@
 #include "History/HistoryChartParts.h"
 #include "History/HistoryChartRules.h"
 
+#include "PublicClasses/Records/BodyIndex.h"
 #include "PublicClasses/Widgets/Categories.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/DeviceScreen.h"
@@ -63,8 +64,9 @@ void HistoryChartMainView::createStageView()
         Unity::showSystemAlertWithMessage(QStringLiteral("数据错误！"));
         return;
     }
-    const int item = m_itemsSelecteType;
-    const bool whole = HistoryChartRules::isWholeNumberItem(item);
+    const BodyIndex::Info& index = BodyIndex::at(m_itemsSelecteType);
+    const BodyIndex::Id item = index.id;
+    const bool whole = index.format == BodyIndex::Format::WholeNumber;
     const qreal W = screenWidth() - 60;
     const qreal H = height_stateView;
     const float minValue = v.first();
@@ -107,14 +109,14 @@ void HistoryChartMainView::createStageView()
         QRectF label(left, tick.bottom() + 2, 50, 10);
         Qt::Alignment alignment = Qt::AlignLeft;
         // The first inner label of the weight ends at its tick.
-        if (item == 0 && i == 1) {
+        if (item == BodyIndex::Weight && i == 1) {
             label.moveLeft(left - 50);
             alignment = Qt::AlignRight;
         }
         stageView->add(textItem(QStringLiteral("boundaryLabel"), bar, label,
-                            Unity::decimalwithFormat(whole ? QStringLiteral("0") : QStringLiteral("0.0"), v[i]),
+                            Unity::decimalwithFormat(BodyIndex::pattern(index.format), v[i]),
                             Unity::getSystemFont(10), kGrey9c, alignment));
-        if (item == 10) {
+        if (item == BodyIndex::BasalMetabolicRate) {
             const QJsonObject stage = m_stageValueArr.at(i).toObject();
             stageView->add(textItem(QStringLiteral("boundaryCaption"), bar, QRectF(label.left(), label.bottom(), 50, 10),
                                 textOf(stage, QStringLiteral("valuetip")), Unity::getSystemFont(9), kGrey9c,
@@ -166,17 +168,18 @@ void HistoryChartMainView::createChartView()
         Unity::showSystemAlertWithMessage(QStringLiteral("数据错误！"));
         return;
     }
-    const int item = m_itemsSelecteType;
+    const BodyIndex::Info& index = BodyIndex::at(m_itemsSelecteType);
+    const BodyIndex::Id item = index.id;
     const qreal W = chartView->width();
     const qreal H = height_chartView;
     const int sw = screenWidth();
-    const qreal a = item == 0 ? 35 : item == 10 ? 40 : 30;
+    const qreal a = item == BodyIndex::Weight ? 35 : item == BodyIndex::BasalMetabolicRate ? 40 : 30;
     const qreal pw = W - 2 * a;
     const qreal ph = H - 50;
     const QPointF plot(a, 30);
     const QPointF axis(0, 30);
     const QPointF dateStrip(0, H - 20);
-    const QString format = HistoryChartRules::numberFormat(item);
+    const QString format = BodyIndex::pattern(index.format);
     const QFont font12 = Unity::getSystemFont(12);
     const QFont font10 = Unity::getSystemFont(10);
 
@@ -210,30 +213,24 @@ void HistoryChartMainView::createChartView()
         const qreal y = i == 0 ? ph - 1 : ph * (1 - fraction(stages[i]));
         chartView->add(rectItem(QStringLiteral("stageLine"), plot, QRectF(0, y, pw, 1), color));
     }
-    QList<qreal> labelTops;
+    QList<QList<ChartItem>> labels;
     for (int i = 1; i + 1 < stages.size(); ++i) {
         qreal y = ph * (1 - fraction(stages[i])) - 6;
         // The weight's first two labels move apart.
-        if (item == 0 && i == 1)
+        if (item == BodyIndex::Weight && i == 1)
             y += 3;
-        if (item == 0 && i == 2)
+        if (item == BodyIndex::Weight && i == 2)
             y -= 3;
-        labelTops.append(y);
+        QList<ChartItem> label{textItem(QStringLiteral("axisLabel"), axis, QRectF(0, y, a, 12),
+                                        Unity::decimalwithFormat(format, stages[i]), font12, kAxisGrey,
+                                        Qt::AlignHCenter)};
+        if (item == BodyIndex::BasalMetabolicRate)
+            label.append(textItem(QStringLiteral("axisCaption"), axis, QRectF(0, y + 12, a, 12),
+                                  textOf(m_chartStageArr.at(i).toObject(), QStringLiteral("valuetips")), font10,
+                                  kAxisGrey, Qt::AlignHCenter));
+        labels.append(label);
     }
-    const QList<std::optional<qreal>> tops
-        = HistoryChartParts::axisLabelTops(labelTops, item == 10 ? 24 : 12, ph, H, axis.y());
-    for (int i = 1; i + 1 < stages.size(); ++i) {
-        if (!tops[i - 1])
-            continue;
-        const qreal y = *tops[i - 1];
-        chartView->add(textItem(QStringLiteral("axisLabel"), axis, QRectF(0, y, a, 12),
-                            Unity::decimalwithFormat(format, stages[i]), font12, kAxisGrey,
-                            Qt::AlignHCenter));
-        if (item == 10)
-            chartView->add(textItem(QStringLiteral("axisCaption"), axis, QRectF(0, y + 12, a, 12),
-                                textOf(m_chartStageArr.at(i).toObject(), QStringLiteral("valuetips")),
-                                font10, kAxisGrey, Qt::AlignHCenter));
-    }
+    HistoryChartParts::addAxisLabels(chartView, labels, H);
 
     QList<float> values;
     for (const QJsonValue& entry : m_chartValueArr)

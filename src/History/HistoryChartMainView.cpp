@@ -4,6 +4,7 @@
 #include "History/DescriptionSubView.h"
 #include "History/HistoryChartParts.h"
 #include "History/HistoryChartRules.h"
+#include "PublicClasses/Records/BodyIndex.h"
 #include "PublicClasses/Widgets/Categories.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/Animation.h"
@@ -80,10 +81,7 @@ void HistoryChartMainView::initWithFrame()
     height_bottomDateTypeView = 80;
     height_chartView = float(chartHeightFor(DeviceScreen::height()));
     height_topScroll = 42;
-    itemsArr = {QStringLiteral("体重"),         QStringLiteral("BMI"),        QStringLiteral("体脂率"),
-                QStringLiteral("体脂肪"),       QStringLiteral("去脂体重"),   QStringLiteral("内脏脂肪指数"),
-                QStringLiteral("身体水分率"),   QStringLiteral("身体水分"),   QStringLiteral("肌肉量"),
-                QStringLiteral("骨量"),         QStringLiteral("基础代谢"),   QStringLiteral("身体年龄")};
+    itemsArr = BodyIndex::titles();
     addItemsBtn();
     topScrollView->setShowsHorizontalScrollIndicator(false);
 }

@@ -1,7 +1,6 @@
 #include "History/HistoryChartParts.h"
 
 #include "PublicClasses/Widgets/Categories.h"
-#include "PublicClasses/Widgets/LabelSpread.h"
 #include "PublicClasses/Widgets/NoNetworkView.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/Animation.h"
@@ -11,14 +10,19 @@
 #include "platform/ViewTags.h"
 
 #include <QHash>
+#include <QImage>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 namespace chart_parts {
 
 const QColor kSelectedGreen(0x6f, 0xbc, 0x4a);
+const QString kPreviousImage = QStringLiteral("chart_left_btn.png");
+const QString kNextImage = QStringLiteral("chart_right_btn.png");
 
 // Days back and forward of each period; fixed spans, not calendar months.
 constexpr qint64 kDaySeconds = 86400;
@@ -55,14 +59,61 @@ private:
     QPixmap m_picture;
 };
 
-QPushButton* arrow(QWidget* parent, const QString& name, const QString& image, const QRect& frame)
+// Each picture is read once.
+const QPixmap& picture(const QString& image)
 {
-    // Each picture is read once.
     static QHash<QString, QPixmap> pictures;
     auto found = pictures.find(image);
     if (found == pictures.end())
         found = pictures.insert(image, ImageResources::named(image));
-    auto* button = new ArrowButton(found.value(), parent);
+    return found.value();
+}
+
+QRect arrowFrame(bool previous, qreal width, qreal height)
+{
+    using HistoryChartParts::kArrowHeight;
+    using HistoryChartParts::kArrowWidth;
+    const int top = qRound((height - kArrowHeight) / 2);
+    return previous ? QRect(0, top, kArrowWidth, kArrowHeight)
+                    : QRect(qRound(width) - kArrowWidth, top, kArrowWidth, kArrowHeight);
+}
+
+// Where an arrow's picture draws its chevron, in the arrow's frame.
+QRectF chevronIn(const QString& image, const QRect& frame)
+{
+    static QHash<QString, QRectF> found;
+    auto known = found.find(image);
+    if (known == found.end()) {
+        const QImage pixels = picture(image).toImage().convertToFormat(QImage::Format_ARGB32);
+        int left = pixels.width();
+        int right = -1;
+        int top = pixels.height();
+        int bottom = -1;
+        for (int y = 0; y < pixels.height(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+            for (int x = 0; x < pixels.width(); ++x) {
+                if (qAlpha(row[x]) == 0)
+                    continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        QRectF ink;
+        if (right >= 0)
+            ink = QRectF(qreal(left) / pixels.width(), qreal(top) / pixels.height(),
+                         qreal(right + 1 - left) / pixels.width(), qreal(bottom + 1 - top) / pixels.height());
+        known = found.insert(image, ink);
+    }
+    const QRectF& share = known.value();
+    return QRectF(frame.x() + share.x() * frame.width(), frame.y() + share.y() * frame.height(),
+                  share.width() * frame.width(), share.height() * frame.height());
+}
+
+QPushButton* arrow(QWidget* parent, const QString& name, const QString& image, const QRect& frame)
+{
+    auto* button = new ArrowButton(picture(image), parent);
     button->setObjectName(name);
     button->setGeometry(frame);
     button->show();
@@ -190,24 +241,35 @@ bool coverWithNoNetwork(QWidget* page, NoNetworkViewDelegate* delegate)
 std::array<QPushButton*, 2> addPeriodArrows(QWidget* chart, qreal width, qreal height)
 {
     using chart_parts::arrow;
-    QPushButton* left = arrow(chart, QStringLiteral("chartLeftBtn"), QStringLiteral("chart_left_btn.png"),
-                              QRect(0, qRound((height - kArrowHeight) / 2), 27, kArrowHeight));
-    QPushButton* right = arrow(chart, QStringLiteral("chartRightBtn"), QStringLiteral("chart_right_btn.png"),
-                               QRect(qRound(width) - 27, qRound((height - kArrowHeight) / 2), 27, kArrowHeight));
+    using chart_parts::arrowFrame;
+    QPushButton* left = arrow(chart, QStringLiteral("chartLeftBtn"), chart_parts::kPreviousImage,
+                              arrowFrame(true, width, height));
+    QPushButton* right = arrow(chart, QStringLiteral("chartRightBtn"), chart_parts::kNextImage,
+                               arrowFrame(false, width, height));
     ViewTags::setTag(right, kRightArrowTag);
     return {left, right};
 }
 
-QList<std::optional<qreal>> axisLabelTops(const QList<qreal>& tops, qreal labelHeight, qreal plotHeight,
-                                          qreal chartHeight, qreal plotTop)
+void addAxisLabels(ChartCanvas* chart, const QList<QList<ChartItem>>& labels, qreal chartHeight)
 {
-    // The previous arrow sits over the axis labels, halfway down the chart.
-    const qreal arrowTop = qRound((chartHeight - kArrowHeight) / 2) - plotTop;
-    QList<LabelSpread::Label> labels;
-    for (qreal top : tops)
-        labels.append({top, labelHeight});
-    // Far enough to clear the arrow from wherever it lies under it.
-    return LabelSpread::place(labels, 1, -6, plotHeight, {{arrowTop, arrowTop + kArrowHeight}}, kArrowHeight);
+    // The previous arrow lies over the axis column, above its labels.
+    const QRectF chevron
+        = chart_parts::chevronIn(chart_parts::kPreviousImage, chart_parts::arrowFrame(true, 0, chartHeight));
+    QList<QRectF> kept;
+    for (const QList<ChartItem>& label : labels) {
+        QRectF letters;
+        for (const ChartItem& text : label)
+            letters = letters.united(ChartCanvas::lettersOf(text));
+        bool covered = letters.intersects(chevron);
+        // A point between two labels' letters, or they read as one.
+        for (const QRectF& other : kept)
+            covered = covered || letters.adjusted(0, -1, 0, 1).intersects(other);
+        if (covered)
+            continue;
+        kept.append(letters);
+        for (const ChartItem& text : label)
+            chart->add(text);
+    }
 }
 
 void moveTo(QObject* owner, const QList<QPair<QWidget*, QRect>>& moves, qint64 ms)

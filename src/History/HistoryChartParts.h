@@ -9,7 +9,6 @@
 #include <QStringList>
 
 #include <array>
-#include <optional>
 
 class NoNetworkViewDelegate;
 class QPushButton;
@@ -26,6 +25,7 @@ inline constexpr qint64 kHintLineTag = 1088;
 inline constexpr qint64 kNoNetworkTag = 678;
 inline constexpr qint64 kRightArrowTag = 885;
 inline constexpr qint64 kHintMoveMs = 200;
+inline constexpr int kArrowWidth = 27;
 inline constexpr int kArrowHeight = 40;
 
 // A chart page's layout: the item strip across the top, 42 points high, and
@@ -51,13 +51,11 @@ bool coverWithNoNetwork(QWidget* page, NoNetworkViewDelegate* delegate);
 // chart's sides, halfway down.
 std::array<QPushButton*, 2> addPeriodArrows(QWidget* chart, qreal width, qreal height);
 
-// The tops of the axis labels beside the standard lines (in the plot's
-// coordinates, the plot `plotHeight` high and `plotTop` down the chart of
-// `chartHeight`): each where the chart puts it unless it would lie over
-// another label or the previous arrow; then moved to the nearest place clear
-// of them, or left out (nullopt) when none is free within an arrow's height.
-QList<std::optional<qreal>> axisLabelTops(const QList<qreal>& tops, qreal labelHeight, qreal plotHeight,
-                                          qreal chartHeight, qreal plotTop);
+// Adds a chart's axis labels (each its texts: a value, and a caption under
+// it where there is one), each on its line as given. One whose letters the
+// previous arrow's chevron would cross, or that come within a point of an
+// earlier shown label's, is left out.
+void addAxisLabels(ChartCanvas* chart, const QList<QList<ChartItem>>& labels, qreal chartHeight);
 
 // Moves views to new frames, at once (ms 0) or over a view animation.
 void moveTo(QObject* owner, const QList<QPair<QWidget*, QRect>>& moves, qint64 ms);

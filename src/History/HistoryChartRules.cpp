@@ -54,16 +54,6 @@ QList<int> lineSlots(const QList<float>& values)
     return slotList;
 }
 
-bool isWholeNumberItem(int item)
-{
-    return item == 5 || item == 10 || item == 11;
-}
-
-QString numberFormat(int item)
-{
-    return isWholeNumberItem(item) ? QStringLiteral("0") : QStringLiteral("0.0");
-}
-
 float floatOf(const QJsonValue& value)
 {
     return TextValue::floatValue(TextValue::describe(value));

@@ -24,9 +24,6 @@ int stripOffset(int index, int itemWidth, int contentWidth, int screenWidth);
 // empty slot is crossed straight.
 QList<int> lineSlots(const QList<float>& values);
 
-// Items (0..11): "0" for 内脏脂肪指数, 基础代谢 and 身体年龄, "0.0" for the others.
-QString numberFormat(int item);
-bool isWholeNumberItem(int item);
 // A backend value (number or text) read through its text form.
 float floatOf(const QJsonValue& value);
 // A six-digit colour text, or the fallback when it is none.

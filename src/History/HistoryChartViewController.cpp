@@ -2,6 +2,7 @@
 
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
+#include "PublicClasses/Records/BodyIndex.h"
 #include "PublicClasses/Screens/NoNetConnectViewController.h"
 #include "PublicClasses/Screens/ShareFlow.h"
 #include "PublicClasses/Widgets/MyCustomNavBar.h"
@@ -66,15 +67,6 @@ QDateTime HistoryChartViewController::periodEndDate(int dateType) const
     return m_periodEnds.at(dateType);
 }
 
-int HistoryChartViewController::serverIndex(int assetSelectType)
-{
-    if (assetSelectType == 10)
-        return 11;
-    if (assetSelectType == 11)
-        return 10;
-    return assetSelectType;
-}
-
 QString HistoryChartViewController::dateTypeCode(int dateType)
 {
     return QString::number(4 - qBound(0, dateType, 3));
@@ -94,7 +86,7 @@ void HistoryChartViewController::viewDidLoad()
     m_mainView->setObjectName(QStringLiteral("mainView"));
     m_mainView->setDelegate(this);
     Unity::UIViewControllerAddMainView(this, m_mainView);
-    m_mainView->showHintLine(m_assetSelectType + 1999, true);
+    m_mainView->showHintLine(HistoryChartMainView::kItemTagBase + BodyIndex::positionOf(m_assetSelectType), true);
     getData();
 }
 
@@ -129,13 +121,13 @@ void HistoryChartViewController::shareVersion_2_5()
     const int dateType = currentDateType();
     const QDate day = periodEndDate(dateType).toLocalTime().date();
     // The item shown on the page; the page's selection stays as it is.
-    const int item = m_mainView ? m_mainView->itemsSelecteType() + 1 : m_assetSelectType;
+    const int item = m_mainView ? BodyIndex::numberOf(m_mainView->itemsSelecteType()) : m_assetSelectType;
     const QVariantMap parameters{
         {QStringLiteral("shareType"), QStringLiteral("4")},
         {QStringLiteral("recordId"), m_measureId.isNull() ? QStringLiteral("") : m_measureId},
         {QStringLiteral("endDate"), QStringLiteral("%1-%2-%3").arg(day.year()).arg(day.month()).arg(day.day())},
         {QStringLiteral("dateType"), dateTypeCode(dateType)},
-        {QStringLiteral("index"), QString::number(serverIndex(item))}};
+        {QStringLiteral("index"), QString::number(BodyIndex::backendNumber(item))}};
     qCDebug(lcUi).noquote() << QStringLiteral("历史分享= %1").arg(logText(parameters));
     request.overlayOver = this;
     request.url = BackendPath::urlString(BackendPath::Share_Invoke);
@@ -161,7 +153,7 @@ void HistoryChartViewController::getData()
     const quint64 sequence = ++m_sequence;
     m_captionSequence = sequence;
     const QVariantMap parameters{{QStringLiteral("id"), m_measureId},
-                                 {QStringLiteral("index"), QString::number(serverIndex(m_assetSelectType))},
+                                 {QStringLiteral("index"), QString::number(BodyIndex::backendNumber(m_assetSelectType))},
                                  {QStringLiteral("userid"), m_userID}};
     qCDebug(lcUi).noquote() << QStringLiteral("历史数据上半部分数据 = %1").arg(logText(parameters));
     ScreenRequest::get(
@@ -192,7 +184,7 @@ void HistoryChartViewController::answerTheCaption(const QJsonObject& answer)
 
 void HistoryChartViewController::refreshTheData_HistoryChart(QObject*)
 {
-    m_assetSelectType = m_mainView->itemsSelecteType() + 1;
+    m_assetSelectType = BodyIndex::numberOf(m_mainView->itemsSelecteType());
     getData();
 }
 
@@ -204,7 +196,7 @@ void HistoryChartViewController::refreshChart_HistoryChart(QObject*)
     const int dateType = currentDateType();
     const QVariantMap parameters{
         {QStringLiteral("endDate"), m_periodEnds.dayText(dateType)},
-        {QStringLiteral("index"), QString::number(serverIndex(m_assetSelectType))},
+        {QStringLiteral("index"), QString::number(BodyIndex::backendNumber(m_assetSelectType))},
         {QStringLiteral("dateType"), dateTypeCode(dateType)},
         {QStringLiteral("userid"), m_userID}};
     qCDebug(lcUi).noquote() << QStringLiteral("历史数据下半部分数据 = %1").arg(logText(parameters));

@@ -38,8 +38,6 @@ public:
     QDateTime periodEndDate(int dateType) const;
     HistoryChartMainView* mainView() const { return m_mainView; }
 
-    // The backend numbers 基础代谢 10 and 骨量 11, the other way round.
-    static int serverIndex(int assetSelectType);
     // "4" week, "3" month, "2" quarter, "1" year.
     static QString dateTypeCode(int dateType);
 

@@ -2,6 +2,7 @@
 
 #include "History/HistoryChartRules.h"
 #include "History/PeriodDataShowView.h"
+#include "PublicClasses/Records/BodyIndex.h"
 #include "PublicClasses/Widgets/MyCustomNavBar.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/DeviceScreen.h"
@@ -21,13 +22,17 @@
 namespace {
 namespace trend_view {
 
-const QStringList kTitles{QStringLiteral("体重"),       QStringLiteral("BMI"),        QStringLiteral("体脂率"),
-                          QStringLiteral("体脂肪"),     QStringLiteral("去脂体重"),   QStringLiteral("内脏脂肪指数"),
-                          QStringLiteral("身体水分率"), QStringLiteral("身体水分"),   QStringLiteral("肌肉量"),
-                          QStringLiteral("骨量"),       QStringLiteral("基础代谢"),   QStringLiteral("身体年龄")};
-const QStringList kUnits{QStringLiteral("kg"),  QStringLiteral("kg/m²"), QStringLiteral("%"),  QStringLiteral("kg"),
-                         QStringLiteral("kg"),  QStringLiteral("N/A"),   QStringLiteral("%"),  QStringLiteral("kg"),
-                         QStringLiteral("kg"),  QStringLiteral("kg"),    QStringLiteral("kcal/day"), QStringLiteral("")};
+// The indices' units; this page writes "N/A" for the visceral-fat index,
+// which the period charts show as no unit.
+QStringList units()
+{
+    QStringList list;
+    for (int i = 0; i < BodyIndex::kCount; ++i) {
+        const bool notApplicable = i == BodyIndex::VisceralFatIndex;
+        list << (notApplicable ? QStringLiteral("N/A") : QString::fromUtf8(BodyIndex::at(i).unit));
+    }
+    return list;
+}
 const QStringList kSegmentTitles{QStringLiteral("周"), QStringLiteral("月"), QStringLiteral("季"), QStringLiteral("年")};
 constexpr int kSegmentWidth = 55;
 
@@ -162,8 +167,9 @@ HistoryDataMainView::HistoryDataMainView(QWidget* parent)
     myScrollView->setContentSize(QSize(4 * screenWidth, myScrollView->height()));
 
     ViewStyle::setBackgroundColor(belowScrollView, Qt::white);
-    for (int i = 0; i < kTitles.size(); ++i) {
-        auto* button = new QPushButton(kTitles[i], belowScrollView->contentView());
+    const QStringList titles = BodyIndex::titles();
+    for (int i = 0; i < titles.size(); ++i) {
+        auto* button = new QPushButton(titles[i], belowScrollView->contentView());
         button->setObjectName(QStringLiteral("indexBtn%1").arg(i));
         setTextColor(button, kGrey);
         button->setFont(Unity::getCurrentFont(16));
@@ -175,10 +181,10 @@ HistoryDataMainView::HistoryDataMainView(QWidget* parent)
     addTheHighlight(0);
     belowScrollView->setShowsHorizontalScrollIndicator(false);
     belowScrollView->setShowsVerticalScrollIndicator(false);
-    belowScrollView->setContentSize(QSize(int(kTitles.size()) * kIndexButtonWidth, kStripHeight));
+    belowScrollView->setContentSize(QSize(int(titles.size()) * kIndexButtonWidth, kStripHeight));
 
     descriptionScrollView->setShowsVerticalScrollIndicator(false);
-    m_unitArr = kUnits;
+    m_unitArr = units();
 
     GestureRecognizer::addLeftSwipe(myScrollView, [this] { rightBtnClicked(nullptr); });
     GestureRecognizer::addRightSwipe(myScrollView, [this] { leftBtnClicked(nullptr); });

@@ -3,6 +3,7 @@
 #include "History/PeriodDataShowView.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
+#include "PublicClasses/Records/BodyIndex.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
 #include "PublicClasses/State/Session.h"
 #include "PublicClasses/Widgets/ScreenRequest.h"
@@ -28,10 +29,6 @@ constexpr qint64 kWindowDays[] = {6, 30, 90, 365};
 constexpr qint64 kBackDays[] = {6, 28, 84, 365};
 constexpr qint64 kForwardDays[] = {6, 30, 90, 365};
 
-const char* const kQueryKeys[] = {"weight",           "bmi",         "bodyfatrate",      "bodyfat",
-                                  "fatfreemass",      "visceralfatindex", "watercontentrate", "watercontent",
-                                  "musclemass",       "bonemass",    "basalmetabolicrate", "physicalage"};
-
 const QString kPageName = QStringLiteral("HistoryDataViewController");
 
 QString dayText(const QDateTime& moment)
@@ -55,11 +52,6 @@ HistoryDataViewController::HistoryDataViewController(QWidget* parent)
     : ViewController(parent)
 {
     setObjectName(QStringLiteral("HistoryDataViewController"));
-}
-
-QString HistoryDataViewController::queryIndexKey(int index)
-{
-    return QString::fromLatin1(trend_page::kQueryKeys[qBound(0, index, 11)]);
 }
 
 void HistoryDataViewController::viewDidLoad()
@@ -130,7 +122,7 @@ QVariantMap HistoryDataViewController::pageParameters() const
     Session* app = Session::instance();
     return {{QStringLiteral("userid"), m_isSelf ? app->currentLoginID() : app->currentID()},
             {QStringLiteral("timegranularity"), QString::fromLatin1(kGranularities[period])},
-            {QStringLiteral("queryindex"), queryIndexKey(descripType())},
+            {QStringLiteral("queryindex"), BodyIndex::keyAt(descripType())},
             {QStringLiteral("startdate"), dayText(end.addSecs(-kWindowDays[period] * kDaySeconds))},
             {QStringLiteral("enddate"), dayText(end)},
             {QStringLiteral("ut"), app->token()}};

@@ -44,9 +44,6 @@ public:
     // userid, timegranularity, queryindex, startdate, enddate and ut.
     QVariantMap pageParameters() const;
 
-    // The twelve query keys, by index.
-    static QString queryIndexKey(int index);
-
     void getPageData();
     void leftBtnClicked(QObject* sender) override;
     void swipeGtr();

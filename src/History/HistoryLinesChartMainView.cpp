@@ -186,21 +186,18 @@ void HistoryLinesChartMainView::createChartView()
                                 QStringLiteral("单位（%1）").arg(m_currentUnit), font12, kUnitGrey, Qt::AlignRight));
     chartView->add(rectItem(QStringLiteral("dateStrip"), QPointF(), QRectF(0, H - 20, W, 20), Qt::white));
 
-    QList<qreal> labelTops;
+    QList<QList<ChartItem>> labels;
     for (int i = 0; i < 5; ++i) {
         const float value = TextValue::floatValue(m_chartStageArr[i]);
         const qreal y = i == 0 ? ph - 1 : ph - fraction(value) * ph;
         chartView->add(rectItem(QStringLiteral("gridLine"), plot, QRectF(0, y, pw, 1), i == 0 ? kBaseGrey : kGridGrey));
         if (i % 2 == 0)
-            labelTops.append(ph - fraction(value) * ph - 6);
-    }
-    const QList<std::optional<qreal>> tops = HistoryChartParts::axisLabelTops(labelTops, 12, ph, H, 30);
-    for (int i = 0; i < 5; i += 2) {
-        if (const std::optional<qreal> top = tops[i / 2])
-            chartView->add(textItem(QStringLiteral("axisLabel"), QPointF(0, 30), QRectF(0, *top, 40, 12),
+            labels.append({textItem(QStringLiteral("axisLabel"), QPointF(0, 30),
+                                    QRectF(0, ph - fraction(value) * ph - 6, 40, 12),
                                     QString::number(TextValue::intValue(m_chartStageArr[i])), font12, kAxisGrey,
-                                    Qt::AlignHCenter));
+                                    Qt::AlignHCenter)});
     }
+    HistoryChartParts::addAxisLabels(chartView, labels, H);
 
     QList<float> values;
     QStringList valueTexts;

@@ -71,13 +71,13 @@ struct UserWeightHistoryCellNewLayout {
     {
         const int w = cell->width();
         cell->m_panel->setGeometry(slide, 0, w, qMax(0, cell->height() - 1));
-        cell->dateLabelNew->setGeometry(15, 6, w - 85, 22);
-        cell->physiologicalPeriodLabel->setGeometry(w - 65, 10, 50, 14);
-        QWidget* values = cell->weightLabelNew->parentWidget()->parentWidget();
-        // The columns share what of the row stays on screen: slid right in
-        // edit mode, they narrow rather than push the last one's unit off
-        // the edge.
+        // What of the row stays on screen: slid right in edit mode, the
+        // badge keeps to its right end and the columns narrow, rather than
+        // run off the edge.
         const int shown = qMax(0, w - qMax(0, slide));
+        cell->dateLabelNew->setGeometry(15, 6, qMax(0, shown - 85), 22);
+        cell->physiologicalPeriodLabel->setGeometry(shown - 65, 10, 50, 14);
+        QWidget* values = cell->weightLabelNew->parentWidget()->parentWidget();
         values->setGeometry(0, 30, shown, 46);
         // The basal rate's "kcal/d" needs the widest column.
         const int narrow = shown * 9 / 40;

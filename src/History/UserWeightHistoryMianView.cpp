@@ -3,7 +3,6 @@
 #include "History/UserWeightHistoryCellNew.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
-#include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/Screens/MainScreenParts.h"
 #include "PublicClasses/State/AppScreens.h"
 #include "PublicClasses/Widgets/Categories.h"
@@ -20,11 +19,8 @@
 #include "platform/ViewStyle.h"
 #include "platform/ViewTags.h"
 
-#include <QJsonDocument>
 #include <QLabel>
-
-#include <cmath>
-#include <optional>
+#include <QPointer>
 
 namespace {
 namespace weight_history_view {
@@ -42,26 +38,6 @@ const bool kLayout = LayoutLoader::registerLayout(QStringLiteral("UserWeightHist
 QRect tableFrame()
 {
     return QRect(0, 0, DeviceScreen::width(), DeviceScreen::height() - int(Unity::getTabBarHeight()) - 50);
-}
-
-// A delete answer's `status` only counts when it is an integer: a reply
-// without one is no proof that anything was deleted.
-std::optional<int> readableStatus(const QJsonObject& answer)
-{
-    const QJsonValue value = answer.value(QStringLiteral("status"));
-    if (value.isDouble()) {
-        const double number = value.toDouble();
-        if (std::isfinite(number) && number == std::floor(number) && std::fabs(number) <= 2147483647.0)
-            return int(number);
-        return std::nullopt;
-    }
-    if (value.isString()) {
-        bool ok = false;
-        const int number = value.toString().trimmed().toInt(&ok);
-        if (ok)
-            return number;
-    }
-    return std::nullopt;
 }
 
 int flagOf(const QString& flag)
@@ -224,8 +200,6 @@ void UserWeightHistoryMianView::deleteSelectedData()
 
 void UserWeightHistoryMianView::deleteRecords(const QStringList& ids)
 {
-    QWidget* host = deleteOverlayHost();
-    Unity::addLoadingView(host, QStringLiteral("删除中，请稍候..."));
     qCInfo(lcUi).noquote() << "deleting records" << ids.join(QLatin1Char(','));
     RequestManager::Fields fields;
     for (const QString& id : ids)
@@ -234,33 +208,37 @@ void UserWeightHistoryMianView::deleteRecords(const QStringList& ids)
     const QUrl url = m_isLinesDataType ? NetworkURLManager::getUpdateTestingBodyLineRecordTypeURL()
                                        : NetworkURLManager::getUpdateTestingRecordTypeURL();
     QPointer<UserWeightHistoryMianView> self(this);
-    QPointer<QWidget> overlayHost(host);
-    RequestManager::formPOST(
-        url.toString(), fields, RequestManager::viewedUserHeaders(),
-        [self, overlayHost, ids, isLines = m_isLinesDataType](RequestTask*, const QByteArray& body) {
-            Unity::removeLoadingView(overlayHost);
+    const auto clearTheTicks = [self](const auto&) {
+        if (self)
+            self->deAllSelceted(nullptr);
+    };
+    // A reply without a readable status is no proof that anything was
+    // deleted, and an answer outside 2xx came from the server: both are
+    // refusals; only no answer at all is the network's fault.
+    ScreenRequest::post(
+        this, url.toString(), {},
+        [self, isLines = m_isLinesDataType](const QJsonObject&) {
             if (self) {
-                self->deleteAnswered(body, ids);
-                return;
+                self->refreshTableData();
+                self->deAllSelceted(nullptr);
             }
-            // Left before the answer: the assessment still shows what is left.
-            const std::optional<int> status =
-                weight_history_view::readableStatus(ReplyEnvelope::objectFromBody(body));
-            if (status && *status == ReplyEnvelope::kSuccess && !isLines)
+            // Also when the list has gone: the assessment tab may have shown one of the deleted records.
+            if (!isLines)
                 refreshTheAssessment();
         },
-        [self, overlayHost](RequestTask*, const RequestError& error) {
-            Unity::removeLoadingView(overlayHost);
-            qCWarning(lcUi).noquote() << "delete failed:" << error.description;
-            // An answer outside 2xx came from the server; only no answer at
-            // all is the network's fault.
-            if (error.kind == RequestError::Kind::Transport || error.kind == RequestError::Kind::TimedOut)
-                Unity::showTheErrorWhenNetworkConnetFailed(nullptr);
-            else
-                Unity::showTheErrorAlertWhenServerError(QJsonObject());
-            if (self)
-                self->deAllSelceted(nullptr);
-        });
+        {.loading = QStringLiteral("删除中，请稍候..."),
+         .loadingOver = deleteOverlayHost(),
+         // The repeat deletes the same records: the host has cleared the
+         // ticks by then, as it leaves edit mode.
+         .again = [this, ids] { deleteRecords(ids); },
+         .refused = clearTheTicks,
+         .failed = clearTheTicks,
+         .arrived = ScreenRequest::logArrivals(QStringLiteral("delete answer"), "delete failed:"),
+         .answerWhenGone = true,
+         .fields = fields,
+         .headers = ScreenRequest::Headers::ViewedUser,
+         .rawAnswer = true,
+         .httpErrorRefused = true});
 }
 
 void UserWeightHistoryMianView::refreshTheAssessment()
@@ -269,34 +247,6 @@ void UserWeightHistoryMianView::refreshTheAssessment()
     MainScreenParts* parts = MainScreenParts::current();
     if (MainScreenMeasureEntries* measure = parts ? parts->measure() : nullptr)
         measure->refreshTheBodyAssessmentView();
-}
-
-void UserWeightHistoryMianView::deleteAnswered(const QByteArray& body, const QStringList& ids)
-{
-    const QJsonObject answer = ReplyEnvelope::objectFromBody(body);
-    qCDebug(lcUi).noquote() << "delete answer" << QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact));
-    const std::optional<int> status = weight_history_view::readableStatus(answer);
-    if (status && *status == ReplyEnvelope::kSuccess) {
-        refreshTableData();
-        deAllSelceted(nullptr);
-        if (!m_isLinesDataType) {
-            // The assessment tab may have shown one of the deleted records.
-            refreshTheAssessment();
-        }
-        return;
-    }
-    if (status && *status == ReplyEnvelope::kTokenExpired) {
-        // The repeat deletes the same records: the host has cleared the
-        // ticks by then, as it leaves edit mode.
-        QPointer<UserWeightHistoryMianView> self(this);
-        Unity::reLoginThenRepeat(this, [self, ids] {
-            if (self)
-                self->deleteRecords(ids);
-        });
-        return;
-    }
-    Unity::showTheErrorAlertWhenServerError(answer);
-    deAllSelceted(nullptr);
 }
 
 void UserWeightHistoryMianView::reloadData()

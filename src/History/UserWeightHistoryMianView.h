@@ -94,7 +94,6 @@ private:
     QString listName() const;
     // One delete request for these records.
     void deleteRecords(const QStringList& ids);
-    void deleteAnswered(const QByteArray& body, const QStringList& ids);
     QWidget* deleteOverlayHost() const;
     // The main screen's assessment may have shown a deleted measurement.
     static void refreshTheAssessment();

@@ -1,5 +1,6 @@
 #include "Measure/AssessmentPage.h"
 
+#include "PublicClasses/Records/BodyIndex.h"
 #include "PublicClasses/Screens/MainScreenParts.h"
 #include "PublicClasses/Widgets/ViewHelpers.h"
 #include "platform/ImageView.h"
@@ -50,11 +51,12 @@ void AssessmentPage::goToTheDetailUserViewController(QObject*)
         entries->getTwoItemsUserTestData(false);
 }
 
-// The item tiles carry the tags 800 to 811 in the item order.
 void AssessmentPage::itemsViewsClicked(QWidget* sender)
 {
-    if (MainScreenMeasureEntries* entries = m_parts.measure())
-        entries->openTheIndexChart(int(ViewTags::tag(sender) - 800 + 1));
+    if (MainScreenMeasureEntries* entries = m_parts.measure()) {
+        const int row = int(ViewTags::tag(sender) - BodyAssessmentMainView::kRowTagBase);
+        entries->openTheIndexChart(BodyIndex::numberOf(row));
+    }
 }
 
 void AssessmentPage::gotoTheTestChart(QObject*)

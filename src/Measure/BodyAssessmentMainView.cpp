@@ -1,6 +1,7 @@
 #include "Measure/BodyAssessmentMainView.h"
 
 #include "PublicClasses/Bluetooth/ScaleLinkAccess.h"
+#include "PublicClasses/Records/BodyIndex.h"
 #include "PublicClasses/Records/UserBodyTestInfoModel.h"
 #include "PublicClasses/Widgets/Categories.h"
 #include "PublicClasses/Widgets/Unity.h"
@@ -20,8 +21,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QtMath>
-
-#include <array>
 
 // Sources are compiled in batches: the helpers keep to a namespace of their own.
 namespace {
@@ -71,49 +70,6 @@ constexpr int kValueWidth = 100;
 constexpr int kEmptyJudgementWidth = 55;
 constexpr int kJudgementWidth = 80;
 constexpr int kJudgementRightMargin = 20;
-
-// The twelve indexes: title, value field, shown as, empty-state text,
-// judgement field.
-enum class Shown { OneDecimal, WholeNumber, Kcal };
-
-struct IndexSpec {
-    const char* title;
-    const QString& (UserBodyTestInfoModel::*value)() const;
-    Shown shown;
-    const char* unit;
-    const char* emptyText;
-    const QString& (UserBodyTestInfoModel::*judgement)() const;
-};
-
-using M = UserBodyTestInfoModel;
-const std::array<IndexSpec, BodyAssessmentMainView::kRowCount> kIndexes{{
-    {"体重", &M::user_weight, Shown::OneDecimal, "kg", "0.0kg", &M::user_weight_con},
-    {"BMI", &M::user_bmi, Shown::OneDecimal, "kg/m²", "0.0kg/m²", &M::user_bmi_con},
-    {"体脂率", &M::user_bodyfatrate, Shown::OneDecimal, "%", "0.0%", &M::user_bodyfatrate_con},
-    {"体脂肪", &M::user_bodyfat, Shown::OneDecimal, "kg", "0.0kg", &M::user_bodyfat_con},
-    {"去脂体重", &M::user_fatfreemass, Shown::OneDecimal, "kg", "0.0kg", &M::user_fatfreemass_con},
-    {"内脏脂肪指数", &M::user_visceralfatindex, Shown::WholeNumber, "", "0", &M::user_visceralfatindex_con},
-    {"身体水分率", &M::user_watercontentrate, Shown::OneDecimal, "%", "0.0%", &M::user_watercontentrate_con},
-    {"身体水分", &M::user_watercontent, Shown::OneDecimal, "kg", "0.0kg", &M::user_watercontent_con},
-    {"肌肉量", &M::user_musclemass, Shown::OneDecimal, "kg", "0.0kg", &M::user_musclemass_con},
-    {"骨量", &M::user_bonemass, Shown::OneDecimal, "kg", "0.0kg", &M::user_bonemass_con},
-    {"基础代谢", &M::user_basalmetabolismrate, Shown::Kcal, "kcal/day", "0kcal/day", &M::user_basalmetabolismrate_con},
-    {"身体年龄", &M::user_physicalage, Shown::WholeNumber, "", "0", &M::user_physicalage_con},
-}};
-
-QString valueText(const IndexSpec& spec, const UserBodyTestInfoModel& model)
-{
-    const float value = TextValue::floatValue((model.*spec.value)());
-    const QString unit = QString::fromUtf8(spec.unit);
-    switch (spec.shown) {
-    case Shown::OneDecimal:
-        return QString::asprintf("%.1f", double(value)) + unit;
-    case Shown::WholeNumber:
-    case Shown::Kcal:
-        return Unity::decimalwithFormat(QStringLiteral("0"), value) + unit;
-    }
-    return QString();
-}
 
 struct Judgement {
     QString caption;
@@ -206,8 +162,7 @@ BodyAssessmentMainView::BodyAssessmentMainView(QWidget* parent)
     QWidget* content = myScrollView->contentView();
     buildUserStrip(content);
     buildBodyTypeBlock(content);
-    for (const IndexSpec& spec : kIndexes)
-        keyArr << QString::fromUtf8(spec.title);
+    keyArr = BodyIndex::titles();
     refreshTheDataInit();
 }
 
@@ -370,8 +325,8 @@ void BodyAssessmentMainView::refreshTheDataInit()
     statureLabel->setText(QString());
 
     QStringList emptyTexts;
-    for (const IndexSpec& spec : kIndexes)
-        emptyTexts << QString::fromUtf8(spec.emptyText);
+    for (int i = 0; i < kRowCount; ++i)
+        emptyTexts << BodyIndex::valueText(BodyIndex::at(i), 0);
     if (!isHaveAddTheLabel) {
         addRows(emptyTexts, false);
     } else {
@@ -408,9 +363,10 @@ void BodyAssessmentMainView::refreshTheData(const UserBodyTestInfoModel* model)
 
     QStringList values;
     QList<Judgement> judgements;
-    for (const IndexSpec& spec : kIndexes) {
-        values << valueText(spec, *model);
-        judgements << judgementOf((model->*spec.judgement)());
+    for (int i = 0; i < kRowCount; ++i) {
+        const BodyIndex::Info& index = BodyIndex::at(i);
+        values << BodyIndex::valueText(index, TextValue::floatValue((model->*index.value)()));
+        judgements << judgementOf((model->*index.judgement)());
     }
 
     removeRows();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PublicClasses/Records/BodyIndex.h"
 #include "platform/DelegatePointer.h"
 
 #include <QList>
@@ -31,7 +32,7 @@ public:
 class BodyAssessmentMainView : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kRowCount = 12;
+    static constexpr int kRowCount = BodyIndex::kCount;
     // Tags other code relies on.
     static constexpr qint64 kUserStripTag = 9990;
     static constexpr qint64 kArrowTag = 9991;

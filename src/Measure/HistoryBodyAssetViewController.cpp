@@ -1,5 +1,6 @@
 #include "Measure/HistoryBodyAssetViewController.h"
 
+#include "PublicClasses/Records/BodyIndex.h"
 #include "PublicClasses/Screens/ProfilePageChain.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
 #include "PublicClasses/State/Session.h"
@@ -29,8 +30,6 @@ constexpr int kMoreHeight = 35;
 constexpr int kMoreBottom = 5;
 constexpr int kMoreRight = 10;
 
-// Index rows are tagged 800 + i and charted as 1 to 12; girth tiles 800 + i, charted as 0 to 5.
-constexpr qint64 kIndexChartBase = 799;
 
 // A record's date: its `created` text up to the first "T".
 QString dayOf(const QString& created)
@@ -173,7 +172,8 @@ void HistoryBodyAssetViewController::itemsViewsClicked(QWidget* sender)
     input.endDate = Unity::stringDateToDate(record_screen::dayOf(m_testModel.user_testTime()));
     input.measureId = m_testModel.user_testid();
     input.userID = m_userID;
-    input.assetSelectType = int(ViewTags::tag(sender) - record_screen::kIndexChartBase);
+    const int row = int(ViewTags::tag(sender) - BodyAssessmentMainView::kRowTagBase);
+    input.assetSelectType = BodyIndex::numberOf(row);
     ScreenSeams::push(this, history->makeHistoryChartViewController(input), "HistoryChartViewController");
 }
 

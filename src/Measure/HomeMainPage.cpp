@@ -7,6 +7,7 @@
 #include "PublicClasses/Bluetooth/BluetoothManager.h"
 #include "PublicClasses/Bluetooth/ScaleLinkAccess.h"
 #include "PublicClasses/Constants/PublicConstants.h"
+#include "PublicClasses/Records/BodyIndex.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/MainScreenParts.h"
 #include "PublicClasses/State/AppScreens.h"
@@ -315,22 +316,22 @@ void HomeMainPage::openTheIndexChart(int index)
 
 void HomeMainPage::firstViewTap(QObject*)
 {
-    openTheIndexChart(3);
+    openTheIndexChart(BodyIndex::numberOf(BodyIndex::BodyFatRate));
 }
 
 void HomeMainPage::secondViewTap(QObject*)
 {
-    openTheIndexChart(9);
+    openTheIndexChart(BodyIndex::numberOf(BodyIndex::MuscleMass));
 }
 
 void HomeMainPage::thirdViewTap(QObject*)
 {
-    openTheIndexChart(11);
+    openTheIndexChart(BodyIndex::numberOf(BodyIndex::BasalMetabolicRate));
 }
 
 void HomeMainPage::fourViewTap(QObject*)
 {
-    openTheIndexChart(12);
+    openTheIndexChart(BodyIndex::numberOf(BodyIndex::PhysicalAge));
 }
 
 void HomeMainPage::headImageViewTap(QObject*)
@@ -341,7 +342,7 @@ void HomeMainPage::headImageViewTap(QObject*)
 
 void HomeMainPage::gotoTheHistoryWeight(QObject*)
 {
-    openTheIndexChart(1);
+    openTheIndexChart(BodyIndex::numberOf(BodyIndex::Weight));
 }
 
 void HomeMainPage::scrollViewEndScrolling(QObject*)

@@ -1,6 +1,7 @@
 #include "Social/TrendPageShare.h"
 
 #include "PublicClasses/Backend/NetworkURLManager.h"
+#include "PublicClasses/Records/BodyIndex.h"
 #include "PublicClasses/Screens/ShareFlow.h"
 #include "PublicClasses/State/Session.h"
 #include "platform/DeviceScreen.h"
@@ -18,10 +19,6 @@ struct Period {
 
 // Week, month, quarter, year: the span ends on the period's last day.
 constexpr Period kPeriods[] = {{"week", 518400}, {"month", 2592000}, {"quarter", 7776000}, {"year", 31536000}};
-
-constexpr const char* kIndexes[] = {"weight",      "bmi",          "bodyfatrate", "bodyfat",
-                                    "fatfreemass", "visceralfatindex", "watercontentrate", "watercontent",
-                                    "musclemass",  "bonemass",     "basalmetabolicrate", "physicalage"};
 
 QString dayText(const QDateTime& moment)
 {
@@ -57,7 +54,7 @@ QVariantMap TrendPageShare::chartShareParameters(const TrendShareInput& input)
     const Session* app = Session::instance();
     return {{QStringLiteral("userid"), input.isSelf ? app->currentLoginID() : app->currentID()},
             {QStringLiteral("timegranularity"), QString::fromLatin1(kPeriods[period].granularity)},
-            {QStringLiteral("queryindex"), QString::fromLatin1(kIndexes[qBound(0, input.descripType, 11)])},
+            {QStringLiteral("queryindex"), BodyIndex::keyAt(input.descripType)},
             {QStringLiteral("startdate"), dayText(end.addSecs(-kPeriods[period].backSeconds))},
             {QStringLiteral("enddate"), dayText(end)}};
 }

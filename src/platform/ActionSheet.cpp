@@ -1,5 +1,6 @@
 #include "platform/ActionSheet.h"
 
+#include "platform/BalancedLabel.h"
 #include "platform/DeviceScreen.h"
 #include "platform/PhoneWindow.h"
 #include "platform/ViewTags.h"
@@ -93,7 +94,7 @@ void ActionSheet::build()
     QVBoxLayout* choices = nullptr;
     if (!m_title.isEmpty()) {
         choices = makeGroup(QStringLiteral("actionSheetChoices"));
-        auto* title = new QLabel(m_title, m_panel);
+        auto* title = new BalancedLabel(m_title, m_panel);
         title->setObjectName(QStringLiteral("actionSheetTitle"));
         title->setAlignment(Qt::AlignCenter);
         title->setWordWrap(true);

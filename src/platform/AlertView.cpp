@@ -1,5 +1,6 @@
 #include "platform/AlertView.h"
 
+#include "platform/BalancedLabel.h"
 #include "platform/DeviceScreen.h"
 #include "platform/PhoneWindow.h"
 #include "platform/ViewTags.h"
@@ -71,7 +72,7 @@ void AlertView::build()
         column->addWidget(title);
     }
     if (!m_message.isEmpty()) {
-        auto* message = new QLabel(m_message, box);
+        auto* message = new BalancedLabel(m_message, box);
         message->setObjectName(QStringLiteral("alertMessage"));
         message->setAlignment(Qt::AlignCenter);
         message->setWordWrap(true);

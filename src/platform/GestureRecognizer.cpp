@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -37,6 +38,8 @@ bool isControl(const QWidget* widget)
 // One filter on the application follows each press to its release.
 class GestureHub : public QObject {
 public:
+    QWidget* releasing() const { return m_releasing; }
+
     static GestureHub& instance()
     {
         static GestureHub* hub = [] {
@@ -110,9 +113,13 @@ private:
 
     bool released(QWidget* target, QMouseEvent* event)
     {
-        if (!m_tracking || event->button() != Qt::LeftButton)
+        // The window hears the release before the widget it goes to: the widget's is the one.
+        if (!target || !m_tracking || event->button() != Qt::LeftButton)
             return false;
         m_tracking = false;
+        // Known while the release is handled; gone once the event loop runs on.
+        m_releasing = target;
+        QTimer::singleShot(0, this, [this] { m_releasing = nullptr; });
         cancelLongPress();
         QPointer<QWidget> pressTarget = m_target;
         m_target = nullptr;
@@ -153,6 +160,7 @@ private:
     bool m_longPressed = false;
     quint64 m_pressTime = 0;
     QPointer<QWidget> m_target;
+    QPointer<QWidget> m_releasing;
     QPoint m_pressPos;
     PlatformClock::CallId m_longPressCall = 0;
 };
@@ -200,6 +208,11 @@ void GestureRecognizer::triggerFrom(const QPoint& startInView)
     m_startLocation = startInView;
     if (m_enabled && m_action)
         m_action();
+}
+
+QWidget* GestureRecognizer::releasingWidget()
+{
+    return GestureHub::instance().releasing();
 }
 
 QList<GestureRecognizer*> GestureRecognizer::recognizersOf(const QWidget* view)

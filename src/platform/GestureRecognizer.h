@@ -40,6 +40,10 @@ public:
 
     static QList<GestureRecognizer*> recognizersOf(const QWidget* view);
 
+    // The widget a press is being let go on, while that release is handled
+    // (a button's click runs then); null at any other time.
+    static QWidget* releasingWidget();
+
 private:
     GestureRecognizer(QWidget* view, Kind kind, std::function<void()> action);
 

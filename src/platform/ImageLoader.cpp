@@ -1,14 +1,21 @@
 #include "platform/ImageLoader.h"
 
 #include "platform/AppPaths.h"
+#include "platform/DeviceScreen.h"
 #include "platform/ImageView.h"
+#include "platform/LimitedReply.h"
 #include "platform/LogCategories.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QThreadPool>
+
+#include <algorithm>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -16,6 +23,8 @@
 
 namespace {
 constexpr const char* kWantedUrl = "_imageLoaderUrl";
+// Pictures read at once; the rest wait their turn.
+constexpr int kReaders = 2;
 
 // While it lives, new files and folders are owner-only whatever the user's
 // umask. The app's work runs on the main thread, so nothing else of it
@@ -62,6 +71,49 @@ public:
         QNetworkDiskCache::clear();
     }
 };
+
+bool isLoadable(const QUrl& url)
+{
+    // A file (or any other kind of) address from the backend is not read.
+    return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+        && !url.host().isEmpty();
+}
+
+// In device pixels: the view's own size once it has one, else the screen's.
+QSize pixelsShown(const ImageView* view)
+{
+    const QSize points = view->testAttribute(Qt::WA_Resized) && !view->size().isEmpty() ? view->size()
+                                                                                         : DeviceScreen::size();
+    return (QSizeF(points) * view->devicePixelRatioF()).toSize().expandedTo(QSize(1, 1));
+}
+
+QString cacheKey(const QUrl& url, const QSize& pixels)
+{
+    return url.toString(QUrl::FullyEncoded) + QStringLiteral("@%1x%2").arg(pixels.width()).arg(pixels.height());
+}
+
+struct ReadPicture {
+    QImage image;
+    QString problem; // why there is none, when it is an image
+};
+
+// Runs off the UI thread: touches nothing but its own reader.
+ReadPicture readPicture(const QByteArray& data, const QSize& pixels)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty())
+        return {};
+    if (qint64(size.width()) * size.height() > ImageLoader::kMaxPixels)
+        return {QImage(), QStringLiteral("%1 x %2 pixels are too many").arg(size.width()).arg(size.height())};
+    if (size.width() > pixels.width() || size.height() > pixels.height())
+        reader.setScaledSize(size.scaled(pixels, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    return {reader.read(), QString()};
+}
+
 } // namespace
 
 ImageLoader& ImageLoader::shared()
@@ -75,9 +127,27 @@ ImageLoader& ImageLoader::shared()
 ImageLoader::ImageLoader(QObject* parent)
     : QObject(parent)
     , m_network(new QNetworkAccessManager(this))
-    , m_memory(64)
+    , m_readers(new QThreadPool(this))
+    , m_memory(kMemoryCacheBytes)
 {
     m_network->setCache(new PrivateDiskCache(this));
+    m_readers->setMaxThreadCount(kReaders);
+}
+
+ImageLoader::~ImageLoader()
+{
+    // Pictures not begun are not read for an app that ends; the ones being
+    // read finish while the loader is whole, and their answers are dropped
+    // with it.
+    m_readers->clear();
+    m_readers->waitForDone();
+}
+
+bool ImageLoader::hasCachedImage(const QUrl& url) const
+{
+    const QString prefix = url.toString(QUrl::FullyEncoded) + QLatin1Char('@');
+    const QList<QString> keys = m_memory.keys();
+    return std::any_of(keys.cbegin(), keys.cend(), [&](const QString& key) { return key.startsWith(prefix); });
 }
 
 void ImageLoader::followDataRoot()
@@ -105,28 +175,58 @@ void ImageLoader::loadImage(ImageView* view, const QUrl& url)
     view->setProperty(kWantedUrl, url);
     if (!url.isValid())
         return;
+    if (!isLoadable(url)) {
+        qCWarning(lcPlatform).noquote() << "image address refused:" << url.scheme();
+        return;
+    }
     followDataRoot();
-    if (const QPixmap* cached = m_memory.object(url)) {
+    const QSize pixels = pixelsShown(view);
+    const QString key = cacheKey(url, pixels);
+    if (const QPixmap* cached = m_memory.object(key)) {
         view->setImage(*cached);
         return;
     }
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
     QNetworkReply* reply = m_network->get(request);
+    LimitedReply* limited = LimitedReply::attach(reply);
     QPointer<ImageView> target(view);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, target, url] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, limited, target, url, key, pixels] {
         reply->deleteLater();
-        if (reply->error() != QNetworkReply::NoError) {
-            qCWarning(lcPlatform).noquote() << "image not loaded:" << url.toString() << reply->errorString();
+        QString problem;
+        if (limited->limit() == LimitedReply::Limit::TooLarge)
+            problem = QStringLiteral("the answer is too large");
+        else if (limited->limit() == LimitedReply::Limit::PastDeadline)
+            problem = QStringLiteral("no whole answer within the deadline");
+        else if (reply->error() != QNetworkReply::NoError)
+            problem = reply->errorString();
+        if (!problem.isEmpty()) {
+            qCWarning(lcPlatform).noquote() << "image not loaded:" << url.toString() << problem;
             return;
         }
-        QPixmap image;
-        if (!image.loadFromData(reply->readAll())) {
-            qCWarning(lcPlatform).noquote() << "not an image:" << url.toString();
-            return;
-        }
-        m_memory.insert(url, new QPixmap(image));
-        if (target && target->property(kWantedUrl).toUrl() == url)
-            target->setImage(image);
+        // The view is looked at only back on the main thread; a loader
+        // gone by then drops the picture.
+        m_readers->start([this, data = limited->body(), pixels, url, key, target] {
+            const ReadPicture read = readPicture(data, pixels);
+            QMetaObject::invokeMethod(
+                this, [this, read, url, key, target] { pictureRead(url, key, read.image, read.problem, target); },
+                Qt::QueuedConnection);
+        });
     });
+}
+
+void ImageLoader::pictureRead(const QUrl& url, const QString& key, const QImage& image, const QString& problem,
+                              ImageView* view)
+{
+    if (image.isNull()) {
+        if (problem.isEmpty())
+            qCWarning(lcPlatform).noquote() << "not an image:" << url.toString();
+        else
+            qCWarning(lcPlatform).noquote() << "image not loaded:" << url.toString() << problem;
+        return;
+    }
+    const QPixmap picture = QPixmap::fromImage(image);
+    m_memory.insert(key, new QPixmap(picture), qMax<qsizetype>(1, image.sizeInBytes()));
+    if (view && view->property(kWantedUrl).toUrl() == url)
+        view->setImage(picture);
 }

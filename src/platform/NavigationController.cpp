@@ -5,9 +5,35 @@
 #include "platform/ViewController.h"
 
 #include <QEasingCurve>
+#include <QMouseEvent>
+
+namespace {
+namespace navigation {
+
+// Takes every press while screens slide: a screen on its way out (an editor
+// closing at its confirm) or in hears none, as a phone's does.
+class TouchShield : public QWidget {
+public:
+    explicit TouchShield(QWidget* parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("transitionShield"));
+        hide();
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseMoveEvent(QMouseEvent* event) override { event->accept(); }
+};
+
+} // namespace navigation
+} // namespace
 
 NavigationController::NavigationController(ViewController* root, QWidget* parent)
     : QWidget(parent)
+    , m_shield(new navigation::TouchShield(this))
 {
     setObjectName(QStringLiteral("NavigationController"));
     if (root) {
@@ -142,6 +168,7 @@ void NavigationController::transition(ViewController* from, ViewController* to, 
 
     auto done = [this, from, to, animated, visible, leaving](bool) {
         m_transitioning = false;
+        m_shield->hide();
         if (from && from != to) {
             from->hide();
             from->move(0, 0);
@@ -163,6 +190,7 @@ void NavigationController::transition(ViewController* from, ViewController* to, 
         return;
     }
     m_transitioning = true;
+    shieldTransition();
     const int width = this->width();
     Animation::start(
         this, kSlideMs,
@@ -176,6 +204,13 @@ void NavigationController::transition(ViewController* from, ViewController* to, 
             }
         },
         done, QEasingCurve::OutCubic);
+}
+
+void NavigationController::shieldTransition()
+{
+    m_shield->setGeometry(rect());
+    m_shield->show();
+    m_shield->raise();
 }
 
 void NavigationController::finishTransition()
@@ -254,6 +289,7 @@ void NavigationController::presentViewController(ViewController* controller, boo
         if (!self)
             return;
         self->m_transitioning = false;
+        self->m_shield->hide();
         if (presented) {
             presented->move(0, 0);
             presented->setOnScreen(visible);
@@ -284,8 +320,10 @@ void NavigationController::dismissViewControllerAnimated(bool animated, std::fun
     QPointer<NavigationController> self(this);
     auto done = [self, presented = QPointer<NavigationController>(presented), below = QPointer<ViewController>(below),
                  visible, animated, completion](bool) {
-        if (self)
+        if (self) {
             self->m_transitioning = false;
+            self->m_shield->hide();
+        }
         if (presented) {
             // The screens stay with the screen below, which may show them again,
             // unless they go once dismissed.
@@ -318,6 +356,7 @@ void NavigationController::slidePresented(NavigationController* presented, bool 
         return;
     }
     m_transitioning = true;
+    shieldTransition();
     const int height = this->height();
     if (rising)
         presented->move(0, height);

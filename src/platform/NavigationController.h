@@ -11,6 +11,7 @@ class ViewController;
 // A stack of screens, the top one shown over the whole area, pushed and popped
 // with a short slide or at once. It has no bar of its own: every screen draws
 // its own. Appearance calls go out only while the navigation is on screen.
+// While screens slide, no press reaches any of them.
 class NavigationController : public QWidget {
     Q_OBJECT
 public:
@@ -57,6 +58,8 @@ private:
     void transition(ViewController* from, ViewController* to, bool animated, Direction direction,
                     QList<ViewController*> leaving);
     void finishTransition();
+    // Lays the shield over every screen of this navigation until the slide ends.
+    void shieldTransition();
     void adopt(ViewController* controller);
     // The presented navigation rising from the bottom, or going down; `done` at the end.
     void slidePresented(NavigationController* presented, bool animated, bool rising, std::function<void(bool)> done);
@@ -66,4 +69,5 @@ private:
     QPointer<NavigationController> m_presenting;
     bool m_onScreen = false;
     bool m_transitioning = false;
+    QWidget* m_shield = nullptr;
 };

@@ -1,16 +1,13 @@
 #include "platform/ProgressHud.h"
 
 #include "platform/Animation.h"
+#include "platform/BalancedLabel.h"
 #include "platform/DeviceScreen.h"
 #include "platform/ImageView.h"
 #include "platform/PhoneWindow.h"
 
-#include <QFontMetricsF>
 #include <QLabel>
-#include <QTextLayout>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace {
 namespace progress_hud {
@@ -26,64 +23,25 @@ constexpr int kBoxSideMargin = 16;
 // The box's widest text, inside its margins.
 constexpr int kTextMaxWidth = kBoxMaxWidth - 2 * kBoxSideMargin;
 
-// How many lines the text takes at this width, wrapped as a label wraps it.
-int linesAt(const QString& text, const QFont& font, int width)
-{
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    int lines = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        ++lines;
-    }
-    layout.endLayout();
-    return lines;
-}
-
 // A notice's text: on one line when it fits the box, otherwise on as few
-// lines as it needs, all about as long (no last line of a character or two).
-class NoticeLabel : public QLabel {
+// lines as it needs, all about as long; the box fits around them.
+class NoticeLabel : public BalancedLabel {
 public:
-    using QLabel::QLabel;
+    using BalancedLabel::BalancedLabel;
 
     QSize sizeHint() const override
     {
-        const int width = balancedWidth();
+        ensurePolished();
+        const int width = balancedWidth(text(), font(), kTextMaxWidth);
         return QSize(width, heightForWidth(width));
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
-
-private:
-    int balancedWidth() const
-    {
-        ensurePolished();
-        const QString shown = text();
-        // A little room against rounding: the label wraps at whole points.
-        const int slack = 2;
-        const int oneLine = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(shown))) + slack;
-        if (oneLine <= kTextMaxWidth)
-            return oneLine;
-        const int lines = linesAt(shown, font(), kTextMaxWidth);
-        int narrow = oneLine / qMax(1, lines);
-        int wide = kTextMaxWidth;
-        while (narrow < wide) {
-            const int middle = (narrow + wide) / 2;
-            if (linesAt(shown, font(), middle) <= lines)
-                wide = middle;
-            else
-                narrow = middle + 1;
-        }
-        return qMin(kTextMaxWidth, wide + slack);
-    }
 };
 
 } // namespace progress_hud
 } // namespace
 
-WaitingPanel WaitingPanel::make(QWidget* parent, const QString& name, int spinnerSize)
+WaitingPanel WaitingPanel::make(QWidget* parent, const QString& name, int spinnerSize, const QString& background)
 {
     WaitingPanel panel;
     panel.box = new QWidget(parent);
@@ -104,7 +62,7 @@ WaitingPanel WaitingPanel::make(QWidget* parent, const QString& name, int spinne
     panel.label->setStyleSheet(QStringLiteral("color: white; font-size: 15px;"));
     column->addWidget(panel.label);
     panel.box->setAttribute(Qt::WA_StyledBackground, true);
-    panel.box->setStyleSheet(QStringLiteral("#%1 { background: rgba(0, 0, 0, 75%); border-radius: 10px; }").arg(name));
+    panel.box->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 10px; }").arg(name, background));
     return panel;
 }
 
@@ -127,7 +85,9 @@ ProgressHud::ProgressHud(QWidget* window)
     }
     auto* outer = new QVBoxLayout(this);
     outer->setAlignment(Qt::AlignCenter);
-    const WaitingPanel panel = WaitingPanel::make(this, QStringLiteral("progressHudBox"), 37);
+    // Opaque, the dark the translucent box has over a white page: a notice
+    // lies above the page, none of which shows through it.
+    const WaitingPanel panel = WaitingPanel::make(this, QStringLiteral("progressHudBox"), 37, QStringLiteral("#404040"));
     m_box = panel.box;
     m_spinner = panel.spinner;
     m_label = panel.label;

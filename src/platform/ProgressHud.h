@@ -14,8 +14,10 @@ struct WaitingPanel {
     ImageView* spinner = nullptr;
     QLabel* label = nullptr;
 
-    // The box is named `name` (its style sheet is scoped to it).
-    static WaitingPanel make(QWidget* parent, const QString& name, int spinnerSize);
+    // The box is named `name` (its style sheet is scoped to it) and filled
+    // with `background`, a style sheet colour.
+    static WaitingPanel make(QWidget* parent, const QString& name, int spinnerSize,
+                             const QString& background = QStringLiteral("rgba(0, 0, 0, 75%)"));
 };
 
 // The one window-level progress overlay: a spinner with a text in a dark box.

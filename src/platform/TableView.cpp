@@ -112,6 +112,8 @@ QLabel* TableViewCell::textLabel()
     if (!m_textLabel) {
         m_textLabel = new QLabel(m_contentView);
         m_textLabel->setObjectName(QStringLiteral("textLabel"));
+        // Only text: a press goes to what lies under it, the row's own buttons.
+        m_textLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_textLabel->setGeometry(15, 0, qMax(0, width() - 30), height());
         m_textLabel->show();
     }
@@ -185,6 +187,11 @@ TableView::TableView(QWidget* parent)
     , m_viewport(new QWidget(this))
 {
     m_viewport->setObjectName(QStringLiteral("tableViewport"));
+    // While a delete button shows, this layer lies over the rows: the first
+    // touch meets it, not a row's button or tap, and only puts the button away.
+    m_deleteShield = new QWidget(m_viewport);
+    m_deleteShield->setObjectName(QStringLiteral("deleteConfirmationShield"));
+    m_deleteShield->hide();
     // The recogniser lives with the viewport; it says where the swipe began.
     m_leftSwipe = GestureRecognizer::addLeftSwipe(m_viewport, [this] {
         if (m_leftSwipe)
@@ -366,6 +373,8 @@ void TableView::leftSwiped(const QPoint& at)
     }
     const bool wasShowing = m_editingRow.has_value();
     hideDeleteConfirmation();
+    m_swallowTap = false;
+    updateDeleteShield();
     if (wasShowing || m_editing)
         return;
     const std::optional<IndexPath> path = indexPathForRowAtPoint(at + m_offset);
@@ -388,8 +397,24 @@ void TableView::showDeleteConfirmation(const IndexPath& indexPath)
     m_deleteButton->setFocusPolicy(Qt::NoFocus);
     m_deleteButton->setStyleSheet(QStringLiteral("QPushButton { background: #ff3b30; color: white; font-size: 16px; border: none; }"));
     connect(m_deleteButton, &QPushButton::clicked, this, &TableView::commitDelete);
+    updateDeleteShield();
     layoutRows();
     m_deleteButton->show();
+}
+
+void TableView::updateDeleteShield()
+{
+    // It stays until the release of the touch that put the button away.
+    const bool shields = m_editingRow.has_value() || (m_pressed && m_swallowTap);
+    if (!shields) {
+        m_deleteShield->hide();
+        return;
+    }
+    m_deleteShield->setGeometry(m_viewport->rect());
+    m_deleteShield->show();
+    m_deleteShield->raise();
+    if (m_deleteButton)
+        m_deleteButton->raise();
 }
 
 void TableView::hideDeleteConfirmation()
@@ -403,6 +428,7 @@ void TableView::hideDeleteConfirmation()
         return;
     const IndexPath path = *m_editingRow;
     m_editingRow.reset();
+    updateDeleteShield();
     if (TableViewCell* cell = cellForRowAtIndexPath(path))
         cell->move(0, cell->y());
 }
@@ -730,6 +756,9 @@ void TableView::layoutRows()
         if (TableViewCell* cell = cellForRowAtIndexPath(m_rowMove->from))
             cell->raise();
     }
+    // Cells and headers placed anew come on top: the shield goes over them again.
+    if (m_deleteShield->isVisible())
+        updateDeleteShield();
     m_inLayout = false;
 }
 
@@ -773,8 +802,8 @@ void TableView::mousePressEvent(QMouseEvent* event)
     }
     // A touch beside a revealed delete button only puts it away.
     m_swallowTap = m_editingRow.has_value();
-    hideDeleteConfirmation();
     m_pressed = true;
+    hideDeleteConfirmation();
     m_dragging = false;
     m_pressPos = event->position().toPoint();
     m_pressOffset = m_offset;
@@ -792,6 +821,15 @@ void TableView::mouseMoveEvent(QMouseEvent* event)
     }
     if (!m_pressed)
         return;
+    if (event->type() == QEvent::MouseMove && !(event->buttons() & Qt::LeftButton)) {
+        // The finger is up, though its release went elsewhere (a tap that
+        // reloads the rows hides the widget it lands on): the touch is over.
+        m_pressed = false;
+        m_dragging = false;
+        m_swallowTap = false;
+        updateDeleteShield();
+        return;
+    }
     const QPoint delta = event->position().toPoint() - m_pressPos;
     if (!m_dragging && delta.manhattanLength() <= kDragSlop)
         return;
@@ -831,6 +869,7 @@ void TableView::mouseReleaseEvent(QMouseEvent* event)
         tapped(event->position().toPoint(), m_pressTarget);
     m_swallowTap = false;
     m_dragging = false;
+    updateDeleteShield();
 }
 
 void TableView::tapped(const QPoint& at, QWidget* pressed)

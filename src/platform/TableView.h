@@ -172,8 +172,9 @@ public:
 // gesture recogniser inside the row takes, or a button, does not. The
 // content scrolls by dragging or with the wheel, and the offset can be set,
 // at once or animated on the platform clock. A left swipe on a row the data
-// source lets edit reveals a delete button at its right; any other touch on
-// the table hides it again. In editing mode the rows show a delete control
+// source lets edit reveals a delete button at its right; the first touch
+// anywhere else on the table only hides it again (no button, tap or selection
+// in the rows hears it). In editing mode the rows show a delete control
 // (a tap reveals the same delete button) and a reorder handle; a drag by the
 // handle moves the row within its section, and taps select nothing.
 class TableView : public QWidget {
@@ -285,6 +286,9 @@ private:
     void leftSwiped(const QPoint& at);
     void showDeleteConfirmation(const IndexPath& indexPath);
     void hideDeleteConfirmation();
+    // Shows the layer over the rows while a delete button shows, and until
+    // the release of the touch that put it away; hides it otherwise.
+    void updateDeleteShield();
     // A drag let go at this y: a flick glides on and says so first.
     void endDrag(int releaseY);
     void commitDelete();
@@ -326,6 +330,7 @@ private:
     int m_footerTop = 0;
     int m_footerHeight = 0;
     QPushButton* m_deleteButton = nullptr;
+    QWidget* m_deleteShield = nullptr;
     QPointer<GestureRecognizer> m_leftSwipe;
     std::optional<IndexPath> m_editingRow;
     bool m_editing = false;

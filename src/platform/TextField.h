@@ -27,7 +27,8 @@ public:
 
 // A one-line field whose delegate decides on every change a person makes
 // before it happens: typing, deleting, cutting, pasting or a drop. Text set
-// in code is not asked about.
+// in code is not asked about. Like the phone's field, while it is not being
+// edited a text too long for it ends in "…" rather than showing its end.
 class TextField : public QLineEdit {
     Q_OBJECT
 public:
@@ -40,6 +41,7 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // Lets the base make its edit, takes it back and asks the delegate for it

@@ -128,12 +128,12 @@ protected:
         UserAccountManageCell* cell = cellAt(row);
         return cell && cell->isSelectedImageV->isVisible() && showsImage(cell->isSelectedImageV, "btn_list_checkbox_press");
     }
-    void tapCheck(int row) const { QTest::mouseClick(cellAt(row)->checkButton(), Qt::LeftButton); }
+    void tapCheck(int row) const { tapThroughWindow(cellAt(row)->checkButton()); }
     void tapRow(int row) const
     {
-        cellAt(row);
-        const QPoint at = table()->rectForRowAtIndexPath({0, row}).center() - table()->contentOffset() - QPoint(60, 0);
-        QTest::mouseClick(table(), Qt::LeftButton, Qt::NoModifier, at);
+        UserAccountManageCell* cell = cellAt(row);
+        ASSERT_NE(cell, nullptr);
+        tapThroughWindow(cell, cell->rect().center() - QPoint(60, 0));
     }
     void swipeLeft(int row) const
     {
@@ -379,7 +379,7 @@ TEST_F(MyFamiliesPage, aManagerRemovesPlainMembersOnlyAndLaterRowsKeepTheirCheck
     ASSERT_NE(table()->deleteConfirmationButton(), nullptr);
     EXPECT_EQ(table()->deleteConfirmationButton()->text(), QStringLiteral("删除"));
     backend().on(removePath(), StubReply::envelope(0));
-    QTest::mouseClick(table()->deleteConfirmationButton(), Qt::LeftButton);
+    tapThroughWindow(table()->deleteConfirmationButton());
     // Gone at once, before any reply.
     EXPECT_EQ(table()->numberOfRowsInSection(0), 4);
     EXPECT_EQ(cellAt(2)->nameLabel->text(), QStringLiteral("成员3"));

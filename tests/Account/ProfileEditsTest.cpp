@@ -9,6 +9,7 @@
 #include "platform/DatePicker.h"
 #include "platform/ImagePicker.h"
 #include "platform/PickerView.h"
+#include "platform/PlatformClock.h"
 #include "platform/ViewTags.h"
 
 #include <QBuffer>
@@ -116,7 +117,8 @@ TEST_F(ProfileEdits, aConfirmedBirthdaySavesTheSixFieldsAsThePageShowsThem)
     EXPECT_NE(ViewTags::viewWithTag(view, UserInfoDetailMainView::kDimTag), nullptr);
     saveScreenshot(QStringLiteral("profile-birthday-sheet"));
     view->myDatePickerView->myPickerView()->setDate(QDate(1990, 1, 5));
-    QTest::mouseClick(view->myDatePickerView->confirmButton, Qt::LeftButton);
+    // Pressed twice at once: one save.
+    doubleTapThroughWindow(view->myDatePickerView->confirmButton);
     advance(500);
     EXPECT_EQ(view->birthDay, QStringLiteral("1990-1-5"));
     const RecordedRequest sent = lastUpdate();
@@ -131,6 +133,7 @@ TEST_F(ProfileEdits, aConfirmedBirthdaySavesTheSixFieldsAsThePageShowsThem)
     EXPECT_EQ(box->ageLabel->text(), QStringLiteral("36"));
     EXPECT_TRUE(alertMessages().isEmpty());
     EXPECT_EQ(top(), page);
+    EXPECT_EQ(backend().countTo(kUpdatePath), 1);
 }
 
 TEST_F(ProfileEdits, theBirthdaySheetStartsFromTheEditedTheStoredOrTheShownAge)
@@ -456,6 +459,28 @@ TEST_F(NameEditor, aSavedNameReachesTheBoxTheStoreAndTheHomeView)
     EXPECT_EQ(top(), page);
     EXPECT_EQ(box->nameTextField->text(), QStringLiteral("王五"));
     EXPECT_EQ(stored(kSelf)->user_name(), QStringLiteral("王五"));
+}
+
+TEST_F(NameEditor, aDoublePressOnSaveSendsOnceWhileTheAnswerIsOutAndAfterItAsTheEditorLeaves)
+{
+    backend().on(kUpdatePath, updated());
+    PlatformClock::instance().setAnimationsInstant(false);
+    ChangeUserNameViewController* editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    QLineEdit* field = child<QLineEdit>(editor, QStringLiteral("nameTextField"));
+    field->clear();
+    field->insert(QStringLiteral("王五"));
+    QPushButton* save = child<QPushButton>(editor, QStringLiteral("saveBtn"));
+    const QPoint at = save->mapTo(window(), save->rect().center());
+    doubleTapThroughWindow(save);
+    ASSERT_TRUE(waitFor([&] { return m_refreshes == 1; }));
+    // The answer is in and the editor slides away: another press there sends nothing.
+    ASSERT_TRUE(editor->isVisible());
+    tapWindowPoint(window(), at);
+    QTest::qWait(50);
+    advance(1000);
+    EXPECT_EQ(backend().countTo(kUpdatePath), 1);
+    EXPECT_EQ(top(), page);
 }
 
 TEST_F(NameEditor, theEmptyNameIsSentAndTheServersTextShown)

@@ -52,6 +52,45 @@ TEST_F(ProfilePage, theOwnProfileIsEditableAndShowsTheStoredBasicData)
     EXPECT_EQ(top(), page);
 }
 
+// A name of 20 characters, the most allowed, does not fit its row: as every
+// text that does not fit, it ends in "…", its last glyph on the screen three
+// dots rather than the name's last character.
+TEST_F(ProfilePage, aNameTooLongForItsRowEndsInAnEllipsis)
+{
+    const QString name = QStringLiteral("一二三四五六七八九十甲乙丙丁戊己庚辛中国");
+    ASSERT_EQ(name.size(), 20);
+    storeProfile(QString::fromLatin1(kSelf), name, QStringLiteral("1990-01-20T00:00:00"), QStringLiteral("1"),
+                 QStringLiteral("172"), QString());
+    UserInfoDetailViewController* page = open(kSelf);
+    QLineEdit* field = page->getMainView()->basicInfoView->nameTextField;
+    ASSERT_EQ(field->text(), name);
+    const QImage picture = window()->grab().toImage();
+    const qreal scale = picture.width() / qreal(window()->width());
+    const QRect area(field->mapTo(window(), QPoint()), field->size());
+    // The ink of the rightmost glyph: the columns of ink at the right end,
+    // up to the first blank column.
+    int x = area.right();
+    const auto inkRows = [&](int column) {
+        QList<int> rows;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            if (picture.pixelColor(QPoint(column, y) * scale).lightness() < 200)
+                rows.append(y);
+        }
+        return rows;
+    };
+    while (x > area.left() && inkRows(x).isEmpty())
+        --x;
+    ASSERT_GT(x, area.left()) << "no text drawn";
+    int top = area.bottom();
+    int bottom = area.top();
+    for (; x > area.left() && !inkRows(x).isEmpty(); --x) {
+        top = std::min(top, int(inkRows(x).first()));
+        bottom = std::max(bottom, int(inkRows(x).last()));
+    }
+    EXPECT_LE(bottom - top + 1, 3) << "the last glyph is no dot but " << bottom - top + 1 << " rows high";
+    saveScreenshot(QStringLiteral("profile-long-name"));
+}
+
 TEST_F(ProfilePage, whoIsShownDecidesTheLayoutOnce)
 {
     struct Case {

@@ -18,6 +18,7 @@
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/BottomSheet.h"
 #include "PublicClasses/Widgets/MyCustomNavBar.h"
+#include "PublicClasses/Widgets/Unity.h"
 #include "platform/DatePicker.h"
 #include "platform/DeviceScreen.h"
 #include "platform/Keychain.h"
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cmath>
 #include <iostream>
 #include <string>
 
@@ -398,6 +400,34 @@ TEST_F(Registration, aResetReturnsToTheLoginScreenAndServerTextsAreShown)
     advance(1000);
     EXPECT_EQ(top(), loginScreen());
     EXPECT_TRUE(defaultsValue(USER_LOGIN_TELNUMBER).isNull());
+}
+
+// The reset's green bar is the navigation bar alone, as high as the
+// registration's: no band of the form runs on under it.
+TEST_F(Registration, theResetsGreenBarIsAsHighAsEveryOtherScreens)
+{
+    const auto greenRows = [this] {
+        const QImage picture = window()->grab().toImage();
+        const qreal scale = picture.width() / qreal(window()->width());
+        const QColor green = Unity::getMainStyleColor();
+        int rows = 0;
+        while (rows < window()->height()) {
+            const QColor seen = picture.pixelColor(QPoint(2, rows) * scale);
+            if (std::abs(seen.red() - green.red()) + std::abs(seen.green() - green.green())
+                    + std::abs(seen.blue() - green.blue()) > 6)
+                break;
+            ++rows;
+        }
+        return rows;
+    };
+    ASSERT_NE(openRegistration(), nullptr);
+    EXPECT_EQ(greenRows(), 64);
+    top()->navigationController()->popViewControllerAnimated(false);
+    advance(1000);
+    QTest::mouseClick(child<QPushButton>(loginScreen(), QStringLiteral("forgetPasswordBtn")), Qt::LeftButton);
+    advance(1000);
+    ASSERT_NE(qobject_cast<ForgetPasswordViewController*>(top()), nullptr);
+    EXPECT_EQ(greenRows(), 64);
 }
 
 TEST_F(Registration, anAnswerToARequestOfAnEndedSessionChangesNothing)

@@ -235,7 +235,7 @@ TEST_F(AddClient, theNumberGoesOutAsTypedAndEachAnswerIsShownWhileTheScreenStays
         backend().replace(addPath(), c.replies.first());
         for (qsizetype i = 1; i < c.replies.size(); ++i)
             backend().on(addPath(), c.replies[i]);
-        QTest::mouseClick(addBtn(), Qt::LeftButton);
+        tapThroughWindow(addBtn());
         ASSERT_TRUE(waitFor([] { return !alertMessages().isEmpty(); }));
         QTest::qWait(50);
         EXPECT_EQ(alertMessages(), QStringList{c.alert});
@@ -253,4 +253,17 @@ TEST_F(AddClient, theNumberGoesOutAsTypedAndEachAnswerIsShownWhileTheScreenStays
         EXPECT_EQ(field()->text(), number);
         dismissAlerts();
     }
+}
+
+TEST_F(AddClient, aDoublePressOnAddSendsOnceWhileTheAnswerIsOutThoughNoOverlayShows)
+{
+    backend().replace(addPath(), StubReply::neverAnswer());
+    QTest::keyClicks(field(), QStringLiteral("13900000011"));
+    ASSERT_TRUE(addBtn()->isEnabled());
+    doubleTapThroughWindow(addBtn());
+    ASSERT_TRUE(backend().waitForRequestsTo(addPath(), 1));
+    tapThroughWindow(addBtn());
+    QTest::qWait(100);
+    EXPECT_EQ(backend().countTo(addPath()), 1);
+    EXPECT_EQ(ViewTags::viewWithTag(window(), LoadingView::kTag), nullptr);
 }

@@ -200,7 +200,7 @@ TEST_F(ClientList, onlyAClientsPageRefreshesTheListAndOnlyOnce)
     backend().replace(recordsPath(), StubReply::envelope(0, QJsonArray{}));
     backend().replace(profilePath(), StubReply::envelope(0, client(202, QStringLiteral("客户202"))));
     backend().replace(girthsPath(), StubReply::envelope(0, QJsonArray{}));
-    QTest::mouseClick(rowOf(list, 1), Qt::LeftButton, Qt::NoModifier, QPoint(100, 30));
+    tapThroughWindow(rowOf(list, 1), QPoint(100, 30));
     ASSERT_TRUE(waitFor([&] { return screens->opened.size() == 1; }));
     settle();
     EXPECT_EQ(screens->opened.first().userID, QStringLiteral("202"));
@@ -238,7 +238,7 @@ TEST_F(ClientList, anExpiredSessionRepeatsTheRefreshAndTheClientsPageAfterTheReL
     backend().replace(recordsPath(), [&](const RecordedRequest&) {
         return ++reads == 1 ? StubReply::envelope(3) : StubReply::envelope(0, QJsonArray{});
     });
-    QTest::mouseClick(rowOf(list, 0), Qt::LeftButton, Qt::NoModifier, QPoint(100, 30));
+    tapThroughWindow(rowOf(list, 0), QPoint(100, 30));
     ASSERT_TRUE(waitFor([&] { return screens->opened.size() == 1; }));
     settle();
     EXPECT_EQ(backend().countTo(loginPath()), 1);
@@ -266,7 +266,7 @@ TEST_F(ClientList, aFailedRefreshKeepsTheRowsAServerErrorTriesAgainANetworkFailu
     backend().replace(recordsPath(), StubReply::envelope(0, QJsonArray{}));
     backend().replace(profilePath(), StubReply::envelope(0, client(201, QStringLiteral("客户201"))));
     backend().replace(girthsPath(), StubReply::envelope(0, QJsonArray{}));
-    QTest::mouseClick(rowOf(list, 0), Qt::LeftButton, Qt::NoModifier, QPoint(100, 30));
+    tapThroughWindow(rowOf(list, 0), QPoint(100, 30));
     ASSERT_TRUE(waitFor([&] { return screens->opened.size() == 1; }));
     settle();
 
@@ -307,7 +307,7 @@ TEST_F(ClientList, aClientWhoseAccountIsGoneIsForgottenAndTheListCloses)
     backend().replace(profilePath(), StubReply::json({{QStringLiteral("status"), 1}, {QStringLiteral("error"), 1002}}));
     // The main screen shows the account itself again: its latest result.
     backend().replace(path(BackendPath::MeasureRecord_GetLastByUserId), StubReply::envelope(0));
-    QTest::mouseClick(rowOf(list, 0), Qt::LeftButton, Qt::NoModifier, QPoint(100, 30));
+    tapThroughWindow(rowOf(list, 0), QPoint(100, 30));
     ASSERT_TRUE(waitFor([] { return !alertMessages().isEmpty(); }));
     settle();
     EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("账户：客户201 已经注销！")});

@@ -138,31 +138,25 @@ protected:
     {
         QWidget* h = header(workspace, section);
         ASSERT_NE(h, nullptr);
-        QTest::mouseClick(h, Qt::LeftButton, Qt::NoModifier, QPoint(100, 25));
-        QCoreApplication::processEvents();
+        tapThroughWindow(h, QPoint(100, 25));
     }
-    // The row's cell, scrolled into view when it is off screen.
+    // The row's cell, scrolled until the whole row shows in the window, as a person scrolls to it.
     static UserAccountManageCell* row(TableView* list, int section, int r)
     {
-        if (!list->cellForRowAtIndexPath({section, r}))
-            list->setContentOffset(QPoint(0, list->rectForRowAtIndexPath({section, r}).top()));
+        const QRect rect = list->rectForRowAtIndexPath({section, r});
+        const QRect shown = rect.translated(-list->contentOffset());
+        const QRect inWindow(list->mapTo(list->window(), shown.topLeft()), shown.size());
+        if (!list->cellForRowAtIndexPath({section, r}) || !list->rect().contains(shown)
+            || !list->window()->rect().contains(inWindow))
+            list->setContentOffset(QPoint(0, rect.top()));
         return qobject_cast<UserAccountManageCell*>(list->cellForRowAtIndexPath({section, r}));
     }
     static void tick(UserAccountManageCell* cell)
     {
         ASSERT_NE(cell, nullptr);
-        QTest::mouseClick(cell->checkButton(), Qt::LeftButton);
-        QCoreApplication::processEvents();
+        tapThroughWindow(cell->checkButton());
     }
-    static void longPress(UserAccountManageCell* cell)
-    {
-        ASSERT_NE(cell, nullptr);
-        for (GestureRecognizer* recognizer : GestureRecognizer::recognizersOf(cell)) {
-            if (recognizer->kind() == GestureRecognizer::Kind::LongPress)
-                recognizer->trigger();
-        }
-        QCoreApplication::processEvents();
-    }
+    static void longPress(UserAccountManageCell* cell) { longPressThroughWindow(cell); }
     // Types as a keyboard would, any script (QTest::keyClicks takes ASCII only).
     static void typeInto(QLineEdit* field, const QString& text)
     {

@@ -3,6 +3,7 @@
 #include "Coach/ModifyRemarkViewController.h"
 #include "Coach/SectionsManageViewController.h"
 #include "PublicClasses/State/Session.h"
+#include "platform/ImageView.h"
 #include "platform/PlatformClock.h"
 #include "platform/ProgressHud.h"
 
@@ -101,33 +102,33 @@ protected:
     void addGroup(SectionsManageViewController* screen, const QString& name)
     {
         SectionsManageMainView* view = screen->getMainView();
-        QTest::mouseClick(view->topView, Qt::LeftButton);
+        tapThroughWindow(view->topView);
         advance(400);
         typeInto(view->sectionNameTf, name);
-        QTest::mouseClick(view->panelConfirmBtn, Qt::LeftButton);
+        tapThroughWindow(view->panelConfirmBtn);
         advance(400);
     }
     // Taps a row's name and confirms the editor with the name.
     void rename(SectionsManageViewController* screen, int r, const QString& name)
     {
-        QTest::mouseClick(nameLabel(screen, r), Qt::LeftButton);
+        tapThroughWindow(nameLabel(screen, r));
         advance(600);
         ModifyRemarkViewController* editor = screen->getRenameEditor();
         ASSERT_NE(editor, nullptr);
         ASSERT_TRUE(editor->isVisible());
         editor->getMainView()->nameTextField->setText(name);
-        QTest::mouseClick(child<QPushButton>(editor, QStringLiteral("rightBtn")), Qt::LeftButton);
+        tapThroughWindow(child<QPushButton>(editor, QStringLiteral("rightBtn")));
         advance(600);
     }
     static void tapDelete(SectionsManageViewController* screen, int r)
     {
         TableViewCell* cell = list(screen)->cellForRowAtIndexPath({0, r});
         ASSERT_NE(cell, nullptr);
-        QTest::mouseClick(cell->deleteControl(), Qt::LeftButton);
+        tapThroughWindow(cell->deleteControl());
         QPushButton* confirm = list(screen)->deleteConfirmationButton();
         ASSERT_NE(confirm, nullptr);
         EXPECT_EQ(confirm->text(), QStringLiteral("删除"));
-        QTest::mouseClick(confirm, Qt::LeftButton);
+        tapThroughWindow(confirm);
     }
 
     CoashManageViewController* workspace = nullptr;
@@ -297,6 +298,71 @@ TEST_F(GroupsScreen, everyOrderReplyClosesTheScreenAndARepeatAfterReLoginRunsFro
     }
 }
 
+// A notice lies above everything on the window while it shows: its box reads
+// the same, pixel for pixel, as over an empty window, whether list rows
+// (the default group that does not move) or the new-group panel's buttons
+// (a missing name) lie under it.
+TEST_F(GroupsScreen, aNoticeStaysAboveTheRowsAndThePanelWhileItShows)
+{
+    SectionsManageViewController* screen = openGroups();
+    ASSERT_NE(screen, nullptr);
+    ProgressHud* hud = ProgressHud::shared();
+    const auto expectAboveEverything = [&](const QString& text) {
+        ASSERT_TRUE(hud->isShown());
+        EXPECT_EQ(hud->text(), text);
+        QWidget* box = child(hud, QStringLiteral("progressHudBox"));
+        ASSERT_NE(box, nullptr);
+        const QImage shown = window()->grab().toImage();
+        QList<QWidget*> content;
+        for (QWidget* view : window()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (view != hud && view->isVisible())
+                content.append(view);
+        }
+        for (QWidget* view : content)
+            view->hide();
+        const QImage alone = window()->grab().toImage();
+        for (QWidget* view : content)
+            view->show();
+        const qreal scale = shown.width() / qreal(window()->width());
+        const QRect frame(box->mapTo(window(), QPoint()), box->size());
+        // Inside the box but for its rounded corners.
+        const int corner = 10;
+        int differing = 0;
+        for (int y = frame.top(); y <= frame.bottom(); ++y) {
+            for (int x = frame.left(); x <= frame.right(); ++x) {
+                const bool inCorner = (x - frame.left() < corner || frame.right() - x < corner)
+                                   && (y - frame.top() < corner || frame.bottom() - y < corner);
+                const QPoint at = QPoint(x, y) * scale;
+                if (!inCorner && shown.pixel(at) != alone.pixel(at))
+                    ++differing;
+            }
+        }
+        EXPECT_EQ(differing, 0) << "of the box's pixels, some show what lies under the notice";
+        // The spinner stays above its text.
+        EXPECT_EQ(box->findChildren<ImageView*>().size(), 1);
+    };
+
+    drag(screen, 3, 0);
+    {
+        SCOPED_TRACE("over the rows");
+        expectAboveEverything(QStringLiteral("默认分组不可移动！"));
+    }
+    saveScreenshot(QStringLiteral("coach_groups_notice_over_rows"));
+    advance(1100);
+    EXPECT_FALSE(hud->isShown());
+
+    SectionsManageMainView* view = screen->getMainView();
+    QTest::mouseClick(view->topView, Qt::LeftButton);
+    advance(400);
+    QTest::mouseClick(view->panelConfirmBtn, Qt::LeftButton);
+    {
+        SCOPED_TRACE("over the panel");
+        expectAboveEverything(QStringLiteral("请输入分组名"));
+    }
+    saveScreenshot(QStringLiteral("coach_groups_notice_over_panel"));
+    advance(1100);
+}
+
 TEST_F(GroupsScreen, namesUpToTenUnitsAreSentTheDefaultGroupIsFixedAndGroupsWithClientsAskBeforeDeleting)
 {
     SectionsManageViewController* screen = openGroups();
@@ -323,8 +389,10 @@ TEST_F(GroupsScreen, namesUpToTenUnitsAreSentTheDefaultGroupIsFixedAndGroupsWith
     backend().replace(addPath(), StubReply::envelope(0));
     backend().replace(renamePath(), StubReply::envelope(0));
     addGroup(screen, eleven);
+    EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("分组名称不能大于10个字符！")});
+    dismissAlerts();
     rename(screen, 2, eleven);
-    EXPECT_EQ(alertMessages(), (QStringList{QStringLiteral("分组名称不能大于10个字符！"), QStringLiteral("分组名称不能大于10个字符！")}));
+    EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("分组名称不能大于10个字符！")});
     dismissAlerts();
     EXPECT_EQ(backend().countTo(addPath()) + backend().countTo(renamePath()), 0);
 
@@ -431,14 +499,9 @@ namespace {
 
 class GroupsByFinger : public GroupsScreen {
 protected:
-    // A tap at the middle of the widget, through the window as a finger lands.
-    void fingerTap(QWidget* widget)
-    {
-        ASSERT_NE(widget, nullptr);
-        QTest::mouseClick(window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                          widget->mapTo(window(), widget->rect().center()));
-        QCoreApplication::processEvents();
-    }
+    static void fingerTap(QWidget* widget) { tapThroughWindow(widget); }
+    // A tap at the middle of the widget as it lies in the window, on whatever lies on top there.
+    void tapOver(QWidget* widget) { tapWindowPoint(window(), widget->mapTo(window(), widget->rect().center())); }
 };
 
 } // namespace
@@ -466,4 +529,73 @@ TEST_F(GroupsByFinger, theDefaultGroupsRedControlBringsDeleteWhichOnlyShowsTheNo
     EXPECT_EQ(list(screen)->numberOfRowsInSection(0), 5);
     EXPECT_EQ(backend().countTo(deletePath()), 0);
     EXPECT_EQ(backend().countTo(sortPath()), sortsBefore);
+}
+
+TEST_F(GroupsByFinger, whileDeleteShowsTheFirstTapAnywhereInTheListOnlyPutsItAway)
+{
+    SectionsManageViewController* screen = openGroups();
+    TableView* table = list(screen);
+    backend().clearRequests();
+    // Another row's name, the slid row's own name, another row's red control,
+    // the slid row's handle: each first tap only puts 删除 away.
+    const std::function<QWidget*()> targets[] = {
+        [&] { return nameLabel(screen, 3); },
+        [&] { return nameLabel(screen, 2); },
+        [&] { return table->cellForRowAtIndexPath({0, 4})->deleteControl(); },
+        [&] { return table->cellForRowAtIndexPath({0, 2})->reorderControl(); },
+    };
+    for (const auto& target : targets) {
+        fingerTap(table->cellForRowAtIndexPath({0, 2})->deleteControl());
+        ASSERT_EQ(table->indexPathForDeleteConfirmation(), std::optional<IndexPath>(IndexPath{0, 2}));
+        saveScreenshot(QStringLiteral("coach_groups_delete_revealed"));
+        tapOver(target());
+        advance(600);
+        EXPECT_EQ(table->deleteConfirmationButton(), nullptr);
+        EXPECT_FALSE(screen->getRenameEditor() && screen->getRenameEditor()->isVisible());
+    }
+    EXPECT_EQ(shown(screen), held(screen));
+    EXPECT_EQ(backend().countTo(renamePath()) + backend().countTo(deletePath()) + backend().countTo(sortPath()), 0);
+
+    // With nothing revealed, the name opens the editor.
+    fingerTap(nameLabel(screen, 3));
+    advance(600);
+    ASSERT_NE(screen->getRenameEditor(), nullptr);
+    EXPECT_TRUE(screen->getRenameEditor()->isVisible());
+}
+
+TEST_F(GroupsByFinger, aDoublePressOnTheRenameConfirmOrTheAddPanelSendsOnce)
+{
+    SectionsManageViewController* screen = openGroups();
+    backend().replace(renamePath(), StubReply::envelope(0));
+    backend().replace(addPath(), StubReply::envelope(0));
+    backend().clearRequests();
+    PlatformClock::instance().setAnimationsInstant(false);
+    fingerTap(nameLabel(screen, 3));
+    advance(600);
+    ModifyRemarkViewController* editor = screen->getRenameEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->getMainView()->nameTextField->setText(QStringLiteral("新名"));
+    QPushButton* confirm = child<QPushButton>(editor, QStringLiteral("rightBtn"));
+    // The second press comes once the answer is in, the editor still sliding down.
+    fingerTap(confirm);
+    ASSERT_TRUE(backend().waitForRequestsTo(renamePath(), 1));
+    waitUntilAnswered();
+    ASSERT_TRUE(editor->isVisible());
+    tapOver(confirm);
+    waitUntilAnswered();
+    advance(600);
+    EXPECT_EQ(backend().countTo(renamePath()), 1);
+    EXPECT_EQ(backend().countTo(groupsPath()), 1);
+    EXPECT_FALSE(editor->isVisible());
+
+    // The add panel's confirm pressed twice at once.
+    SectionsManageMainView* view = screen->getMainView();
+    fingerTap(view->topView);
+    advance(400);
+    typeInto(view->sectionNameTf, QStringLiteral("新组"));
+    doubleTapThroughWindow(view->panelConfirmBtn);
+    ASSERT_TRUE(backend().waitForRequestsTo(addPath(), 1));
+    waitUntilAnswered();
+    advance(600);
+    EXPECT_EQ(backend().countTo(addPath()), 1);
 }

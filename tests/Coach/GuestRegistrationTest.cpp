@@ -89,11 +89,12 @@ protected:
         fill(form, kGuestPhone, QStringLiteral("123456"), QStringLiteral("abc123"), QStringLiteral("abc123"),
              QStringLiteral("1990-1-20"));
     }
-    // Taps the register button and waits for the answer.
+    // Presses the register button twice at once, as a double click does,
+    // and waits for the answer: one request goes.
     void submit(SaveTestDataController* form)
     {
         const int before = backend().countTo(registerPath());
-        QTest::mouseClick(form->registerBtn, Qt::LeftButton);
+        doubleTapThroughWindow(form->registerBtn);
         ASSERT_TRUE(backend().waitForRequestsTo(registerPath(), before + 1));
         settle();
     }

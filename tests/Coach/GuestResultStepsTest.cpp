@@ -7,6 +7,7 @@
 #include "Coach/CoachMainScreenEntries.h"
 #include "Coach/NextStepView.h"
 #include "Coach/SaveTestDataController.h"
+#include "PublicClasses/Records/BodyIndex.h"
 #include "platform/DeviceScreen.h"
 #include "platform/ScrollView.h"
 
@@ -64,7 +65,7 @@ protected:
     {
         QJsonObject data;
         for (int i = 0; i < BodyInfoViewController::kTabCount; ++i) {
-            data.insert(BodyInfoViewController::textKeys()[i],
+            data.insert(BodyIndex::keyAt(i),
                         QStringLiteral("<font color=\"#93c952\">T%1</font><br />说明%1").arg(i));
         }
         data.insert(QStringLiteral("shapingweight"), shapingWeight({40.5, 53.5, 69.1, 92.5}));
@@ -239,7 +240,7 @@ TEST_F(GuestSteps, eachTabShowsItsTextAndTheHighlightedOneChangesNothing)
     for (int i = 0; i < BodyInfoViewController::kTabCount; ++i) {
         QPushButton* tab = tabOf(page, i);
         ASSERT_NE(tab, nullptr) << i;
-        EXPECT_EQ(tab->text(), BodyInfoViewController::tabTitles()[i]);
+        EXPECT_EQ(tab->text(), QString::fromUtf8(BodyIndex::at(i).title));
         EXPECT_EQ(tab->geometry(), QRect(i * 105, 0, 105, 34)) << i;
     }
     EXPECT_EQ(page->belowScrollView->contentSize(), QSize(1260, 33));

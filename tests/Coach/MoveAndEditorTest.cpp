@@ -42,7 +42,7 @@ protected:
     {
         TableViewCell* cell = groupsTable(move)->cellForRowAtIndexPath({0, r});
         ASSERT_NE(cell, nullptr);
-        QTest::mouseClick(cell, Qt::LeftButton, Qt::NoModifier, QPoint(60, 25));
+        tapThroughWindow(cell, QPoint(60, 25));
     }
 };
 
@@ -79,13 +79,13 @@ TEST_F(MoveScreen, aNewGroupIsMadeAsTypedAndTheClientMovesIntoItWithoutLeaving)
     for (qint64 tag : {MoveSectionMainView::kPanelTitleTag, MoveSectionMainView::kPanelButtonsTag})
         EXPECT_EQ(ViewStyle::cornerRadius(ViewTags::viewWithTag(view->addNewSectionView, tag)), 3);
     EXPECT_FALSE(view->addNewSectionView->isVisible());
-    GestureRecognizer::recognizersOf(view->topView).first()->trigger();
+    tapThroughWindow(view->topView);
     advance(400);
     ASSERT_TRUE(view->addNewSectionView->isVisible());
     ASSERT_NE(view->dimmingLayer(), nullptr);
     saveScreenshot(QStringLiteral("coach_move_panel"));
 
-    QTest::mouseClick(view->panelConfirmBtn, Qt::LeftButton);
+    tapThroughWindow(view->panelConfirmBtn);
     EXPECT_EQ(ProgressHud::shared()->text(), QStringLiteral("请输入分组名"));
     EXPECT_TRUE(view->addNewSectionView->isVisible());
 
@@ -97,11 +97,14 @@ TEST_F(MoveScreen, aNewGroupIsMadeAsTypedAndTheClientMovesIntoItWithoutLeaving)
     backend().replace(groupsPath(), StubReply::envelope(0, withNew));
     backend().replace(addPath(), StubReply::envelope(0));
     backend().replace(movePath(), StubReply::envelope(0));
-    QTest::mouseClick(view->panelConfirmBtn, Qt::LeftButton);
+    // Pressed twice at once: one group made, one move.
+    doubleTapThroughWindow(view->panelConfirmBtn);
     advance(400);
     EXPECT_FALSE(view->addNewSectionView->isVisible());
     ASSERT_TRUE(backend().waitForRequestsTo(movePath(), 1));
     settle();
+    EXPECT_EQ(backend().countTo(addPath()), 1);
+    EXPECT_EQ(backend().countTo(movePath()), 1);
     EXPECT_EQ(backend().requestsTo(addPath()).first().formValue(QStringLiteral("name")), name);
     EXPECT_EQ(backend().requestsTo(movePath()).first().formValue(QStringLiteral("coachGroupId")), QStringLiteral("9"));
     EXPECT_EQ(move->getHighLightIndex(), 3);

@@ -3,6 +3,7 @@
 #include "Coach/ModifyRemarkViewController.h"
 #include "Coach/MoveSectionViewController.h"
 #include "PublicClasses/State/Session.h"
+#include "platform/PlatformClock.h"
 #include "platform/ProgressHud.h"
 
 namespace {
@@ -242,7 +243,7 @@ TEST_F(ClientActions, aRemarkIsEditedSentAndTheGroupsReload)
     const int loads = backend().countTo(groupsPath());
     const QString longRemark = QString(60, QChar(u'好'));
     editor->getMainView()->nameTextField->setText(longRemark);
-    QTest::mouseClick(child<QPushButton>(editor, QStringLiteral("rightBtn")), Qt::LeftButton);
+    tapThroughWindow(child<QPushButton>(editor, QStringLiteral("rightBtn")));
     ASSERT_TRUE(backend().waitForRequestsTo(remarkPath(), 1));
     settle();
     const RecordedRequest sent = backend().requestsTo(remarkPath()).first();
@@ -258,6 +259,35 @@ TEST_F(ClientActions, aRemarkIsEditedSentAndTheGroupsReload)
     advance(600);
     EXPECT_EQ(workspace->getRemarkEditor(), editor);
     EXPECT_EQ(editor->getMainView()->nameTextField->text(), QStringLiteral("李强"));
+}
+
+TEST_F(ClientActions, aDoublePressOnTheRemarkConfirmSendsOnceAndReloadsOnce)
+{
+    CoashManageViewController* workspace = openWorkspace(namedGroups());
+    toggle(workspace, 0);
+    backend().replace(remarkPath(), StubReply::envelope(0));
+    PlatformClock::instance().setAnimationsInstant(false);
+    longPress(row(table(workspace), 0, 0));
+    ActionSheet::lastSheet()->clickButtonAtIndex(0);
+    advance(600);
+    ModifyRemarkViewController* editor = workspace->getRemarkEditor();
+    ASSERT_TRUE(editor && editor->isVisible());
+    QPushButton* confirm = child<QPushButton>(editor, QStringLiteral("rightBtn"));
+    const QPoint at = confirm->mapTo(window(), confirm->rect().center());
+    const int loads = backend().countTo(groupsPath());
+    // As a person's double click meets a quick backend: the second press
+    // comes once the answer is in, while the editor slides down.
+    tapThroughWindow(confirm);
+    ASSERT_TRUE(backend().waitForRequestsTo(remarkPath(), 1));
+    waitUntilAnswered();
+    ASSERT_TRUE(editor->isVisible());
+    tapWindowPoint(window(), at);
+    waitUntilAnswered();
+    advance(600);
+    EXPECT_EQ(backend().countTo(remarkPath()), 1);
+    EXPECT_EQ(backend().countTo(groupsPath()), loads + 1);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(top(), workspace);
 }
 
 TEST_F(ClientActions, deletingAskedAndConfirmedTakesTheClientOffTheHomePagerAtOnce)

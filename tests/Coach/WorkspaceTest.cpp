@@ -272,7 +272,7 @@ protected:
             toggle(workspace, 0);
         UserAccountManageCell* cell = row(table(workspace), 0, 0);
         ASSERT_NE(cell, nullptr);
-        QTest::mouseClick(cell, Qt::LeftButton, Qt::NoModifier, QPoint(100, 30));
+        tapThroughWindow(cell, QPoint(100, 30));
         QTest::qWait(50);
         ASSERT_TRUE(waitFor([&] { return !alive || ViewTags::viewWithTag(alive, LoadingView::kTag) == nullptr; }));
         QTest::qWait(50);
@@ -293,6 +293,21 @@ TEST_F(ClientPage, threeReadsThenThePageWithTheClientsDataAndName)
     EXPECT_TRUE(input.dataLineDict.contains(QStringLiteral("data")));
     EXPECT_EQ(top()->objectName(), QStringLiteral("profilePage"));
     EXPECT_EQ(backend().requestsTo(recordsPath()).first().queryValue(QStringLiteral("userid")), QStringLiteral("201"));
+}
+
+TEST_F(ClientPage, aSearchResultPressedThroughTheWindowOpensThatClientsPage)
+{
+    CoashManageViewController* workspace = openWorkspace();
+    serveAll();
+    tapThroughWindow(workspace->getMainView()->searchStrip);
+    advance(400);
+    SearchUserSubView* search = workspace->getSearchView();
+    ASSERT_TRUE(search && search->isVisible());
+    typeInto(search->searchTextField, QStringLiteral("客户302"));
+    ASSERT_EQ(search->results().size(), 1);
+    tapThroughWindow(row(search->searchResultTableView, 0, 0), QPoint(100, 30));
+    ASSERT_TRUE(waitFor([&] { return m_screens->opened.size() == 1; }));
+    EXPECT_EQ(backend().requestsTo(recordsPath()).first().queryValue(QStringLiteral("userid")), QStringLiteral("302"));
 }
 
 TEST_F(ClientPage, anExpiredSessionOnTheFirstReadRepeatsItForTheSameClient)

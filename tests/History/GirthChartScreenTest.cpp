@@ -1,5 +1,6 @@
 // The girth chart screen against the stub backend: what it asks, how its
 // periods step, how the page draws each answer, and its failures.
+#include "AxisColumnPicture.h"
 #include "ChartScreenFixture.h"
 #include "support/LogCapture.h"
 
@@ -228,13 +229,13 @@ TEST_F(GirthChartScreen, eachGirthHasItsFixedScaleAndAValueOutsideItStaysOnItsEd
         EXPECT_EQ(page()->chartStageArr(), c.stages) << c.girth;
         EXPECT_EQ(texts(QStringLiteral("axisLabel")), c.axis) << c.girth;
         EXPECT_EQ(drawn(QStringLiteral("gridLine")).size(), 5);
-        // The middle value halfway down moves off the left arrow, which
-        // would be drawn over it.
-        for (const ChartItem& label : drawn(QStringLiteral("axisLabel"))) {
-            const QRectF frame = label.frame.translated(label.origin);
-            for (const QPushButton* arrow : page()->chartView->findChildren<QPushButton*>())
-                EXPECT_FALSE(frame.intersects(QRectF(arrow->geometry()))) << c.girth << " " << label.text.toStdString();
-        }
+        // Each label on its line, the middle one under the previous arrow
+        // too, clear of its chevron (the column's left 30 points, short of
+        // the first date's caption).
+        const QList<ChartItem> grid = drawn(QStringLiteral("gridLine"));
+        const AxisColumnPicture picture = AxisColumnPicture::read(window(), page()->chartView, 30);
+        EXPECT_EQ(picture.labels.size(), 3) << c.girth;
+        picture.expectOnLines({grid[0].canvasFrame().top() + 1, grid[2].canvasFrame().top(), grid[4].canvasFrame().top()});
     }
     EXPECT_EQ(texts(QStringLiteral("unitLabel")), QStringList{QStringLiteral("单位（cm）")});
 

@@ -87,9 +87,10 @@ protected:
             messages << alert->message();
         return messages;
     }
+    // Pressed twice at once, as a double click does: sent once.
     void save()
     {
-        tap(child<QPushButton>(m_screen, QStringLiteral("saveBtn")));
+        doubleTapThroughWindow(child<QPushButton>(m_screen, QStringLiteral("saveBtn")));
         EXPECT_TRUE(QTest::qWaitFor([this] { return !m_screen || !ViewTags::viewWithTag(m_screen, LoadingView::kTag); }, 5000));
         QCoreApplication::processEvents();
     }

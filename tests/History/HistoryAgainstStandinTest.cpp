@@ -95,25 +95,32 @@ TEST_P(HistoryAgainstStandin, theDemoHistoryPagesShowsBothTabsAndDeletesWhatIsTi
     tap(more, QPoint(100, 20));
     ASSERT_TRUE(QTest::qWaitFor([&] { return girth->userDataArr().size() == 15; }, 10000));
     EXPECT_FALSE(girth->isLoadingMore());
-    tap(child<QPushButton>(screen, QStringLiteral("editBtn")));
+    // A person presses once the loading view is gone.
+    const auto loaded = [screen] {
+        return QTest::qWaitFor([screen] { return ViewTags::viewWithTag(screen, LoadingView::kTag) == nullptr; }, 10000);
+    };
+    ASSERT_TRUE(loaded());
+    tapThroughWindow(child<QPushButton>(screen, QStringLiteral("editBtn")));
     advance(600);
-    tap(child<QLabel>(screen, QStringLiteral("selectAllLabel")));
-    tap(child<QPushButton>(screen, QStringLiteral("deleteBtn")));
+    tapThroughWindow(child<QLabel>(screen, QStringLiteral("selectAllLabel")));
+    tapThroughWindow(child<QPushButton>(screen, QStringLiteral("deleteBtn")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return validGirths() == 0; }, 10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return girth->tableView()->numberOfRowsInSection(0) == 0 && girth->startItem() == 1; }, 10000));
     advance(600);
 
     // Two measurements, in edit mode.
-    tap(screen->tab_leftBtn);
+    ASSERT_TRUE(loaded());
+    tapThroughWindow(screen->tab_leftBtn);
     advance(250);
-    tap(child<QPushButton>(screen, QStringLiteral("editBtn")));
+    ASSERT_TRUE(loaded());
+    tapThroughWindow(child<QPushButton>(screen, QStringLiteral("editBtn")));
     advance(600);
     const QString first = TextValue::describe(body->userDataArr()[0].toObject(), QStringLiteral("id"));
     const QString third = TextValue::describe(body->userDataArr()[2].toObject(), QStringLiteral("id"));
     for (int row : {0, 2}) {
         auto* cell = qobject_cast<UserWeightHistoryCell*>(body->tableView()->cellForRowAtIndexPath({0, row}));
         ASSERT_NE(cell, nullptr);
-        tap(cell->selecteImageView);
+        tapThroughWindow(cell->selecteImageView);
     }
     saveScreenshot(shot("history_edit"));
     // Slid right, each value with its unit still lies whole within the row.
@@ -134,7 +141,7 @@ TEST_P(HistoryAgainstStandin, theDemoHistoryPagesShowsBothTabsAndDeletesWhatIsTi
         }
     }
     EXPECT_GT(shownRows, 0);
-    tap(child<QPushButton>(screen, QStringLiteral("deleteBtn")));
+    tapThroughWindow(child<QPushButton>(screen, QStringLiteral("deleteBtn")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return validMeasurements() == measurements - 2; }, 10000));
     // The list starts again from its first page, without the two.
     ASSERT_TRUE(QTest::qWaitFor([&] {

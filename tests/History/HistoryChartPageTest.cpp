@@ -1,5 +1,6 @@
 // The index chart page driven without a host: its strip, description box,
 // stage bar and chart, read from the canvases they are painted on.
+#include "AxisColumnPicture.h"
 #include "support/UiTestCase.h"
 
 #include "History/ChartCanvas.h"

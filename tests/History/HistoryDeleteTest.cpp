@@ -29,9 +29,12 @@ protected:
     void deleteRows(UserWeightHistoryMianView* list, const QList<int>& rows)
     {
         toggleEditMode();
+        // Each row's tick, then delete, as a finger presses them.
         for (int row : rows)
-            tapRow(list, row);
-        tap(deleteButton());
+            tapThroughWindow(cellAt(list, row)->selecteImageView);
+        // Each tick reloads the rows: the list stays where it is.
+        EXPECT_EQ(list->tableView()->contentOffset(), QPoint(0, 0));
+        tapThroughWindow(deleteButton());
     }
 };
 

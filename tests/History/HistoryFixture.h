@@ -167,7 +167,7 @@ protected:
     {
         UserWeightHistoryCell* cell = cellAt(list, row);
         ASSERT_NE(cell, nullptr) << "row " << row;
-        QTest::mouseClick(cell, Qt::LeftButton, Qt::NoModifier, QPoint(cell->width() / 2, 10));
+        tapThroughWindow(cell, QPoint(cell->width() / 2, 10));
     }
     static QStringList alertMessages()
     {
@@ -191,7 +191,7 @@ protected:
     // Taps the edit button and lets every slide end.
     void toggleEditMode()
     {
-        tap(editButton());
+        tapThroughWindow(editButton());
         advance(UserTestHistoryViewController::kSlideMs + UserTestHistoryViewController::kEditBarSlideMs + kFrame * 2);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -71,6 +71,41 @@ TEST_F(HistoryList, aMeasurementRowShowsItsTimeWeekdayValuesAndBadge)
     saveScreenshot(QStringLiteral("history_rows"));
 }
 
+// Edit mode slides the rows right to make room for the ticks: the 生理期
+// badge keeps to what stays on screen, whole, as the window shows it.
+TEST_F(HistoryList, theBadgeStaysWholeOnScreenWhenEditModeSlidesTheRows)
+{
+    QJsonObject record = measurement(101);
+    record.insert(QStringLiteral("ismenstruation"), 1);
+    serve(bodyPath(), QJsonArray{record});
+    serve(girthPath(), girths(0));
+    open();
+    ASSERT_TRUE(waitForRows(bodyList(), 1));
+    for (const bool editing : {false, true}) {
+        SCOPED_TRACE(editing ? "editing" : "browsing");
+        if (editing)
+            toggleEditMode();
+        ASSERT_EQ(bodyList()->isEdite(), editing);
+        auto* cell = qobject_cast<UserWeightHistoryCellNew*>(cellAt(bodyList(), 0));
+        ASSERT_NE(cell, nullptr);
+        const QImage picture = window()->grab().toImage();
+        const qreal scale = picture.width() / qreal(window()->width());
+        const QRect row(cell->mapTo(window(), QPoint()), cell->size());
+        QRect badge;
+        for (int y = row.top(); y <= row.bottom(); ++y) {
+            for (int x = 0; x < window()->width(); ++x) {
+                const QColor seen = picture.pixelColor(QPoint(x, y) * scale);
+                if (std::abs(seen.red() - 0xff) + std::abs(seen.green() - 0x85) + std::abs(seen.blue() - 0xa8) < 12)
+                    badge |= QRect(x, y, 1, 1);
+            }
+        }
+        EXPECT_NEAR(badge.width(), 50, 1);
+        EXPECT_NEAR(badge.height(), 14, 1);
+        EXPECT_NEAR(window()->width() - 1 - badge.right(), 15, 1);
+    }
+    saveScreenshot(QStringLiteral("history_rows_editing_badge"));
+}
+
 TEST_F(HistoryList, aGirthRowShowsChestAndWaistOrNoDataAndGetsItsCaptionsBackAfterTheLoadMoreRow)
 {
     const struct {

@@ -140,10 +140,10 @@ TEST_F(WeighingAgainstStandin, aGoodWeighingIsShownStoredSentToTheScaleAndMarked
 
 // After a weighing, with a goal: the plan tab's bar shows the measured and
 // the target marker, each where its weight lies and seen against the stage
-// it falls in.
+// it falls in, and the two, markers and legend swatches, tell apart on the
+// screen also when both weights fall in one stage.
 TEST_F(WeighingAgainstStandin, thePlanTabShowsTheMeasuredAndTheTargetMarker)
 {
-    ASSERT_TRUE(m_standin->store().setGoal(m_demoId, 70, 46, 12));
     SimulatedScale* scale = shakeAndPickScale(SimulatedScaleConfig());
     auto* card = stepOnUntilTheCard<ScaleSuccessAlertView>(mainScreen(), scale);
     ASSERT_NE(card, nullptr);
@@ -151,38 +151,55 @@ TEST_F(WeighingAgainstStandin, thePlanTabShowsTheMeasuredAndTheTargetMarker)
     QTest::mouseClick(child<QPushButton>(card, QStringLiteral("confirmBtn")), Qt::LeftButton);
     advance(1000);
 
-    clickTab(2);
-    waitForAnswer();
-    auto* bar = qobject_cast<StageBarView*>(ViewTags::viewWithTag(mainScreen(), ShapingPlanPage::kStageBarTag));
-    ASSERT_NE(bar, nullptr);
-    advance(600);
-    EXPECT_EQ(bar->currentLabel->text(), QStringLiteral("测量值：62.5kg"));
-    EXPECT_EQ(bar->objectLabel->text(), QStringLiteral("目标体重：46.0kg"));
-    const QJsonArray& ranges = bar->stageValueArr();
-    ASSERT_EQ(ranges.size(), 4);
-    const double min = ranges.first()[QStringLiteral("value")].toDouble();
-    const double span = ranges.last()[QStringLiteral("value")].toDouble() - min;
-    const QImage picture = window()->grab().toImage();
-    const qreal scale2x = picture.width() / qreal(window()->width());
+    const auto difference = [](const QColor& a, const QColor& b) {
+        return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
+    };
     const struct {
-        const char* what;
-        QWidget* marker;
-        double weight;
-    } markers[] = {{"measured", bar->currentMarker(), 62.5}, {"target", bar->objectMarker(), 46}};
-    for (const auto& m : markers) {
-        SCOPED_TRACE(m.what);
-        ASSERT_NE(m.marker, nullptr);
-        EXPECT_TRUE(m.marker->isVisible());
-        EXPECT_NEAR(m.marker->x(), (m.weight - min) / span * bar->track()->width(), 1.01);
-        // The marker against the segment beside it, on the screen.
-        const QPoint centre = m.marker->mapTo(window(), QPoint(1, 4));
-        const QColor on = picture.pixelColor(centre * scale2x);
-        const QColor beside = picture.pixelColor((centre - QPoint(5, 0)) * scale2x);
-        const int difference = qAbs(on.red() - beside.red()) + qAbs(on.green() - beside.green())
-                             + qAbs(on.blue() - beside.blue());
-        EXPECT_GT(difference, 90) << on.name().toStdString() << " on " << beside.name().toStdString();
+        const char* stage;
+        double goal;
+    } goals[] = {{"a lower stage", 46}, {"the measured weight's stage", 55}};
+    for (const auto& g : goals) {
+        SCOPED_TRACE(g.stage);
+        ASSERT_TRUE(m_standin->store().setGoal(m_demoId, 70, g.goal, 12));
+        clickTab(0);
+        clickTab(2);
+        waitForAnswer();
+        auto* bar = qobject_cast<StageBarView*>(ViewTags::viewWithTag(mainScreen(), ShapingPlanPage::kStageBarTag));
+        ASSERT_NE(bar, nullptr);
+        advance(600);
+        EXPECT_EQ(bar->currentLabel->text(), QStringLiteral("测量值：62.5kg"));
+        EXPECT_EQ(bar->objectLabel->text(), QStringLiteral("目标体重：%1kg").arg(g.goal, 0, 'f', 1));
+        const QJsonArray& ranges = bar->stageValueArr();
+        ASSERT_EQ(ranges.size(), 4);
+        const double min = ranges.first()[QStringLiteral("value")].toDouble();
+        const double span = ranges.last()[QStringLiteral("value")].toDouble() - min;
+        const QImage picture = window()->grab().toImage();
+        const qreal scale2x = picture.width() / qreal(window()->width());
+        const auto seen = [&](QWidget* view, QPoint at) { return picture.pixelColor(view->mapTo(window(), at) * scale2x); };
+        const struct {
+            const char* what;
+            QWidget* marker;
+            double weight;
+        } markers[] = {{"measured", bar->currentMarker(), 62.5}, {"target", bar->objectMarker(), g.goal}};
+        for (const auto& m : markers) {
+            SCOPED_TRACE(m.what);
+            ASSERT_NE(m.marker, nullptr);
+            EXPECT_TRUE(m.marker->isVisible());
+            EXPECT_NEAR(m.marker->x(), (m.weight - min) / span * bar->track()->width(), 1.01);
+            // The marker against the segment beside it, on the screen.
+            const QColor on = seen(m.marker, QPoint(1, 4));
+            const QColor beside = seen(m.marker, QPoint(-4, 4));
+            EXPECT_GT(difference(on, beside), 90) << on.name().toStdString() << " on " << beside.name().toStdString();
+        }
+        const QColor measured = seen(bar->currentMarker(), QPoint(1, 4));
+        const QColor target = seen(bar->objectMarker(), QPoint(1, 4));
+        EXPECT_GT(difference(measured, target), 90) << measured.name().toStdString() << " and " << target.name().toStdString();
+        const QColor measuredSwatch = seen(bar->subV2, bar->subV2->rect().center());
+        const QColor targetSwatch = seen(bar->subV1, bar->subV1->rect().center());
+        EXPECT_GT(difference(measuredSwatch, targetSwatch), 90)
+            << measuredSwatch.name().toStdString() << " and " << targetSwatch.name().toStdString();
+        saveScreenshot(QStringLiteral("plan_tab_markers_standin_%1").arg(g.goal));
     }
-    saveScreenshot(QStringLiteral("plan_tab_markers_standin"));
 }
 
 TEST_F(WeighingAgainstStandin, anImpossibleWeighingIsKeptOnlyWhenThePersonSaysSo)

@@ -245,7 +245,7 @@ TEST_F(WeightGoalEditor, savingSendsTheFieldsThenUpdatesTheProfileReloadsAndLeav
         SCOPED_TRACE(r.alert);
         backend().clearScripts();
         backend().on(savePath(), r.reply);
-        QTest::mouseClick(child<QPushButton>(editor, QStringLiteral("saveBtn")), Qt::LeftButton);
+        tapThroughWindow(child<QPushButton>(editor, QStringLiteral("saveBtn")));
         waitForAnswer(editor);
         EXPECT_EQ(alertMessages(), QStringList{QString::fromUtf8(r.alert)});
         EXPECT_EQ(topScreen(), editor);
@@ -262,7 +262,8 @@ TEST_F(WeightGoalEditor, savingSendsTheFieldsThenUpdatesTheProfileReloadsAndLeav
     backend().on(savePath(), StubReply::envelope(0, QStringLiteral("修改成功")));
     backend().on(loginPath(), StubReply::json(loginAnswer(QStringLiteral("tok-new"))));
     backend().on(planPath(), plan(1500, 200));
-    QTest::mouseClick(child<QPushButton>(editor, QStringLiteral("saveBtn")), Qt::LeftButton);
+    // Pressed twice at once: one save (and its one repeat after the re-login).
+    doubleTapThroughWindow(child<QPushButton>(editor, QStringLiteral("saveBtn")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return topScreen() == mainScreen(); }, 10000));
     const auto saves = backend().requestsTo(savePath());
     ASSERT_EQ(saves.size(), 2);

@@ -95,10 +95,7 @@ protected:
         event.setCommitString(committed);
         QApplication::sendEvent(text, &event);
     }
-    void send()
-    {
-        QTest::mouseClick(child<QPushButton>(screen, QStringLiteral("rightBtn")), Qt::LeftButton);
-    }
+    void send() { tapThroughWindow(child<QPushButton>(screen, QStringLiteral("rightBtn"))); }
 
     FeedBackViewController* screen = nullptr;
     FeedBackMainView* view = nullptr;
@@ -229,10 +226,13 @@ TEST_F(FeedBack, theSendPostsBothTextsAndOnlySuccessCloses)
     EXPECT_EQ(text->text(), QStringLiteral("scale"));
     backend().clearScripts();
     backend().on(kPath, StubReply::envelope(0));
-    send();
+    const int before = backend().countTo(kPath);
+    // Pressed twice at once: sent once.
+    doubleTapThroughWindow(child<QPushButton>(screen, QStringLiteral("rightBtn")));
     ASSERT_TRUE(QTest::qWaitFor([] { return !alerts().isEmpty(); }, 5000));
     EXPECT_EQ(alerts(), QStringList{QStringLiteral("您的反馈已成功提交！")});
     advance(600);
+    EXPECT_EQ(backend().countTo(kPath), before + 1);
     EXPECT_NE(navigation()->topViewController(), screen);
     EXPECT_EQ(backend().requestsTo(kPath).last().formValue(QStringLiteral("content")), QStringLiteral("scale"));
 }

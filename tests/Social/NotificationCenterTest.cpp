@@ -7,6 +7,7 @@
 #include "PublicClasses/Screens/SetingMainView.h"
 #include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
+#include "PublicClasses/Widgets/LoadingView.h"
 #include "PublicClasses/Widgets/MyCustomNavBar.h"
 #include "PublicClasses/Widgets/MyCustomTabBar.h"
 #include "PublicClasses/Widgets/Unity.h"
@@ -132,7 +133,7 @@ protected:
     {
         NotificationCenterCell* cell = cellAt(row);
         ASSERT_NE(cell, nullptr);
-        QTest::mouseClick(cell, Qt::LeftButton, Qt::NoModifier, QPoint(cell->width() / 2, 35));
+        tapThroughWindow(cell, QPoint(cell->width() / 2, 35));
     }
     void swipeLeftOnRow(int row) const
     {
@@ -279,7 +280,7 @@ TEST_F(MessageCentre, acceptingAnOpenRequestByEachAnswer)
             backend().on(kAcceptPath, answer);
         QPushButton* agree = cellAt(1)->agreeBtn;
         ASSERT_TRUE(agree->isVisible());
-        QTest::mouseClick(agree, Qt::LeftButton);
+        tapThroughWindow(agree);
         const int added = pagesAdded();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !alertMessages().isEmpty(); }, 5000));
         if (c.reloaded) {
@@ -297,6 +298,44 @@ TEST_F(MessageCentre, acceptingAnOpenRequestByEachAnswer)
         EXPECT_EQ(list()->dataArr().size(), 2);
         dismissAlerts();
     }
+}
+
+TEST_F(MessageCentre, acceptPressedThroughTheWindowShowsItsOverlayAndSendsOnceHoweverOftenPressed)
+{
+    serve({message(5, 3), message(9, 0)});
+    backend().on(kAcceptPath, StubReply::neverAnswer());
+    open();
+    QPushButton* agree = cellAt(1)->agreeBtn;
+    ASSERT_TRUE(agree->isVisible());
+    // The row's own text lies over the whole row: the press still reaches the button.
+    ASSERT_TRUE(cellAt(1)->textLabel()->geometry().contains(agree->geometry()));
+    // Pressed twice at once, then again while the answer is out: the overlay takes it.
+    doubleTapThroughWindow(agree);
+    ASSERT_TRUE(backend().waitForRequestsTo(kAcceptPath, 1));
+    auto* loading = qobject_cast<LoadingView*>(ViewTags::viewWithTag(window(), LoadingView::kTag));
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->loadingLabel->text(), QStringLiteral("处理中，请稍候..."));
+    saveScreenshot(QStringLiteral("message_centre_accepting"));
+    tapWindowPoint(window(), agree->mapTo(window(), agree->rect().center()));
+    QTest::qWait(50);
+    EXPECT_EQ(backend().countTo(kAcceptPath), 1);
+}
+
+TEST_F(MessageCentre, whileDeleteShowsTheFirstTapOnAnotherRowsAcceptOnlyPutsItAway)
+{
+    serve({message(5, 3), message(9, 0)});
+    backend().on(kAcceptPath, StubReply::envelope(0, QStringLiteral("已同意")));
+    open();
+    swipeLeftOnRow(0);
+    ASSERT_NE(table()->deleteConfirmationButton(), nullptr);
+    QWidget* agree = cellAt(1)->agreeBtn;
+    const QPoint at = agree->mapTo(window(), agree->rect().center());
+    tapWindowPoint(window(), at);
+    EXPECT_EQ(table()->deleteConfirmationButton(), nullptr);
+    QTest::qWait(50);
+    EXPECT_EQ(backend().countTo(kAcceptPath), 0);
+    tapThroughWindow(agree);
+    ASSERT_TRUE(backend().waitForRequestsTo(kAcceptPath, 1));
 }
 
 TEST_F(MessageCentre, deletingARowOfTheSecondPageShowsTheFirstPageAgainWithoutIt)
@@ -319,7 +358,7 @@ TEST_F(MessageCentre, deletingARowOfTheSecondPageShowsTheFirstPageAgainWithoutIt
     QPushButton* remove = table()->deleteConfirmationButton();
     ASSERT_NE(remove, nullptr);
     EXPECT_EQ(remove->text(), QStringLiteral("删除"));
-    QTest::mouseClick(remove, Qt::LeftButton);
+    tapThroughWindow(remove);
     ASSERT_TRUE(backend().waitForRequestsTo(kDeletePath, 1));
     waitForPages(3);
     EXPECT_EQ(backend().requestsTo(kDeletePath).value(0).formValue(QStringLiteral("messageId")), QStringLiteral("13"));

@@ -1,5 +1,6 @@
 // The print preview: the picture fitted to the screen, and the print options
 // answered by a script (a PDF written, a cancel, a failure).
+#include "support/AtScreenHeight.h"
 #include "support/LogCapture.h"
 #include "support/UiTestCase.h"
 
@@ -10,13 +11,16 @@
 #include "platform/PhoneApplication.h"
 #include "platform/PrintController.h"
 
+#include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -159,3 +163,70 @@ TEST_F(PrintView, aPrintedPdfIsTheUsersAloneWhateverTheUmask)
     EXPECT_EQ(modeOf(pdf), mode_t(0600));
     EXPECT_EQ(modeOf(dataRoot() + QStringLiteral("/Prints")), mode_t(0700));
 }
+
+// At a phone's screen heights, the print options as a person meets them:
+// the "打印" button pressed in the window, the dialog over it.
+class PrintOptions : public AtScreenHeight<PrintView> {
+protected:
+    // The window with the dialog drawn where it lies over it.
+    void saveScreenshotWith(QDialog* dialog, const QString& name) const
+    {
+        QImage picture = window()->grab().toImage();
+        QPainter painter(&picture);
+        painter.drawPixmap(dialog->geometry().topLeft() - window()->geometry().topLeft(), dialog->grab());
+        painter.end();
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+        QDir().mkpath(folder);
+        picture.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+};
+
+// Qt's own dialog in Chinese, and inside the phone's window also once its
+// option pages are open.
+TEST_P(PrintOptions, speakChineseAndStayInsideThePhoneWindow)
+{
+    PrintViewController* screen = open();
+    auto* print = child<QPushButton>(screen, QStringLiteral("printBtn"));
+    ASSERT_NE(print, nullptr);
+    tapWindowAt(print->mapTo(window(), print->rect().center()));
+    QPrintDialog* dialog = PrintController::sharedPrintController().optionsDialog();
+    ASSERT_NE(dialog, nullptr);
+    QCoreApplication::processEvents();
+    const QRect phone = window()->geometry();
+
+    QStringList shown;
+    for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+        shown << button->text();
+    for (const QLabel* label : dialog->findChildren<QLabel*>())
+        shown << label->text();
+    for (const QGroupBox* group : dialog->findChildren<QGroupBox*>())
+        shown << group->title();
+    for (const char* english : {"Printer", "Name", "Properties", "Print", "Cancel", "Options", "Copies"})
+        EXPECT_FALSE(shown.join(u'|').contains(QLatin1String(english))) << english << ": " << shown.join(u'|').toStdString();
+    for (const char* chinese : {"打印机", "属性", "打印", "取消"})
+        EXPECT_TRUE(shown.join(u'|').contains(QString::fromUtf8(chinese))) << chinese;
+    EXPECT_TRUE(phone.contains(dialog->frameGeometry())) << dialog->frameGeometry().width() << " in " << phone.width();
+    saveScreenshotWith(dialog, QStringLiteral("print_options_%1").arg(GetParam()));
+
+    // "选项 >>" opens the pages of copies and options below.
+    QPushButton* more = nullptr;
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        if (button->isVisible() && button->text().startsWith(QStringLiteral("选项")))
+            more = button;
+    }
+    ASSERT_NE(more, nullptr) << shown.join(u'|').toStdString();
+    QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, Qt::NoModifier, more->mapTo(dialog, more->rect().center()));
+    QCoreApplication::processEvents();
+    auto* pages = dialog->findChild<QTabWidget*>();
+    ASSERT_NE(pages, nullptr);
+    EXPECT_TRUE(pages->isVisible());
+    EXPECT_TRUE(phone.contains(dialog->frameGeometry())) << dialog->frameGeometry().width() << "x"
+                                                          << dialog->frameGeometry().height() << " in " << phone.width()
+                                                          << "x" << phone.height();
+    saveScreenshotWith(dialog, QStringLiteral("print_options_open_%1").arg(GetParam()));
+    dialog->reject();
+    EXPECT_FALSE(PrintController::sharedPrintController().isPresenting());
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, PrintOptions,
+                         ::testing::Values(int(DeviceScreen::kShortHeight), int(DeviceScreen::kTallHeight)));

@@ -186,6 +186,45 @@ TEST_F(Navigation, aLeftScreenHeldByAPendingReplyOutlivesItsNavigation)
     EXPECT_TRUE(guard.isNull());
 }
 
+TEST_F(Navigation, whileScreensSlideNoPressReachesThemAndAfterwardsTheShownOneHearsAgain)
+{
+    NavigationController* nav = showRoot(new Screen(QStringLiteral("A")));
+    auto* editor = new Screen(QStringLiteral("E"));
+    auto* confirm = new QPushButton(QStringLiteral("确认"), editor);
+    confirm->setGeometry(260, 20, 60, 30);
+    int confirms = 0;
+    QObject::connect(confirm, &QPushButton::clicked, [&] { ++confirms; });
+    setAnimationsInstant(false);
+    nav->presentViewController(editor, true);
+    advance(NavigationController::kSlideMs + 20);
+    ASSERT_FALSE(nav->isTransitioning());
+    const QPoint at = confirm->mapTo(window(), confirm->rect().center());
+    tapThroughWindow(confirm);
+    EXPECT_EQ(confirms, 1);
+
+    // The editor closes at its confirm: a second press while it slides down meets nothing.
+    nav->dismissViewControllerAnimated(true);
+    ASSERT_TRUE(nav->isTransitioning());
+    ASSERT_TRUE(editor->isVisible());
+    tapWindowAt(at);
+    EXPECT_EQ(confirms, 1);
+
+    // Nor does one on a screen pushed in.
+    auto* next = new Screen(QStringLiteral("B"));
+    auto* button = new QPushButton(QStringLiteral("b"), next);
+    button->setGeometry(0, 100, 320, 100);
+    int presses = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++presses; });
+    nav->pushViewController(next, true);
+    advance(NavigationController::kSlideMs / 2);
+    ASSERT_TRUE(nav->isTransitioning());
+    tapWindowAt(QPoint(250, 150));
+    EXPECT_EQ(presses, 0);
+    advance(NavigationController::kSlideMs);
+    tapWindowAt(QPoint(250, 150));
+    EXPECT_EQ(presses, 1);
+}
+
 TEST_F(Navigation, tagsAreFoundDepthFirstWithinTheGivenView)
 {
     QWidget root;

@@ -1,6 +1,9 @@
+#include "platform/ActionSheet.h"
+#include "platform/AlertView.h"
 #include "platform/ImageView.h"
 #include "platform/PhoneStyle.h"
 #include "platform/ProgressHud.h"
+#include "support/PictureChecks.h"
 #include "support/UiTestCase.h"
 
 #include <QLabel>
@@ -66,6 +69,52 @@ TEST_F(NoticeText, aShortNoticeStaysOnOneLineUnderItsSpinnerAndALongOneBreaksInt
     }
     saveScreenshot(QStringLiteral("notice_long_text"));
     hud->dismiss();
+}
+
+// The lines of an alert's message and of a sheet's title, as the window
+// shows them, come out about as long as each other, as a notice's do: no
+// character or two alone on the last line.
+TEST_F(NoticeText, alertsAndSheetsSetTheirLinesEvenlyToo)
+{
+    const QString texts[] = {
+        QStringLiteral("账户：13800000000 已经不是您的家庭成员！"),
+        QStringLiteral("姓名格式错误，请输入中英文、数字或下划线！"),
+        QStringLiteral("该分组下面已经有用户存在，删除该分组后用户将移动到默认分组"),
+    };
+    const auto expectEvenLines = [this](QWidget* label) {
+        ASSERT_NE(label, nullptr);
+        const QImage picture = window()->grab().toImage();
+        // Inside its margins, clear of the rounded corners of what holds it.
+        const QRect area = label->contentsRect().translated(label->mapTo(window(), QPoint()));
+        const QList<QRect> lines = PictureChecks::inkBands(picture, window(), area,
+                                                           [](const QColor& seen) { return seen.lightness() < 200; });
+        ASSERT_FALSE(lines.isEmpty());
+        int widest = 0;
+        for (const QRect& line : lines)
+            widest = std::max(widest, line.width());
+        for (const QRect& line : lines)
+            EXPECT_GE(line.width(), widest * 0.6) << "a stub line among " << lines.size();
+    };
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        auto* alert = new AlertView(QStringLiteral("提示"), text, nullptr, QStringLiteral("确认"));
+        alert->show();
+        QCoreApplication::processEvents();
+        {
+            SCOPED_TRACE("alert");
+            expectEvenLines(child(alert, QStringLiteral("alertMessage")));
+        }
+        alert->clickButtonAtIndex(0);
+        auto* sheet = new ActionSheet(text, nullptr, QStringLiteral("取消"), QStringLiteral("确定"));
+        sheet->showInView(window());
+        QCoreApplication::processEvents();
+        {
+            SCOPED_TRACE("sheet");
+            expectEvenLines(child(sheet, QStringLiteral("actionSheetTitle")));
+        }
+        saveScreenshot(QStringLiteral("sheet_even_lines"));
+        sheet->clickButtonAtIndex(0);
+    }
 }
 
 // One-line texts that do not fit -------------------------------------------------------

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/UiTestCase.h"
+
 namespace {
 
 // Rows "s.r" in sections of the given sizes; header heights and row heights
@@ -267,6 +269,104 @@ TEST(TableView, aLeftSwipeRevealsDeleteOnlyOnEditableRowsAndATapBesideItPutsItAw
     EXPECT_TRUE(table.rows.committed.isEmpty());
     QTest::mouseClick(&table.view, Qt::LeftButton, Qt::NoModifier, QPoint(100, 60));
     EXPECT_EQ(table.rows.selected, QList<IndexPath>{(IndexPath{0, 1})});
+}
+
+TEST(TableView, aButtonUnderTheRowsOwnTextTakesThePressThroughTheWindow)
+{
+    int clicks = 0;
+    // The button comes before the row's text, which is laid over the whole row.
+    Table table({10}, 0, [&clicks](TableViewCell* cell) {
+        auto* button = new QPushButton(QStringLiteral("go"), cell->contentView());
+        button->setObjectName(QStringLiteral("rowButton"));
+        button->setGeometry(240, 7, 60, 30);
+        QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+    });
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table.view));
+    TableViewCell* cell = table.view.cellForRowAtIndexPath({0, 1});
+    ASSERT_TRUE(cell->textLabel()->geometry().contains(cell->findChild<QWidget*>(QStringLiteral("rowButton"))->geometry()));
+    tapThroughWindow(cell->findChild<QWidget*>(QStringLiteral("rowButton")));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(table.rows.selected.isEmpty());
+    // Beside it, the row's text passes the tap to the row.
+    tapThroughWindow(cell, QPoint(100, 22));
+    EXPECT_EQ(table.rows.selected, QList<IndexPath>{(IndexPath{0, 1})});
+}
+
+TEST(TableView, aTapWhoseRecogniserReloadsTheRowsLeavesTheListWhereItIs)
+{
+    int ticks = 0;
+    TableView* shown = nullptr;
+    // A tick that reloads the list, as the history's edit mode does.
+    Table table({10}, 0, [&](TableViewCell* cell) {
+        auto* tick = new QWidget(cell->contentView());
+        tick->setObjectName(QStringLiteral("tick"));
+        tick->setGeometry(10, 10, 24, 24);
+        GestureRecognizer::addTap(tick, [&] {
+            ++ticks;
+            shown->reloadData();
+        });
+    });
+    shown = &table.view;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table.view));
+    for (int row : {0, 2, 1}) {
+        SCOPED_TRACE(row);
+        tapThroughWindow(table.view.cellForRowAtIndexPath({0, row})->findChild<QWidget*>(QStringLiteral("tick")));
+        EXPECT_EQ(table.view.contentOffset(), QPoint(0, 0));
+    }
+    EXPECT_EQ(ticks, 3);
+    EXPECT_TRUE(table.rows.selected.isEmpty());
+}
+
+TEST(TableView, whileDeleteShowsTheFirstTouchOnTheListMeetsNoButtonTapOrRowAndOnlyPutsItAway)
+{
+    int clicks = 0;
+    int taps = 0;
+    EditableRows rows;
+    rows.names = {QStringLiteral("me"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    rows.dropOnCommit = false;
+    rows.onMade = [&](TableViewCell* cell) {
+        auto* button = new QPushButton(QStringLiteral("go"), cell->contentView());
+        button->setObjectName(QStringLiteral("rowButton"));
+        button->setGeometry(200, 7, 40, 30);
+        QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+        auto* name = new QLabel(QStringLiteral("name"), cell->contentView());
+        name->setObjectName(QStringLiteral("rowName"));
+        name->setGeometry(20, 7, 80, 30);
+        GestureRecognizer::addTap(name, [&taps] { ++taps; });
+    };
+    TableView view;
+    view.resize(320, 200);
+    view.setDataSource(&rows);
+    view.setDelegate(&rows);
+    view.show();
+    view.reloadData();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const auto inRow = [&view](int row, const char* name) {
+        QWidget* widget = view.cellForRowAtIndexPath({0, row})->findChild<QWidget*>(QLatin1String(name));
+        return widget->mapTo(&view, widget->rect().center());
+    };
+    const QPoint touches[] = {inRow(1, "rowButton"), inRow(3, "rowName"), inRow(0, "rowName"), QPoint(150, 110),
+                              inRow(2, "rowName")};
+    for (const QPoint& at : touches) {
+        SCOPED_TRACE(at.y());
+        swipeLeftOnRow(view, 2);
+        ASSERT_NE(view.deleteConfirmationButton(), nullptr);
+        tapWindowPoint(&view, at);
+        EXPECT_EQ(view.deleteConfirmationButton(), nullptr);
+        EXPECT_EQ(view.cellForRowAtIndexPath({0, 2})->x(), 0);
+    }
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(taps, 0);
+    EXPECT_TRUE(rows.selected.isEmpty());
+
+    // Put away, the rows hear their touches again; the button itself deletes.
+    tapThroughWindow(view.cellForRowAtIndexPath({0, 1})->findChild<QWidget*>(QStringLiteral("rowButton")));
+    tapThroughWindow(view.cellForRowAtIndexPath({0, 3})->findChild<QWidget*>(QStringLiteral("rowName")));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(taps, 1);
+    swipeLeftOnRow(view, 2);
+    tapThroughWindow(view.deleteConfirmationButton());
+    EXPECT_EQ(rows.committed, QList<IndexPath>{(IndexPath{0, 2})});
 }
 
 TEST(TableView, deleteCommitsAndTheRowSlidesOutLeftWhileTheRestCloseUp)

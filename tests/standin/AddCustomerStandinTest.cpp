@@ -33,6 +33,18 @@ protected:
     void as(const QString& phone) { ASSERT_EQ(ReplyEnvelope::status(login(phone, QString::fromLatin1(kPassword))), 0); }
     QJsonObject add(const QVariantMap& fields) { return post("/coach/addcustomer", fields); }
     QJsonObject add(const QString& phone) { return add({{QStringLiteral("phone"), phone}}); }
+    // The session account's messages, newest first.
+    QJsonArray messages()
+    {
+        return get("/Message/GetPager", {{QStringLiteral("pi"), QStringLiteral("1")}})[QStringLiteral("data")]
+            [QStringLiteral("items")].toArray();
+    }
+    QJsonObject accept(const QJsonValue& message)
+    {
+        return post("/Message/UpdateConfirmStatus",
+                    {{QStringLiteral("messageId"), QString::number(message[QStringLiteral("messageid")].toInteger())},
+                     {QStringLiteral("confirmStatus"), QStringLiteral("1")}});
+    }
     // The phones of the session coach's default group.
     QStringList defaultGroupPhones()
     {
@@ -44,22 +56,53 @@ protected:
     }
 };
 
-TEST_F(AddCustomerStandin, anAccountWithoutACoachBecomesAClientOnceAndOthersAreRefusedWithAMessage)
+TEST_F(AddCustomerStandin, anAddIsARequestThatMakesAClientOnlyWhenThePersonAcceptsIt)
 {
+    const QString sent = QStringLiteral("已向该用户发送邀请，对方同意后即成为您的客户！");
     as(QString::fromLatin1(kCoachPhone));
     const QJsonObject added = add(kFirstFree);
     ASSERT_EQ(ReplyEnvelope::status(added), 0);
-    EXPECT_EQ(added[QStringLiteral("data")].toString(), QStringLiteral("已将该用户添加为您的客户！"));
+    EXPECT_EQ(added[QStringLiteral("data")].toString(), sent);
+    // Asked, not taken: the coach reads nothing of the person yet.
+    EXPECT_FALSE(defaultGroupPhones().contains(kFirstFree));
+    const qint64 person = backend().store().accountByPhone(kFirstFree)->id;
+    EXPECT_EQ(ReplyEnvelope::error(get("/User/GetById", {{QStringLiteral("Id"), QString::number(person)}})), 2002);
+    // A second add while the first is open asks nothing more.
+    const QJsonObject again = add(kFirstFree);
+    ASSERT_EQ(ReplyEnvelope::status(again), 0);
+    EXPECT_TRUE(again[QStringLiteral("data")].toString().contains(QStringLiteral("对方同意后")));
+
+    as(kFirstFree);
+    const QJsonArray requests = messages();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0][QStringLiteral("confirmstatus")].toInt(), 0);
+    EXPECT_TRUE(requests[0][QStringLiteral("content")].toString().contains(QStringLiteral("演示教练")));
+    const QJsonObject accepted = accept(requests[0]);
+    ASSERT_EQ(ReplyEnvelope::status(accepted), 0);
+    EXPECT_EQ(messages()[0][QStringLiteral("confirmstatus")].toInt(), 1);
+    EXPECT_EQ(get("/User/GetCustomerCoach", {})[QStringLiteral("data")][QStringLiteral("username")].toString(),
+              QStringLiteral("演示教练"));
+    as(QString::fromLatin1(kCoachPhone));
     EXPECT_TRUE(defaultGroupPhones().contains(kFirstFree));
 
+    // Once it has left, a new add is a new request, not a way back in.
+    as(kFirstFree);
+    ASSERT_EQ(ReplyEnvelope::status(post("/User/DeleteCoach", {})), 0);
+    as(QString::fromLatin1(kCoachPhone));
+    EXPECT_EQ(add(kFirstFree)[QStringLiteral("data")].toString(), sent);
+    EXPECT_FALSE(defaultGroupPhones().contains(kFirstFree));
+    as(kFirstFree);
+    EXPECT_EQ(messages().size(), 2);
+
     // An unregistered mobile gets an invitation, printed like the SMS codes.
+    as(QString::fromLatin1(kCoachPhone));
     const QJsonObject invited = add(QStringLiteral("13700000099"));
     ASSERT_EQ(ReplyEnvelope::status(invited), 0);
     EXPECT_TRUE(invited[QStringLiteral("data")].toString().contains(QStringLiteral("邀请")));
     EXPECT_EQ(console().filter(QStringLiteral("客户邀请短信（13700000099）")).size(), 1);
 
     // Status 1 with a message: this coach's client already, a coach, itself.
-    for (const QString& phone : {kFirstFree, QString::fromLatin1(kDemoPhone), QString::fromLatin1(kCoachPhone)}) {
+    for (const QString& phone : {QString::fromLatin1(kDemoPhone), QString::fromLatin1(kCoachPhone)}) {
         SCOPED_TRACE(phone.toStdString());
         const QJsonObject refused = add(phone);
         EXPECT_EQ(ReplyEnvelope::status(refused), 1);
@@ -76,24 +119,56 @@ TEST_F(AddCustomerStandin, anAccountWithoutACoachBecomesAClientOnceAndOthersAreR
         EXPECT_EQ(ReplyEnvelope::error(add(fields)), 1001);
     }
     EXPECT_EQ(defaultGroupPhones(), before);
+    // An account that is no coach adds nobody.
+    as(kSecondFree);
+    EXPECT_EQ(ReplyEnvelope::status(add(QStringLiteral("13700000098"))), 1);
 
-    // Another coach: the demo account becomes one and may not take the demo coach's client.
+    // Seeding again frees both, and takes back what is still open.
+    ASSERT_EQ(backend().seedAccountsWithoutCoach(kPassword).size(), 2);
+    as(kFirstFree);
+    EXPECT_EQ(messages().size(), 1);
+    as(QString::fromLatin1(kCoachPhone));
+    EXPECT_FALSE(defaultGroupPhones().contains(kFirstFree));
+}
+
+// Two coaches ask the same person: the first accepted wins, the other stays
+// open until the person is free again; a request of a coach that is none any
+// more cannot be accepted.
+TEST_F(AddCustomerStandin, aRequestIsCarriedOutOnlyWhileItStillCanBe)
+{
+    as(QString::fromLatin1(kCoachPhone));
+    ASSERT_EQ(ReplyEnvelope::status(add(kFirstFree)), 0);
+    ASSERT_EQ(ReplyEnvelope::status(add(kSecondFree)), 0);
+    // The demo account becomes a second coach and asks the first person too.
     as(QString::fromLatin1(kDemoPhone));
     ASSERT_EQ(ReplyEnvelope::status(post("/user/checkcoach", {{QStringLiteral("userid"), QString::number(demoId())},
                                                               {QStringLiteral("spid"), QStringLiteral("YH20161205")},
                                                               {QStringLiteral("pin"), QStringLiteral("880512")}})),
               0);
-    EXPECT_EQ(ReplyEnvelope::status(add(kFirstFree)), 1);
-    EXPECT_EQ(ReplyEnvelope::status(add(kSecondFree)), 0);
-    // An account that is no coach adds nobody.
-    as(kFirstFree);
-    EXPECT_EQ(ReplyEnvelope::status(add(QStringLiteral("13700000098"))), 1);
+    ASSERT_EQ(ReplyEnvelope::status(add(kFirstFree)), 0);
 
-    // Seeding again frees both.
-    ASSERT_EQ(backend().seedAccountsWithoutCoach(kPassword).size(), 2);
-    as(QString::fromLatin1(kCoachPhone));
-    EXPECT_FALSE(defaultGroupPhones().contains(kFirstFree));
-    EXPECT_EQ(ReplyEnvelope::status(add(kSecondFree)), 0);
+    as(kFirstFree);
+    QJsonArray requests = messages();
+    ASSERT_EQ(requests.size(), 2);
+    // Newest first: the demo account's, then the demo coach's.
+    ASSERT_EQ(ReplyEnvelope::status(accept(requests[1])), 0);
+    const QJsonObject taken = accept(requests[0]);
+    EXPECT_EQ(ReplyEnvelope::status(taken), 1);
+    EXPECT_EQ(ReplyEnvelope::errorMessage(taken), QStringLiteral("您已有营养顾问，请先解除绑定！"));
+    EXPECT_EQ(messages()[0][QStringLiteral("confirmstatus")].toInt(), 0);
+    ASSERT_EQ(ReplyEnvelope::status(post("/User/DeleteCoach", {})), 0);
+    ASSERT_EQ(ReplyEnvelope::status(accept(requests[0])), 0);
+    EXPECT_EQ(backend().store().coachOf(backend().store().accountByPhone(kFirstFree)->id), demoId());
+
+    // The demo coach's account is gone: its open request closes when accepted.
+    ASSERT_TRUE(backend().store().deleteAccount(backend().store().accountByPhone(QString::fromLatin1(kCoachPhone))->id));
+    as(kSecondFree);
+    requests = messages();
+    ASSERT_EQ(requests.size(), 1);
+    const QJsonObject stale = accept(requests[0]);
+    EXPECT_EQ(ReplyEnvelope::errorMessage(stale), QStringLiteral("该邀请已失效！"));
+    EXPECT_EQ(messages()[0][QStringLiteral("confirmstatus")].toInt(), 2);
+    EXPECT_FALSE(backend().store().coachOf(backend().store().accountByPhone(kSecondFree)->id));
 }
 
 // The demo coach adds both accounts from the address book `scripts/run.sh` writes.
@@ -127,12 +202,19 @@ TEST_F(AddCustomerStandin, theDemoCoachAddsClientsFromTheAddressBook)
         ASSERT_EQ(screen->getMainView()->getTelNumber(), expected);
         QTest::mouseClick(screen->getMainView()->getInviteBtn(), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([] { return AlertView::lastAlert() != nullptr; }, kAnswerWaitMs));
-        EXPECT_EQ(AlertView::lastAlert()->message(), QStringLiteral("已将该用户添加为您的客户！"));
+        EXPECT_EQ(AlertView::lastAlert()->message(), QStringLiteral("已向该用户发送邀请，对方同意后即成为您的客户！"));
         AlertView::lastAlert()->clickButtonAtIndex(0);
     };
     pickAndAdd(0, 0, kFirstFree);
     // The second card's mobile written with "+86" in front.
     pickAndAdd(1, 1, kSecondFree);
+    EXPECT_TRUE(defaultGroupPhones().filter(QStringLiteral("1390000001")).isEmpty());
+    // Each accepts in its message centre.
+    for (const QString& phone : {kFirstFree, kSecondFree}) {
+        as(phone);
+        ASSERT_EQ(ReplyEnvelope::status(accept(messages().first())), 0);
+    }
+    as(QString::fromLatin1(kCoachPhone));
     const QStringList phones = defaultGroupPhones();
     EXPECT_TRUE(phones.contains(kFirstFree));
     EXPECT_TRUE(phones.contains(kSecondFree));

@@ -91,6 +91,20 @@ TEST_F(AppAgainstStandin, theDemoAccountLogsInAndOutThroughTheScreens)
     EXPECT_EQ(defaultsValue(APP_LOGIN_USER_CURRENT_LOGIN_ID), QStringLiteral("0"));
 }
 
+// The stand-in's lock after wrong passwords reaches the person as its text.
+TEST_F(AppAgainstStandin, theLoginScreenShowsTheLockAfterFiveWrongPasswords)
+{
+    for (int i = 1; i <= 5; ++i) {
+        logIn(QString::fromLatin1(kDemoPhone), QStringLiteral("wrong-%1").arg(i));
+        ASSERT_TRUE(waitForAlert(QStringLiteral("手机号或密码错误！"))) << alertMessages().join(u'|').toStdString();
+        dismissAlerts();
+    }
+    logIn(QString::fromLatin1(kDemoPhone), QString::fromLatin1(kDemoPassword));
+    ASSERT_TRUE(waitFor([] { return !alertMessages().isEmpty(); }));
+    EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("密码错误次数过多，请稍后再试！")});
+    EXPECT_EQ(mainScreen(), nullptr);
+}
+
 TEST_F(AppAgainstStandin, theSettingsPageShowsTheStandinsHotlineAndItsRowAsksBeforeDialling)
 {
     logIn(QString::fromLatin1(kDemoPhone), QString::fromLatin1(kDemoPassword));

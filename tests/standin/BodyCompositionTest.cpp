@@ -82,9 +82,11 @@ TEST(BodyCompositionTest, oneBadContactDoesNotMoveTheResistance)
 }
 
 // Zhou BF, Biomed Environ Sci 2002;15:83-96 (Chinese adults): BMI below
-// 18.5 underweight, 24 overweight, 28 obese.
-// Gallagher et al., Am J Clin Nutr 2000;72:694-701: healthy body fat of men
-// 20-39 y 8-20%, over 25% obese; women 60-79 y 24-36%, over 42% obese.
+// 18.5 underweight, from 24 overweight, from 28 obese.
+// Gallagher et al., Am J Clin Nutr 2000;72:694-701: body fat of men 20-39 y
+// healthy from 8%, overweight from 20%, obese from 25%; women 60-79 y
+// healthy from 24%, overweight from 36%, obese from 42%.
+// A value is judged on its index's scale: the band it falls in there.
 TEST(BodyCompositionTest, judgesAgainstThePublishedBands)
 {
     const struct {
@@ -92,18 +94,21 @@ TEST(BodyCompositionTest, judgesAgainstThePublishedBands)
         const char* caption;
     } bmis[] = {{18.4, "偏低"}, {18.5, "标准"}, {23.9, "标准"}, {24.0, "偏高"}, {27.9, "偏高"}, {28.0, "肥胖"}};
     for (const auto& c : bmis)
-        EXPECT_EQ(judgeBmi(c.bmi).caption, QString::fromUtf8(c.caption)) << c.bmi;
+        EXPECT_EQ(judge(referenceStages(2, person(true, 175, 70, 30, 480)), c.bmi).caption, QString::fromUtf8(c.caption)) << c.bmi;
 
     const struct {
         bool male;
         int age;
         double rate;
         const char* caption;
-    } fats[] = {{true, 25, 7.9, "偏低"},  {true, 25, 8.0, "标准"},   {true, 25, 20.0, "标准"},
-                {true, 25, 20.1, "偏高"}, {true, 25, 25.1, "肥胖"},  {false, 65, 23.9, "偏低"},
-                {false, 65, 36.0, "标准"}, {false, 65, 42.1, "肥胖"}};
-    for (const auto& c : fats)
-        EXPECT_EQ(judgeFatRate(c.rate, c.male, c.age).caption, QString::fromUtf8(c.caption)) << c.rate;
+    } fats[] = {{true, 25, 7.9, "偏低"},   {true, 25, 8.0, "标准"},   {true, 25, 19.9, "标准"},
+                {true, 25, 20.0, "偏高"},  {true, 25, 24.9, "偏高"},  {true, 25, 25.0, "肥胖"},
+                {false, 65, 23.9, "偏低"}, {false, 65, 35.9, "标准"}, {false, 65, 36.0, "偏高"},
+                {false, 65, 42.0, "肥胖"}};
+    for (const auto& c : fats) {
+        const Input input = person(c.male, 170, 60, c.age, 500);
+        EXPECT_EQ(judge(referenceStages(3, input), c.rate).caption, QString::fromUtf8(c.caption)) << c.rate;
+    }
 }
 
 TEST(BodyCompositionTest, bodyTypeCrossesBmiWithBodyFat)

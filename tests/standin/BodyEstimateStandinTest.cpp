@@ -14,6 +14,7 @@
 #include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Store/CoreDataManager.h"
+#include "PublicClasses/Widgets/Unity.h"
 #include "platform/NavigationController.h"
 #include "platform/ScrollView.h"
 #include "platform/ViewTags.h"
@@ -33,14 +34,15 @@ const QStringList kKeys{QStringLiteral("weight"),           QStringLiteral("bmi"
                         QStringLiteral("basalmetabolicrate"), QStringLiteral("physicalage")};
 
 // A guest of the demo coach weighed: a man of 175 cm, 30 years old, 70 kg.
-qint64 seedGuestRecord(StandinBackend& backend, qint64 coachId, double weightKg = 70, double heightCm = 175)
+qint64 seedGuestRecord(StandinBackend& backend, qint64 coachId, double weightKg = 70, double heightCm = 175,
+                       int age = 30, bool male = true)
 {
     BodyComposition::Input input;
     input.weightKg = weightKg;
-    input.impedances.fill(480);
+    input.impedances.fill(male ? 480 : 600);
     input.heightCm = heightCm;
-    input.male = true;
-    input.age = 30;
+    input.male = male;
+    input.age = age;
     const QJsonObject body = BodyComposition::toRecord(BodyComposition::compute(input), input);
     return backend.store().addGuestRecord(coachId, QDateTime::currentDateTime(), true, body);
 }
@@ -81,14 +83,15 @@ TEST_F(BodyEstimateRoute, aCoachGetsTwelveMarkedUpTextsAndTheWeightStagesOfItsGu
     }
     EXPECT_TRUE(data.value(QStringLiteral("weight")).toString().startsWith(QStringLiteral("<font color=\"#93c952\">体重：标准</font>")));
     EXPECT_TRUE(data.value(QStringLiteral("weight")).toString().contains(QStringLiteral("您的体重为70kg。")));
-    EXPECT_TRUE(data.value(QStringLiteral("weight")).toString().contains(QStringLiteral("标准 56.7～73.2kg")));
+    EXPECT_TRUE(data.value(QStringLiteral("weight")).toString().contains(QStringLiteral("标准 56.6～73.4kg")));
 
-    // The stages as the plan draws them: BMI 14, 18.5, 23.9 and 32 for 175 cm.
+    // The stages as the plan draws them for 175 cm: BMI 14, the lightest
+    // weights shown with a BMI of 18.5 and of 24, BMI 32.
     const QJsonObject stages = data.value(QStringLiteral("shapingweight")).toObject();
     QList<double> values;
     for (const QJsonValue& range : stages.value(QStringLiteral("ranges")).toArray())
         values.append(range[QStringLiteral("value")].toDouble());
-    EXPECT_EQ(values, (QList<double>{42.9, 56.7, 73.2, 98.0}));
+    EXPECT_EQ(values, (QList<double>{42.9, 56.6, 73.4, 98.0}));
     EXPECT_EQ(stages.value(QStringLiteral("weight")).toDouble(), 70.0);
     // A darker green than its stage's, or the marker would vanish on it.
     EXPECT_EQ(stages.value(QStringLiteral("weightcolor")).toString(), QStringLiteral("4a7a1c"));
@@ -106,11 +109,134 @@ TEST_F(BodyEstimateRoute, theWeightTextAndTheStagesNameOneStandardBand)
     const QJsonObject data = estimate(sent).value(QStringLiteral("data")).toObject();
     const QJsonArray ranges = data.value(QStringLiteral("shapingweight")).toObject().value(QStringLiteral("ranges")).toArray();
     ASSERT_EQ(ranges.size(), 4);
-    EXPECT_EQ(ranges[1][QStringLiteral("value")].toDouble(), 53.5);
-    EXPECT_EQ(ranges[2][QStringLiteral("value")].toDouble(), 69.1);
+    EXPECT_EQ(ranges[1][QStringLiteral("value")].toDouble(), 53.4);
+    EXPECT_EQ(ranges[2][QStringLiteral("value")].toDouble(), 69.3);
     const QString text = data.value(QStringLiteral("weight")).toString();
-    EXPECT_TRUE(text.contains(QStringLiteral("标准 53.5～69.1kg"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("偏高 69.1～"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("标准 53.4～69.3kg"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("偏高 69.3kg以上"))) << text.toStdString();
+}
+
+// Guests weighed through the route: the weight's judgement on the record, the
+// stages, the text and the goal of the estimate name one band, the child's
+// healthy weight of the app's healthy-weight bar under 18, and from 18 on
+// the weights whose BMI is 18.5 to under 24, as the BMI's judgement has it.
+TEST_F(BodyEstimateRoute, aGuestsWeighingAndEstimateNameOneBandForThatPerson)
+{
+    ASSERT_EQ(ReplyEnvelope::status(login(QString::fromLatin1(kCoachPhone), QString::fromLatin1(kPassword))), 0);
+    const int year = QDate::currentDate().year();
+    const auto childBand = [](float height, int gender, int age) {
+        const auto printed = [](float kg) { return QString::asprintf("%.1f", double(kg)).toDouble(); };
+        return std::pair{printed(Unity::getTheBodyThinLimitValueUseStature(height, gender, age, true)),
+                         printed(Unity::getTheBodyThinLimitValueUseStature(height, gender, age, false))};
+    };
+    const struct {
+        const char* who;
+        int height;
+        int gender;
+        int age;
+        double weight;
+        std::pair<double, double> band;
+        const char* caption;
+    } guests[] = {
+        // An adult's band would call her 偏低 and him 偏高.
+        {"a girl of 10", 140, 2, 10, 33.0, childBand(140, 2, 10), "标准"},
+        {"a boy of 17", 175, 1, 17, 76.0, childBand(175, 1, 17), "标准"},
+        {"a girl of 10 on her band's top", 140, 2, 10, childBand(140, 2, 10).second, childBand(140, 2, 10), "偏高"},
+        {"a man of 18", 175, 1, 18, 73.4, {56.6, 73.4}, "偏高"},
+        {"a woman of 30", 160, 2, 30, 47.2, {47.3, 61.4}, "偏低"},
+    };
+    for (const auto& guest : guests) {
+        SCOPED_TRACE(guest.who);
+        QVariantMap weighing{{QStringLiteral("Height"), QString::number(guest.height)},
+                             {QStringLiteral("Weight"), QString::number(guest.weight, 'f', 6)},
+                             {QStringLiteral("Gender"), QString::number(guest.gender)},
+                             {QStringLiteral("Birthdate"), QStringLiteral("%1-01-01").arg(year - guest.age)}};
+        for (const char* key : {"R10", "R11", "R12", "R13", "R14", "R20", "R21", "R22", "R23", "R24"})
+            weighing.insert(QString::fromLatin1(key), QStringLiteral("600.000000"));
+        const QJsonObject weighed = post("/Visitor/UserDataCalculateNew", weighing);
+        ASSERT_EQ(ReplyEnvelope::status(weighed), 0) << ReplyEnvelope::errorMessage(weighed).toStdString();
+        const QJsonObject record = weighed.value(QStringLiteral("data")).toObject();
+        EXPECT_EQ(record[QStringLiteral("weight_con")][QStringLiteral("caption")].toString(), QString::fromUtf8(guest.caption));
+        if (guest.age >= 18)
+            EXPECT_EQ(record[QStringLiteral("bmi_con")], record[QStringLiteral("weight_con")]);
+
+        QVariantMap sent = fields();
+        sent.insert(QStringLiteral("MeasureRecordId"), QString::number(record[QStringLiteral("id")].toInteger()));
+        sent.insert(QStringLiteral("Height"), weighing.value(QStringLiteral("Height")));
+        sent.insert(QStringLiteral("Sex"), weighing.value(QStringLiteral("Gender")));
+        sent.insert(QStringLiteral("Birthdate"), weighing.value(QStringLiteral("Birthdate")));
+        const QJsonObject data = estimate(sent).value(QStringLiteral("data")).toObject();
+        const QJsonObject shaping = data.value(QStringLiteral("shapingweight")).toObject();
+        const QJsonArray ranges = shaping.value(QStringLiteral("ranges")).toArray();
+        ASSERT_EQ(ranges.size(), 4);
+        EXPECT_EQ(ranges[1][QStringLiteral("value")].toDouble(), guest.band.first);
+        EXPECT_EQ(ranges[2][QStringLiteral("value")].toDouble(), guest.band.second);
+        const double goal = shaping.value(QStringLiteral("weightgoal")).toDouble();
+        EXPECT_GE(goal, guest.band.first);
+        EXPECT_LT(goal, guest.band.second);
+        const QString text = data.value(QStringLiteral("weight")).toString();
+        EXPECT_TRUE(text.contains(QStringLiteral(">体重：%1<").arg(QString::fromUtf8(guest.caption)))) << text.toStdString();
+        // Three bands, as the bar has three colours.
+        EXPECT_TRUE(text.contains(QStringLiteral("参考范围：偏低 低于%1kg；标准 %1～%2kg；偏高 %2kg以上<")
+                                      .arg(QString::number(guest.band.first), QString::number(guest.band.second))))
+            << text.toStdString();
+    }
+}
+
+// Every text's heading names the band its own ranges put the value in, also
+// for values on a boundary: a body age equal to the age, a visceral rating
+// of 12, a body fat rate of 20% and a weight on the band's high end.
+TEST_F(BodyEstimateRoute, everyTextsHeadingNamesTheBandItsRangesPutTheValueIn)
+{
+    ASSERT_EQ(ReplyEnvelope::status(login(QString::fromLatin1(kCoachPhone), QString::fromLatin1(kPassword))), 0);
+    const int year = QDate::currentDate().year();
+    const struct {
+        int age;
+        double weight;
+        double bmi;
+    } bodies[] = {{38, 73.3, 23.9}, {38, 73.4, 24.0}, {38, 56.6, 18.5}};
+    for (const auto& body : bodies) {
+        BodyComposition::Input input;
+        input.weightKg = body.weight;
+        input.impedances.fill(480);
+        input.heightCm = 175;
+        input.male = true;
+        input.age = body.age;
+        BodyComposition::Result result = BodyComposition::compute(input);
+        result.bmi = body.bmi;
+        result.physicalAge = body.age;
+        result.visceralFatIndex = 12;
+        result.bodyFatRate = 20.0;
+        const qint64 id = backend().store().addGuestRecord(m_coachId, QDateTime::currentDateTime(), true,
+                                                           BodyComposition::toRecord(result, input));
+        QVariantMap sent = fields();
+        sent.insert(QStringLiteral("MeasureRecordId"), QString::number(id));
+        sent.insert(QStringLiteral("Birthdate"), QStringLiteral("%1-01-01").arg(year - body.age));
+        const QJsonObject data = estimate(sent).value(QStringLiteral("data")).toObject();
+        for (const QString& key : kKeys) {
+            const QString text = data.value(key).toString();
+            SCOPED_TRACE(text.toStdString());
+            static const QRegularExpression heading(QStringLiteral("：([^<]+)</font>"));
+            static const QRegularExpression value(QStringLiteral("为([0-9.]+)"));
+            static const QRegularExpression ranges(QStringLiteral("参考范围：([^<]+)"));
+            static const QRegularExpression number(QStringLiteral("[0-9.]+"));
+            const double v = value.match(text).captured(1).toDouble();
+            // "低于a": below a; "a～b": from a, below b; "b以上": from b.
+            QStringList named;
+            for (const QString& band : ranges.match(text).captured(1).split(QStringLiteral("；"))) {
+                QList<double> bounds;
+                for (auto it = number.globalMatch(band); it.hasNext();)
+                    bounds.append(it.next().captured().toDouble());
+                ASSERT_FALSE(bounds.isEmpty());
+                const bool in = band.contains(QStringLiteral("低于"))   ? v < bounds[0]
+                                : band.contains(QStringLiteral("以上")) ? v >= bounds[0]
+                                                                        : v >= bounds[0] && v < bounds.value(1);
+                if (in)
+                    named.append(band.section(QLatin1Char(' '), 0, 0));
+            }
+            EXPECT_EQ(named, QStringList{heading.match(text).captured(1)});
+        }
+    }
 }
 
 TEST_F(BodyEstimateRoute, badFieldsOtherRecordsAndOtherAccountsAreRefused)
@@ -184,6 +310,35 @@ protected:
         LaunchTestCase::TearDown();
     }
 
+    // The guest of the record on the phone, as the guest's form stores it,
+    // and the estimate page opened until its answer is shown.
+    BodyInfoViewController* openTheEstimate(qint64 record, int age, int gender, int height, const QString& weight)
+    {
+        UserInfoDetailModel guest;
+        guest.setUser_id(QStringLiteral("0"));
+        guest.setUser_name(QStringLiteral("访客"));
+        guest.setUser_birthDay(QStringLiteral("%1-01-01").arg(QDate::currentDate().year() - age));
+        guest.setUser_gender(QString::number(gender));
+        guest.setUser_stature(QString::number(height));
+        CoreDataManager::manager()->addIntoDataSource(guest);
+        UserBodyTestInfoModel result;
+        result.setUser_id(QStringLiteral("0"));
+        result.setUser_weight(weight);
+        CoreDataManager::manager()->addTestDataIntoDataSourve(result);
+        CoachMainScreenEntries::ofTheMainScreen()->setVistorMeasureID(QString::number(record));
+
+        auto* page = new BodyInfoViewController;
+        mainScreen()->navigationController()->pushViewController(page, false);
+        EXPECT_TRUE(QTest::qWaitFor([page] { return !page->descriptDataDict().isEmpty(); }, kAnswerWaitMs))
+            << alertMessages().join(u'|').toStdString();
+        advance(600);
+        return page;
+    }
+    static QLabel* descriptionOf(BodyInfoViewController* page)
+    {
+        return qobject_cast<QLabel*>(ViewTags::viewWithTag(page->descriptionScrollView, BodyInfoViewController::kDescriptionTag));
+    }
+
     std::unique_ptr<StandinBackend> m_standin;
     qint64 m_demoId = 0;
     qint64 m_guestRecord = 0;
@@ -191,24 +346,9 @@ protected:
 
 TEST_F(BodyEstimateAgainstStandin, theEstimatePageShowsTheTextsOfTheGuestsRecord)
 {
-    UserInfoDetailModel guest;
-    guest.setUser_id(QStringLiteral("0"));
-    guest.setUser_name(QStringLiteral("访客"));
-    guest.setUser_birthDay(QStringLiteral("%1-01-01").arg(QDate::currentDate().year() - 30));
-    guest.setUser_gender(QStringLiteral("1"));
-    guest.setUser_stature(QStringLiteral("175"));
-    CoreDataManager::manager()->addIntoDataSource(guest);
-    UserBodyTestInfoModel result;
-    result.setUser_id(QStringLiteral("0"));
-    result.setUser_weight(QStringLiteral("70"));
-    CoreDataManager::manager()->addTestDataIntoDataSourve(result);
-    CoachMainScreenEntries::ofTheMainScreen()->setVistorMeasureID(QString::number(m_guestRecord));
-
-    auto* page = new BodyInfoViewController;
-    mainScreen()->navigationController()->pushViewController(page, false);
-    ASSERT_TRUE(QTest::qWaitFor([page] { return !page->descriptDataDict().isEmpty(); }, kAnswerWaitMs))
-        << alertMessages().join(u'|').toStdString();
-    auto* label = qobject_cast<QLabel*>(ViewTags::viewWithTag(page->descriptionScrollView, BodyInfoViewController::kDescriptionTag));
+    BodyInfoViewController* page = openTheEstimate(m_guestRecord, 30, 1, 175, QStringLiteral("70"));
+    ASSERT_FALSE(page->descriptDataDict().isEmpty());
+    auto* label = descriptionOf(page);
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(label->text().contains(QStringLiteral("体重：标准")));
     EXPECT_TRUE(label->text().contains(QStringLiteral("您的体重为70kg。")));
@@ -216,7 +356,6 @@ TEST_F(BodyEstimateAgainstStandin, theEstimatePageShowsTheTextsOfTheGuestsRecord
     ASSERT_NE(bar, nullptr);
     // The measured marker shows where 70 kg lies; the guest has no target
     // marker over it.
-    advance(600);
     ASSERT_NE(bar->currentMarker(), nullptr);
     EXPECT_TRUE(bar->currentMarker()->isVisible());
     const QJsonArray& ranges = bar->stageValueArr();
@@ -226,6 +365,32 @@ TEST_F(BodyEstimateAgainstStandin, theEstimatePageShowsTheTextsOfTheGuestsRecord
     EXPECT_EQ(bar->objectMarker(), nullptr);
     EXPECT_TRUE(alertMessages().isEmpty());
     saveScreenshot(QStringLiteral("guest_estimate_standin"));
+}
+
+// A girl of 10, 140 cm, 33 kg: the healthy-weight bar the phone works out,
+// the stage bar's standard stage and the weight's text name one band, and
+// the heading judges her on it.
+TEST_F(BodyEstimateAgainstStandin, aChildGuestsPageNamesOneHealthyBand)
+{
+    const qint64 coach = m_standin->store().accountByPhone(QString::fromLatin1(kCoachPhone))->id;
+    BodyInfoViewController* page = openTheEstimate(seedGuestRecord(*m_standin, coach, 33, 140, 10, false), 10, 2, 140,
+                                                   QStringLiteral("33"));
+    ASSERT_FALSE(page->descriptDataDict().isEmpty());
+    EXPECT_EQ(page->leftLabel->text(), QStringLiteral("30.3kg"));
+    EXPECT_EQ(page->rightLabel->text(), QStringLiteral("41.0kg"));
+    auto* bar = qobject_cast<StageBarView*>(ViewTags::viewWithTag(page, BodyInfoViewController::kStageBarTag));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->track(), nullptr);
+    QStringList stageLabels;
+    for (const QLabel* label : bar->track()->findChildren<QLabel*>())
+        stageLabels.append(label->text());
+    stageLabels.sort();
+    EXPECT_EQ(stageLabels, (QStringList{page->leftLabel->text(), page->rightLabel->text()}));
+    const QString text = descriptionOf(page)->text();
+    EXPECT_TRUE(text.contains(QStringLiteral("体重：标准"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("偏低 低于30.3kg；标准 30.3～41kg；偏高 41kg以上"))) << text.toStdString();
+    EXPECT_TRUE(alertMessages().isEmpty());
+    saveScreenshot(QStringLiteral("guest_estimate_child_standin"));
 }
 
 } // namespace

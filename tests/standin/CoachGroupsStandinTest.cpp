@@ -130,6 +130,50 @@ TEST_F(CoachGroupsStandin, theCoachRenamesOrdersAndDeletesItsOwnGroupsButNeverTh
     EXPECT_EQ(groups(), after);
 }
 
+// Names and remarks come back in lists on other phones: control characters
+// and direction controls are refused with a text a person reads, whatever
+// route stores them; other characters stay the owner's choice.
+TEST_F(CoachGroupsStandin, namesAndRemarksWithControlCharactersAreRefusedAndNothingChanges)
+{
+    asCoach();
+    const QJsonArray start = groups();
+    const QString slim = id(start[1]);
+    const QString client = QString::number(start[0][QStringLiteral("users")].toArray().first()[QStringLiteral("id")].toInteger());
+    const QString nul = QString(QChar(0)) + QChar(1);
+    const QStringList unprintable{nul, QStringLiteral("\u202eevil"), QStringLiteral("a\nb"), QStringLiteral("a\tb"),
+                                  QStringLiteral("\u2066x\u2069"), QStringLiteral("x\u200f"), QStringLiteral("a\u2028b"),
+                                  QStringLiteral("a") + QChar(0x7f) + QStringLiteral("b")};
+    const struct {
+        const char* path;
+        const char* field;
+        QVariantMap fields;
+        QString label;
+    } routes[] = {
+        {"/CoachGroup/Add", "name", {}, QStringLiteral("分组名称")},
+        {"/CoachGroup/UpdateCoachGroupName", "groupname", {{QStringLiteral("groupid"), slim}}, QStringLiteral("分组名称")},
+        {"/Coach/UpdateRemark", "content", {{QStringLiteral("customerId"), client}}, QStringLiteral("备注")},
+    };
+    const QJsonArray before = groups();
+    for (const auto& route : routes) {
+        for (const QString& text : unprintable) {
+            SCOPED_TRACE(std::string(route.path) + " " + text.toUtf8().toHex().toStdString());
+            QVariantMap fields = route.fields;
+            fields.insert(QString::fromLatin1(route.field), text);
+            const QJsonObject answer = post(route.path, fields);
+            EXPECT_EQ(ReplyEnvelope::error(answer), ErrorCode::BadParameter);
+            EXPECT_EQ(ReplyEnvelope::errorMessage(answer), route.label + QStringLiteral("不能包含不可见的控制字符！"));
+        }
+    }
+    EXPECT_EQ(groups(), before);
+
+    // Marks, symbols and joined emoji are names like any other.
+    for (const QString& name : {QStringLiteral("晨跑 5km"), QStringLiteral("Zoë组"), QStringLiteral("👨‍👩‍👧班")}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(ReplyEnvelope::status(post("/CoachGroup/Add", {{QStringLiteral("name"), name}})), 0);
+    }
+    EXPECT_EQ(names().mid(3), (QStringList{QStringLiteral("晨跑 5km"), QStringLiteral("Zoë组"), QStringLiteral("👨‍👩‍👧班")}));
+}
+
 // The app's group screen against the stand-in ----------------------------------------------
 
 TEST_F(CoachGroupsStandin, theDemoCoachRenamesAddsDeletesAndReordersGroupsOnTheGroupScreen)
@@ -172,6 +216,19 @@ TEST_F(CoachGroupsStandin, theDemoCoachRenamesAddsDeletesAndReordersGroupsOnTheG
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->groups().size() == 4; }, kAnswerWaitMs));
     EXPECT_EQ(AlertView::lastAlert()->message(), QStringLiteral("添加成功！"));
     AlertView::lastAlert()->clickButtonAtIndex(0);
+
+    // A name turned round by a direction override: the stand-in's text shows
+    // as it comes, and nothing is added.
+    QTest::mouseClick(view->topView, Qt::LeftButton);
+    advance(400);
+    view->sectionNameTf->setText(QStringLiteral("\u202eevil"));
+    QTest::mouseClick(view->panelConfirmBtn, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([] { return AlertView::lastAlert() != nullptr; }, kAnswerWaitMs));
+    EXPECT_EQ(AlertView::lastAlert()->message(), QStringLiteral("分组名称不能包含不可见的控制字符！"));
+    AlertView::lastAlert()->clickButtonAtIndex(0);
+    advance(400);
+    EXPECT_EQ(screen->groups().size(), 4);
+    EXPECT_EQ(names().size(), 4);
 
     // Delete 增肌班, which has clients: asked first.
     QTest::mouseClick(table->cellForRowAtIndexPath({0, 2})->deleteControl(), Qt::LeftButton);

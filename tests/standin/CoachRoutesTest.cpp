@@ -281,4 +281,39 @@ TEST_F(CoachRoutes, fiveWrongPinsLockTheAdvisorAccountForAnHour)
     EXPECT_EQ(ReplyEnvelope::status(verify(kPin)), 0);
 }
 
+// Wrong PINs count by the account that makes them: a stranger's lock out
+// leaves the owner free, and one account gets a few wrong PINs an hour
+// whatever advisor ids it tries.
+TEST_F(CoachRoutes, wrongPinsLockOnlyTheAccountThatMadeThem)
+{
+    const QString strangerPhone = QStringLiteral("13800000001");
+    const qint64 stranger = backend().seedAccount(strangerPhone, kPassword, demoProfile());
+    ASSERT_NE(stranger, 0);
+    const auto verify = [this](qint64 user, const QString& advisor, const QString& pin) {
+        return post("/user/checkcoach", {{QStringLiteral("userid"), id(user)}, {QStringLiteral("spid"), advisor},
+                                         {QStringLiteral("pin"), pin}});
+    };
+    ASSERT_EQ(ReplyEnvelope::status(login(strangerPhone, QString::fromLatin1(kPassword))), 0);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(error(verify(stranger, kAdvisor, QStringLiteral("00000%1").arg(i))), 2010) << i;
+    EXPECT_EQ(ReplyEnvelope::errorMessage(verify(stranger, kAdvisor, kPin)), QStringLiteral("密码错误次数过多，请一小时后再试！"));
+
+    // The owner's right PIN still works.
+    asDemo();
+    EXPECT_EQ(ReplyEnvelope::status(verify(demoId(), kAdvisor, kPin)), 0);
+
+    // Five more wrong ones at ids that are nobody's use up the stranger's
+    // hour: then not even a right PIN of a fresh advisor id is taken.
+    AdvisorAccount fresh = *backend().store().advisor(kAdvisor);
+    fresh.spid = QStringLiteral("YH20990101");
+    ASSERT_TRUE(backend().store().storeAdvisor(fresh));
+    ASSERT_EQ(ReplyEnvelope::status(login(strangerPhone, QString::fromLatin1(kPassword))), 0);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(ReplyEnvelope::errorMessage(verify(stranger, QStringLiteral("YH0000000%1").arg(i), kPin)),
+                  QStringLiteral("营养顾问账号或密码错误！"))
+            << i;
+    EXPECT_EQ(ReplyEnvelope::errorMessage(verify(stranger, fresh.spid, kPin)), QStringLiteral("密码错误次数过多，请一小时后再试！"));
+    EXPECT_FALSE(backend().store().isCoach(stranger));
+}
+
 } // namespace

@@ -1,7 +1,8 @@
 // What keeps the stand-in's SMS codes from being guessed or sent in bulk:
-// five wrong guesses spend a code (a resend does not start them over), and
-// a number gets one code a minute and five an hour.
-#include "StandinFixture.h"
+// five wrong guesses spend a code (a resend does not start them over), a
+// number gets one code a minute and five an hour, a client thirty an hour
+// and everybody together sixty a minute.
+#include "RawConnection.h"
 
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/Widgets/Unity.h"
@@ -29,6 +30,15 @@ protected:
         std::function<QJsonObject()> send;
         std::function<QJsonObject(const QString& code)> take;
     };
+
+    // A registration code to the n-th of some new numbers, from a client
+    // address of the test's choice.
+    QJsonObject sendFrom(const QByteArray& source, int n)
+    {
+        return getFrom(source.constData(), backend().port(), "/User/GetVerifyCode",
+                       {{QStringLiteral("Phone"), QStringLiteral("137%1").arg(n, 8, 10, QLatin1Char('0'))},
+                        {QStringLiteral("type"), QStringLiteral("1")}});
+    }
 
     QJsonObject sendTo(const QString& phone, const char* type)
     {
@@ -126,4 +136,28 @@ TEST_F(CodeLimits, aNumberGetsOneCodeAMinuteAndFiveAnHour)
     // An hour after the first, one more.
     advance(3600 * 1000 - 5 * kMinute + 1000);
     EXPECT_EQ(ReplyEnvelope::status(sendTo(phone, "1")), 0);
+}
+
+TEST_F(CodeLimits, aClientGetsThirtyCodesAnHourWhateverTheNumbers)
+{
+    const QByteArray client = "127.0.0.2";
+    for (int n = 0; n < 30; ++n)
+        ASSERT_EQ(ReplyEnvelope::status(sendFrom(client, n)), 0) << n;
+    const QJsonObject refused = sendFrom(client, 30);
+    EXPECT_EQ(ReplyEnvelope::error(refused), 1014);
+    EXPECT_EQ(ReplyEnvelope::errorMessage(refused), kTooOften);
+    // Another client is not held back, and the refusal took nothing from the number.
+    EXPECT_EQ(ReplyEnvelope::status(sendFrom("127.0.0.1", 30)), 0);
+    advance(3600 * 1000);
+    EXPECT_EQ(ReplyEnvelope::status(sendFrom(client, 31)), 0) << "an hour on";
+}
+
+TEST_F(CodeLimits, everybodyTogetherGetsSixtyCodesAMinute)
+{
+    // Twenty clients of three codes each.
+    for (int n = 0; n < 60; ++n)
+        ASSERT_EQ(ReplyEnvelope::status(sendFrom("127.0.1." + QByteArray::number(n / 3 + 1), n)), 0) << n;
+    EXPECT_EQ(ReplyEnvelope::error(sendFrom("127.0.2.1", 60)), 1014) << "a client of its first code";
+    advance(kMinute);
+    EXPECT_EQ(ReplyEnvelope::status(sendFrom("127.0.2.1", 60)), 0);
 }

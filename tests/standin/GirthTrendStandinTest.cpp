@@ -87,7 +87,7 @@ TEST_F(GirthTrendStandin, eachSlotHoldsItsLatestMeasuredLength)
     const struct {
         const char* period;
         int slotCount;
-    } periods[] = {{"month", 31}, {"quarter", 13}, {"year", 12}};
+    } periods[] = {{"month", 31}, {"quarter", 12}, {"year", 12}};
     for (const auto& p : periods)
         EXPECT_EQ(values(trend(QStringLiteral("LenBust"), QString::fromLatin1(p.period), QStringLiteral("2016-3-3"))).size(),
                   p.slotCount) << p.period;

@@ -17,6 +17,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
+
 class HistoryChartAgainstStandin : public AppStandinFixture {
 protected:
     void weigh(int daysAgo, double weight)
@@ -92,5 +95,58 @@ TEST_F(HistoryChartAgainstStandin, theWeightOnTheHomeTabOpensItsChartWithTheKept
     advance(1000);
     EXPECT_EQ(page->currentUnit(), QStringLiteral("%"));
     EXPECT_FALSE(page->descriptionView->label_top_descrip->text().isEmpty());
+    EXPECT_TRUE(alertMessages().isEmpty());
+}
+
+// Weighings of this week, charted by week, month, quarter and year: each
+// period marks them only on the slots its period rule shows, and every
+// period shows the latest of them.
+TEST_F(HistoryChartAgainstStandin, everyPeriodMarksThisWeeksWeighingsOnTheSlotsItShows)
+{
+    weigh(5, 64.0);
+    weigh(3, 63.4);
+    weigh(0, 62.5);
+    logInAs(QString::fromLatin1(kDemoPhone));
+    if (HasFatalFailure())
+        return;
+    // A person's tap: at the control's place in the window.
+    const auto tapThroughWindow = [this](QWidget* control) {
+        ASSERT_NE(control, nullptr);
+        const QPoint at = control->mapTo(window(), control->rect().center());
+        ASSERT_TRUE(window()->rect().contains(at)) << control->objectName().toStdString();
+        QTest::mouseClick(window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    };
+
+    tapThroughWindow(child(mainScreen(), QStringLiteral("weightLabel")));
+    auto* chart = qobject_cast<HistoryChartViewController*>(mainScreen()->navigationController()->topViewController());
+    ASSERT_NE(chart, nullptr);
+    advance(500);
+    ASSERT_TRUE(QTest::qWaitFor([chart] { return chart->mainView() && !ViewTags::viewWithTag(chart, LoadingView::kTag); },
+                                kAnswerWaitMs));
+    HistoryChartMainView* page = chart->mainView();
+
+    // Week: a slot a day, all shown. Month: every 7th day back from 3 days
+    // ago is shown, so of 5, 3 and 0 days ago only 3. Quarter: this week is
+    // its last shown slot. Year: this month is its last shown slot.
+    const struct {
+        const char* button;
+        qsizetype markers;
+    } periods[] = {{"dateTypeBtn1", 1}, {"dateTypeBtn2", 1}, {"dateTypeBtn3", 1}, {"dateTypeBtn0", 3}};
+    for (const auto& period : periods) {
+        SCOPED_TRACE(period.button);
+        tapThroughWindow(child<QPushButton>(page, QString::fromLatin1(period.button)));
+        ASSERT_TRUE(QTest::qWaitFor([chart] { return !ViewTags::viewWithTag(chart, LoadingView::kTag); }, kAnswerWaitMs));
+        advance(1000);
+        const QList<ChartItem> ticks = page->chartView->itemsWithRole(QStringLiteral("tick"));
+        const QList<ChartItem> dots = page->chartView->itemsWithRole(QStringLiteral("dot"));
+        EXPECT_EQ(dots.size(), period.markers);
+        for (const ChartItem& dot : dots) {
+            const bool onAShownSlot = std::any_of(ticks.begin(), ticks.end(), [&dot](const ChartItem& tick) {
+                return std::abs(tick.canvasFrame().x() - dot.canvasFrame().center().x()) < 0.01;
+            });
+            EXPECT_TRUE(onAShownSlot) << dot.canvasFrame().center().x();
+        }
+        saveScreenshot(QStringLiteral("history_chart_this_week_%1_%2").arg(QLatin1String(period.button)).arg(window()->height()));
+    }
     EXPECT_TRUE(alertMessages().isEmpty());
 }

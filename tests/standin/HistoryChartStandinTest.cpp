@@ -81,7 +81,8 @@ TEST_F(HistoryChartStandin, theCaptionGivesTheScaleTheRecordsValueAndItsDescript
     // The latest record by default, or the one asked for.
     data = dataOf(caption(QString(), QStringLiteral("1")));
     EXPECT_DOUBLE_EQ(data.value(QStringLiteral("value")).toDouble(), 95);
-    EXPECT_EQ(data.value(QStringLiteral("color")).toString(), QStringLiteral("ff6666")); // BMI 31: obese
+    // BMI 31: the weight's high band (obesity is BMI's own).
+    EXPECT_EQ(data.value(QStringLiteral("color")).toString(), QStringLiteral("ffa64d"));
     data = dataOf(caption(QString::number(older), QStringLiteral("1")));
     EXPECT_DOUBLE_EQ(data.value(QStringLiteral("value")).toDouble(), 60);
     EXPECT_EQ(data.value(QStringLiteral("color")).toString(), data.value(QStringLiteral("arrowcolor")).toString());
@@ -121,7 +122,7 @@ TEST_F(HistoryChartStandin, eachPeriodIsItsSlotsWithTheMeanOfTheirWeighings)
         QString firstDate;
         double lastValue;
     } periods[] = {{"3", 31, QStringLiteral("2016-02-02"), 150},
-                   {"2", 13, QStringLiteral("2015-12-04"), 90.7},
+                   {"2", 12, QStringLiteral("2015-12-11"), 90.7},
                    {"1", 12, QStringLiteral("2015-04-01"), 90.7}};
     for (const auto& p : periods) {
         const QJsonArray slotList = dataOf(history(QStringLiteral("2016-3-3"), QString::fromLatin1(p.code))).value(QStringLiteral("xaxisdata")).toArray();
@@ -146,8 +147,9 @@ TEST_F(HistoryChartStandin, eachSlotCountsTheWeighingsOfItsDaysToTheSecond)
         {QDateTime(QDate(2015, 4, 1), QTime(0, 0, 0)), 51.3, true, true},
         {QDateTime(QDate(2015, 4, 30), QTime(23, 59, 59)), 52.4, true, true},
         {QDateTime(QDate(2015, 5, 1), QTime(0, 0, 0)), 53, true, true},
-        {QDateTime(QDate(2015, 12, 4), QTime(0, 0, 0)), 54.55, true, true},
-        {QDateTime(QDate(2015, 12, 10), QTime(23, 59, 59)), 55, true, true},
+        {QDateTime(QDate(2015, 12, 10), QTime(23, 59, 59)), 54.55, true, true}, // the day before the quarter
+        {QDateTime(QDate(2015, 12, 11), QTime(0, 0, 0)), 55, true, true},
+        {QDateTime(QDate(2015, 12, 17), QTime(23, 59, 59)), 55.25, true, true},
         {QDateTime(QDate(2016, 2, 2), QTime(0, 0, 1)), 56.05, true, true},
         {QDateTime(QDate(2016, 2, 26), QTime(12, 0)), 57, true, true},
         {QDateTime(QDate(2016, 2, 26), QTime(12, 0)), 99, false, true}, // discarded
@@ -261,7 +263,7 @@ TEST_F(TrendChartStandin, eachSlotIsTheMeanOfItsWeighingsWithTheStandardBand)
         double last;
     } periods[] = {{"month", "2016-2-3", 30, "2016-02-03", 70},
                    {"month", "2016-2-2", 31, "2016-02-02", 70},
-                   {"quarter", "2015-12-5", 13, "2015-12-05", 64},
+                   {"quarter", "2015-12-4", 12, "2015-12-11", 64},
                    {"year", "2015-3-4", 12, "2015-04-01", 64}};
     for (const auto& p : periods) {
         const QJsonArray slotList = dataOf(trend(QString::fromLatin1(p.granularity), QString::fromLatin1(p.start),

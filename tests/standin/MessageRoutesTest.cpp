@@ -49,10 +49,19 @@ protected:
     void SetUp() override
     {
         StandinFixture::SetUp();
-        ASSERT_TRUE(backend().seedDemoMessages(demoId()));
+        ProfileUpdate family = demoProfile();
+        family.userName = QStringLiteral("家人演示");
+        m_inviterId = backend().seedAccount(QStringLiteral("13800000001"), "family123456", family);
+        ASSERT_NE(m_inviterId, 0);
+        ASSERT_TRUE(backend().seedDemoMessages(demoId(), m_inviterId));
         ASSERT_EQ(ReplyEnvelope::status(login(QString::fromLatin1(kPhone), QString::fromLatin1(kPassword))), 0);
     }
     int unread() { return get("/Message/HasMessage", {}).value(QStringLiteral("data")).toInt(-1); }
+    QJsonObject accept(const QString& id)
+    {
+        return post("/Message/UpdateConfirmStatus", {{QStringLiteral("messageId"), id}, {QStringLiteral("confirmStatus"), QStringLiteral("1")}});
+    }
+    int confirmStatus(const QString& id) { return backend().store().message(id.toLongLong())->confirmStatus; }
     QJsonObject page(const QString& pi) { return get("/Message/GetPager", {{QStringLiteral("pi"), pi}}); }
     static QJsonArray items(const QJsonObject& answer)
     {
@@ -79,6 +88,8 @@ protected:
         message.updated = QDateTime::currentDateTime();
         return backend().store().addMessage(message);
     }
+
+    qint64 m_inviterId = 0;
 };
 
 TEST_F(MessageRoutes, pagesOfTenNewestFirstMarkWhatTheyShowAsRead)
@@ -159,6 +170,44 @@ TEST_F(MessageRoutes, onlyTheAccountsOwnOpenRequestIsAcceptedAndOnlyItsOwnMessag
     EXPECT_FALSE(backend().store().message(open.toLongLong()));
     EXPECT_EQ(page(QStringLiteral("1")).value(QStringLiteral("data")).toObject().value(QStringLiteral("totalcount")).toInt(), 24);
     EXPECT_TRUE(backend().store().message(foreign));
+}
+
+// An invitation in the message centre does what it says when accepted, as
+// long as it still can.
+TEST_F(MessageRoutes, anAcceptedFamilyInvitationPutsTheReaderIntoTheInvitersGroup)
+{
+    QStringList open;
+    int total = 0;
+    for (const StoredMessage& message : backend().store().messages(demoId(), 100, 1, &total)) {
+        if (message.confirmStatus == StoredMessage::Open)
+            open.append(QString::number(message.id));
+    }
+    ASSERT_EQ(open.size(), 5);
+    EXPECT_TRUE(backend().store().message(open[0].toLongLong())->content.startsWith(QStringLiteral("家人演示")));
+
+    // The inviter had no group: it gets one and manages it.
+    ASSERT_EQ(ReplyEnvelope::status(accept(open[0])), 0);
+    const std::optional<FamilyGroup> family = backend().store().familyOf(demoId());
+    ASSERT_TRUE(family);
+    EXPECT_EQ(family->managerId, m_inviterId);
+    EXPECT_EQ(family->members, (QList<qint64>{m_inviterId, demoId()}));
+    // Another invitation into the same group is accepted as done.
+    EXPECT_EQ(ReplyEnvelope::status(accept(open[1])), 0);
+    EXPECT_EQ(backend().store().familyOf(demoId())->members.size(), 2);
+
+    // In a group of its own, the reader is refused and the invitation stays open.
+    ASSERT_TRUE(backend().store().removeFamilyMember(demoId()));
+    ASSERT_NE(backend().store().createFamily(demoId()), 0);
+    const QJsonObject refused = accept(open[2]);
+    EXPECT_EQ(error(refused), 2004);
+    EXPECT_EQ(confirmStatus(open[2]), StoredMessage::Open);
+
+    // The inviter's account has gone: the invitation closes.
+    ASSERT_TRUE(backend().store().dissolveFamily(backend().store().familyOf(demoId())->id));
+    ASSERT_TRUE(backend().store().deleteAccount(m_inviterId));
+    EXPECT_EQ(ReplyEnvelope::errorMessage(accept(open[2])), QStringLiteral("该邀请已失效！"));
+    EXPECT_EQ(confirmStatus(open[2]), StoredMessage::Closed);
+    EXPECT_FALSE(backend().store().familyOf(demoId()));
 }
 
 TEST_F(MessageRoutes, aSentMessageIsStoredUnreadAndPushedToTheAccountsClientIdOnlyWhereAnAppListens)

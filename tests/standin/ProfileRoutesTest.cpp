@@ -1,4 +1,6 @@
 #include "StandinFixture.h"
+#include "ImageFiles.h"
+#include "support/JpegBytes.h"
 
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/Backend/RequestManager.h"
@@ -8,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QImageWriter>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTemporaryDir>
@@ -18,13 +19,7 @@ namespace {
 
 QByteArray jpegBytes(int side = 16)
 {
-    QImage image(side, side, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, "jpg").write(image);
-    return bytes;
+    return JpegBytes::of(QSize(side, side));
 }
 
 } // namespace
@@ -136,9 +131,9 @@ TEST_F(ProfileRoutes, anUpdateRefusesBadFieldsAndOtherAccountsAndChangesNothing)
     EXPECT_EQ(user(), before);
 }
 
-TEST_F(ProfileRoutes, anUploadedHeadImageBecomesTheAccountsAndIsServedWithItsThumbnail)
+TEST_F(ProfileRoutes, anUploadedHeadImageBecomesTheAccountsAndIsServedWithASmallThumbnail)
 {
-    const QByteArray picture = jpegBytes();
+    const QByteArray picture = jpegBytes(640);
     const QJsonObject answer = ReplyEnvelope::objectFromBody(upload(id(), picture));
     ASSERT_EQ(ReplyEnvelope::status(answer), 0) << ReplyEnvelope::errorMessage(answer).toStdString();
     const QString url = answer.value(QStringLiteral("data")).toString();
@@ -146,18 +141,20 @@ TEST_F(ProfileRoutes, anUploadedHeadImageBecomesTheAccountsAndIsServedWithItsThu
     EXPECT_TRUE(url.endsWith(QStringLiteral(".jpg")));
     EXPECT_EQ(user().value(QStringLiteral("headimg")).toString(), url);
 
-    for (const QString& served : {url, url.left(url.size() - 4) + QStringLiteral("_x1.jpg")}) {
-        const auto [status, body, type] = fetch(served);
-        EXPECT_EQ(status, 200);
-        EXPECT_EQ(body, picture);
-        EXPECT_EQ(type, QByteArrayLiteral("image/jpeg"));
-    }
+    const auto [status, body, type] = fetch(url);
+    EXPECT_EQ(status, 200);
+    EXPECT_EQ(body, picture);
+    EXPECT_EQ(type, QByteArrayLiteral("image/jpeg"));
+    const auto [thumbnailStatus, thumbnail, thumbnailType] = fetch(url.left(url.size() - 4) + QStringLiteral("_x1.jpg"));
+    EXPECT_EQ(thumbnailStatus, 200);
+    EXPECT_EQ(thumbnailType, QByteArrayLiteral("image/jpeg"));
+    EXPECT_EQ(QImage::fromData(thumbnail, "JPEG").size(), QSize(ImageFiles::kThumbnailSide, ImageFiles::kThumbnailSide));
     for (const QString& path : {QStringLiteral("/images/../standin.sqlite"), QStringLiteral("/images/abc.jpg"),
                                 QStringLiteral("/images/") + QString(32, QLatin1Char('0')) + QStringLiteral(".jpg")})
         EXPECT_EQ(std::get<0>(fetch(backend().baseURL() + path)), 404) << path.toStdString();
 }
 
-TEST_F(ProfileRoutes, anUploadRefusesWhatIsNotTheAccountsJpegOfAtMostTwoMebibytes)
+TEST_F(ProfileRoutes, anUploadRefusesWhatIsNotTheAccountsJpegOfAtMostTwoMebibytesAndSixteenMegapixels)
 {
     struct Case {
         const char* what;
@@ -165,19 +162,25 @@ TEST_F(ProfileRoutes, anUploadRefusesWhatIsNotTheAccountsJpegOfAtMostTwoMebibyte
         QByteArray picture;
         bool withToken;
         int status;
+        QString message; // when it matters
     };
     QByteArray large = jpegBytes();
     large.append(QByteArray(2 * 1024 * 1024, 'x'));
     const Case cases[] = {
-        {"not a JPEG", id(), QByteArrayLiteral("GIF89a...."), true, 1},
-        {"too large", id(), large, true, 1},
-        {"another user", QString::number(demoId() + 7), jpegBytes(), true, 1},
-        {"no session", id(), jpegBytes(), false, 3},
+        {"not a JPEG", id(), QByteArrayLiteral("GIF89a...."), true, 1, {}},
+        {"a JPEG's head on nothing", id(), QByteArrayLiteral("\xFF\xD8\xFF\xE0 nothing"), true, 1, {}},
+        {"too large", id(), large, true, 1, {}},
+        {"5700 x 5700 pixels", id(), JpegBytes::claimingSize(jpegBytes(), 5700, 5700), true, 1,
+         QStringLiteral("图片尺寸过大，请选择较小的图片！")},
+        {"another user", QString::number(demoId() + 7), jpegBytes(), true, 1, {}},
+        {"no session", id(), jpegBytes(), false, 3, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QJsonObject answer = ReplyEnvelope::objectFromBody(upload(c.userId, c.picture, c.withToken));
         EXPECT_EQ(ReplyEnvelope::status(answer), c.status);
+        if (!c.message.isNull())
+            EXPECT_EQ(ReplyEnvelope::errorMessage(answer), c.message);
     }
     EXPECT_EQ(user().value(QStringLiteral("headimg")).toString(), QString());
 }
@@ -214,16 +217,25 @@ TEST(ProfileRoutesOnDisk, anUploadedPictureIsAFileBesideTheDatabase)
         url = ReplyEnvelope::objectFromBody(body).value(QStringLiteral("data")).toString();
         ASSERT_FALSE(url.isEmpty()) << body.toStdString();
     }
-    const QStringList files = QDir(folder.filePath(QStringLiteral("images"))).entryList(QDir::Files);
-    ASSERT_EQ(files.size(), 1);
-    EXPECT_TRUE(url.endsWith(QStringLiteral("/images/") + files.first()));
+    QDir images(folder.filePath(QStringLiteral("images")));
+    const QString name = url.section(QLatin1Char('/'), -1);
+    EXPECT_EQ(images.entryList(QDir::Files), QStringList({name, name.left(32) + QStringLiteral("_x1.jpg")}));
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("evil.jpg"))));
 
+    // A picture kept before its thumbnail was made gets one when asked.
+    ASSERT_TRUE(images.remove(name.left(32) + QStringLiteral("_x1.jpg")));
     StandinBackend again(options);
     ASSERT_NE(again.listenLocal(0), 0);
     QNetworkAccessManager network;
-    QNetworkReply* reply = network.get(QNetworkRequest(QUrl(again.baseURL() + QStringLiteral("/images/") + files.first())));
-    ASSERT_TRUE(QTest::qWaitFor([reply] { return reply->isFinished(); }, kAnswerWaitMs));
-    EXPECT_EQ(reply->readAll(), jpegBytes());
-    delete reply;
+    for (const QString& file : {name, name.left(32) + QStringLiteral("_x1.jpg")}) {
+        QNetworkReply* reply = network.get(QNetworkRequest(QUrl(again.baseURL() + QStringLiteral("/images/") + file)));
+        ASSERT_TRUE(QTest::qWaitFor([reply] { return reply->isFinished(); }, kAnswerWaitMs));
+        EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200) << file.toStdString();
+        if (file == name)
+            EXPECT_EQ(reply->readAll(), jpegBytes());
+        else
+            EXPECT_EQ(QImage::fromData(reply->readAll(), "JPEG").size(), QSize(16, 16));
+        delete reply;
+    }
+    EXPECT_TRUE(images.exists(name.left(32) + QStringLiteral("_x1.jpg")));
 }

@@ -53,7 +53,7 @@ TEST_F(ShapingPlanStandin, aSavedGoalIsTheProfilesAndThePlanComputesTheEnergyOnc
     // 175 cm, no weight and no goal yet: the band from BMI 14 to 32, no plan.
     QJsonObject plan = dataOf(planOf(me()));
     EXPECT_TRUE(plan.contains(QStringLiteral("errorcode")));
-    EXPECT_EQ(values(plan), (QList<double>{42.9, 56.7, 73.2, 98.0}));
+    EXPECT_EQ(values(plan), (QList<double>{42.9, 56.6, 73.4, 98.0}));
     const QJsonArray ranges = plan.value(QStringLiteral("shapingweight")).toObject().value(QStringLiteral("ranges")).toArray();
     EXPECT_EQ(ranges[0].toObject().value(QStringLiteral("color")).toString(), QStringLiteral("66b3ff"));
     EXPECT_FALSE(ranges[3].toObject().contains(QStringLiteral("color")));
@@ -78,10 +78,10 @@ TEST_F(ShapingPlanStandin, aSavedGoalIsTheProfilesAndThePlanComputesTheEnergyOnc
     EXPECT_EQ(values(plan).last(), 110.0);
     const QJsonObject weight = plan.value(QStringLiteral("shapingweight")).toObject();
     EXPECT_DOUBLE_EQ(weight.value(QStringLiteral("weight")).toDouble(), 110.0);
-    // Each marker in a darker shade of its stage's colour, so that it shows
-    // on its own stage's segment.
+    // The measured marker in a darker shade of its stage's colour, so that
+    // it shows on its own stage's segment; the target in a colour of its own.
     EXPECT_EQ(weight.value(QStringLiteral("weightcolor")).toString(), QStringLiteral("c0392b"));
-    EXPECT_EQ(weight.value(QStringLiteral("weightgoalcolor")).toString(), QStringLiteral("4a7a1c"));
+    EXPECT_EQ(weight.value(QStringLiteral("weightgoalcolor")).toString(), QStringLiteral("333333"));
     const QJsonObject kcal = plan.value(QStringLiteral("shapingkcal")).toObject();
     EXPECT_GT(kcal.value(QStringLiteral("kcalintake")).toDouble(), 0);
     EXPECT_GT(kcal.value(QStringLiteral("kcalconsume")).toDouble(), 0);
@@ -128,4 +128,48 @@ TEST_F(ShapingPlanStandin, badGoalsAreRefusedAndNothingIsStored)
     EXPECT_FALSE(ReplyEnvelope::errorMessage(refused).isEmpty());
     Session::instance()->setToken(QStringLiteral("0"));
     EXPECT_EQ(ReplyEnvelope::status(planOf(me())), ReplyEnvelope::kTokenExpired);
+}
+
+// A user of 12, 150 cm: the plan's bar, the weight chart's stages and the
+// judgement of a weighing all take a child's healthy weight, the band the
+// app's healthy-weight bar shows (37.6 to 50.8 kg), not an adult's.
+TEST_F(ShapingPlanStandin, aUserUnder18GetsAChildsBandOnThePlanTheWeightChartAndTheRecord)
+{
+    const ProfileUpdate child{QStringLiteral("小明"), QDate(QDate::currentDate().year() - 12, 1, 1), 1, 150};
+    const qint64 childId = backend().seedAccount(QStringLiteral("13700000001"), "child12345", child);
+    ASSERT_EQ(ReplyEnvelope::status(login(QStringLiteral("13700000001"), QStringLiteral("child12345"))), 0);
+    const QString id = QString::number(childId);
+
+    // 52 kg: an adult of 150 cm would be standard up to 53.9.
+    QVariantMap weighing{{QStringLiteral("userid"), id}, {QStringLiteral("Weight"), QStringLiteral("52.000000")},
+                         {QStringLiteral("ut"), token()}};
+    for (const char* key : {"R10", "R11", "R12", "R13", "R14", "R20", "R21", "R22", "R23", "R24"})
+        weighing.insert(QString::fromLatin1(key), QStringLiteral("600.000000"));
+    const QJsonObject uploaded = post("/User/UserDataUploadNew", weighing);
+    ASSERT_EQ(ReplyEnvelope::status(uploaded), 0) << ReplyEnvelope::errorMessage(uploaded).toStdString();
+    EXPECT_EQ(dataOf(uploaded)[QStringLiteral("weight_con")][QStringLiteral("caption")].toString(), QStringLiteral("偏高"));
+
+    const QList<double> plan = values(dataOf(planOf(id)));
+    ASSERT_EQ(plan.size(), 4);
+    EXPECT_EQ(plan.mid(1, 2), (QList<double>{37.6, 50.8}));
+    const QJsonObject scale = dataOf(get("/MeasureRecord/GetItemCaption", {{QStringLiteral("index"), QStringLiteral("1")},
+                                                                         {QStringLiteral("userid"), id}}));
+    QList<double> captionStages;
+    for (const QJsonValue& entry : scale.value(QStringLiteral("range")).toArray())
+        captionStages.append(entry[QStringLiteral("value")].toDouble());
+    EXPECT_EQ(captionStages, plan);
+    EXPECT_TRUE(scale.value(QStringLiteral("indexdescription")).toString().contains(QStringLiteral("体重：偏高")));
+    const QDate today = QDate::currentDate();
+    const QJsonObject chart = dataOf(get("/MeasureRecord/GetHistoryRecord",
+                                         {{QStringLiteral("endDate"), QStringLiteral("%1-%2-%3").arg(today.year()).arg(today.month()).arg(today.day())},
+                                          {QStringLiteral("index"), QStringLiteral("1")},
+                                          {QStringLiteral("dateType"), QStringLiteral("4")},
+                                          {QStringLiteral("userid"), id}}));
+    const QJsonArray axis = chart.value(QStringLiteral("yaxisdata")).toArray();
+    ASSERT_EQ(axis.size(), 4);
+    EXPECT_EQ(axis[1][QStringLiteral("value")].toDouble(), 37.6);
+    EXPECT_EQ(axis[2][QStringLiteral("value")].toDouble(), 50.8);
+    // The weighing's point in the colour of the band the record names.
+    const QJsonArray points = chart.value(QStringLiteral("xaxisdata")).toArray();
+    EXPECT_EQ(points.last()[QStringLiteral("valuecolor")], axis[2][QStringLiteral("valuecolor")]);
 }

@@ -1,8 +1,9 @@
 // The stand-in under abuse, on loopback: request limits, half-closed, idle
-// and slow clients, the connection cap, running out of file descriptors,
+// and slow clients, the connection cap and a client's share of it,
+// connections held on part of a request, running out of file descriptors,
 // logins that keep their digests off the event loop, and console lines that
 // a path cannot forge.
-#include "StandinFixture.h"
+#include "RawConnection.h"
 
 #include "support/DevKeys.h"
 
@@ -26,88 +27,6 @@ namespace {
 
 constexpr int kWaitMs = kAnswerWaitMs;
 
-struct RawAnswer {
-    int status = 0; // 0: none came
-    QJsonObject envelope;
-};
-
-// A connection that sends whatever bytes a test chooses and reads the
-// answers as they come.
-class RawConnection {
-public:
-    // Connected before it returns (the kernel completes it), unless the
-    // test only wants the connection to be on its way.
-    explicit RawConnection(quint16 port, bool wait = true)
-    {
-        m_socket.connectToHost(QHostAddress::LocalHost, port);
-        if (wait)
-            m_socket.waitForConnected(kWaitMs);
-    }
-
-    void send(const QByteArray& bytes)
-    {
-        m_socket.write(bytes);
-        m_socket.flush();
-    }
-
-    // Sends nothing more, and goes on reading.
-    void stopSending()
-    {
-        m_socket.flush();
-        ::shutdown(int(m_socket.socketDescriptor()), SHUT_WR);
-    }
-
-    void abort() { m_socket.abort(); }
-
-    // The next answer, waited for.
-    RawAnswer answer(int waitMs = kWaitMs)
-    {
-        RawAnswer answer;
-        if (!QTest::qWaitFor([&] { return takeAnswer(&answer) || isClosed(); }, waitMs) || answer.status == 0)
-            takeAnswer(&answer);
-        return answer;
-    }
-
-    // The next answer if one has come in full, without waiting.
-    bool takeAnswer(RawAnswer* answer)
-    {
-        receive();
-        const qsizetype end = m_buffer.indexOf("\r\n\r\n");
-        if (end < 0)
-            return false;
-        static const QRegularExpression length(QStringLiteral("(?i)\r\ncontent-length: *(\\d+)"));
-        const QString head = QString::fromLatin1(m_buffer.left(end));
-        const qsizetype size = length.match(head).captured(1).toLongLong();
-        if (m_buffer.size() < end + 4 + size)
-            return false;
-        answer->status = head.section(QLatin1Char(' '), 1, 1).toInt();
-        answer->envelope = QJsonDocument::fromJson(m_buffer.mid(end + 4, size)).object();
-        m_buffer.remove(0, end + 4 + size);
-        return true;
-    }
-
-    bool isClosed()
-    {
-        receive();
-        return m_socket.state() == QAbstractSocket::UnconnectedState;
-    }
-
-    bool closedWithin(int ms)
-    {
-        return QTest::qWaitFor([&] { return isClosed(); }, ms);
-    }
-
-private:
-    void receive()
-    {
-        if (m_socket.isOpen())
-            m_buffer += m_socket.readAll();
-    }
-
-    QTcpSocket m_socket;
-    QByteArray m_buffer;
-};
-
 QByteArray versionRequest()
 {
     return "GET /System/GetVersion HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
@@ -119,17 +38,6 @@ bool answersVersion(RawConnection& connection)
     connection.send(versionRequest());
     const RawAnswer answer = connection.answer();
     return answer.status == 200 && answer.envelope.value(QStringLiteral("status")).toInt(-1) == 0;
-}
-
-// A new connection is served within the time, trying again while refused.
-bool servesAgainWithin(quint16 port, int ms)
-{
-    return QTest::qWaitFor(
-        [port] {
-            RawConnection connection(port);
-            return answersVersion(connection);
-        },
-        ms);
 }
 
 } // namespace
@@ -286,32 +194,62 @@ TEST_F(StandinAbuseTest, idleConnectionsBeyondTheCapMakeRoomForNewClients)
         EXPECT_TRUE(idle[i]->closedWithin(kWaitMs)) << "idle for longer: " << i;
     for (size_t i = idle.size() - kept; i < idle.size(); ++i)
         EXPECT_TRUE(answersVersion(*idle[i])) << "idle for less long: " << i;
-    EXPECT_EQ(m_console.filter(QStringLiteral("connections open: closing the longest idle ones")).size(), 1);
+    EXPECT_EQ(m_console.filter(QStringLiteral("connections open: closing those with the least progress")).size(), 1);
 }
 
-// Connections in the middle of a request are not idle: with all of them
-// busy, a new client is refused until one is done.
-TEST_F(StandinAbuseTest, busyConnectionsAtTheCapRefuseNewOnesUntilOneCloses)
+// A request begun holds its place only while it gets on: at the cap the one
+// with the least of its request in makes room, the longest waiting first,
+// and one further along is served.
+TEST_F(StandinAbuseTest, atTheCapTheRequestWithTheLeastProgressMakesRoom)
 {
     HttpLimits limits;
     limits.maxConnections = 4;
     start(limits);
     std::vector<std::unique_ptr<RawConnection>> open;
-    for (int i = 0; i < limits.maxConnections; ++i) {
+    open.push_back(std::make_unique<RawConnection>(port()));
+    open.back()->send("GET /System/GetVersion HTTP/1.1\r\n");
+    for (int i = 1; i < limits.maxConnections; ++i) {
         open.push_back(std::make_unique<RawConnection>(port()));
-        ASSERT_TRUE(answersVersion(*open.back()));
-        open.back()->send("GET /System/GetVersion HTTP/1.1\r\n");
+        open.back()->send("G");
     }
-    // Lets the server read the heads begun.
-    QTest::qWait(100);
 
-    RawConnection refused(port());
-    EXPECT_EQ(refused.answer().status, 503);
-    EXPECT_TRUE(refused.closedWithin(kWaitMs));
-    open.front()->send("Host: 127.0.0.1\r\n\r\n");
-    EXPECT_EQ(open.front()->answer().status, 200) << "the open ones are still served";
-    // Done, it is idle: room for a new client.
-    EXPECT_TRUE(servesAgainWithin(port(), kWaitMs));
+    RawConnection live(port());
+    EXPECT_TRUE(answersVersion(live));
+    EXPECT_TRUE(open[1]->closedWithin(kWaitMs)) << "one byte, waiting longest";
+    open[0]->send("Host: 127.0.0.1\r\n\r\n");
+    EXPECT_EQ(open[0]->answer().status, 200) << "further along";
+    for (size_t i = 2; i < open.size(); ++i)
+        EXPECT_FALSE(open[i]->isClosed()) << i;
+    EXPECT_EQ(m_console.filter(QStringLiteral("connections open: closing those with the least progress")).size(), 1);
+}
+
+// One client address takes at most its share of the connections: at it,
+// its own make room for its new ones, and the others' stay.
+TEST_F(StandinAbuseTest, aClientAtItsShareMakesRoomFromItsOwnConnections)
+{
+    HttpLimits limits;
+    limits.maxConnections = 8;
+    limits.maxConnectionsPerAddress = 4;
+    start(limits);
+    std::vector<std::unique_ptr<RawConnection>> keptAlive;
+    for (int i = 0; i < 2; ++i) {
+        keptAlive.push_back(std::make_unique<RawConnection>(port(), true, "127.0.0.2"));
+        ASSERT_TRUE(answersVersion(*keptAlive.back()));
+    }
+    std::vector<std::unique_ptr<RawConnection>> flood;
+    for (int i = 0; i < 12; ++i) {
+        flood.push_back(std::make_unique<RawConnection>(port(), true, "127.0.0.3"));
+        flood.back()->send("G");
+    }
+
+    RawConnection other(port(), true, "127.0.0.4");
+    EXPECT_TRUE(answersVersion(other));
+    for (size_t i = 0; i < 8; ++i)
+        EXPECT_TRUE(flood[i]->closedWithin(kWaitMs)) << i;
+    for (size_t i = 8; i < flood.size(); ++i)
+        EXPECT_FALSE(flood[i]->isClosed()) << i;
+    for (auto& connection : keptAlive)
+        EXPECT_TRUE(answersVersion(*connection));
 }
 
 TEST_F(StandinAbuseTest, controlCharactersOfALoggedPathAreEscaped)
@@ -369,41 +307,99 @@ TEST_F(StandinAbuseTest, otherCallsAreAnsweredWhileLoginsDigestTheirPasswords)
         EXPECT_EQ(answer.envelope.value(QStringLiteral("status")).toInt(-1), 0);
 }
 
+namespace {
+
+// The stand-in's own executable, started; its port, 0 when it did not
+// start. `console` gathers what it printed.
+quint16 startStandinProcess(QProcess* standin, QByteArray* console, int descriptorLimit = 0)
+{
+    standin->setProgram(QStringLiteral(STANDIN_BACKEND_EXECUTABLE));
+    standin->setArguments({QStringLiteral("--port"), QStringLiteral("0")});
+    if (descriptorLimit > 0) {
+        standin->setChildProcessModifier([descriptorLimit] {
+            const rlimit low{rlim_t(descriptorLimit), rlim_t(descriptorLimit)};
+            ::setrlimit(RLIMIT_NOFILE, &low);
+        });
+    }
+    standin->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    standin->start();
+    const QRegularExpression listening(QStringLiteral("Listening on http://127.0.0.1:(\\d+)"));
+    QRegularExpressionMatch match;
+    const bool listens = QTest::qWaitFor(
+        [&] {
+            *console += standin->readAllStandardOutput();
+            match = listening.match(QString::fromUtf8(*console));
+            return match.hasMatch();
+        },
+        20000);
+    return listens ? quint16(match.captured(1).toUInt()) : 0;
+}
+
+} // namespace
+
 // The stand-in's own executable under a low descriptor limit: a flood of
 // idle connections, more than the limit leaves room for, locks nobody out:
 // the longest idle make room for the newest, and a new client is served.
 TEST(StandinProcessTest, aFloodOfIdleConnectionsBeyondItsDescriptorLimitLocksNobodyOut)
 {
     QProcess standin;
-    standin.setProgram(QStringLiteral(STANDIN_BACKEND_EXECUTABLE));
-    standin.setArguments({QStringLiteral("--port"), QStringLiteral("0")});
-    standin.setChildProcessModifier([] {
-        const rlimit low{64, 64};
-        ::setrlimit(RLIMIT_NOFILE, &low);
-    });
-    standin.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QByteArray console;
     auto printed = [&](const char* pattern) {
         console += standin.readAllStandardOutput();
         return QRegularExpression(QLatin1String(pattern)).match(QString::fromUtf8(console));
     };
-    standin.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return printed("Listening on http://127.0.0.1:(\\d+)").hasMatch(); }, 20000))
-        << console.constData();
-    const quint16 port = quint16(printed("Listening on http://127.0.0.1:(\\d+)").captured(1).toUInt());
+    const quint16 port = startStandinProcess(&standin, &console, 64);
+    ASSERT_NE(port, 0) << console.constData();
 
     RawConnection first(port);
     ASSERT_TRUE(answersVersion(first));
     std::vector<std::unique_ptr<RawConnection>> idle;
     for (int i = 0; i < 100; ++i)
         idle.push_back(std::make_unique<RawConnection>(port, false));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return printed("connections open: closing the longest idle ones").hasMatch(); }, kWaitMs))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return printed("connections open: closing those with the least progress").hasMatch(); }, kWaitMs))
         << console.constData();
     EXPECT_TRUE(first.closedWithin(kWaitMs)) << "idle for longest";
     RawConnection late(port);
     EXPECT_TRUE(answersVersion(late)) << "a new one is served at once";
     EXPECT_TRUE(answersVersion(*idle.back())) << "the newest idle one too";
     EXPECT_FALSE(printed("refusing new ones").hasMatch()) << console.constData();
+
+    standin.kill();
+    standin.waitForFinished(kWaitMs);
+}
+
+// With its own limits: 560 connections that each sent one byte of a
+// request, held open (each one closed is opened again), leave new clients
+// served. They come from eight addresses, none at its share: only the
+// least progress decides who makes room.
+TEST(StandinProcessTest, connectionsHeldOnOneByteOfARequestLeaveNewClientsServed)
+{
+    constexpr size_t kHeld = 560;
+    constexpr int kProbes = 40;
+    QProcess standin;
+    QByteArray console;
+    const quint16 port = startStandinProcess(&standin, &console);
+    ASSERT_NE(port, 0) << console.constData();
+    auto hold = [port](size_t i) {
+        const QByteArray source = "127.0.1." + QByteArray::number(int(i % 8) + 1);
+        auto connection = std::make_unique<RawConnection>(port, true, source.constData());
+        connection->send("G");
+        return connection;
+    };
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (size_t i = 0; i < kHeld; ++i)
+        held.push_back(hold(i));
+
+    int answered = 0;
+    for (int probe = 0; probe < kProbes; ++probe) {
+        RawConnection connection(port, true, "127.0.0.2");
+        answered += answersVersion(connection);
+        for (size_t i = 0; i < kHeld; ++i) {
+            if (held[i]->isClosed())
+                held[i] = hold(i);
+        }
+    }
+    EXPECT_GE(answered, kProbes * 95 / 100) << answered << " of " << kProbes << " answered";
 
     standin.kill();
     standin.waitForFinished(kWaitMs);

@@ -170,6 +170,30 @@ TEST_F(StandinClientTest, reLoginIsRefusedAfterThePasswordChangedElsewhere)
     EXPECT_EQ(ReplyEnvelope::error(wrongOld), 1003);
 }
 
+// Each request that finds its session expired re-logs in with the stored
+// password; a stale one is refused each time, yet never locks the owner
+// out of the new password.
+TEST_F(StandinClientTest, reLoginsWithAStalePasswordDoNotLockTheOwnerOut)
+{
+    logInAsTheApp();
+    const QString thisPhonesToken = Session::instance()->token();
+    // Another phone changes the password.
+    ASSERT_EQ(ReplyEnvelope::status(login(QString::fromLatin1(kPhone), QString::fromLatin1(kPassword))), 0);
+    ASSERT_EQ(ReplyEnvelope::status(post("/User/ChangePasswordExt",
+                                         {{QStringLiteral("Oldpwd"), Unity::encrypt_rsa_stringNSString(QString::fromLatin1(kPassword))},
+                                          {QStringLiteral("pwd"), Unity::encrypt_rsa_stringNSString(QStringLiteral("newpass789"))},
+                                          {QStringLiteral("Userid"), QString::number(demoId())}})),
+              0);
+
+    for (int i = 0; i < 6; ++i) {
+        Session::instance()->setToken(thisPhonesToken);
+        QJsonObject answer;
+        EXPECT_FALSE(fetchLastRecordThroughTheHelper(&answer)) << i;
+    }
+    EXPECT_EQ(consoleCount(QStringLiteral("GET /User/LoginExt -> 200 status 1 error 1004")), 6);
+    EXPECT_EQ(ReplyEnvelope::status(login(QString::fromLatin1(kPhone), QStringLiteral("newpass789"))), 0);
+}
+
 TEST_F(StandinClientTest, anUploadAnswersTheWholeRecordAndBecomesTheLatest)
 {
     ASSERT_EQ(ReplyEnvelope::status(login(QString::fromLatin1(kPhone), QString::fromLatin1(kPassword))), 0);

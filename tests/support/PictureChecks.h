@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QRect>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 // Checks on a saved screenshot of a window, in the window's points.
 namespace PictureChecks {
@@ -34,6 +37,30 @@ inline void expectWhiteTextOnADarkBox(const QImage& picture, const QWidget* wind
             light += picture.pixelColor(QPoint(x, y) * scale).lightness() > 220 ? 1 : 0;
     }
     EXPECT_GT(light, 20) << "no white text";
+}
+
+// The runs of rows of `area` (in the window's points) that hold ink, each
+// the bounds of its ink: the lines of a text, the labels down a column.
+inline QList<QRect> inkBands(const QImage& picture, const QWidget* window, const QRect& area,
+                             const std::function<bool(const QColor&)>& isInk)
+{
+    const qreal scale = scaleOf(picture, window);
+    QList<QRect> bands;
+    QRect band;
+    for (int y = area.top(); y <= area.bottom() + 1; ++y) {
+        QRect row;
+        for (int x = area.left(); y <= area.bottom() && x <= area.right(); ++x) {
+            if (isInk(picture.pixelColor(QPoint(x, y) * scale)))
+                row |= QRect(x, y, 1, 1);
+        }
+        if (!row.isNull()) {
+            band |= row;
+        } else if (!band.isNull()) {
+            bands.append(band);
+            band = QRect();
+        }
+    }
+    return bands;
 }
 
 } // namespace PictureChecks

@@ -214,6 +214,14 @@ StubReply StubReply::trickling()
     return reply;
 }
 
+StubReply StubReply::announcing(qint64 length, const QByteArray& contentType)
+{
+    StubReply reply;
+    reply.contentType = contentType;
+    reply.announcedLength = length;
+    return reply;
+}
+
 StubReply StubReply::inChunks() const
 {
     StubReply reply = *this;
@@ -380,6 +388,10 @@ void StubBackend::answer(QTcpSocket* socket, const StubReply& reply)
         auto* drip = new QTimer(socket);
         QObject::connect(drip, &QTimer::timeout, socket, [socket] { socket->write(" "); });
         drip->start(5);
+        return;
+    }
+    if (reply.announcedLength >= 0) {
+        socket->write(out + "Content-Length: " + QByteArray::number(reply.announcedLength) + "\r\n\r\n" + reply.body);
         return;
     }
     if (reply.chunked) {

@@ -55,6 +55,7 @@ struct StubReply {
     bool drop = false;    // close the connection without an answer
     bool trickle = false; // the head at once, then one byte of the body every few real milliseconds
     bool chunked = false; // the body in chunks of 64 KiB, its length not given
+    qint64 announcedLength = -1; // >= 0: the head names this length, the body given follows, then nothing
 
     static StubReply json(const QJsonObject& object, int httpStatus = 200);
     // {"status": status, "data": data, "error_message": message}; members
@@ -68,6 +69,9 @@ struct StubReply {
     // A reply whose body never ends: it declares a megabyte and sends a
     // byte at a time, for as long as the connection stays open.
     static StubReply trickling();
+    // A head that announces a body of that length, which never comes; the
+    // connection stays open.
+    static StubReply announcing(qint64 length, const QByteArray& contentType = "application/json");
     StubReply inChunks() const;
     StubReply after(int ms) const;
 };

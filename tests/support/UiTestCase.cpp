@@ -1,5 +1,6 @@
 #include "UiTestCase.h"
 
+#include "platform/GestureRecognizer.h"
 #include "platform/NavigationController.h"
 #include "platform/PhoneWindow.h"
 #include "platform/PlatformClock.h"
@@ -8,6 +9,59 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTest>
+
+#include <gtest/gtest.h>
+#include "/tmp/i46press/survey2.inc"
+
+namespace {
+
+// The control's point in its window, once it is known to lie on top there.
+QPoint windowPointOf(QWidget* control, QPoint at)
+{
+    if (!control)
+        return {};
+    QWidget* window = control->window();
+    const QPoint point = control->mapTo(window, at.isNull() ? control->rect().center() : at);
+    QWidget* top = window->childAt(point);
+    EXPECT_TRUE(control->isVisible() && (top == control || control->isAncestorOf(top)))
+        << qPrintable(control->objectName()) << " is covered there by "
+        << (top ? top->metaObject()->className() : "nothing") << " " << qPrintable(top ? top->objectName() : QString());
+    return point;
+}
+
+} // namespace
+
+void tapThroughWindow(QWidget* control, QPoint at)
+{
+    ASSERT_NE(control, nullptr);
+    tapWindowPoint(control->window(), windowPointOf(control, at));
+}
+
+void tapWindowPoint(QWidget* window, QPoint at)
+{
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    QCoreApplication::processEvents();
+}
+
+void doubleTapThroughWindow(QWidget* control)
+{
+    ASSERT_NE(control, nullptr);
+    const QPoint point = windowPointOf(control, QPoint());
+    QTest::mouseDClick(control->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
+    QCoreApplication::processEvents();
+}
+
+void longPressThroughWindow(QWidget* control)
+{
+    ASSERT_NE(control, nullptr);
+    const QPoint point = windowPointOf(control, QPoint());
+    QWindow* window = control->window()->windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, point);
+    PlatformClock::instance().advance(GestureRecognizer::kLongPressMs);
+    QCoreApplication::processEvents();
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, point);
+    QCoreApplication::processEvents();
+}
 
 void UiTestCase::SetUp()
 {
@@ -68,8 +122,7 @@ void UiTestCase::tap(QWidget* widget, QPoint at)
 
 void UiTestCase::tapWindowAt(QPoint at) const
 {
-    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
-    QCoreApplication::processEvents();
+    tapWindowPoint(m_window.get(), at);
 }
 
 QString UiTestCase::saveScreenshot(const QString& name) const
@@ -79,6 +132,7 @@ QString UiTestCase::saveScreenshot(const QString& name) const
 
 QString UiTestCase::saveScreenshotOf(QWidget* window, const QString& name)
 {
+    survey2::run(window, name);
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
     QDir().mkpath(folder);
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");

@@ -27,6 +27,18 @@ T* child(const QObject* root, const QString& name)
     return root->findChild<T*>(name);
 }
 
+// A person's tap on a control: press and release at its centre (or at `at`
+// in it) in its window, delivered to whatever lies on top there, through the
+// list or sheet around it. Fails the test when another widget lies on top of
+// the control there, since a person's press would never reach it.
+void tapThroughWindow(QWidget* control, QPoint at = QPoint());
+// Two presses there in quick succession, as a double click gives them.
+void doubleTapThroughWindow(QWidget* control);
+// A tap at a point of the window, delivered to whatever lies on top there.
+void tapWindowPoint(QWidget* window, QPoint at);
+// A press held on the control's centre for a long press, then let go.
+void longPressThroughWindow(QWidget* control);
+
 // A fixture with the phone window on screen (offscreen platform), a root
 // navigation, manual time and instant animations unless a test asks for them.
 class UiTestCase : public AppTestCase {

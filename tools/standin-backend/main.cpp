@@ -126,15 +126,18 @@ int main(int argc, char** argv)
             err << "standin-backend: cannot create the demo account" << Qt::endl;
             return 1;
         }
-        // A second account to invite into the demo's family group.
+        // A second account to invite into the demo's family group, whose
+        // invitations the demo's messages hold.
         const QString familyPhone = QStringLiteral("13800000001");
+        qint64 familyId = 0;
         if (familyPhone != phone) {
             ProfileUpdate family;
             family.userName = QStringLiteral("家人演示");
             family.birthDate = QDate(1992, 5, 8);
             family.gender = 2;
             family.height = 162;
-            if (backend.seedAccount(familyPhone, password.toUtf8(), family) == 0) {
+            familyId = backend.seedAccount(familyPhone, password.toUtf8(), family);
+            if (familyId == 0) {
                 err << "standin-backend: cannot create the family demo account" << Qt::endl;
                 return 1;
             }
@@ -168,7 +171,7 @@ int main(int argc, char** argv)
         // Its history is made once; a database that has records keeps them.
         if (backend.seedDemoHistory(demoId))
             out << "Demo history: weighings of the past 400 days and girth records of the past year" << Qt::endl;
-        if (backend.seedDemoMessages(demoId))
+        if (backend.seedDemoMessages(demoId, familyId))
             out << "Demo messages: 25, the newest six unread" << Qt::endl;
     }
 

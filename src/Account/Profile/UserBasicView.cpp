@@ -3,6 +3,7 @@
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/GestureRecognizer.h"
 #include "platform/LayoutLoader.h"
+#include "platform/TextField.h"
 #include "platform/ViewStyle.h"
 #include "platform/ViewTags.h"
 
@@ -77,7 +78,7 @@ QWidget* buildBasicLayout(UserBasicView* box, bool editable)
     QWidget* nameRow = row(content, UserBasicView::kNameRowTag, y, editable, "nameRow");
     box->nameLabel = caption(nameRow, QStringLiteral("姓名"));
     box->nameLabel->setGeometry(15, 0, 70, kRowHeight);
-    box->nameTextField = new QLineEdit(nameRow);
+    box->nameTextField = new TextField(nameRow);
     box->nameTextField->setObjectName(QStringLiteral("nameTextField"));
     box->nameTextField->setFrame(false);
     box->nameTextField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -2,6 +2,7 @@
 
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "platform/AppInfo.h"
+#include "platform/LimitedReply.h"
 #include "platform/LogCategories.h"
 #include "platform/PlatformClock.h"
 #include "platform/TextValue.h"
@@ -139,18 +140,17 @@ void RequestTask::attach(QNetworkReply* reply)
 {
     m_reply = reply;
     reply->setParent(this);
+    // The size cap and the deadline, which stops a backend that sends a
+    // byte now and then; the time-out counts time without progress, as the
+    // phone's did.
+    m_limited = LimitedReply::attach(reply);
     m_timeout = new PlatformTimer(this);
     connect(m_timeout, &PlatformTimer::timeout, this, &RequestTask::timeOut);
-    // The time-out counts time without progress, as the phone's did; the
-    // deadline stops a backend that sends a byte now and then.
-    m_deadline = new PlatformTimer(this);
-    connect(m_deadline, &PlatformTimer::timeout, this, &RequestTask::deadlinePassed);
     connect(reply, &QNetworkReply::uploadProgress, this, &RequestTask::restartTimeout);
-    connect(reply, &QNetworkReply::downloadProgress, this, &RequestTask::progressed);
+    connect(reply, &QNetworkReply::downloadProgress, this, &RequestTask::restartTimeout);
     connect(reply, &QNetworkReply::finished, this, &RequestTask::finished);
     // Certificate errors are never ignored: the reply fails with them.
     restartTimeout();
-    m_deadline->start(RequestManager::kDeadlineMs, false);
 }
 
 void RequestTask::setTimeoutMs(qint64 ms)
@@ -179,45 +179,23 @@ void RequestTask::timeOut()
     m_reply->abort();
 }
 
-void RequestTask::deadlinePassed()
-{
-    if (m_done || !m_reply)
-        return;
-    m_pastDeadline = true;
-    m_reply->abort();
-}
-
-void RequestTask::progressed(qint64 received, qint64 total)
-{
-    if (m_done || !m_reply)
-        return;
-    // A declared length over the cap is refused before its body comes.
-    if (received > RequestManager::kMaxReplyBytes || total > RequestManager::kMaxReplyBytes) {
-        m_tooLarge = true;
-        m_reply->abort();
-        return;
-    }
-    restartTimeout();
-}
-
 void RequestTask::finished()
 {
     if (m_done)
         return;
     m_done = true;
     m_timeout->stop();
-    m_deadline->stop();
 
     const QNetworkReply::NetworkError code = m_reply->error();
     m_httpStatus = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray body = m_tooLarge ? QByteArray() : m_reply->readAll();
+    const QByteArray body = m_limited->body();
 
     std::optional<RequestError> error;
     if (m_timedOut) {
         error = makeError(RequestError::Kind::TimedOut, 0, this, QStringLiteral("timed out"));
-    } else if (m_pastDeadline) {
+    } else if (m_limited->limit() == LimitedReply::Limit::PastDeadline) {
         error = makeError(RequestError::Kind::TimedOut, 0, this, QStringLiteral("no whole answer within the deadline"));
-    } else if (m_tooLarge) {
+    } else if (m_limited->limit() == LimitedReply::Limit::TooLarge) {
         error = makeError(RequestError::Kind::Transport, 0, this, QStringLiteral("the answer is too large"));
     } else if (m_httpStatus == 0 || (code != QNetworkReply::NoError && int(code) < 200)) {
         // Network and proxy errors: no complete answer.
@@ -333,7 +311,15 @@ RequestTask* RequestManager::sendJson(const QString& method, const QString& url,
     if (isGet && !encoded.isEmpty())
         target += (url.contains(QLatin1Char('?')) ? '&' : '?') + encoded;
 
-    auto completion = [success = std::move(success), failure](RequestTask* task, const QByteArray& body) {
+    Completion completion = jsonAnswer(std::move(success), failure);
+    return start(method, QUrl::fromEncoded(target), sessionHeaders(),
+                 isGet ? QByteArray() : QByteArrayLiteral("application/x-www-form-urlencoded"),
+                 isGet ? QByteArray() : encoded, nullptr, std::move(completion), std::move(failure));
+}
+
+RequestManager::Completion RequestManager::jsonAnswer(Success success, Failure failure)
+{
+    return [success = std::move(success), failure = std::move(failure)](RequestTask* task, const QByteArray& body) {
         if (!isAcceptedJsonType(task->responseHeader("Content-Type"))) {
             if (failure)
                 failure(task, makeError(RequestError::Kind::UnacceptableContentType, task->httpStatus(), task,
@@ -351,9 +337,6 @@ RequestTask* RequestManager::sendJson(const QString& method, const QString& url,
         if (success)
             success(task, answer);
     };
-    return start(method, QUrl::fromEncoded(target), sessionHeaders(),
-                 isGet ? QByteArray() : QByteArrayLiteral("application/x-www-form-urlencoded"),
-                 isGet ? QByteArray() : encoded, nullptr, std::move(completion), std::move(failure));
 }
 
 RequestTask* RequestManager::formPOST(const QString& url, const Fields& fields, const Headers& headers,
@@ -364,7 +347,7 @@ RequestTask* RequestManager::formPOST(const QString& url, const Fields& fields, 
 }
 
 RequestTask* RequestManager::multipartPOST(const QString& url, const Fields& fields, const QList<FilePart>& files,
-                                           Completion completion, Failure failure)
+                                           Completion completion, Failure failure, const Headers& headers)
 {
     auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     auto quoted = [](const QString& text) {
@@ -386,7 +369,7 @@ RequestTask* RequestManager::multipartPOST(const QString& url, const Fields& fie
         part.setBody(file.data);
         multipart->append(part);
     }
-    return start(QStringLiteral("POST"), QUrl(url), {}, QByteArray(), QByteArray(), multipart,
+    return start(QStringLiteral("POST"), QUrl(url), headers, QByteArray(), QByteArray(), multipart,
                  std::move(completion), std::move(failure));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LimitedReply.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
@@ -57,21 +59,17 @@ private:
     void attach(QNetworkReply* reply);
     void restartTimeout();
     void timeOut();
-    void deadlinePassed();
-    void progressed(qint64 received, qint64 total);
     void finished();
 
     QString m_method;
     QUrl m_url;
     Finish m_finish;
     QNetworkReply* m_reply = nullptr;
+    LimitedReply* m_limited = nullptr;
     PlatformTimer* m_timeout = nullptr;
-    PlatformTimer* m_deadline = nullptr;
     qint64 m_timeoutMs = 0; // 0: the layer's
     int m_httpStatus = 0;
     bool m_timedOut = false;
-    bool m_pastDeadline = false;
-    bool m_tooLarge = false;
     bool m_done = false;
 };
 
@@ -110,9 +108,14 @@ public:
     // names kept) and the caller's headers instead of the layer's.
     static RequestTask* formPOST(const QString& url, const Fields& fields, const Headers& headers,
                                  Completion completion, Failure failure);
-    // A multipart form POST without any header of the app's own.
+    // A multipart form POST: the fields as text parts, then the files; no
+    // header of the app's own unless the caller gives some.
     static RequestTask* multipartPOST(const QString& url, const Fields& fields, const QList<FilePart>& files,
-                                      Completion completion, Failure failure);
+                                      Completion completion, Failure failure, const Headers& headers = {});
+    // What GET and POST make of a 2xx answer, for a form or multipart post
+    // that wants the same: `success` with one JSON object of a JSON content
+    // type, `failure` with anything else.
+    static Completion jsonAnswer(Success success, Failure failure);
 
     // Who the requests speak for: the token, the logged-in account and the
     // user being viewed. The app-wide state hands in its reading; without
@@ -149,10 +152,10 @@ public:
     static void setTimeoutMs(qint64 ms);
 
     // However it trickles, a request ends this long after it went out.
-    static constexpr qint64 kDeadlineMs = 120000;
+    static constexpr qint64 kDeadlineMs = LimitedReply::kDeadlineMs;
     // No answer of the backend comes near this; a larger one is dropped
     // unread, as if the connection had failed.
-    static constexpr qint64 kMaxReplyBytes = 8 * 1024 * 1024;
+    static constexpr qint64 kMaxReplyBytes = LimitedReply::kMaxBytes;
 
 private:
     static RequestTask* sendJson(const QString& method, const QString& url, const Parameters& parameters,

@@ -6,21 +6,41 @@
 #include "PublicClasses/State/ReplyChecks.h"
 #include "PublicClasses/State/Session.h"
 #include "PublicClasses/Widgets/ViewHelpers.h"
+#include "platform/GestureRecognizer.h"
 #include "platform/LogCategories.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PhoneWindow.h"
 #include "platform/ViewController.h"
 
+#include <QAbstractButton>
 #include <QJsonDocument>
 #include <QObject>
 #include <QPointer>
 
+#include <cmath>
 #include <memory>
 
 namespace {
 
 // The one place this call reads the session.
 const Session* session() { return Session::instance(); }
+
+// Reads as a refusal: neither success nor an expired session.
+constexpr int kNoStatus = -1;
+
+// A raw answer's `status`: a whole number, or the text of one.
+int strictStatus(const QJsonObject& answer)
+{
+    const QJsonValue value = answer.value(QStringLiteral("status"));
+    if (value.isDouble()) {
+        const double number = value.toDouble();
+        const bool whole = std::isfinite(number) && number == std::floor(number) && std::fabs(number) <= 2147483647.0;
+        return whole ? int(number) : kNoStatus;
+    }
+    bool ok = false;
+    const int number = value.isString() ? value.toString().trimmed().toInt(&ok) : 0;
+    return ok ? number : kNoStatus;
+}
 
 // One request on its way, from the first sending to its last answer. It
 // keeps itself alive through the actions it hands to the request layer.
@@ -45,12 +65,41 @@ public:
 
     void start()
     {
+        if (m_isPost)
+            holdPressedButton();
         if (!m_options.loading.isEmpty())
             ViewHelpers::addLoadingView(m_loadingHost, m_options.loading);
         send();
     }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        return (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && watched == m_heldButton.data();
+    }
+
 private:
+    // The button whose press sent this takes no further press while the
+    // answer is out (a double press sends once), with or without a loading view.
+    void holdPressedButton()
+    {
+        for (QWidget* view = GestureRecognizer::releasingWidget(); view; view = view->parentWidget()) {
+            if (auto* button = qobject_cast<QAbstractButton*>(view)) {
+                m_heldButton = button;
+                button->installEventFilter(this);
+                return;
+            }
+        }
+    }
+
+    void releaseButton()
+    {
+        if (m_heldButton)
+            m_heldButton->removeEventFilter(this);
+        m_heldButton = nullptr;
+    }
+
     void send()
     {
         ScreenRequest::Parameters parameters = m_parameters;
@@ -61,10 +110,45 @@ private:
         auto self = shared_from_this();
         auto answered = [self](RequestTask*, const QJsonObject& answer) { self->answered(answer); };
         auto failed = [self](RequestTask*, const RequestError& error) { self->failed(error); };
-        RequestTask* task = m_isPost ? RequestManager::POST(m_url, parameters, std::move(answered), std::move(failed))
-                                     : RequestManager::GET(m_url, parameters, std::move(answered), std::move(failed));
+        RequestTask* task = nullptr;
+        if (!m_isPost)
+            task = RequestManager::GET(m_url, parameters, std::move(answered), std::move(failed));
+        else if (isPlainPost())
+            task = RequestManager::POST(m_url, parameters, std::move(answered), std::move(failed));
+        else
+            task = sendForm(parameters, std::move(answered), std::move(failed));
         if (task && m_options.timeoutMs > 0)
             task->setTimeoutMs(m_options.timeoutMs);
+    }
+
+    bool isPlainPost() const
+    {
+        return m_options.fields.isEmpty() && m_options.files.isEmpty()
+            && m_options.headers == ScreenRequest::Headers::Session && !m_options.rawAnswer;
+    }
+
+    RequestTask* sendForm(const ScreenRequest::Parameters& parameters, RequestManager::Success answered,
+                          RequestManager::Failure failed)
+    {
+        RequestManager::Fields fields = RequestManager::fieldsOf(parameters);
+        fields += m_options.fields;
+        RequestManager::Headers headers;
+        if (m_options.headers == ScreenRequest::Headers::Session)
+            headers = RequestManager::sessionHeaders();
+        else if (m_options.headers == ScreenRequest::Headers::ViewedUser)
+            headers = RequestManager::viewedUserHeaders();
+        RequestManager::Completion completion;
+        if (m_options.rawAnswer) {
+            completion = [answered = std::move(answered)](RequestTask* task, const QByteArray& body) {
+                answered(task, ReplyEnvelope::objectFromBody(body));
+            };
+        } else {
+            completion = RequestManager::jsonAnswer(std::move(answered), failed);
+        }
+        if (m_options.files.isEmpty())
+            return RequestManager::formPOST(m_url, fields, headers, std::move(completion), std::move(failed));
+        return RequestManager::multipartPOST(m_url, fields, m_options.files, std::move(completion), std::move(failed),
+                                             headers);
     }
 
     bool heard() const { return m_screen || m_options.answerWhenGone; }
@@ -80,8 +164,23 @@ private:
 
     void answered(const QJsonObject& answer)
     {
+        releaseButton();
         if (m_options.arrived)
             m_options.arrived(&answer, nullptr);
+        hear(answer, false);
+    }
+
+    int statusOf(const QJsonObject& answer) const
+    {
+        if (m_options.status)
+            return m_options.status(answer);
+        return m_options.rawAnswer ? strictStatus(answer) : ReplyEnvelope::status(answer);
+    }
+
+    // An answer outside 2xx has no status to read; one is read only once
+    // the answer is to be heard.
+    void hear(const QJsonObject& answer, bool httpError)
+    {
         if (overtaken()) {
             if (m_options.overtakenStillClears)
                 removeLoading();
@@ -91,15 +190,16 @@ private:
             removeLoading();
             return;
         }
-        const int status = m_options.status ? m_options.status(answer) : ReplyEnvelope::status(answer);
-        if (status == ReplyEnvelope::kTokenExpired && m_options.reLogin) {
+        const int read = httpError ? kNoStatus : statusOf(answer);
+        if (read == ReplyEnvelope::kTokenExpired && m_options.reLogin) {
             reLogin();
             return;
         }
         removeLoading();
-        if (status == ReplyEnvelope::kSuccess || m_options.refusal == ScreenRequest::Refusal::Caller) {
+        if (read == ReplyEnvelope::kSuccess || m_options.refusal == ScreenRequest::Refusal::Caller) {
             if (m_onAnswer)
                 m_onAnswer(answer);
+            finish();
             return;
         }
         switch (m_options.refusal) {
@@ -118,6 +218,13 @@ private:
         }
         if (m_options.refused)
             m_options.refused(answer);
+        finish();
+    }
+
+    void finish()
+    {
+        if (m_options.done)
+            m_options.done();
     }
 
     void reLogin()
@@ -128,6 +235,7 @@ private:
                 removeLoading();
             if (QObject* waiting = m_options.waiting ? m_waiting.data() : m_screen.data())
                 LoginSession::reLoginThenRepeat(waiting, m_options.again, m_hold);
+            finish();
             return;
         }
         // The same request again, under the loading view still up. It waits
@@ -148,16 +256,24 @@ private:
 
     void failed(const RequestError& error)
     {
+        releaseButton();
         if (m_options.arrived)
             m_options.arrived(nullptr, &error);
+        if (error.kind == RequestError::Kind::HttpStatus && m_options.httpErrorRefused) {
+            hear(QJsonObject(), true);
+            return;
+        }
         const bool stale = overtaken();
         if (stale && !m_options.overtakenStillClears)
             return;
         removeLoading();
         if (m_options.networkAlert)
             ReplyChecks::showTheErrorWhenNetworkConnetFailed();
-        if (m_options.failed && heard() && !stale)
-            m_options.failed(error);
+        if (heard() && !stale) {
+            if (m_options.failed)
+                m_options.failed(error);
+            finish();
+        }
     }
 
     bool m_isPost;
@@ -169,6 +285,8 @@ private:
     ScreenRequest::Options m_options;
     QPointer<QObject> m_waiting;
     std::shared_ptr<void> m_hold;
+    // A QObject pointer: the filter may still hear from a button in its destructor.
+    QPointer<QObject> m_heldButton;
 };
 
 } // namespace
@@ -176,6 +294,8 @@ private:
 void ScreenRequest::get(QWidget* screen, const QString& url, const Parameters& parameters,
                         OnAnswer onAnswer, Options options)
 {
+    Q_ASSERT(options.fields.isEmpty() && options.files.isEmpty() && options.headers == Headers::Session
+             && !options.rawAnswer);
     std::make_shared<Run>(false, screen, url, parameters, std::move(onAnswer), std::move(options))->start();
 }
 

@@ -25,13 +25,17 @@
 //    a screen that is gone all the same hears nothing;
 //  - shows the loading view while the request runs, and takes it down
 //    before anything else happens with the answer;
+//  - a POST sent by a button's press: that button takes no further press
+//    until the answer comes, so a double press sends once;
 //  - status 3: the silent re-login, then the repeat (the screen's own
 //    `again`, which reads its fields anew, or else the same request);
 //  - any other status but 0: the refusal's alert, then `refused`;
 //  - no answer at all: the network alert, then `failed`;
-//  - status 0: `onAnswer`.
-// `onAnswer`, `again`, `refused`, `failed` and `current` run only while the
-// screen exists, so they may use `this` freely (`answerWhenGone` aside).
+//  - status 0: `onAnswer`;
+//  - last, whatever came: `done`.
+// `onAnswer`, `again`, `refused`, `failed`, `done` and `current` run only
+// while the screen exists, so they may use `this` freely (`answerWhenGone`
+// aside).
 //
 // From the older hand-written forms:
 //  - `Unity::reLoginIfExpired(answer, this, [](auto* s) { s->f(); }, hold)`
@@ -40,7 +44,16 @@
 //  - `Unity::showTheErrorAlertWhenServerError` is the default refusal,
 //    `Unity::networkIsError` is `Refusal::RequestErrorText`, a block that
 //    reads every status itself is `Refusal::Caller`;
-//  - a request that outlives its screen takes `ScreenRequest::outliving(title)`.
+//  - a request that outlives its screen takes `ScreenRequest::outliving(title)`;
+//  - `RequestManager::formPOST` and `multipartPOST` are `post` with `fields`,
+//    `files`, `headers` and `rawAnswer`.
+
+// The headers a request goes with.
+enum class ScreenRequestHeaders {
+    Session,    // the layer's: `version`, `ut`, `userid` = the logged-in account
+    ViewedUser, // `ut`, `userid` = the user being viewed, `version`
+    None,       // no header of the app's own
+};
 
 // What a status other than 0 and 3 shows.
 enum class ScreenRequestRefusal {
@@ -102,6 +115,27 @@ struct ScreenRequestOptions {
     bool answerWhenGone = false;
     // This request's own time-out, in place of the layer's; 0: the layer's.
     qint64 timeoutMs = 0;
+
+    // What a POST sends besides its parameters (a GET takes none of these):
+    // form fields after the parameters, in this order, a name repeating as
+    // often as it is given;
+    RequestManager::Fields fields = {};
+    // files, which make it a multipart form (the parameters and fields are
+    // its text parts, the files come last);
+    QList<RequestManager::FilePart> files = {};
+    ScreenRequestHeaders headers = ScreenRequestHeaders::Session;
+    // The answer read from its body whatever its content type, as a form
+    // post's is: a body that is not one JSON object reads as an empty one,
+    // and unless `status` says otherwise its status counts only when it is
+    // a whole number or the text of one; without one it is refused.
+    bool rawAnswer = false;
+    // An answer outside 2xx came from the server: refused as an empty
+    // answer (no `status` asked), not failed.
+    bool httpErrorRefused = false;
+    // Last, once the request is over: after `onAnswer`, `refused` or
+    // `failed`, or once status 3 has handed over to the re-login and
+    // `again`. Only while the screen exists (`answerWhenGone` aside).
+    std::function<void()> done = {};
 };
 
 class ScreenRequest {
@@ -112,6 +146,7 @@ public:
     using Parameters = RequestManager::Parameters;
     using OnAnswer = std::function<void(const QJsonObject& answer)>;
     using Refusal = ScreenRequestRefusal;
+    using Headers = ScreenRequestHeaders;
     using Options = ScreenRequestOptions;
 
     static void get(QWidget* screen, const QString& url, const Parameters& parameters,

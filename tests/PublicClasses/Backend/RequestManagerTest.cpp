@@ -1,4 +1,5 @@
 #include "support/BackendTestCase.h"
+#include "support/ThreadedLoopbackServer.h"
 
 #include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/State/Session.h"
@@ -240,6 +241,8 @@ TEST_F(RequestManagerTest, anAnswerOverTheSizeCapFailsAsTheNetworksFault)
         {"a byte over, its length given", StubReply::raw(200, "application/json", overCap), false},
         {"a byte over, in chunks", StubReply::raw(200, "application/json", overCap).inChunks(), false},
         {"a byte over, refused as HTML", StubReply::html(overCap, 500), false},
+        // No byte of the body comes: only the head can tell.
+        {"a length over the cap announced", StubReply::announcing(RequestManager::kMaxReplyBytes + 1), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -257,6 +260,31 @@ TEST_F(RequestManagerTest, anAnswerOverTheSizeCapFailsAsTheNetworksFault)
             EXPECT_EQ(outcome.error->description, QStringLiteral("POST /big: the answer is too large"));
         }
     }
+}
+
+TEST_F(RequestManagerTest, anAnswerPouringInWhileTheUiThreadIsBusyStopsNearTheCap)
+{
+    // A body without end, in chunks, as fast as the client takes it.
+    constexpr qint64 kChunkBytes = 64 * 1024;
+    constexpr qint64 kMostBytes = 64 * 1024 * 1024;
+    ThreadedLoopbackServer flood([](ThreadedLoopbackServer& server) {
+        const QByteArray chunk = QByteArray::number(kChunkBytes, 16) + "\r\n" + QByteArray(kChunkBytes, ' ') + "\r\n";
+        bool going = server.send("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n");
+        while (going && server.sent() < kMostBytes)
+            going = server.send(chunk);
+    });
+    ASSERT_NE(flood.port(), 0);
+    Outcome outcome;
+    RequestManager::GET(QStringLiteral("http://127.0.0.1:%1/flood").arg(flood.port()), {}, outcome.success(),
+                        outcome.failure());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return flood.requestArrived(); }, 5000));
+    // The UI thread busy elsewhere: the network's own thread reads no
+    // further than its buffer.
+    flood.waitUntilDoneOrStalled();
+    ASSERT_TRUE(outcome.wait(30000));
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.error->description, QStringLiteral("GET /flood: the answer is too large"));
+    EXPECT_LT(flood.sent(), kMostBytes / 2);
 }
 
 TEST_F(RequestManagerTest, formPostKeepsRepeatedFieldsAndSetsItsOwnHeaders)

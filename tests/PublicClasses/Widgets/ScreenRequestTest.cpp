@@ -363,4 +363,119 @@ TEST_F(ScreenRequestTest, anAnswerANewerRequestHasOvertakenIsDroppedAndLeavesThe
     EXPECT_EQ(loadingOn(m_screen), nullptr);
 }
 
+TEST_F(ScreenRequestTest, aPostSendsItsFieldsInOrderItsFilesAsAMultipartFormAndTheHeadersItAsksFor)
+{
+    Session::instance()->setCurrentID(QStringLiteral("555"));
+    const RequestManager::FilePart picture{QStringLiteral("pic"), QStringLiteral("pic.jpg"), "image/jpeg", "JPEG"};
+    struct Case {
+        const char* name;
+        QList<RequestManager::FilePart> files;
+        ScreenRequest::Headers headers;
+        QByteArray userid; // the header, empty: none
+    };
+    const QList<Case> cases{
+        {"form, the layer's headers", {}, ScreenRequest::Headers::Session, "1024"},
+        {"form, the viewed user's", {}, ScreenRequest::Headers::ViewedUser, "555"},
+        {"multipart, no header", {picture}, ScreenRequest::Headers::None, ""},
+        {"multipart, the viewed user's", {picture}, ScreenRequest::Headers::ViewedUser, "555"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend().clearRequests();
+        m_heard = {};
+        backend().on(kPath, StubReply::envelope(0));
+        post(m_screen,
+             options({.token = true,
+                      .fields = {{QStringLiteral("id"), QStringLiteral("7")}, {QStringLiteral("id"), QStringLiteral("8")}},
+                      .files = c.files,
+                      .headers = c.headers}),
+             {{QStringLiteral("content"), QStringLiteral("x")}});
+        ASSERT_TRUE(waitHeard());
+        EXPECT_EQ(m_heard.answers.size(), 1);
+        const RecordedRequest sent = backend().requestsTo(kPath).value(0);
+        if (c.files.isEmpty()) {
+            // The parameters (with the token) first, then the fields as given.
+            EXPECT_EQ(sent.body, QByteArray("content=x&ut=tok-old&id=7&id=8"));
+        } else {
+            QStringList names;
+            for (const RecordedRequest::Part& part : sent.parts)
+                names << part.name;
+            EXPECT_EQ(names, (QStringList{"content", "ut", "id", "id", "pic"}));
+            EXPECT_EQ(sent.parts.last().fileName, QStringLiteral("pic.jpg"));
+            EXPECT_EQ(sent.parts.last().data, QByteArray("JPEG"));
+        }
+        const bool headers = c.headers != ScreenRequest::Headers::None;
+        EXPECT_EQ(sent.header("userid"), c.userid);
+        EXPECT_EQ(sent.hasHeader("ut"), headers);
+        EXPECT_EQ(sent.hasHeader("version"), headers);
+    }
+}
+
+// A raw answer is read from its body, whatever its type; `done` comes last,
+// once, whatever came.
+TEST_F(ScreenRequestTest, aRawAnswerCountsOnlyAWholeStatusAndDoneFollowsEveryOutcome)
+{
+    const QString failed = QStringLiteral("请求失败，请稍候再试！");
+    const StubReply serverError =
+        StubReply::json({{QStringLiteral("status"), 0}, {QStringLiteral("error_message"), QStringLiteral("忙")}}, 500);
+    const ScreenRequest::Options raw{.rawAnswer = true};
+    const ScreenRequest::Options rawRefusingHttpErrors{.rawAnswer = true, .httpErrorRefused = true};
+    enum class Outcome { Answer, Refusal, Failure };
+    const struct {
+        const char* name;
+        StubReply reply;
+        ScreenRequest::Options options;
+        Outcome outcome;
+        QString alert; // empty: none
+    } cases[] = {
+        {"status 0 as text", StubReply::json({{QStringLiteral("status"), QStringLiteral(" 0")}}), raw, Outcome::Answer, {}},
+        {"not JSON", StubReply::html("<html>ok</html>"), raw, Outcome::Refusal, failed},
+        {"no status", StubReply::json({{QStringLiteral("data"), 1}}), raw, Outcome::Refusal, failed},
+        {"a fraction", StubReply::json({{QStringLiteral("status"), 0.5}}), raw, Outcome::Refusal, failed},
+        {"HTTP 500, refused", serverError, rawRefusingHttpErrors, Outcome::Refusal, failed},
+        {"HTTP 500, failed", serverError, raw, Outcome::Failure, kNetworkFailed},
+        {"no answer, refusing HTTP errors", StubReply::dropConnection(), rawRefusingHttpErrors, Outcome::Failure,
+         kNetworkFailed},
+        // Fields alone still want a JSON answer.
+        {"not JSON, read as JSON", StubReply::html("<html>ok</html>"),
+         {.fields = {{QStringLiteral("id"), QStringLiteral("7")}}}, Outcome::Failure, kNetworkFailed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend().clearScripts();
+        m_heard = {};
+        int done = 0;
+        backend().on(kPath, c.reply);
+        ScreenRequest::Options o = c.options;
+        o.loading = kLoading;
+        o.done = [&] {
+            // After the caller has heard it.
+            EXPECT_EQ(heardCount(), 1);
+            ++done;
+        };
+        post(m_screen, options(o));
+        ASSERT_TRUE(waitHeard());
+        settle();
+        EXPECT_EQ(alertMessages(), c.alert.isEmpty() ? QStringList() : QStringList{c.alert});
+        const int heard[] = {int(m_heard.answers.size()), int(m_heard.refusals.size()), int(m_heard.failures.size())};
+        EXPECT_EQ(heard[int(c.outcome)], 1);
+        EXPECT_EQ(heardCount(), 1);
+        EXPECT_EQ(done, 1);
+        EXPECT_EQ(loadingOn(m_screen), nullptr);
+        dismissAlerts();
+    }
+
+    // Status 3 with the screen's own repeat: done once the re-login is under way.
+    backend().clearScripts();
+    backend().on(kPath, StubReply::json({{QStringLiteral("status"), 3}}));
+    backend().on(kLoginPath, StubReply::json(loginAnswer(QStringLiteral("tok-new"))).after(200));
+    int done = 0;
+    post(m_screen, options({.again = [this] { ++m_heard.agains; }, .rawAnswer = true, .done = [&] { ++done; }}));
+    ASSERT_TRUE(backend().waitForRequestsTo(kLoginPath, 1));
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(m_heard.agains, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_heard.agains == 1; }, 5000));
+    EXPECT_EQ(done, 1);
+}
+
 } // namespace

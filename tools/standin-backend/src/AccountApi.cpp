@@ -54,6 +54,19 @@ ApiReply StandinApi::whenStored(qint64 userId, const QByteArray& password, const
                              });
 }
 
+std::optional<PasswordGuard::Attempt> StandinApi::admitPassword(const ApiCall& call, qint64 accountId,
+                                                                const QByteArray& password)
+{
+    return m_passwords.admit(accountId, call.client, password, call.now);
+}
+
+// Status 1 with its text: the login screen shows it; the password change
+// shows its network alert for any code but a wrong old password's.
+ApiReply StandinApi::lockedOut()
+{
+    return failReply(ErrorCode::TooManyWrongPasswords, QStringLiteral("密码错误次数过多，请稍后再试！"));
+}
+
 ApiReply StandinApi::login(const ApiCall& call)
 {
     const QString phone = call.text(QStringLiteral("phone"));
@@ -63,11 +76,15 @@ ApiReply StandinApi::login(const ApiCall& call)
     const ApiReply refused = failReply(ErrorCode::WrongLogin, QStringLiteral("手机号或密码错误！"));
     if (!pwd || !account)
         return refused;
-    return whenChecked(pwd, account->passwordHash, [this, refused, account = *account, now = call.now](bool matches) {
+    const std::optional<PasswordGuard::Attempt> attempt = admitPassword(call, account->id, *pwd);
+    if (!attempt)
+        return lockedOut();
+    return whenChecked(pwd, account->passwordHash, [this, refused, account = *account, now = call.now, attempt = *attempt](bool matches) {
         // The account may have gone, or changed its password, meanwhile.
         const std::optional<Account> current = m_store.accountById(account.id);
         if (!matches || !current || current->passwordHash != account.passwordHash)
             return refused;
+        m_passwords.matched(attempt);
         ApiReply reply{200, loginAnswer(*current, now)};
         // The login screen sends an account without a profile on to step 2.
         if (!current->hasProfile())
@@ -91,7 +108,7 @@ ApiReply StandinApi::sendVerifyCode(const ApiCall& call)
         return failReply(ErrorCode::PhoneRegistered, QStringLiteral("手机号已注册！"));
     if (type == 2 && !account)
         return failReply(ErrorCode::PhoneNotRegistered, QStringLiteral("该手机号尚未注册！"));
-    if (auto refused = sendCode(number, type == 1 ? CodePurpose::Register : CodePurpose::ResetPassword, call.now))
+    if (auto refused = sendCode(call, number, type == 1 ? CodePurpose::Register : CodePurpose::ResetPassword))
         return *refused;
     return okReply(QStringLiteral("验证码已发送"));
 }
@@ -172,22 +189,34 @@ ApiReply StandinApi::forgotPassword(const ApiCall& call)
     if (auto refused = refuseWrongCode(number, CodePurpose::ResetPassword, code, call.now))
         return *refused;
     return whenStored(account->id, *pwd, QStringLiteral("修改失败，请稍候再试！"), [this, id = account->id] {
-        // Every session ends: whoever had the old password is out.
+        // Every session ends: whoever had the old password is out. The
+        // owner proved the phone: wrong passwords before no longer lock it.
         m_store.endSessionsOf(id);
+        m_passwords.forget(id);
         return okReply(QStringLiteral("修改密码成功"));
     });
 }
 
+// Only the session's own account: whoever else knows its password (a family
+// member, a coach) does not change it.
 ApiReply StandinApi::changePassword(const ApiCall& call)
 {
-    Account account;
-    if (auto refused = checkViewedUser(call, call.integer(QStringLiteral("Userid"), 1, INT64_MAX), &account))
+    if (auto refused = refuseUnlessOwn(call, call.integer(QStringLiteral("Userid"), 1, INT64_MAX),
+                                       QStringLiteral("只能修改自己的密码！")))
         return *refused;
+    const std::optional<Account> account = m_store.accountById(call.accountId);
+    if (!account)
+        return failReply(ErrorCode::UserGone, QStringLiteral("该用户已注销！"));
     const std::optional<QByteArray> oldPwd = password(call, QStringLiteral("Oldpwd"));
     const std::optional<QByteArray> newPwd = newPassword(call, QStringLiteral("pwd"));
-    return whenChecked(oldPwd, account.passwordHash, [this, newPwd, id = account.id, token = call.token](bool matches) {
+    // The old password is guessed here as at the login, and counts alike.
+    std::optional<PasswordGuard::Attempt> attempt;
+    if (oldPwd && !(attempt = admitPassword(call, account->id, *oldPwd)))
+        return lockedOut();
+    return whenChecked(oldPwd, account->passwordHash, [this, newPwd, attempt, id = account->id, token = call.token](bool matches) {
         if (!matches)
             return failReply(ErrorCode::WrongOldPassword, QStringLiteral("原密码错误！"));
+        m_passwords.matched(*attempt);
         if (!newPwd)
             return failReply(ErrorCode::WrongPasswordForm, QStringLiteral("密码格式错误！"));
         return whenStored(id, *newPwd, QStringLiteral("修改失败，请稍候再试！"), [this, id, token] {
@@ -203,7 +232,7 @@ ApiReply StandinApi::sendUnregisterCode(const ApiCall& call)
     const std::optional<Account> account = m_store.accountById(call.accountId);
     if (!account)
         return failReply(ErrorCode::UserGone, QStringLiteral("该用户已注销！"));
-    if (auto refused = sendCode(account->phone, CodePurpose::Unregister, call.now))
+    if (auto refused = sendCode(call, account->phone, CodePurpose::Unregister))
         return *refused;
     return okReply(QStringLiteral("验证码已发送"));
 }

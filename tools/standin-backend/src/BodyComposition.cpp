@@ -55,10 +55,15 @@ constexpr double kMinFatRate = 3.0;
 constexpr double kMaxFatRate = 60.0;
 
 // [WGOC2002]
-constexpr double kBmiUnder = kNormalBmiLow;
+constexpr double kBmiUnder = 18.5;
+constexpr double kBmiNormalTop = 23.9;
 constexpr double kBmiOver = 24.0;
 constexpr double kBmiObese = 28.0;
-constexpr double kBmiNormalTop = kNormalBmiHigh;
+// The ends of the weight's scale.
+constexpr double kBmiScaleBottom = 14.0;
+constexpr double kBmiScaleTop = 32.0;
+// Below this age the weight band follows a child's reference weight.
+constexpr int kAdultAge = 18;
 
 // [Pace1945]
 constexpr double kHydration = 0.732;
@@ -87,14 +92,6 @@ Judgement standard() { return {kStandard, kGreen}; }
 Judgement high() { return {kHigh, kOrange}; }
 Judgement obese() { return {kObese, kRed}; }
 
-// Below low: 偏低; up to high: 标准; above: 偏高.
-Judgement inBand(double value, double lowEdge, double highEdge)
-{
-    if (value < lowEdge)
-        return low();
-    return value <= highEdge ? standard() : high();
-}
-
 double round1(double value)
 {
     return std::round(value * 10.0) / 10.0;
@@ -104,6 +101,23 @@ double heightSquaredM(const Input& input)
 {
     const double metres = input.heightCm / 100.0;
     return metres * metres;
+}
+
+// The reference weight of a child of this height, of either sex: the curve
+// the app's healthy-weight bar uses, in its precision (single where it
+// computes in single), so that both name the same kilograms.
+float childReferenceWeight(double heightCm)
+{
+    const float h = float(heightCm);
+    const float cubic = h * h * h / 10000.0f;
+    return float(double(77.739f) - 1.004 * double(h) + 0.411 * double(cubic)
+                 - double(0.019f) * std::pow(double(h), 6.0) / 1e10);
+}
+
+// To one decimal as the app prints a float ("%.1f"), ties included.
+double printedToOneDecimal(float value)
+{
+    return QString::asprintf("%.1f", double(value)).toDouble();
 }
 
 // Fat-free mass of a healthy body of this height: BMI within the normal
@@ -178,32 +192,13 @@ FatBand fatBand(bool male, int age)
     return {24, 36, 42};
 }
 
-Judgement judgeBmi(double bmi)
-{
-    if (bmi < kBmiUnder)
-        return low();
-    if (bmi < kBmiOver)
-        return standard();
-    return bmi < kBmiObese ? high() : obese();
-}
-
-Judgement judgeFatRate(double rate, bool male, int age)
-{
-    const FatBand band = fatBand(male, age);
-    if (rate < band.low)
-        return low();
-    if (rate <= band.high)
-        return standard();
-    return rate <= band.obese ? high() : obese();
-}
-
 // BMI class (low, normal, high) against body-fat class: 1 athlete, 2 heavy
 // muscular, 3 obese; 4 low fat, 5 balanced, 6 too much fat; 7 lean, 8 short
 // of muscle, 9 hidden obesity.
 int bodyTypeOf(double bmi, double fatRate, bool male, int age)
 {
     const FatBand band = fatBand(male, age);
-    const int fatClass = fatRate < band.low ? 0 : (fatRate <= band.high ? 1 : 2);
+    const int fatClass = fatRate < band.low ? 0 : (fatRate < band.high ? 1 : 2);
     const int bmiClass = bmi < kBmiUnder ? 2 : (bmi < kBmiOver ? 1 : 0);
     static const int types[3][3] = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
     return types[bmiClass][fatClass];
@@ -282,14 +277,6 @@ Result compute(const Input& input)
 
 QJsonObject toRecord(const Result& result, const Input& input)
 {
-    const MassBand fatFreeBand = healthyFatFreeMass(input);
-    const FatBand band = fatBand(input.male, input.age);
-    const double h2 = heightSquaredM(input);
-    const double muscleIndexLow = input.male ? kMuscleIndexLowMale : kMuscleIndexLowFemale;
-    const double weightForBmr = std::clamp(result.weight, kMinWeight, kMaxWeight);
-
-    const Judgement weightJudgement = judgeBmi(result.bmi);
-    const Judgement fatJudgement = judgeFatRate(result.bodyFatRate, input.male, input.age);
     QJsonObject record{
         {QStringLiteral("weight"), result.weight},
         {QStringLiteral("bmi"), result.bmi},
@@ -305,38 +292,63 @@ QJsonObject toRecord(const Result& result, const Input& input)
         {QStringLiteral("physicalage"), result.physicalAge},
         {QStringLiteral("bodytype"), result.bodyType},
         {QStringLiteral("bodytypedescription"), bodyTypeDescription(result.bodyType)},
-        {QStringLiteral("weight_con"), weightJudgement.toJson()},
-        {QStringLiteral("bmi_con"), weightJudgement.toJson()},
-        {QStringLiteral("bodyfatrate_con"), fatJudgement.toJson()},
-        {QStringLiteral("bodyfat_con"), fatJudgement.toJson()},
-        {QStringLiteral("fatfreemass_con"),
-         inBand(result.fatFreeMass, fatFreeBand.low, fatFreeBand.high).toJson()},
-        // Water bands follow from the fat band through the hydration of
-        // fat-free mass [Pace1945].
-        {QStringLiteral("watercontentrate_con"),
-         inBand(result.waterContentRate, kHydration * (100.0 - band.high), kHydration * (100.0 - band.low))
-             .toJson()},
-        {QStringLiteral("watercontent_con"),
-         inBand(result.waterContent, kHydration * fatFreeBand.low, kHydration * fatFreeBand.high).toJson()},
-        {QStringLiteral("bonemass_con"),
-         inBand(result.boneMass, kBoneShare * fatFreeBand.low, kBoneShare * fatFreeBand.high).toJson()},
-        {QStringLiteral("musclemass_con"),
-         (h2 > 0 && result.muscleMass / h2 <= muscleIndexLow ? low() : standard()).toJson()},
-        {QStringLiteral("visceralfatindex_con"),
-         (result.visceralFatIndex <= kVisceralHealthyTop ? standard() : high()).toJson()},
-        {QStringLiteral("basalmetabolicrate_con"),
-         (result.basalMetabolicRate < mifflinBmr(weightForBmr, input.heightCm, input.male, input.age) ? low() : standard()).toJson()},
-        {QStringLiteral("physicalage_con"), (result.physicalAge > input.age ? high() : standard()).toJson()},
     };
+    // Each value judged on its index's reference scale, so that the
+    // judgement names the band its chart and its text show it in; the value
+    // as it is shown, to one decimal (a scale's float weight is a hair off).
+    const QList<std::pair<const char*, double>> values{
+        {"weight", result.weight},
+        {"bmi", result.bmi},
+        {"bodyfatrate", result.bodyFatRate},
+        {"bodyfat", result.bodyFat},
+        {"fatfreemass", result.fatFreeMass},
+        {"visceralfatindex", result.visceralFatIndex},
+        {"watercontentrate", result.waterContentRate},
+        {"watercontent", result.waterContent},
+        {"musclemass", result.muscleMass},
+        {"basalmetabolicrate", result.basalMetabolicRate},
+        {"bonemass", result.boneMass},
+        {"physicalage", result.physicalAge},
+    };
+    for (int i = 0; i < values.size(); ++i) {
+        record.insert(QLatin1String(values[i].first) + QStringLiteral("_con"),
+                      judge(referenceStages(i + 1, input), round1(values[i].second)).toJson());
+    }
     return record;
 }
 
-// The same bands the record's judgements use, as boundaries.
-WeightBand normalWeightBand(double heightCm)
+WeightBand normalWeightBand(double heightCm, int age)
 {
     const double metres = heightCm / 100.0;
     const double h2 = metres * metres;
-    return {round1(kNormalBmiLow * h2), round1(kNormalBmiHigh * h2)};
+    WeightBand band;
+    if (age < kAdultAge) {
+        const float reference = childReferenceWeight(heightCm);
+        band.low = printedToOneDecimal(reference * 0.85f);
+        band.high = printedToOneDecimal(reference * 1.15f);
+    } else {
+        // The lightest weights (to 0.1 kg) whose BMI, shown to one decimal,
+        // reaches 18.5 and 24: the weight's bands are then the BMI's.
+        const auto lightestWith = [h2](double bmi) { return std::ceil((bmi - 0.05) * h2 * 10.0 - 1e-9) / 10.0; };
+        band.low = lightestWith(kBmiUnder);
+        band.high = lightestWith(kBmiOver);
+    }
+    // A child's band can lie past the adult scale's ends (a height the
+    // curve was not made for): the scale then reaches past it.
+    band.bottom = std::min(round1(kBmiScaleBottom * h2), std::floor(band.low * 0.9));
+    band.top = std::max(round1(kBmiScaleTop * h2), std::ceil(band.high * 1.1));
+    return band;
+}
+
+Judgement judge(const QList<Stage>& stages, double value)
+{
+    Judgement judgement;
+    for (const Stage& stage : stages) {
+        if (!stage.band || (value < stage.value && !judgement.color.isEmpty()))
+            break;
+        judgement = *stage.band;
+    }
+    return judgement;
 }
 
 QList<Stage> referenceStages(int index, const Input& input)
@@ -352,9 +364,9 @@ QList<Stage> referenceStages(int index, const Input& input)
     };
     switch (index) {
     case 1: {
-        const WeightBand normal = normalWeightBand(input.heightCm);
-        return {{round1(kBmiUnder * h2 * 0.7), low()}, {normal.low, standard()}, {normal.high, high()},
-                {round1(kBmiObese * h2), obese()}, {round1(kBmiObese * h2 * 1.3), {}}};
+        // Three bands, as the shaping plan's bar draws them; obesity is BMI's.
+        const WeightBand normal = normalWeightBand(input.heightCm, input.age);
+        return {{normal.bottom, low()}, {normal.low, standard()}, {normal.high, high()}, {normal.top, {}}};
     }
     case 2:
         return {{12.0, low()}, {kBmiUnder, standard()}, {kBmiOver, high()}, {kBmiObese, obese()}, {36.0, {}}};
@@ -367,8 +379,10 @@ QList<Stage> referenceStages(int index, const Input& input)
     case 5:
         return threeBands(fatFree.low, fatFree.high);
     case 6:
-        return {{1.0, standard()}, {kVisceralHealthyTop, high()}, {30.0, {}}};
+        // Whole ratings: the healthy top is still standard.
+        return {{1.0, standard()}, {kVisceralHealthyTop + 1, high()}, {30.0, {}}};
     case 7:
+        // Water follows the fat band through the hydration of fat-free mass [Pace1945].
         return threeBands(kHydration * (100.0 - band.high), kHydration * (100.0 - band.low));
     case 8:
         return threeBands(kHydration * fatFree.low, kHydration * fatFree.high);
@@ -383,7 +397,9 @@ QList<Stage> referenceStages(int index, const Input& input)
     case 11:
         return threeBands(kBoneShare * fatFree.low, kBoneShare * fatFree.high);
     case 12:
-        return {{double(std::max(1, input.age - 20)), standard()}, {double(input.age), high()}, {double(input.age + 20), {}}};
+        // Whole years: a body as old as its owner is still standard.
+        return {{double(std::max(1, input.age - 20)), standard()}, {double(input.age + 1), high()},
+                {double(input.age + 21), {}}};
     default:
         return {};
     }

@@ -61,17 +61,20 @@ Result compute(const Input& input);
 // Expected resting energy expenditure, kcal/day (Mifflin-St Jeor).
 double mifflinBmr(double weightKg, double heightCm, bool male, int age);
 
-// The bounds of the normal BMI band (Chinese adults), kg/m2.
-inline constexpr double kNormalBmiLow = 18.5;
-inline constexpr double kNormalBmiHigh = 23.9;
-
-// The normal BMI band as weights of a height, kg to one decimal: the bounds
-// of the weight stages and of the weight's reference text alike.
+// The normal weight of a height and age, kg to one decimal: from the BMI of
+// 18.5 up to the overweight BMI of 24 for adults; under 18 the reference
+// weight of the height less and more 15%, as the app's healthy-weight bar
+// works it out. `low` and `high` start the standard and the high band; the
+// scale around them reaches from `bottom` to `top` (BMI 14 to 32, or past
+// the band where it lies beyond them). The weight's stages, judgement and
+// text, and the shaping plan's bar, all read this one band.
 struct WeightBand {
+    double bottom = 0;
     double low = 0;
     double high = 0;
+    double top = 0;
 };
-WeightBand normalWeightBand(double heightCm);
+WeightBand normalWeightBand(double heightCm, int age);
 
 // The record members of a result: values, the twelve `*_con` judgements,
 // `bodytype` and `bodytypedescription`.
@@ -84,6 +87,10 @@ struct Stage {
     std::optional<Judgement> band;
 };
 
+// The judgement of the band a value falls in; below the first boundary it is
+// the first band's.
+Judgement judge(const QList<Stage>& stages, double value);
+
 // The reference scale the judgement of an index (1..12 in the backend's
 // numbering: 体重, BMI, 体脂率, 体脂肪, 去脂体重, 内脏脂肪指数, 身体水分率,
 // 身体水分, 肌肉量, 基础代谢, 骨量, 身体年龄) follows, ascending, with a
@@ -93,8 +100,6 @@ QList<Stage> referenceStages(int index, const Input& input);
 // Parts of the computation that tests check against the published tables.
 double resistance(const Input& input);
 FatBand fatBand(bool male, int age);
-Judgement judgeBmi(double bmi);
-Judgement judgeFatRate(double rate, bool male, int age);
 int bodyTypeOf(double bmi, double fatRate, bool male, int age);
 
 } // namespace BodyComposition

@@ -34,18 +34,6 @@ QString number(double value)
     return QString::number(std::round(value * 10) / 10);
 }
 
-// The band the value falls in; below the first boundary still the first.
-BodyComposition::Judgement bandOf(const QList<BodyComposition::Stage>& stages, double value)
-{
-    BodyComposition::Judgement judgement;
-    for (const BodyComposition::Stage& stage : stages) {
-        if (!stage.band || (value < stage.value && !judgement.color.isEmpty()))
-            break;
-        judgement = *stage.band;
-    }
-    return judgement;
-}
-
 // "偏低 低于a；标准 a～b；偏高 b以上", the first boundary being a margin.
 QString bandsText(const QList<BodyComposition::Stage>& stages, const QString& unit)
 {
@@ -78,7 +66,7 @@ QString indexText(const history_chart_shared::IndexText& index, const StoredReco
     judgement.caption = stored.value(QStringLiteral("caption")).toString();
     judgement.color = stored.value(QStringLiteral("color")).toString();
     if (judgement.caption.isEmpty() || judgement.color.isEmpty())
-        judgement = bandOf(stages, value);
+        judgement = BodyComposition::judge(stages, value);
     QStringList segments{
         QStringLiteral("<font color=\"#%1\">%2：%3</font>").arg(judgement.color, index.name, judgement.caption),
         QStringLiteral("您的%1为%2%3。").arg(index.name, number(value), index.unit),
@@ -114,14 +102,15 @@ ApiReply StandinApi::bodyEstimate(const ApiCall& call)
     QJsonObject data;
     for (const history_chart_shared::IndexText& index : history_chart_shared::allIndexes())
         data.insert(index.key, indexText(index, *record, reference));
-    // The guest has no target: the nearest weight of the normal BMI band.
-    const BodyComposition::WeightBand normal = BodyComposition::normalWeightBand(height);
+    // The guest has no target: the nearest weight of the standard band (its
+    // high end starts the high band).
+    const BodyComposition::WeightBand normal = BodyComposition::normalWeightBand(height, reference.age);
     ShapingPlan::Input plan;
     plan.heightCm = height;
     plan.male = reference.male;
     plan.age = reference.age;
     plan.weightKg = reference.weightKg;
-    plan.goalKg = std::round(std::clamp(reference.weightKg, normal.low, normal.high) * 10) / 10;
+    plan.goalKg = std::round(std::clamp(reference.weightKg, normal.low, normal.high - 0.1) * 10) / 10;
     data.insert(QStringLiteral("shapingweight"), ShapingPlan::compute(plan).value(QStringLiteral("shapingweight")));
     return okReply(data);
 }

@@ -82,19 +82,26 @@ ApiReply StandinApi::checkCoach(const ApiCall& call)
     const QByteArray pin = call.text(QStringLiteral("pin")).toUtf8();
     if (auto refused = checkViewedUser(call, userId, nullptr))
         return *refused;
-    // Wrong PINs of the past hour count; enough of them lock the advisor
-    // account until an hour after the last.
-    const QString guesses = QStringLiteral("advisor:") + spid;
+    // Wrong PINs of the past hour count, by the calling account: for one
+    // advisor account, so that a stranger's guesses never lock out its
+    // owner, and for all of them, so that nobody tries PIN after PIN across
+    // advisor ids. Either limit holds until an hour after the last.
+    const QString pairGuesses = QStringLiteral("advisor:%1:%2").arg(call.accountId).arg(spid);
+    const QString accountGuesses = QStringLiteral("advisor-pins:%1").arg(call.accountId);
     const QDateTime since = call.now.addSecs(-SecretLimits::kLockSeconds);
-    const std::optional<AdvisorAccount> advisor = m_store.advisor(spid);
-    if (advisor && m_store.wrongGuesses(guesses, since) >= SecretLimits::kAttempts)
+    if (m_store.wrongGuesses(accountGuesses, since) >= SecretLimits::kPinsPerAccount
+        || m_store.wrongGuesses(pairGuesses, since) >= SecretLimits::kAttempts)
         return failReply(kWrongAdvisor, QStringLiteral("密码错误次数过多，请一小时后再试！"));
+    const std::optional<AdvisorAccount> advisor = m_store.advisor(spid);
     if (!advisor || !sameDigest(pinDigest(advisor->salt, pin), advisor->pinDigest)) {
+        m_store.countWrongGuess(accountGuesses, call.now, since);
         if (advisor)
-            m_store.countWrongGuess(guesses, call.now, since);
+            m_store.countWrongGuess(pairGuesses, call.now, since);
         return failReply(kWrongAdvisor, QStringLiteral("营养顾问账号或密码错误！"));
     }
-    m_store.forgetWrongGuesses(guesses);
+    // The account's count across advisor ids stays: a PIN it knows must not
+    // buy it more guesses at others.
+    m_store.forgetWrongGuesses(pairGuesses);
     // The session's account becomes the coach, whoever the home pager showed,
     // and takes over the advisor account's clients into its default group.
     if (!m_store.makeCoach(call.accountId, kDefaultGroup) || !takeOverAdvisorClients(call.accountId, spid))
@@ -159,7 +166,7 @@ std::optional<ApiReply> StandinApi::checkOwnClient(const ApiCall& call, qint64* 
 ApiReply StandinApi::updateRemark(const ApiCall& call)
 {
     qint64 clientId = 0;
-    const QString content = call.text(QStringLiteral("content"));
+    const QString content = call.plainText(QStringLiteral("content"));
     if (content.size() > coach_api::kMaxRemarkLength)
         return failReply(ErrorCode::BadParameter, QStringLiteral("备注不能超过50个字！"));
     if (auto refused = checkOwnClient(call, &clientId))
@@ -195,7 +202,7 @@ ApiReply StandinApi::changeCoachGroup(const ApiCall& call)
 ApiReply StandinApi::addCoachGroup(const ApiCall& call)
 {
     using namespace coach_api;
-    const QString name = call.text(QStringLiteral("name"));
+    const QString name = call.plainText(QStringLiteral("name"));
     if (name.size() > kMaxGroupNameLength)
         return failReply(ErrorCode::BadParameter, kGroupNameTooLong);
     if (auto refused = refuseUnlessCoach(call))
@@ -229,10 +236,39 @@ ApiReply StandinApi::addCustomer(const ApiCall& call)
         return failReply(kCannotBeClient, QStringLiteral("该用户已经是您的客户！"));
     if (coachId)
         return failReply(kCannotBeClient, QStringLiteral("该用户已有营养顾问！"));
-    const qint64 defaultGroup = m_store.coachGroups(call.accountId).value(0).id;
-    if (defaultGroup == 0 || !m_store.addClient(call.accountId, user->id, defaultGroup, QString()))
+    // The person decides: a request in its message centre, which makes it
+    // the coach's client when it accepts. One open request is enough.
+    if (m_store.openRequest(user->id, StoredMessage::BecomeClient, call.accountId))
+        return okReply(QStringLiteral("已向该用户发送过邀请，对方同意后即成为您的客户！"));
+    const std::optional<Account> coach = m_store.accountById(call.accountId);
+    if (!coach || m_store.addMessage(clientRequest(*coach, user->id, call.now)) == 0)
         return failReply(ErrorCode::StoreFailed, QStringLiteral("添加失败，请稍候再试！"));
-    return okReply(QStringLiteral("已将该用户添加为您的客户！"));
+    return okReply(QStringLiteral("已向该用户发送邀请，对方同意后即成为您的客户！"));
+}
+
+StoredMessage StandinApi::clientRequest(const Account& coach, qint64 userId, const QDateTime& now)
+{
+    return requestMessage(StoredMessage::BecomeClient, coach, userId, QStringLiteral("教练邀请"),
+                          QStringLiteral("%1邀请您成为TA的客户，同意后TA可以查看您的资料和测量数据。").arg(coach.userName), now);
+}
+
+std::optional<ApiReply> StandinApi::acceptClientRequest(const StoredMessage& message)
+{
+    using namespace coach_api;
+    const qint64 coachId = message.senderId;
+    if (!m_store.isCoach(coachId))
+        return closeStaleRequest(message);
+    if (m_store.isCoach(message.userId))
+        return failReply(kCannotBeClient, QStringLiteral("营养顾问不能成为客户！"));
+    const std::optional<qint64> current = m_store.coachOf(message.userId);
+    if (current == coachId)
+        return std::nullopt;
+    if (current)
+        return failReply(kCannotBeClient, QStringLiteral("您已有营养顾问，请先解除绑定！"));
+    const qint64 defaultGroup = m_store.coachGroups(coachId).value(0).id;
+    if (defaultGroup == 0 || !m_store.addClient(coachId, message.userId, defaultGroup, QString()))
+        return failReply(ErrorCode::StoreFailed, QStringLiteral("操作失败，请稍候再试！"));
+    return std::nullopt;
 }
 
 QStringList StandinApi::seedAccountsWithoutCoach(const QByteArray& password)
@@ -244,8 +280,8 @@ QStringList StandinApi::seedAccountsWithoutCoach(const QByteArray& password)
     const QStringList phones{QStringLiteral("13900000011"), QStringLiteral("13900000012")};
     for (qsizetype i = 0; i < phones.size(); ++i) {
         const qint64 id = seedAccount(phones[i], password, profiles[i]);
-        // Each run starts them free again, to be added once more.
-        if (id == 0 || !m_store.removeClient(id))
+        // Each run starts them free again, to be asked once more.
+        if (id == 0 || !m_store.removeClient(id) || !m_store.deleteOpenRequests(id, StoredMessage::BecomeClient))
             return {};
     }
     return phones;
@@ -270,7 +306,7 @@ ApiReply StandinApi::renameCoachGroup(const ApiCall& call)
     qint64 defaultId = 0;
     if (auto refused = checkOwnGroup(call, QStringLiteral("groupid"), &groupId, &defaultId))
         return *refused;
-    const QString name = call.text(QStringLiteral("groupname"));
+    const QString name = call.plainText(QStringLiteral("groupname"));
     if (name.size() > kMaxGroupNameLength)
         return failReply(ErrorCode::BadParameter, kGroupNameTooLong);
     if (groupId == defaultId)

@@ -67,7 +67,7 @@ ApiReply StandinApi::inviteFamilyMember(const ApiCall& call)
     const qint64 inviter = call.accountId;
     if (invitee->id == inviter || m_store.familyOf(invitee->id))
         return failReply(kAlreadyInFamily, QStringLiteral("该用户已经加入了家庭组！"));
-    if (!m_store.takeSendSlot(QStringLiteral("invite:") + mobile, call.now))
+    if (!takeSmsSlot(call, QStringLiteral("invite:") + mobile))
         return failReply(ErrorCode::TooOften, QStringLiteral("邀请码发送过于频繁，请稍后再试！"));
     std::optional<FamilyGroup> family = m_store.familyOf(inviter);
     const qint64 groupId = family ? family->id : m_store.createFamily(inviter);
@@ -106,6 +106,31 @@ ApiReply StandinApi::joinFamily(const ApiCall& call)
     if (!m_store.addFamilyMember(groupId, account->id))
         return failReply(ErrorCode::StoreFailed, QStringLiteral("加入失败，请稍候再试！"));
     return okReply(QStringLiteral("加入成功"));
+}
+
+StoredMessage StandinApi::familyInvitation(const Account& inviter, qint64 userId, const QDateTime& now)
+{
+    return requestMessage(StoredMessage::JoinFamily, inviter, userId, QStringLiteral("家庭邀请"),
+                          QStringLiteral("%1邀请您加入TA的家庭组，同意后可以互相查看测量数据。").arg(inviter.userName), now);
+}
+
+// Into the inviter's group as it is now (a new one it manages when it has
+// none), as an invitation code does.
+std::optional<ApiReply> StandinApi::acceptFamilyInvitation(const StoredMessage& message)
+{
+    using namespace family_api;
+    if (!m_store.accountById(message.senderId))
+        return closeStaleRequest(message);
+    const std::optional<FamilyGroup> own = m_store.familyOf(message.userId);
+    const std::optional<FamilyGroup> inviters = m_store.familyOf(message.senderId);
+    if (own && inviters && own->id == inviters->id)
+        return std::nullopt;
+    if (own)
+        return failReply(kAlreadyInFamily, QStringLiteral("您已经加入了家庭组！"));
+    const qint64 groupId = inviters ? inviters->id : m_store.createFamily(message.senderId);
+    if (groupId == 0 || !m_store.addFamilyMember(groupId, message.userId))
+        return failReply(ErrorCode::StoreFailed, QStringLiteral("加入失败，请稍候再试！"));
+    return std::nullopt;
 }
 
 ApiReply StandinApi::quitFamily(const ApiCall& call)

@@ -40,19 +40,6 @@ int indexOf(const ApiCall& call)
     return int(call.integer(QStringLiteral("index"), 1, 12));
 }
 
-// The judgement of a value on a scale: the band it falls in.
-BodyComposition::Judgement judge(const QList<BodyComposition::Stage>& stages, double value)
-{
-    BodyComposition::Judgement judgement;
-    for (const BodyComposition::Stage& stage : stages) {
-        // Below the first boundary still counts as the first band.
-        if (!stage.band || (value < stage.value && !judgement.color.isEmpty()))
-            break;
-        judgement = *stage.band;
-    }
-    return judgement;
-}
-
 } // namespace history_chart
 } // namespace
 
@@ -136,7 +123,7 @@ ApiReply StandinApi::historyRecord(const ApiCall& call)
         const double mean = found.value_or(0);
         QJsonObject point{{QStringLiteral("value"), mean}, {QStringLiteral("date"), spans[i].first.toString(Qt::ISODate)}};
         if (found) {
-            point.insert(QStringLiteral("valuecolor"), judge(stages, mean).color);
+            point.insert(QStringLiteral("valuecolor"), BodyComposition::judge(stages, mean).color);
             lowest = std::min(lowest, std::floor(mean));
             highest = std::max(highest, std::ceil(mean));
         }
@@ -204,7 +191,8 @@ QList<DaySpan> periodSlots(int dateType, const QDate& end)
         break;
     }
     case 2:
-        for (int i = 12; i >= 0; --i)
+        // Twelve weeks: the app steps a quarter back by 84 days.
+        for (int i = 11; i >= 0; --i)
             slotList.append({end.addDays(-7 * i - 6), end.addDays(-7 * i)});
         break;
     default: {

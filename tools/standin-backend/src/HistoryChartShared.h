@@ -38,7 +38,7 @@ struct DaySpan {
     QDate last;
 };
 // The slots of the index chart's period (4 week, 3 month, 2 quarter, 1 year)
-// ending on `end`: 7 or 31 days, 13 weeks, 12 months.
+// ending on `end`: 7 or 31 days, 12 weeks, 12 months.
 QList<DaySpan> periodSlots(int dateType, const QDate& end);
 // For each slot (in order, apart), the mean of the member `key` over the
 // user's valid records of the slot's days, to one decimal; none when the

@@ -7,10 +7,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <tuple>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -190,17 +193,30 @@ QByteArray HttpRequest::header(const QByteArray& name) const
 // one request's worth of memory here.
 class HttpConnection : public QObject {
 public:
-    // Waiting for a request, or done and lingering: what the server may
-    // close to make room for a new client.
-    bool isIdle() const { return m_fd >= 0 && ((m_phase == Phase::Idle && m_in.isEmpty()) || m_phase == Phase::Closing); }
-    // Lower for a connection idle for longer; 0 for a lingering one.
-    quint64 idleSince() const { return m_phase == Phase::Closing ? 0 : m_idleSince; }
+    // Waiting for a request, reading one, or done and lingering: what the
+    // server may close to make room for a new client. A request in hand is
+    // answered.
+    bool mayClose() const { return m_fd >= 0 && m_phase != Phase::Handling && m_phase != Phase::Writing; }
+    // Whether this one should make room before `other`: one lingering
+    // first, then the one with fewer bytes of its request (read, or come
+    // and not read yet: a new client's whole request counts), then the one
+    // waiting for longer.
+    bool closesBefore(const HttpConnection& other) const
+    {
+        const auto rank = [](const HttpConnection& c) {
+            const bool lingering = c.m_phase == Phase::Closing;
+            return std::tuple(!lingering, lingering ? 0 : c.requestBytes(), c.m_waitingSince);
+        };
+        return rank(*this) < rank(other);
+    }
+    quint32 address() const { return m_address; }
     void close() { drop(); }
 
-    HttpConnection(int descriptor, const HttpLimits& limits, const HttpServer::Callbacks& callbacks,
+    HttpConnection(int descriptor, quint32 address, const HttpLimits& limits, const HttpServer::Callbacks& callbacks,
                    std::function<void()> closed, QObject* parent)
         : QObject(parent)
         , m_fd(descriptor)
+        , m_address(address)
         , m_limits(limits)
         , m_callbacks(callbacks)
         , m_closed(std::move(closed))
@@ -213,7 +229,7 @@ public:
         connect(&m_writer, &QSocketNotifier::activated, this, [this] { flush(); });
         connect(&m_timer, &QTimer::timeout, this, [this] { timedOut(); });
         m_timer.start(m_limits.idleTimeoutMs);
-        m_idleSince = ++s_idleClock;
+        m_waitingSince = ++s_waitClock;
     }
 
     ~HttpConnection() override
@@ -248,6 +264,7 @@ private:
         if (m_phase == Phase::Closing)
             return;
         m_in.append(buffer, n);
+        m_received += n;
         process();
     }
 
@@ -263,6 +280,8 @@ private:
                     return;
                 m_phase = Phase::Head;
                 m_request = HttpRequest();
+                m_request.peer = peerText();
+                m_requestFrom = m_received - m_in.size();
                 m_timer.start(m_limits.requestTimeoutMs);
                 break;
             case Phase::Head:
@@ -434,7 +453,7 @@ private:
         if (m_closeAfterWrite || (m_peerClosed && m_in.isEmpty()))
             return linger();
         m_phase = Phase::Idle;
-        m_idleSince = ++s_idleClock;
+        m_waitingSince = ++s_waitClock;
         m_timer.start(m_limits.idleTimeoutMs);
         m_reader.setEnabled(!m_peerClosed);
         // A request the client sent ahead of this answer.
@@ -461,6 +480,24 @@ private:
             drop(); // idle, a client that does not read, or the end of lingering
     }
 
+    // Of the request in progress: the bytes read, and those come and not
+    // read yet.
+    qint64 requestBytes() const
+    {
+        int waiting = 0;
+        if (::ioctl(m_fd, FIONREAD, &waiting) != 0)
+            waiting = 0;
+        return (m_phase == Phase::Idle ? m_in.size() : m_received - m_requestFrom) + waiting;
+    }
+
+    QByteArray peerText() const
+    {
+        in_addr address{};
+        address.s_addr = htonl(m_address);
+        char text[INET_ADDRSTRLEN] = {};
+        return ::inet_ntop(AF_INET, &address, text, sizeof text) ? QByteArray(text) : QByteArray();
+    }
+
     // Closes at once; the object goes when control is back in the event loop.
     void drop()
     {
@@ -477,6 +514,7 @@ private:
     }
 
     int m_fd;
+    const quint32 m_address;
     const HttpLimits& m_limits;
     const HttpServer::Callbacks& m_callbacks;
     std::function<void()> m_closed;
@@ -497,9 +535,12 @@ private:
     bool m_close = false;
     bool m_closeAfterWrite = false;
     bool m_peerClosed = false;
-    quint64 m_idleSince = 0;
-    // Counts the times any connection fell idle: orders them by how long.
-    static inline quint64 s_idleClock = 0;
+    qint64 m_received = 0;    // bytes read from the client in all
+    qint64 m_requestFrom = 0; // m_received where the request in progress began
+    quint64 m_waitingSince = 0;
+    // Counts the times any connection began to wait for a request: orders
+    // them by how long they have waited.
+    static inline quint64 s_waitClock = 0;
 };
 
 HttpServer::HttpServer(const HttpLimits& limits, Callbacks callbacks, QObject* parent)
@@ -564,9 +605,11 @@ bool HttpServer::reserveDescriptors()
 void HttpServer::acceptPending()
 {
     for (;;) {
-        const int fd = ::accept4(m_listening, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        sockaddr_in peer{};
+        socklen_t length = sizeof peer;
+        const int fd = ::accept4(m_listening, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd >= 0) {
-            accept(fd);
+            accept(fd, ntohl(peer.sin_addr.s_addr));
         } else if (errno == EMFILE || errno == ENFILE) {
             if (m_spare.isEmpty()) {
                 // Nothing left to give up: again when a connection closes,
@@ -588,16 +631,24 @@ void HttpServer::acceptPending()
     }
 }
 
-// At the cap a new client still gets in while some connection only waits:
-// the one idle for longest is closed for it (its client, if it comes back,
-// connects anew). Only when every connection is busy is it refused.
-void HttpServer::accept(int fd)
+// At the cap a new client still gets in while some connection only waits
+// or reads a request: the one whose request has made the least progress is
+// closed for it (its client, if it comes back, connects anew). A client at
+// its own share makes room from its own connections, so that one address
+// cannot push everybody else out. Only when every connection in question is
+// answering is the new one refused.
+void HttpServer::accept(int fd, quint32 address)
 {
-    if (m_open >= m_cap) {
-        const bool room = closeLongestIdle();
-        if (!m_atCap && m_cap == m_limits.maxConnections) {
+    const bool addressFull = m_openFrom.value(address) >= m_limits.maxConnectionsPerAddress;
+    if (addressFull || m_open >= m_cap) {
+        const bool room = closeLeastProgress(addressFull ? std::optional(address) : std::nullopt);
+        if (addressFull && !m_addressAtCap) {
+            m_addressAtCap = true;
+            m_callbacks.note(QStringLiteral("%1 connections from one client: its own make room for its new ones")
+                                 .arg(m_limits.maxConnectionsPerAddress));
+        } else if (!addressFull && !m_atCap && m_cap == m_limits.maxConnections) {
             m_atCap = true;
-            m_callbacks.note(room ? QStringLiteral("%1 connections open: closing the longest idle ones for new clients").arg(m_cap)
+            m_callbacks.note(room ? QStringLiteral("%1 connections open: closing those with the least progress for new clients").arg(m_cap)
                                   : QStringLiteral("%1 connections open: refusing new ones").arg(m_open));
         }
         if (!room) {
@@ -610,7 +661,8 @@ void HttpServer::accept(int fd)
     const int on = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     ++m_open;
-    new HttpConnection(fd, m_limits, m_callbacks, [this] { connectionClosed(); }, this);
+    ++m_openFrom[address];
+    new HttpConnection(fd, address, m_limits, m_callbacks, [this, address] { connectionClosed(address); }, this);
 }
 
 // Out of descriptors, the reserve is given up: the process keeps some to
@@ -630,26 +682,26 @@ void HttpServer::outOfDescriptors()
     m_cap = m_open;
 }
 
-bool HttpServer::closeLongestIdle()
+bool HttpServer::closeLeastProgress(std::optional<quint32> address)
 {
-    HttpConnection* longest = nullptr;
+    HttpConnection* first = nullptr;
     for (QObject* child : children()) {
         auto* connection = dynamic_cast<HttpConnection*>(child);
-        if (connection && connection->isIdle() && (!longest || connection->idleSince() < longest->idleSince()))
-            longest = connection;
+        if (connection && connection->mayClose() && (!address || connection->address() == *address)
+            && (!first || connection->closesBefore(*first)))
+            first = connection;
     }
-    if (!longest)
+    if (!first)
         return false;
-    // Still at the cap: the note is not given again for each one.
-    const bool atCap = m_atCap;
-    longest->close();
-    m_atCap = atCap;
+    first->close();
     return true;
 }
 
-void HttpServer::connectionClosed()
+void HttpServer::connectionClosed(quint32 address)
 {
     --m_open;
+    if (auto open = m_openFrom.find(address); open != m_openFrom.end() && --open.value() <= 0)
+        m_openFrom.erase(open);
     if (m_cap < m_limits.maxConnections && reserveDescriptors()) {
         m_cap = m_limits.maxConnections;
         m_callbacks.note(QStringLiteral("accepting connections again"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -9,12 +10,17 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QSocketNotifier;
 
 // What one client may take of the server.
 struct HttpLimits {
     int maxConnections = 512; // fewer when the descriptor limit leaves less room
+    // Of those, from one client address: every local client shares
+    // 127.0.0.1, so this stays well above what the app, the tests and the
+    // load run open at once.
+    int maxConnectionsPerAddress = 128;
     qint64 maxBodyBytes = 64 * 1024;
     qsizetype maxHeadBytes = 16 * 1024;  // request line and headers
     qsizetype maxTargetBytes = 8 * 1024; // path and query
@@ -34,6 +40,7 @@ struct HttpLimits {
 };
 
 struct HttpRequest {
+    QByteArray peer; // the client's address, such as "127.0.0.1"
     QByteArray method;
     QByteArray target;
     QString path;     // percent-decoded
@@ -56,11 +63,11 @@ struct HttpResponse {
 // sockets of its own: Qt's close both ways when the peer half-closes, and
 // its server stops accepting for good after a failed accept (or spins, when
 // it takes the failure for a passing one). This one sheds load instead: a
-// cap on open connections (at which the one idle for longest makes room for
-// a new client), deadlines for idle and slow clients, limits
-// checked before a body is read, and, should the process run out of file
-// descriptors all the same, new clients refused at once until connections
-// close.
+// cap on open connections and a share of it per client address (at which
+// the connection whose request has made the least progress makes room for
+// a new one), deadlines for idle and slow clients, limits checked before a
+// body is read, and, should the process run out of file descriptors all
+// the same, new clients refused at once until connections close.
 class HttpServer : public QObject {
 public:
     // Answers one request, once, on this thread; does nothing once the
@@ -84,11 +91,13 @@ public:
 
 private:
     void acceptPending();
-    void accept(int descriptor);
+    void accept(int descriptor, quint32 address);
     void outOfDescriptors();
-    void connectionClosed();
-    // Closes the connection idle for longest; false when none is idle.
-    bool closeLongestIdle();
+    void connectionClosed(quint32 address);
+    // Closes the connection, of any client or of the one address, whose
+    // request has made the least progress; false when every one is busy
+    // answering.
+    bool closeLeastProgress(std::optional<quint32> address);
     // Tops up the reserve of descriptors; true when it is whole.
     bool reserveDescriptors();
 
@@ -99,7 +108,9 @@ private:
     QTimer m_retryAccept;
     QList<int> m_spare;
     int m_open = 0;
+    QHash<quint32, int> m_openFrom; // open connections by client address
     // The cap in force: lowered to what is open when descriptors run out.
     int m_cap = 0;
     bool m_atCap = false;
+    bool m_addressAtCap = false;
 };

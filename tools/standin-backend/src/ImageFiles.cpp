@@ -1,10 +1,48 @@
 #include "ImageFiles.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSaveFile>
+
+std::optional<QByteArray> ImageFiles::thumbnailOf(const QByteArray& jpeg, Problem* problem)
+{
+    const auto refuse = [problem](Problem why) -> std::optional<QByteArray> {
+        if (problem)
+            *problem = why;
+        return std::nullopt;
+    };
+    QBuffer in;
+    in.setData(jpeg);
+    in.open(QIODevice::ReadOnly);
+    QImageReader reader(&in, "jpeg");
+    reader.setAutoDetectImageFormat(false);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty())
+        return refuse(Problem::NotAPicture);
+    // Checked before the pixels are read: they are what costs.
+    if (qint64(size.width()) * size.height() > kMaxPixels)
+        return refuse(Problem::TooManyPixels);
+    if (size.width() > kThumbnailSide || size.height() > kThumbnailSide)
+        reader.setScaledSize(size.scaled(kThumbnailSide, kThumbnailSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    const QImage image = reader.read();
+    if (image.isNull())
+        return refuse(Problem::NotAPicture);
+    QByteArray thumbnail;
+    QBuffer out(&thumbnail);
+    out.open(QIODevice::WriteOnly);
+    QImageWriter writer(&out, "jpeg");
+    writer.setQuality(85);
+    if (!writer.write(image))
+        return refuse(Problem::NotAPicture);
+    if (problem)
+        *problem = Problem::None;
+    return thumbnail;
+}
 
 ImageFiles::ImageFiles(const QString& folder)
     : m_folder(folder)
@@ -17,25 +55,46 @@ bool ImageFiles::isName(const QString& name)
     return form.match(name).hasMatch();
 }
 
-QString ImageFiles::pathOf(const QString& name) const
+QString ImageFiles::pathOf(const QString& file) const
 {
-    return m_folder + QLatin1Char('/') + name + QStringLiteral(".jpg");
+    return m_folder + QLatin1Char('/') + file + QStringLiteral(".jpg");
 }
 
-QString ImageFiles::store(const QByteArray& jpeg)
+bool ImageFiles::write(const QString& file, const QByteArray& bytes)
+{
+    if (m_folder.isEmpty()) {
+        m_memory.insert(file, bytes);
+        return true;
+    }
+    if (!QDir().mkpath(m_folder))
+        return false;
+    QSaveFile saved(pathOf(file));
+    return saved.open(QIODevice::WriteOnly) && saved.write(bytes) == bytes.size() && saved.commit();
+}
+
+std::optional<QByteArray> ImageFiles::readFile(const QString& file) const
+{
+    if (m_folder.isEmpty()) {
+        const auto found = m_memory.constFind(file);
+        if (found == m_memory.constEnd())
+            return std::nullopt;
+        return found.value();
+    }
+    QFile kept(pathOf(file));
+    if (!kept.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return kept.readAll();
+}
+
+QString ImageFiles::store(const QByteArray& jpeg, const QByteArray& thumbnail)
 {
     quint32 words[4];
     QRandomGenerator::system()->fillRange(words);
     const QString name = QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(words), sizeof(words)).toHex());
-    if (m_folder.isEmpty()) {
-        m_memory.insert(name, jpeg);
-        return name;
+    if (!write(thumbnailName(name), thumbnail) || !write(name, jpeg)) {
+        remove(name);
+        return QString();
     }
-    if (!QDir().mkpath(m_folder))
-        return QString();
-    QSaveFile file(pathOf(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(jpeg) != jpeg.size() || !file.commit())
-        return QString();
     return name;
 }
 
@@ -43,24 +102,30 @@ std::optional<QByteArray> ImageFiles::read(const QString& name) const
 {
     if (!isName(name))
         return std::nullopt;
-    if (m_folder.isEmpty()) {
-        const auto found = m_memory.constFind(name);
-        if (found == m_memory.constEnd())
-            return std::nullopt;
-        return found.value();
-    }
-    QFile file(pathOf(name));
-    if (!file.open(QIODevice::ReadOnly))
+    return readFile(name);
+}
+
+std::optional<QByteArray> ImageFiles::readThumbnail(const QString& name)
+{
+    if (!isName(name))
         return std::nullopt;
-    return file.readAll();
+    if (std::optional<QByteArray> kept = readFile(thumbnailName(name)))
+        return kept;
+    const std::optional<QByteArray> picture = readFile(name);
+    std::optional<QByteArray> made = picture ? thumbnailOf(*picture) : std::nullopt;
+    if (made)
+        write(thumbnailName(name), *made);
+    return made;
 }
 
 void ImageFiles::remove(const QString& name)
 {
     if (!isName(name))
         return;
-    if (m_folder.isEmpty())
-        m_memory.remove(name);
-    else
-        QFile::remove(pathOf(name));
+    for (const QString& file : {name, thumbnailName(name)}) {
+        if (m_folder.isEmpty())
+            m_memory.remove(file);
+        else
+            QFile::remove(pathOf(file));
+    }
 }

@@ -65,9 +65,39 @@ ApiReply StandinApi::confirmMessage(const ApiCall& call)
         return failReply(ErrorCode::NoSuchRecord, QStringLiteral("消息不存在！"));
     if (message->confirmStatus != StoredMessage::Open)
         return failReply(kNotOpen, QStringLiteral("该请求已处理或无需处理！"));
+    // What the request asks happens first; a refusal leaves it open, unless
+    // it can never be accepted.
+    std::optional<ApiReply> refused;
+    if (message->request == StoredMessage::BecomeClient)
+        refused = acceptClientRequest(*message);
+    else if (message->request == StoredMessage::JoinFamily)
+        refused = acceptFamilyInvitation(*message);
+    if (refused)
+        return *refused;
     if (!m_store.setMessageConfirmStatus(message->id, StoredMessage::Accepted))
         return failReply(ErrorCode::StoreFailed, QStringLiteral("操作失败，请稍候再试！"));
     return okReply(QStringLiteral("已同意该请求"));
+}
+
+StoredMessage StandinApi::requestMessage(int request, const Account& sender, qint64 userId, const QString& title,
+                                         const QString& content, const QDateTime& now)
+{
+    StoredMessage message;
+    message.userId = userId;
+    message.title = title;
+    message.content = content;
+    message.confirmStatus = StoredMessage::Open;
+    message.updated = now;
+    message.request = request;
+    message.senderId = sender.id;
+    return message;
+}
+
+ApiReply StandinApi::closeStaleRequest(const StoredMessage& message)
+{
+    // Its sender has gone (or is no coach any more): nothing can be accepted.
+    m_store.setMessageConfirmStatus(message.id, StoredMessage::Closed);
+    return failReply(message_api::kNotOpen, QStringLiteral("该邀请已失效！"));
 }
 
 ApiReply StandinApi::deleteMessage(const ApiCall& call)
@@ -106,30 +136,49 @@ StandinApi::SentMessage StandinApi::storeMessage(const QString& phone, const QSt
 }
 
 // Requests open, accepted and closed, and notices; the newest six unread.
-// The same 25 on every run, relative to `now`.
-bool StandinApi::seedDemoMessages(qint64 userId, const QDateTime& now)
+// The same 25 on every run, relative to `now`. The open requests are
+// invitations of the family account, which accepting carries out; the
+// accepted ones are the account's coach's.
+bool StandinApi::seedDemoMessages(qint64 userId, qint64 familyInviterId, const QDateTime& now)
 {
     if (!m_store.accountById(userId) || m_store.hasAnyMessages(userId))
         return false;
-    struct Demo {
-        const char* title;
-        const char* content;
-        int confirmStatus;
-    };
-    static const Demo kinds[] = {
-        {"家庭邀请", "家人演示邀请您加入TA的家庭组，同意后可以互相查看测量数据。", StoredMessage::Open},
-        {"称重小贴士", "每天早上起床、如厕后空腹称重，数据最稳定。", StoredMessage::Notice},
-        {"教练关注请求", "健康顾问王教练想查看您的体成分数据，以便为您制定塑形方案。", StoredMessage::Accepted},
-        {"本周测量报告", "本周您称重3次，体重下降0.6kg，继续保持！", StoredMessage::Notice},
-        {"家庭邀请", "李女士邀请您加入TA的家庭组。", StoredMessage::Closed},
-    };
-    for (int i = 0; i < 25; ++i) {
-        const Demo& kind = kinds[i % 5];
+    // Without such accounts the texts name them all the same; an invitation
+    // of nobody is closed when accepted.
+    Account inviter;
+    inviter.userName = QStringLiteral("家人演示");
+    inviter = m_store.accountById(familyInviterId).value_or(inviter);
+    Account coach;
+    coach.userName = QStringLiteral("演示教练");
+    if (const std::optional<qint64> coachId = m_store.coachOf(userId))
+        coach = m_store.accountById(*coachId).value_or(coach);
+    const auto notice = [userId](const char* title, const char* content, int confirmStatus) {
         StoredMessage message;
         message.userId = userId;
-        message.title = QString::fromUtf8(kind.title);
-        message.content = QString::fromUtf8(kind.content);
-        message.confirmStatus = kind.confirmStatus;
+        message.title = QString::fromUtf8(title);
+        message.content = QString::fromUtf8(content);
+        message.confirmStatus = confirmStatus;
+        return message;
+    };
+    for (int i = 0; i < 25; ++i) {
+        StoredMessage message;
+        switch (i % 5) {
+        case 0:
+            message = familyInvitation(inviter, userId, now);
+            break;
+        case 1:
+            message = notice("称重小贴士", "每天早上起床、如厕后空腹称重，数据最稳定。", StoredMessage::Notice);
+            break;
+        case 2:
+            message = clientRequest(coach, userId, now);
+            message.confirmStatus = StoredMessage::Accepted;
+            break;
+        case 3:
+            message = notice("本周测量报告", "本周您称重3次，体重下降0.6kg，继续保持！", StoredMessage::Notice);
+            break;
+        default:
+            message = notice("家庭邀请", "李女士邀请您加入TA的家庭组。", StoredMessage::Closed);
+        }
         message.read = i >= 6;
         // Newest first by i: about a day and a half apart.
         message.updated = now.addSecs(-qint64(i) * 36 * 3600 - 600);

@@ -85,9 +85,15 @@ ApiReply StandinApi::uploadImage(const ApiCall& call)
         throw ParameterError{QStringLiteral("pic"), true};
     if (picture->data.size() > kMaxPictureBytes || !picture->data.startsWith("\xFF\xD8\xFF"))
         throw ParameterError{QStringLiteral("pic"), false};
+    ImageFiles::Problem problem = ImageFiles::Problem::None;
+    const std::optional<QByteArray> thumbnail = ImageFiles::thumbnailOf(picture->data, &problem);
+    if (problem == ImageFiles::Problem::TooManyPixels)
+        return refusal(ErrorCode::BadParameter, QStringLiteral("图片尺寸过大，请选择较小的图片！"));
+    if (!thumbnail)
+        throw ParameterError{QStringLiteral("pic"), false};
     if (!m_images)
         return refusal(ErrorCode::StoreFailed, QStringLiteral("上传失败，请稍候再试！"));
-    const QString name = m_images->store(picture->data);
+    const QString name = m_images->store(picture->data, *thumbnail);
     if (name.isEmpty() || !m_store.setHeadImage(account.id, name)) {
         m_images->remove(name);
         return refusal(ErrorCode::StoreFailed, QStringLiteral("上传失败，请稍候再试！"));

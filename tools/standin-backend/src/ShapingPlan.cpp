@@ -27,24 +27,21 @@ const QString kRed = QStringLiteral("ff6666");
 const QString kMarkerBlue = QStringLiteral("1f6fbf");
 const QString kMarkerGreen = QStringLiteral("4a7a1c");
 const QString kMarkerRed = QStringLiteral("c0392b");
-
-double round1(double value)
-{
-    return std::round(value * 10.0) / 10.0;
-}
+// The target is no judgement of a weight: one colour of its own, unlike any
+// stage's or measured marker's, so that the two markers and their legend
+// swatches tell apart wherever both weights fall.
+const QString kGoalMarker = QStringLiteral("333333");
 
 } // namespace
 
 QJsonObject compute(const Input& input)
 {
-    const double metres = input.heightCm / 100.0;
-    const double h2 = metres * metres;
-    const BodyComposition::WeightBand normal = BodyComposition::normalWeightBand(input.heightCm);
+    const BodyComposition::WeightBand normal = BodyComposition::normalWeightBand(input.heightCm, input.age);
     const double low = normal.low;
     const double high = normal.high;
-    // The bar reaches from BMI 14 to BMI 32, wider when a weight lies beyond.
-    double bottom = round1(14.0 * h2);
-    double top = round1(32.0 * h2);
+    // The bar is the weight's scale, wider when a weight lies beyond.
+    double bottom = normal.bottom;
+    double top = normal.top;
     for (double weight : {input.weightKg, input.goalKg}) {
         if (weight > 0) {
             bottom = std::min(bottom, std::floor(weight));
@@ -64,7 +61,7 @@ QJsonObject compute(const Input& input)
         {QStringLiteral("weight"), input.weightKg},
         {QStringLiteral("weightcolor"), colorOf(input.weightKg)},
         {QStringLiteral("weightgoal"), input.goalKg},
-        {QStringLiteral("weightgoalcolor"), colorOf(input.goalKg)},
+        {QStringLiteral("weightgoalcolor"), kGoalMarker},
     };
     QJsonObject data{{QStringLiteral("shapingweight"), shapingWeight}};
 

@@ -26,6 +26,22 @@ QString ApiCall::text(const QString& name) const
     return value;
 }
 
+QString ApiCall::plainText(const QString& name) const
+{
+    const QString value = text(name);
+    for (const char32_t c : value.toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        const bool control = category == QChar::Other_Control || category == QChar::Separator_Line
+            || category == QChar::Separator_Paragraph;
+        // Marks, embeddings, overrides and isolates of the bidirectional order.
+        const bool direction = c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E)
+            || (c >= 0x2066 && c <= 0x2069);
+        if (control || direction)
+            throw ParameterError{name, false, true};
+    }
+    return value;
+}
+
 QStringList ApiCall::texts(const QString& name) const
 {
     QStringList values;
@@ -182,6 +198,8 @@ QString parameterRefusal(const ParameterError& error)
     QString label = labels.value(error.name);
     if (label.isEmpty())
         label = impedance.match(error.name).hasMatch() ? QStringLiteral("测量数据") : QStringLiteral("数据");
+    if (error.unprintable)
+        return QStringLiteral("%1不能包含不可见的控制字符！").arg(label);
     return error.missing ? QStringLiteral("%1不能为空！").arg(label) : QStringLiteral("%1格式错误！").arg(label);
 }
 
@@ -320,14 +338,23 @@ QString StandinApi::phone(const ApiCall& call, const QString& name) const
     return value;
 }
 
+bool StandinApi::takeSmsSlot(const ApiCall& call, const QString& numberSubject)
+{
+    using namespace SecretLimits;
+    return m_store.takeSendSlot({{numberSubject, kSendsPerHour, 3600, kSendGapSeconds},
+                                 {QStringLiteral("client:") + call.client, kSendsPerClientPerHour, 3600},
+                                 {QStringLiteral("sms"), kSendsPerMinute, 60}},
+                                call.now);
+}
+
 // Codes are not sent anywhere: the console shows them to whoever runs the
 // stand-in.
-std::optional<ApiReply> StandinApi::sendCode(const QString& phone, CodePurpose purpose, const QDateTime& now)
+std::optional<ApiReply> StandinApi::sendCode(const ApiCall& call, const QString& phone, CodePurpose purpose)
 {
-    if (!m_store.takeSendSlot(QStringLiteral("sms:") + phone, now))
+    if (!takeSmsSlot(call, QStringLiteral("sms:") + phone))
         return failReply(ErrorCode::TooOften, QStringLiteral("验证码发送过于频繁，请稍后再试！"));
     const QString code = QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(1000000), 6, 10, QLatin1Char('0'));
-    m_store.storeCode(phone, purpose, code, now, now.addSecs(m_settings.codeLifetimeSeconds));
+    m_store.storeCode(phone, purpose, code, call.now, call.now.addSecs(m_settings.codeLifetimeSeconds));
     if (m_settings.console) {
         static const char* const purposes[] = {"", "注册", "找回密码", "注销账号"};
         m_settings.console(QStringLiteral("短信验证码（%1）%2：%3")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PasswordGuard.h"
 #include "StandinStore.h"
 
 #include <QByteArray>
@@ -33,6 +34,7 @@ inline constexpr int PhoneRegistered = 1011;
 inline constexpr int PhoneNotRegistered = 1012;
 inline constexpr int NotVerified = 1013;
 inline constexpr int TooOften = 1014;
+inline constexpr int TooManyWrongPasswords = 1015;
 inline constexpr int Abnormal = 1420;
 inline constexpr int StoreFailed = 1500;
 inline constexpr int NotClient = 2002;
@@ -46,6 +48,8 @@ inline constexpr int NotACoach = 2012;
 struct ParameterError {
     QString name;
     bool missing = false;
+    // A text holding control characters or direction controls.
+    bool unprintable = false;
 };
 
 // A file of a multipart form.
@@ -66,6 +70,7 @@ struct ApiCall {
     QString token;       // header `ut`, else parameter `ut`
     QList<QPair<QString, QString>> cookies; // of the header `Cookie`
     qint64 accountId = 0; // set for endpoints behind the session
+    QString client;       // the client's address ("127.0.0.1")
     QDateTime now;
 
     // The first value; throws ParameterError when missing or empty.
@@ -73,6 +78,10 @@ struct ApiCall {
     // The first value, or a null text.
     QString optionalText(const QString& name) const;
     QStringList texts(const QString& name) const;
+    // A text stored to be shown again (a name, a remark), as `text`; also
+    // throws when it holds control characters (line breaks among them) or
+    // direction controls, which garble or disguise the lists that show it.
+    QString plainText(const QString& name) const;
     // A finite number within [min, max]; throws ParameterError otherwise.
     double number(const QString& name, double min, double max) const;
     qint64 integer(const QString& name, qint64 min, qint64 max) const;
@@ -159,9 +168,10 @@ public:
     // account that has none yet, the same on every run; false when the
     // account has records already or the store fails.
     bool seedDemoHistory(qint64 userId, const QDateTime& now);
-    // Twenty-five messages for an account that has none yet; false when it
-    // has some already or the store fails.
-    bool seedDemoMessages(qint64 userId, const QDateTime& now);
+    // Twenty-five messages for an account that has none yet, its open
+    // requests family invitations of the inviter's; false when it has some
+    // already or the store fails.
+    bool seedDemoMessages(qint64 userId, qint64 familyInviterId, const QDateTime& now);
 
     // A notice stored for the account of the phone, as the command line
     // sends one: its id and the account's push client id, or what went wrong.
@@ -232,6 +242,10 @@ private:
     bool seedClientWeighings(qint64 id, const ProfileUpdate& profile, double weight, const QDateTime& now);
     // A client's record with the coach's remark.
     QJsonObject clientAnswer(const Account& client, const QString& remark) const;
+    // The coach's request to make the user its client, and its acceptance:
+    // the refusal when it cannot be carried out, nothing once it is.
+    static StoredMessage clientRequest(const Account& coach, qint64 userId, const QDateTime& now);
+    std::optional<ApiReply> acceptClientRequest(const StoredMessage& message);
     ApiReply systemVersion(const ApiCall& call);
 
     // Family groups (FamilyApi.cpp).
@@ -240,6 +254,10 @@ private:
     ApiReply joinFamily(const ApiCall& call);
     ApiReply quitFamily(const ApiCall& call);
     ApiReply eliminateFamilyMember(const ApiCall& call);
+    // An invitation into the inviter's family group as a message, and its
+    // acceptance as for a coach's request.
+    static StoredMessage familyInvitation(const Account& inviter, qint64 userId, const QDateTime& now);
+    std::optional<ApiReply> acceptFamilyInvitation(const StoredMessage& message);
     // Whether the session's account may see the user's data: itself, a
     // member of its family group, or a client of its own when it is a coach.
     bool mayView(qint64 accountId, qint64 userId);
@@ -252,6 +270,11 @@ private:
     // The call's `messageId` when it names a message of the session's account.
     std::optional<StoredMessage> ownMessage(const ApiCall& call);
     static QJsonObject messageAnswer(const StoredMessage& message);
+    // An open request of the sender to the user, which accepting carries out.
+    static StoredMessage requestMessage(int request, const Account& sender, qint64 userId, const QString& title,
+                                        const QString& content, const QDateTime& now);
+    // Closes a request whose sender is gone; the refusal of its acceptance.
+    ApiReply closeStaleRequest(const StoredMessage& message);
 
     // The profile and its head image.
     ApiReply updateUser(const ApiCall& call);
@@ -310,9 +333,17 @@ private:
                         std::function<ApiReply()> then);
     // The `phone` parameter as a mainland mobile number.
     QString phone(const ApiCall& call, const QString& name) const;
-    // Sends a code to the phone; the refusal when the phone had one too
-    // recently.
-    std::optional<ApiReply> sendCode(const QString& phone, CodePurpose purpose, const QDateTime& now);
+    // Sends a code to the phone; the refusal when the phone, the client or
+    // everybody together had too many too recently.
+    std::optional<ApiReply> sendCode(const ApiCall& call, const QString& phone, CodePurpose purpose);
+    // Whether an SMS for the call may go to a number now (its subject, such
+    // as "sms:<phone>"); true counts it.
+    bool takeSmsSlot(const ApiCall& call, const QString& numberSubject);
+    // Lets an account's password through to be checked for the call's
+    // client; nothing while wrong ones lock it (see lockedOut()).
+    std::optional<PasswordGuard::Attempt> admitPassword(const ApiCall& call, qint64 accountId,
+                                                        const QByteArray& password);
+    static ApiReply lockedOut();
     // The refusal of a wrong, expired or spent code; nothing for the right
     // one, which is then used up.
     std::optional<ApiReply> refuseWrongCode(const QString& phone, CodePurpose purpose, const QString& code,
@@ -333,6 +364,7 @@ private:
     ImageFiles* m_images = nullptr;
     Settings m_settings;
     QHash<QString, Route> m_routes;
+    PasswordGuard m_passwords;
     // Share pages by id, for the life of the process.
     QHash<QString, QByteArray> m_sharePages;
 };

@@ -207,11 +207,11 @@ bool StandinBackend::seedDemoHistory(qint64 userId)
     return m_store->commit();
 }
 
-bool StandinBackend::seedDemoMessages(qint64 userId)
+bool StandinBackend::seedDemoMessages(qint64 userId, qint64 familyInviterId)
 {
     if (!m_store->begin())
         return false;
-    if (!m_api->seedDemoMessages(userId, m_options.clock().toLocalTime())) {
+    if (!m_api->seedDemoMessages(userId, familyInviterId, m_options.clock().toLocalTime())) {
         m_store->rollback();
         return false;
     }
@@ -273,6 +273,7 @@ void StandinBackend::handle(const HttpRequest& request, HttpServer::Respond resp
     call.method = request.method;
     call.path = request.path;
     call.now = m_options.clock();
+    call.client = QString::fromLatin1(request.peer);
     call.params = formPairs(request.query);
     const QByteArray contentType = request.header("Content-Type");
     if (request.method == "POST" && contentType.toLower().startsWith("application/x-www-form-urlencoded"))
@@ -341,7 +342,7 @@ HttpResponse StandinBackend::picture(const HttpRequest& request, const QString& 
     const QRegularExpressionMatch match = form.match(request.path);
     std::optional<QByteArray> bytes;
     if (request.method == "GET" && match.hasMatch())
-        bytes = m_images->read(match.captured(1));
+        bytes = match.hasCaptured(2) ? m_images->readThumbnail(match.captured(1)) : m_images->read(match.captured(1));
     if (!bytes)
         return logged(what, failure(404, QStringLiteral("没有这个图片")));
     m_options.console(QStringLiteral("%1 -> 200 image").arg(what));

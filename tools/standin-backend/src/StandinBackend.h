@@ -56,8 +56,9 @@ public:
     qint64 seedAccount(const QString& phone, const QByteArray& password, const ProfileUpdate& profile);
     // The demo history of an account that has no records yet, up to now.
     bool seedDemoHistory(qint64 userId);
-    // The demo messages of an account that has none yet.
-    bool seedDemoMessages(qint64 userId);
+    // The demo messages of an account that has none yet; its open requests
+    // are the family inviter's invitations.
+    bool seedDemoMessages(qint64 userId, qint64 familyInviterId);
     // A notice for the account of the phone, stored now.
     StandinApi::SentMessage storeMessage(const QString& phone, const QString& title, const QString& content);
     // The coach demo: the advisor account and the demo coach with its clients.

@@ -77,7 +77,9 @@ const char* const kSchema[] = {
     " headimg TEXT NOT NULL DEFAULT '',"
     " confirmstatus INTEGER NOT NULL,"
     " readstatus INTEGER NOT NULL DEFAULT 0,"
-    " updated TEXT NOT NULL)",
+    " updated TEXT NOT NULL,"
+    " request INTEGER NOT NULL DEFAULT 0,"
+    " sender_id INTEGER NOT NULL DEFAULT 0)",
     "CREATE INDEX IF NOT EXISTS messages_by_user ON messages (user_id, updated)",
     "CREATE TABLE IF NOT EXISTS feedback ("
     " id INTEGER PRIMARY KEY AUTOINCREMENT,"
@@ -115,7 +117,7 @@ const char* const kSchema[] = {
     " subject TEXT PRIMARY KEY,"
     " count INTEGER NOT NULL,"
     " last INTEGER NOT NULL)",
-    // Codes sent, by number, for the past hour.
+    // Codes sent, by number, client and in all, for the past hour.
     "CREATE TABLE IF NOT EXISTS code_sends ("
     " subject TEXT NOT NULL,"
     " sent INTEGER NOT NULL)",
@@ -223,6 +225,28 @@ StandinStore::StandinStore(const QString& path)
     }
     for (const char* statement : kSchema)
         m_open = m_open && exec(QString::fromLatin1(statement));
+    m_open = m_open && addMissingColumns();
+}
+
+bool StandinStore::addMissingColumns()
+{
+    static const struct {
+        const char* table;
+        const char* column;
+        const char* definition;
+    } added[] = {
+        {"messages", "request", "INTEGER NOT NULL DEFAULT 0"},
+        {"messages", "sender_id", "INTEGER NOT NULL DEFAULT 0"},
+    };
+    for (const auto& column : added) {
+        if (m_db.record(QString::fromLatin1(column.table)).contains(QString::fromLatin1(column.column)))
+            continue;
+        if (!exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                      .arg(QString::fromLatin1(column.table), QString::fromLatin1(column.column),
+                           QString::fromLatin1(column.definition))))
+            return false;
+    }
+    return true;
 }
 
 StandinStore::~StandinStore()
@@ -513,27 +537,35 @@ void StandinStore::forgetWrongGuesses(const QString& subject)
     query.exec();
 }
 
-bool StandinStore::takeSendSlot(const QString& subject, const QDateTime& now)
+bool StandinStore::takeSendSlot(const QList<SendLimit>& limits, const QDateTime& now)
 {
     const qint64 at = now.toMSecsSinceEpoch();
     QSqlQuery old(m_db);
     old.prepare(QStringLiteral("DELETE FROM code_sends WHERE sent <= ?"));
     old.addBindValue(at - 3600 * 1000);
     old.exec();
-    QSqlQuery recent(m_db);
-    recent.prepare(QStringLiteral("SELECT COUNT(*), MAX(sent) FROM code_sends WHERE subject = ?"));
-    recent.addBindValue(subject);
-    if (!recent.exec() || !recent.next())
-        return false;
-    const int sends = recent.value(0).toInt();
-    if (sends >= SecretLimits::kSendsPerHour
-        || (sends > 0 && at - recent.value(1).toLongLong() < SecretLimits::kSendGapSeconds * 1000))
-        return false;
-    QSqlQuery add(m_db);
-    add.prepare(QStringLiteral("INSERT INTO code_sends (subject, sent) VALUES (?, ?)"));
-    add.addBindValue(subject);
-    add.addBindValue(at);
-    return add.exec();
+    // Every limit is asked before any counts the send: one that refuses
+    // takes nothing from the others.
+    for (const SendLimit& limit : limits) {
+        QSqlQuery recent(m_db);
+        recent.prepare(QStringLiteral("SELECT COUNT(*), MAX(sent) FROM code_sends WHERE subject = ? AND sent > ?"));
+        recent.addBindValue(limit.subject);
+        recent.addBindValue(at - limit.windowSeconds * 1000);
+        if (!recent.exec() || !recent.next())
+            return false;
+        const int sends = recent.value(0).toInt();
+        if (sends >= limit.sends || (sends > 0 && at - recent.value(1).toLongLong() < limit.gapSeconds * 1000))
+            return false;
+    }
+    for (const SendLimit& limit : limits) {
+        QSqlQuery add(m_db);
+        add.prepare(QStringLiteral("INSERT INTO code_sends (subject, sent) VALUES (?, ?)"));
+        add.addBindValue(limit.subject);
+        add.addBindValue(at);
+        if (!add.exec())
+            return false;
+    }
+    return true;
 }
 
 QString StandinStore::openRegistration(const QString& phone, const QDateTime& expires)

@@ -76,6 +76,9 @@ struct FamilyGroup {
 struct StoredMessage {
     // What a message asks of its reader.
     enum Confirm { Open = 0, Accepted = 1, Closed = 2, Notice = 3 };
+    // What accepting it does: nothing more; the sender, a coach, takes the
+    // reader as its client; the reader joins the sender's family group.
+    enum Request { NoRequest = 0, BecomeClient = 1, JoinFamily = 2 };
     qint64 id = 0;
     qint64 userId = 0;
     QString title;
@@ -84,6 +87,8 @@ struct StoredMessage {
     int confirmStatus = Notice;
     bool read = false;
     QDateTime updated;
+    int request = NoRequest;
+    qint64 senderId = 0; // the account that asks, for a request
 };
 
 // A coach's client and the coach's remark on them.
@@ -119,16 +124,34 @@ enum class Guess { Right, Wrong, Spent };
 
 // How far a code or a PIN can be guessed, and how often a number gets one.
 namespace SecretLimits {
-// Wrong guesses a code takes before it is spent; wrong PINs of an advisor
-// account before it is locked.
+// Wrong guesses a code takes before it is spent; wrong PINs one account
+// makes for an advisor account before that account may no longer try it.
 inline constexpr int kAttempts = 5;
-// An advisor account stays locked this long after its last wrong PIN, and
-// wrong PINs older than this no longer count.
+// Wrong PINs one account makes for any advisor accounts before it may try
+// none.
+inline constexpr int kPinsPerAccount = 10;
+// A lock on PINs lasts this long after the last wrong one, and wrong PINs
+// older than this no longer count.
 inline constexpr qint64 kLockSeconds = 3600;
 // Codes sent to one number: one a minute, this many an hour.
 inline constexpr qint64 kSendGapSeconds = 60;
 inline constexpr int kSendsPerHour = 5;
+// Codes sent for one client address, to any numbers: this many an hour
+// (every local client shares 127.0.0.1: far above what a person or the
+// tests send).
+inline constexpr int kSendsPerClientPerHour = 30;
+// Codes sent for all clients together: this many a minute.
+inline constexpr int kSendsPerMinute = 60;
 } // namespace SecretLimits
+
+// One limit on codes sent: at most `sends` for `subject` within the window,
+// and none within `gapSeconds` of the last.
+struct SendLimit {
+    QString subject;
+    int sends = 0;
+    qint64 windowSeconds = 3600; // an hour at the most
+    qint64 gapSeconds = 0;
+};
 
 // The stand-in's data in SQLite: a file, or memory when no path is given.
 // Every statement binds its values; nothing from a request becomes SQL.
@@ -188,10 +211,9 @@ public:
     // One more at `now`; the count it makes.
     int countWrongGuess(const QString& subject, const QDateTime& now, const QDateTime& since);
     void forgetWrongGuesses(const QString& subject);
-    // Whether a code may go to `subject` (a number) now: false within
-    // a minute of the last one or after SecretLimits::kSendsPerHour in the
-    // past hour; true counts it as sent.
-    bool takeSendSlot(const QString& subject, const QDateTime& now);
+    // Whether a code may go out now under every one of the limits; true
+    // counts it against each, false against none.
+    bool takeSendSlot(const QList<SendLimit>& limits, const QDateTime& now);
 
     // A ticket for registration step 2 of the phone (only its digest is
     // kept), replacing an earlier one.
@@ -284,12 +306,18 @@ public:
     bool markMessageRead(qint64 id);
     bool setMessageConfirmStatus(qint64 id, int confirmStatus);
     bool deleteMessage(qint64 id);
+    // The reader's open request of this kind from the sender.
+    std::optional<StoredMessage> openRequest(qint64 userId, int request, qint64 senderId);
+    // The reader's open requests of this kind, from anybody.
+    bool deleteOpenRequests(qint64 userId, int request);
     // An opinion sent from the app, kept with its account and time.
     bool addFeedback(qint64 userId, const QDateTime& created, const QString& content, const QString& contact);
     int feedbackCount(qint64 userId);
 
 private:
     bool exec(const QString& sql);
+    // Columns added since a database file may have been made.
+    bool addMissingColumns();
     std::optional<Account> accountWhere(const QString& column, const QVariant& value);
     std::optional<StoredRecord> recordWhere(const QString& whereAndOrder, const QVariantList& values);
 

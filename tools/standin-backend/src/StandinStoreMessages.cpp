@@ -22,6 +22,8 @@ StoredMessage messageFrom(const QSqlQuery& query)
     message.confirmStatus = query.value(QStringLiteral("confirmstatus")).toInt();
     message.read = query.value(QStringLiteral("readstatus")).toInt() != 0;
     message.updated = QDateTime::fromString(query.value(QStringLiteral("updated")).toString(), kTimeFormat);
+    message.request = query.value(QStringLiteral("request")).toInt();
+    message.senderId = query.value(QStringLiteral("sender_id")).toLongLong();
     return message;
 }
 
@@ -31,8 +33,8 @@ StoredMessage messageFrom(const QSqlQuery& query)
 qint64 StandinStore::addMessage(const StoredMessage& message)
 {
     QSqlQuery query(m_db);
-    query.prepare(QStringLiteral("INSERT INTO messages (user_id, title, content, headimg, confirmstatus, readstatus, updated)"
-                                 " VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    query.prepare(QStringLiteral("INSERT INTO messages (user_id, title, content, headimg, confirmstatus, readstatus, updated,"
+                                 " request, sender_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     query.addBindValue(message.userId);
     // A null text would bind as NULL.
     const auto text = [](const QString& value) { return value.isNull() ? QStringLiteral("") : value; };
@@ -42,6 +44,8 @@ qint64 StandinStore::addMessage(const StoredMessage& message)
     query.addBindValue(message.confirmStatus);
     query.addBindValue(message.read ? 1 : 0);
     query.addBindValue(message.updated.toString(stored_messages::kTimeFormat));
+    query.addBindValue(message.request);
+    query.addBindValue(message.senderId);
     if (!query.exec()) {
         m_error = query.lastError().text();
         return 0;
@@ -118,4 +122,28 @@ bool StandinStore::deleteMessage(qint64 id)
     query.prepare(QStringLiteral("DELETE FROM messages WHERE id = ?"));
     query.addBindValue(id);
     return query.exec() && query.numRowsAffected() == 1;
+}
+
+std::optional<StoredMessage> StandinStore::openRequest(qint64 userId, int request, qint64 senderId)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("SELECT * FROM messages WHERE user_id = ? AND request = ? AND sender_id = ? AND confirmstatus = ?"
+                                 " ORDER BY id LIMIT 1"));
+    query.addBindValue(userId);
+    query.addBindValue(request);
+    query.addBindValue(senderId);
+    query.addBindValue(int(StoredMessage::Open));
+    if (!query.exec() || !query.next())
+        return std::nullopt;
+    return stored_messages::messageFrom(query);
+}
+
+bool StandinStore::deleteOpenRequests(qint64 userId, int request)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("DELETE FROM messages WHERE user_id = ? AND request = ? AND confirmstatus = ?"));
+    query.addBindValue(userId);
+    query.addBindValue(request);
+    query.addBindValue(int(StoredMessage::Open));
+    return query.exec();
 }

@@ -12,13 +12,13 @@ namespace trend_chart {
 constexpr qint64 kMaxWindowDays = 400;
 
 // Week: the 7 days from the start; month: every day of the window;
-// quarter: 13 weeks from the start; year: the 12 months up to the end's.
+// quarter: the 12 weeks up to the end; year: the 12 months up to the end's.
 QList<history_chart_shared::DaySpan> trendSlots(const QString& granularity, const QDate& start, const QDate& end)
 {
     if (granularity == QLatin1String("week"))
         return history_chart_shared::periodSlots(4, start.addDays(6));
     if (granularity == QLatin1String("quarter"))
-        return history_chart_shared::periodSlots(2, start.addDays(90));
+        return history_chart_shared::periodSlots(2, end);
     if (granularity == QLatin1String("year"))
         return history_chart_shared::periodSlots(1, end);
     QList<history_chart_shared::DaySpan> days;

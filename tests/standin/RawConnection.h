@@ -1,0 +1,104 @@
+#pragma once
+
+#include "StandinFixture.h"
+
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <sys/socket.h>
+
+struct RawAnswer {
+    int status = 0; // 0: none came
+    QJsonObject envelope;
+};
+
+// A connection that sends whatever bytes a test chooses and reads the
+// answers as they come.
+class RawConnection {
+public:
+    // Connected before it returns (the kernel completes it), unless the
+    // test only wants the connection to be on its way; from another
+    // loopback address (127.0.0.2) where `source` names one, as another
+    // client.
+    explicit RawConnection(quint16 port, bool wait = true, const char* source = nullptr)
+    {
+        if (source)
+            m_socket.bind(QHostAddress(QLatin1String(source)));
+        m_socket.connectToHost(QHostAddress::LocalHost, port);
+        if (wait)
+            m_socket.waitForConnected(kAnswerWaitMs);
+    }
+
+    void send(const QByteArray& bytes)
+    {
+        m_socket.write(bytes);
+        m_socket.flush();
+    }
+
+    // Sends nothing more, and goes on reading.
+    void stopSending()
+    {
+        m_socket.flush();
+        ::shutdown(int(m_socket.socketDescriptor()), SHUT_WR);
+    }
+
+    void abort() { m_socket.abort(); }
+
+    // The next answer, waited for.
+    RawAnswer answer(int waitMs = kAnswerWaitMs)
+    {
+        RawAnswer answer;
+        if (!QTest::qWaitFor([&] { return takeAnswer(&answer) || isClosed(); }, waitMs) || answer.status == 0)
+            takeAnswer(&answer);
+        return answer;
+    }
+
+    // The next answer if one has come in full, without waiting.
+    bool takeAnswer(RawAnswer* answer)
+    {
+        receive();
+        const qsizetype end = m_buffer.indexOf("\r\n\r\n");
+        if (end < 0)
+            return false;
+        static const QRegularExpression length(QStringLiteral("(?i)\r\ncontent-length: *(\\d+)"));
+        const QString head = QString::fromLatin1(m_buffer.left(end));
+        const qsizetype size = length.match(head).captured(1).toLongLong();
+        if (m_buffer.size() < end + 4 + size)
+            return false;
+        answer->status = head.section(QLatin1Char(' '), 1, 1).toInt();
+        answer->envelope = QJsonDocument::fromJson(m_buffer.mid(end + 4, size)).object();
+        m_buffer.remove(0, end + 4 + size);
+        return true;
+    }
+
+    bool isClosed()
+    {
+        receive();
+        return m_socket.state() == QAbstractSocket::UnconnectedState;
+    }
+
+    bool closedWithin(int ms)
+    {
+        return QTest::qWaitFor([&] { return isClosed(); }, ms);
+    }
+
+private:
+    void receive()
+    {
+        if (m_socket.isOpen())
+            m_buffer += m_socket.readAll();
+    }
+
+    QTcpSocket m_socket;
+    QByteArray m_buffer;
+};
+
+// A GET of the path with the parameters (percent-encoded), as the last
+// request of its connection.
+QByteArray getRequest(const char* path, const QVariantMap& parameters);
+// That GET on a connection of its own from `source`, as another client
+// would send it; the answer's envelope, empty when none came.
+QJsonObject getFrom(const char* source, quint16 port, const char* path, const QVariantMap& parameters);

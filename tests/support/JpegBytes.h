@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QImageWriter>
+#include <QSize>
+
+// JPEG pictures as a backend serves them or a person uploads them.
+namespace JpegBytes {
+
+inline QByteArray of(const QSize& size, const QColor& colour = Qt::red)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "jpg").write(image);
+    return bytes;
+}
+
+// The picture with a head that claims another size: what a reader would
+// allocate for, though its data are those of the small one.
+inline QByteArray claimingSize(QByteArray picture, int width, int height)
+{
+    // The baseline frame's head: marker, length, precision, height, width.
+    const qsizetype frame = picture.indexOf(QByteArrayLiteral("\xFF\xC0"));
+    if (frame < 0)
+        return QByteArray();
+    picture[frame + 5] = char(height >> 8);
+    picture[frame + 6] = char(height & 0xFF);
+    picture[frame + 7] = char(width >> 8);
+    picture[frame + 8] = char(width & 0xFF);
+    return picture;
+}
+
+} // namespace JpegBytes

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <optional>
+
+// How far passwords can be guessed, at the login and at a password change
+// alike. Wrong ones are counted for an account from one client (an
+// address), for an account from every client, and for one client across
+// accounts; a count at its limit refuses that road for a while, twice as
+// long with each further wrong one. A stranger's guesses from elsewhere
+// thus leave the owner's own client open until the account's own, higher
+// limit.
+//
+// A password counts as wrong from the moment it is let through to be
+// checked, so that checks still running count too; matched() takes it back.
+// The same wrong password sent again counts once: it tells a guesser
+// nothing new, and the app's silent re-login repeats the stored one for
+// each request that found its session expired. The wrong ones are known
+// only by keyed digests, in memory.
+class PasswordGuard {
+public:
+    struct Limit {
+        int wrong = 0;             // wrong passwords before the lock
+        qint64 lapseSeconds = 0;   // a count with no wrong one for this long starts over
+    };
+    static constexpr Limit kPerAccountAndClient{5, 24 * 3600};
+    static constexpr Limit kPerAccount{20, 24 * 3600};
+    static constexpr Limit kPerClient{50, 3600};
+    // The first lock, doubled with each further wrong one up to the longest.
+    static constexpr qint64 kFirstLockSeconds = 60;
+    static constexpr qint64 kLongestLockSeconds = 3600;
+
+    // A password let through to be checked.
+    struct Attempt {
+        qint64 accountId = 0;
+        QString client;
+        bool counted = false;
+    };
+
+    PasswordGuard();
+
+    // Nothing when the account is locked for this client; otherwise the
+    // password may be checked, and counts as wrong until matched().
+    std::optional<Attempt> admit(qint64 accountId, const QString& client, const QByteArray& password,
+                                 const QDateTime& now);
+    // The password matched: the account's wrong ones from this client are
+    // forgiven, and this one is taken back from the other counts.
+    void matched(const Attempt& attempt);
+    // The account's password was set anew through a code sent to its phone.
+    void forget(qint64 accountId);
+
+private:
+    struct Count {
+        int wrong = 0;
+        QDateTime last;
+        QDateTime lockedUntil;
+        QList<QByteArray> seen; // digests of the wrong passwords counted (per account and client)
+    };
+
+    static bool isLocked(const Count& count, const QDateTime& now);
+    static void strike(Count* count, const Limit& limit, const QDateTime& now);
+    static void takeBack(Count* count);
+    // Drops the counts that lapsed, once there are many.
+    template <typename Key>
+    static void prune(QHash<Key, Count>* counts, const Limit& limit, const QDateTime& now);
+
+    QByteArray m_key;
+    QHash<QPair<qint64, QString>, Count> m_pairs;
+    QHash<qint64, Count> m_accounts;
+    QHash<QString, Count> m_clients;
+};
