@@ -3,7 +3,6 @@
 #include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/State/AppScreens.h"
 #include "PublicClasses/State/RedDotScreen.h"
-#include "PublicClasses/State/Session.h"
 #include "PublicClasses/State/UnreadMessages.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "Social/NotificationCenterMainView.h"
@@ -47,7 +46,6 @@ void NotificationCenterViewController::leftBtnClicked(QObject* sender)
     if (!navigation || navigation->topViewController() != this)
         return;
     MyBaseViewController::leftBtnClicked(sender);
-    Session* app = Session::instance();
     if (RedDotScreen* main = AppScreens::redDotScreen())
         main->closeRedDot();
     UnreadMessages::checkServerNotificationCenter();

@@ -381,43 +381,49 @@ TEST_F(HistoryChartPage, aWeekShowsEverySlotWithItsLineMarkersCaptionsAndArrows)
     saveScreenshot(QStringLiteral("history_chart_week_page"));
 }
 
-// Close standard lines (the body-fat rate's 12.5, 15.6, 20 and 25 over 5 to
-// 45) and the one under the left arrow: every label shown reads whole, clear
-// of the others and of the arrows, near its line and in the lines' order;
-// one that finds no such place is left out.
-TEST_F(HistoryChartPage, axisLabelsOfCloseLinesAndUnderTheArrowMoveApartAndClearOfIt)
+// Every axis label on its own line, as the window shows it: the weight's
+// first two 3 points apart, one under the previous arrow with the chevron
+// beside its figures, and one the chevron would cross, or whose line lies
+// too close to a shown one, left out.
+TEST_F(HistoryChartPage, axisLabelsStayOnTheirLinesAndOnesTheChevronOrAnotherWouldCoverAreLeftOut)
 {
-    loadStages(3, fixtureStages(), 20, QStringLiteral("%"));
-    drawChart(3, {chartStage(5, QStringLiteral("66b3ff")), chartStage(12.5), chartStage(15.6), chartStage(20),
-                  chartStage(25, QStringLiteral("ff6666")), chartStage(45)},
-              days({18, 19, 20}));
-    advance(600);
-    const QStringList values{"12.5", "15.6", "20.0", "25.0"};
-    const auto labels = chart()->itemsWithRole(QStringLiteral("axisLabel"));
-    const QStringList shown = texts(labels);
-    EXPECT_GE(shown.size(), 3) << shown.join(u' ').toStdString();
-    const auto lines = chart()->itemsWithRole(QStringLiteral("stageLine"));
-    QList<QRectF> frames;
-    for (const ChartItem& label : labels)
-        frames << label.frame.translated(label.origin);
-    const QList<QPushButton*> arrows = chart()->findChildren<QPushButton*>();
-    ASSERT_EQ(arrows.size(), 2);
-    for (int i = 0; i < frames.size(); ++i) {
-        SCOPED_TRACE(shown[i].toStdString());
-        const int line = int(values.indexOf(shown[i])) + 1;
-        ASSERT_GT(line, 0);
-        for (int j = i + 1; j < frames.size(); ++j)
-            EXPECT_FALSE(frames[i].intersects(frames[j])) << shown[j].toStdString();
-        for (QPushButton* arrow : arrows)
-            EXPECT_FALSE(frames[i].intersects(QRectF(arrow->geometry()))) << arrow->objectName().toStdString();
-        // Within an arrow's height of its own line, and in the lines' order.
-        const qreal lineY = lines[line].frame.translated(lines[line].origin).y();
-        EXPECT_LE(std::abs(frames[i].center().y() - lineY), 40 + 6);
-        if (i + 1 < frames.size()) {
-            EXPECT_LT(frames[i + 1].top(), frames[i].top());
-        }
+    const struct {
+        const char* what;
+        int item;
+        int axisWidth;
+        QList<double> stages;
+        QStringList shown;
+    } cases[] = {
+        // 70.7 beside the chevron: its figures start right of it.
+        {"weight", 0, 35, {40, 54.7, 70.7, 100}, {"54.7", "70.7"}},
+        // 23.4 at the chevron's height fills its narrow column: out.
+        {"under the chevron", 1, 30, {0, 23.4, 40}, {}},
+        // 15.6 runs into 12.5's letters and 21.0 onto 20.0's: out; 25.0 on
+        // the middle line, below the chevron.
+        {"close lines", 2, 30, {5, 12.5, 15.6, 20, 21, 25, 45}, {"12.5", "20.0", "25.0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        loadStages(c.item, fixtureStages(), 20, QStringLiteral("%"));
+        QJsonArray stages;
+        for (double value : c.stages)
+            stages.append(chartStage(value));
+        // No points, and no slot a month marks: nothing but the labels in
+        // the axis column.
+        drawChart(1, stages, days({0, 0, 0}));
+        advance(600);
+        EXPECT_EQ(texts(chart()->itemsWithRole(QStringLiteral("axisLabel"))), c.shown);
+
+        QList<qreal> centres;
+        const auto lines = chart()->itemsWithRole(QStringLiteral("stageLine"));
+        for (int i = 1; i + 1 < lines.size(); ++i)
+            centres << lines[i].canvasFrame().top() + (c.item == 0 && i == 1 ? 3 : c.item == 0 && i == 2 ? -3 : 0);
+        const AxisColumnPicture picture = AxisColumnPicture::read(window(), chart(), c.axisWidth);
+        EXPECT_EQ(picture.labels.size(), c.shown.size());
+        EXPECT_FALSE(picture.chevron.isEmpty());
+        picture.expectOnLines(centres);
     }
-    saveScreenshot(QStringLiteral("history_chart_close_lines"));
+    saveScreenshot(QStringLiteral("history_chart_axis_labels"));
 }
 
 TEST_F(HistoryChartPage, eachPeriodMarksItsOwnSlots)

@@ -157,8 +157,9 @@ TEST_F(BodyEstimateRoute, aGuestsWeighingAndEstimateNameOneBandForThatPerson)
         ASSERT_EQ(ReplyEnvelope::status(weighed), 0) << ReplyEnvelope::errorMessage(weighed).toStdString();
         const QJsonObject record = weighed.value(QStringLiteral("data")).toObject();
         EXPECT_EQ(record[QStringLiteral("weight_con")][QStringLiteral("caption")].toString(), QString::fromUtf8(guest.caption));
-        if (guest.age >= 18)
+        if (guest.age >= 18) {
             EXPECT_EQ(record[QStringLiteral("bmi_con")], record[QStringLiteral("weight_con")]);
+        }
 
         QVariantMap sent = fields();
         sent.insert(QStringLiteral("MeasureRecordId"), QString::number(record[QStringLiteral("id")].toInteger()));

@@ -179,8 +179,9 @@ TEST_F(ProfileRoutes, anUploadRefusesWhatIsNotTheAccountsJpegOfAtMostTwoMebibyte
         SCOPED_TRACE(c.what);
         const QJsonObject answer = ReplyEnvelope::objectFromBody(upload(c.userId, c.picture, c.withToken));
         EXPECT_EQ(ReplyEnvelope::status(answer), c.status);
-        if (!c.message.isNull())
+        if (!c.message.isNull()) {
             EXPECT_EQ(ReplyEnvelope::errorMessage(answer), c.message);
+        }
     }
     EXPECT_EQ(user().value(QStringLiteral("headimg")).toString(), QString());
 }
