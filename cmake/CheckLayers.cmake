@@ -16,7 +16,7 @@
 #   1.4  PublicClasses/State                 the session, the re-login and the requests
 #                                            and alerts that know it, the window's holder
 #   2  widgets  PublicClasses/Widgets
-#   3  screens  PublicClasses/Screens        the main screen and its shell
+#   3  screens  PublicClasses/Screens        the main screen's shell and its pages' interface
 #   4  Measure, Account, History, Coach, Social: one library each
 #   5  App      the composition root (the app object among it)
 #   6  main.cpp

@@ -11,7 +11,7 @@
 class AccountMainScreenEntries : public QObject, public MainScreenAccountEntries {
     Q_OBJECT
 public:
-    explicit AccountMainScreenEntries(AllControlViewController* host);
+    AccountMainScreenEntries(AllControlViewController* host, MainScreenParts& parts);
 
     void changeTheUserInfo() override;
     // The reads before a profile page, then the page: the account's own
@@ -29,5 +29,6 @@ public:
 
 private:
     QPointer<AllControlViewController> m_host;
+    MainScreenParts& m_parts;
     bool isSelfChangeInfo = false;
 };

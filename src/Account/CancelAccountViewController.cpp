@@ -4,7 +4,6 @@
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/Constants/PublicConstants.h"
-#include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/State/AppScreens.h"
 #include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
@@ -93,8 +92,7 @@ void CancelAccountViewController::unregisterTheUser()
             Unity::showSystemAlertWithMessage(QStringLiteral("注销成功！"), this);
             captureTimer->stop();
             // Ends the session and makes a new login root; this screen goes with the old one.
-            if (auto* main = AppScreens::mainScreenAs<AllControlViewController>())
-                main->convertToTheLogin();
+            AppScreens::convertToTheLogin();
         },
         // The warning is asked again, not the cancellation sent by itself.
         {.again = [this] { cancelAccount_CancelAccount(nullptr); },

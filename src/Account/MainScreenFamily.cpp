@@ -8,6 +8,7 @@
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/Backend/RequestManager.h"
+#include "PublicClasses/Screens/MainScreenParts.h"
 #include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/ScreenRequest.h"
@@ -89,7 +90,8 @@ void AccountMainScreenEntries::getFamilyDataUseLoading()
         if (!self || !self->m_host)
             return;
         family_loads::logTheFailure(error);
-        self->m_host->refreshTheBodyAssessmentView();
+        if (MainScreenMeasureEntries* measure = self->m_parts.measure())
+            measure->refreshTheBodyAssessmentView();
     };
     ScreenRequest::get(
         m_host, NetworkURLManager::getFamilyMembersListURL().toString(), family_loads::memberListParameters(),
@@ -98,9 +100,10 @@ void AccountMainScreenEntries::getFamilyDataUseLoading()
                 return;
             // Any other status carries the list as well; no message for an error.
             family_loads::storeTheMembers(answer);
-            if (MainScreenHomePage* homePage = self->m_host->getHomePage())
+            if (MainScreenHomePage* homePage = self->m_parts.home())
                 homePage->refeshTheScrollViewShow();
-            self->m_host->refreshTheBodyAssessmentView();
+            if (MainScreenMeasureEntries* measure = self->m_parts.measure())
+                measure->refreshTheBodyAssessmentView();
         },
         std::move(options));
 }
@@ -142,7 +145,7 @@ void AccountMainScreenEntries::deleteFamilyUser(const QList<UserInfoDetailModel>
         return;
     app->storeFamilySelection(selection);
     app->setCurrentID(app->currentLoginID());
-    if (MainScreenHomePage* homePage = m_host ? m_host->getHomePage() : nullptr) {
+    if (MainScreenHomePage* homePage = m_host ? m_parts.home() : nullptr) {
         homePage->setRealCurrentPage(0);
         homePage->refeshTheScrollViewShow();
     }

@@ -3,12 +3,14 @@
 #include "Account/AccountMainScreenEntries.h"
 
 #include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/Screens/MainScreenParts.h"
 #include "PublicClasses/Screens/ProfilePageChain.h"
 #include "PublicClasses/State/Session.h"
 #include "PublicClasses/Widgets/Unity.h"
 
-AccountMainScreenEntries::AccountMainScreenEntries(AllControlViewController* host)
+AccountMainScreenEntries::AccountMainScreenEntries(AllControlViewController* host, MainScreenParts& parts)
     : m_host(host)
+    , m_parts(parts)
 {
 }
 
@@ -46,8 +48,8 @@ void AccountMainScreenEntries::getTwoItemsUserTestData(bool isSelf)
         if (!self)
             return;
         self->isSelfChangeInfo = false;
-        if (pushed && self->m_host)
-            self->m_host->setNeedRefreshTheHomeView(1);
+        if (MainScreenHomePage* home = pushed && self->m_host ? self->m_parts.home() : nullptr)
+            home->setNeedRefreshTheHomeView(1);
     };
     ProfilePageChain::run(m_host, std::move(options));
 }

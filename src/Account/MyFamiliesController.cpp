@@ -3,9 +3,8 @@
 #include "Account/JoinFamilyVC.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
-#include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/Screens/MainScreenParts.h"
 #include "PublicClasses/Screens/ProfilePageChain.h"
-#include "PublicClasses/State/AppScreens.h"
 #include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/LoadingFrameView.h"
@@ -319,10 +318,9 @@ void MyFamiliesController::rightBtnClicked(QObject*)
     Session* app = Session::instance();
     app->setFamilyUserIdArr(m_selectedFamilyUserIdsArr);
     app->storeFamilySelection(m_selectedFamilyUserIdsArr);
-    if (AllControlViewController* main = AppScreens::mainScreenAs<AllControlViewController>()) {
-        if (MainScreenHomePage* home = main->getHomePage())
-            home->refeshTheScrollViewShow();
-    }
+    MainScreenParts* parts = MainScreenParts::current();
+    if (MainScreenHomePage* home = parts ? parts->home() : nullptr)
+        home->refeshTheScrollViewShow();
     leftBtnClicked(nullptr);
 }
 

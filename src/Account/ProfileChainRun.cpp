@@ -3,9 +3,8 @@
 
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
-#include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
-#include "PublicClasses/State/AppScreens.h"
+#include "PublicClasses/Screens/UserRemoval.h"
 #include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/ScreenRequest.h"
@@ -133,8 +132,8 @@ private:
             removeOverlay();
             if (m_options.cancelledAccount)
                 m_options.cancelledAccount();
-            else if (AllControlViewController* main = AppScreens::mainScreenAs<AllControlViewController>())
-                main->cleanTheCancelAccount(app->currentID());
+            else
+                UserRemoval::cleanTheCancelAccount(app->currentID());
             end(false);
             return;
         }

@@ -20,6 +20,7 @@
 #include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/GuideMainView.h"
+#include "PublicClasses/Screens/MainScreenParts.h"
 #include "PublicClasses/Screens/ProfilePageChain.h"
 #include "PublicClasses/Screens/ShareFlow.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
@@ -88,17 +89,19 @@ public:
 // adds its own entries.
 class FeatureMainScreenParts : public MeasureMainPages {
 public:
-    std::unique_ptr<MainScreenAccountEntries> makeAccountEntries(AllControlViewController* host) override
+    std::unique_ptr<MainScreenAccountEntries> makeAccountEntries(AllControlViewController* host,
+                                                                 MainScreenParts& parts) override
     {
-        return std::make_unique<AccountMainScreenEntries>(host);
+        return std::make_unique<AccountMainScreenEntries>(host, parts);
     }
-    std::unique_ptr<MainScreenCoachEntries> makeCoachEntries(AllControlViewController* host) override
+    std::unique_ptr<MainScreenCoachEntries> makeCoachEntries(AllControlViewController* host, MainScreenParts& parts) override
     {
-        return std::make_unique<CoachMainScreenEntries>(host);
+        return std::make_unique<CoachMainScreenEntries>(host, parts);
     }
-    std::unique_ptr<MainScreenSocialEntries> makeSocialEntries(AllControlViewController* host) override
+    std::unique_ptr<MainScreenSocialEntries> makeSocialEntries(AllControlViewController* host,
+                                                               MainScreenParts& parts) override
     {
-        return std::make_unique<SocialMainScreenEntries>(host);
+        return std::make_unique<SocialMainScreenEntries>(host, parts);
     }
 };
 
@@ -125,10 +128,11 @@ void AppStartup::wireTheLayers()
     ScreenSeams::setSocial(std::make_shared<SocialFolderScreens>());
     ScreenSeams::setCoach(std::make_shared<CoachFolderScreens>());
     BluetoothManager::setDisplay(std::make_shared<WidgetsScaleLinkDisplay>());
-    // The scale link weighs the viewed user for the main screen, over the link it made.
+    // The scale link weighs the viewed user for the main screen's home page, over the link it made.
     ScaleLinkSeams::setViewedUserProvider([] { return Session::instance()->currentID(); });
-    ScaleLinkSeams::setMainScreenProvider([] {
-        return dynamic_cast<ScaleMainScreen*>(AppScreens::mainScreen());
+    ScaleLinkSeams::setMainScreenProvider([]() -> ScaleMainScreen* {
+        MainScreenParts* parts = MainScreenParts::current();
+        return parts ? parts->home() : nullptr;
     });
     ScaleLinkSeams::setLinkProvider([] { return AppScreens::blueManager(); });
     // The simulated air holds the simulated scale, weighing what the local
@@ -163,8 +167,15 @@ int AppStartup::stepOnTheSimulatedScales()
 void AppStartup::applicationDidBecomeActive()
 {
     GeTuiHelper::helper().initGETUI();
+    MainScreenParts* parts = MainScreenParts::current();
+    if (MainScreenHomePage* home = parts ? parts->home() : nullptr)
+        home->refreshTheScaleHint();
+}
+
+void AppStartup::convertToTheLogin()
+{
     if (AllControlViewController* main = AppScreens::mainScreenAs<AllControlViewController>())
-        main->refreshTheScaleHint();
+        main->convertToTheLogin();
 }
 
 void AppStartup::setPushDeviceToken(const QString& deviceToken)

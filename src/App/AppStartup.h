@@ -50,6 +50,8 @@ public:
     void showMainScreen() override;
     // Starts the push client and brings the home view's scale hint up to date.
     void applicationDidBecomeActive() override;
+    // The main screen ends the session and a new login screen comes.
+    void convertToTheLogin() override;
     void setPushDeviceToken(const QString& deviceToken) override;
 
     // Each linked simulated scale is stepped on; how many were.

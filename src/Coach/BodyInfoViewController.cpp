@@ -1,13 +1,12 @@
 #include "Coach/BodyInfoViewController.h"
 
+#include "Coach/CoachMainScreenEntries.h"
 #include "Coach/NextStepView.h"
 #include "Coach/SaveTestDataController.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/Records/BodyIndex.h"
-#include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
-#include "PublicClasses/State/AppScreens.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
@@ -368,9 +367,9 @@ void BodyInfoViewController::beginGetData()
 {
     CoreDataManager* store = CoreDataManager::manager();
     const std::optional<UserInfoDetailModel> guest = store->queryUserDetailModel(body_info::kGuestId);
-    AllControlViewController* main = AppScreens::mainScreenAs<AllControlViewController>();
+    const CoachMainScreenEntries* coach = CoachMainScreenEntries::ofTheMainScreen();
     const ScreenRequest::Parameters parameters{
-        {QStringLiteral("MeasureRecordId"), main ? main->vistorMeasureID() : QString()},
+        {QStringLiteral("MeasureRecordId"), coach ? coach->vistorMeasureID() : QString()},
         {QStringLiteral("Height"), guest ? guest->user_stature() : QString()},
         {QStringLiteral("Sex"), guest ? guest->user_gender() : QString()},
         {QStringLiteral("Birthdate"), guest ? guest->user_birthDay() : QString()},

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/ProfilePageChain.h"
-#include "PublicClasses/State/AppScreens.h"
+#include "PublicClasses/Screens/UserRemoval.h"
 
 #include <QPointer>
 
@@ -21,8 +20,7 @@ ProfileChainOptions clientPageOptions(ClientList* list, const QString& userId)
             self->getTwoItemsUserTestData(userId);
     };
     options.cancelledAccount = [self, userId] {
-        if (AllControlViewController* main = AppScreens::mainScreenAs<AllControlViewController>())
-            main->cleanTheCancelAccount(userId);
+        UserRemoval::cleanTheCancelAccount(userId);
         if (self)
             self->leftBtnClicked(nullptr);
     };

@@ -1,6 +1,7 @@
 #include "Coach/GuestWeighController.h"
 
 #include "Coach/BodyAssessmentViewController.h"
+#include "Coach/CoachMainScreenEntries.h"
 #include "Coach/NextStepView.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
@@ -9,7 +10,7 @@
 #include "PublicClasses/Bluetooth/ScaleLinkAccess.h"
 #include "PublicClasses/Bluetooth/ScaleWeighingScreen.h"
 #include "PublicClasses/Constants/PublicConstants.h"
-#include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/Screens/MainScreenParts.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
 #include "PublicClasses/State/AppScreens.h"
 #include "PublicClasses/State/Session.h"
@@ -50,9 +51,11 @@ constexpr int kSmallScreenBarRaise = 5;
 constexpr const char* kScaleNotifications[] = {BLUETOOTHMANAGER_LJSBCGBLUETOOTHMANAGER_LJSBCG,
                                                BLUETOOTHMANAGER_LJSBSBBLUETOOTHMANAGER_LJSBSB, CANCLESEARCHBLUETOOTH};
 
-AllControlViewController* mainScreen()
+// The main screen's home page, which answers the scale while no guest is weighed.
+MainScreenHomePage* mainHomePage()
 {
-    return AppScreens::mainScreenAs<AllControlViewController>();
+    MainScreenParts* parts = MainScreenParts::current();
+    return parts ? parts->home() : nullptr;
 }
 
 } // namespace guest_weigh
@@ -122,10 +125,8 @@ void GuestWeighController::viewDidLoad()
     if (BluetoothManager* manager = AppScreens::blueManager())
         manager->setShowInBaseView(this);
     // The main screen's prompts keep silent while the guest is weighed.
-    if (AllControlViewController* main = guest_weigh::mainScreen()) {
-        if (MainScreenHomePage* page = main->getHomePage())
-            page->stopPlayMusicImageViews();
-    }
+    if (MainScreenHomePage* page = guest_weigh::mainHomePage())
+        page->stopPlayMusicImageViews();
 }
 
 void GuestWeighController::makeMainView()
@@ -210,7 +211,7 @@ void GuestWeighController::viewWillAppear(bool animated)
 void GuestWeighController::viewDidAppear(bool animated)
 {
     ViewController::viewDidAppear(animated);
-    if (AllControlViewController* main = guest_weigh::mainScreen())
+    if (MainScreenHomePage* main = guest_weigh::mainHomePage())
         main->setCanScale(1);
     NotificationCenter& center = NotificationCenter::defaultCenter();
     // Never twice, however often the screen comes back; a waiting re-login's
@@ -241,7 +242,7 @@ void GuestWeighController::viewWillDisappear(bool animated)
 void GuestWeighController::viewDidDisappear(bool animated)
 {
     ViewController::viewDidDisappear(animated);
-    if (AllControlViewController* main = guest_weigh::mainScreen())
+    if (MainScreenHomePage* main = guest_weigh::mainHomePage())
         main->setCanScale(0);
     NotificationCenter& center = NotificationCenter::defaultCenter();
     for (const char* name : guest_weigh::kScaleNotifications)
@@ -267,7 +268,7 @@ void GuestWeighController::restoreTheSearchBase()
         return;
     m_searchBaseRestored = true;
     if (manager->showInBaseView() == this)
-        manager->setShowInBaseView(guest_weigh::mainScreen());
+        manager->setShowInBaseView(AppScreens::mainScreen());
 }
 
 // --- The scale link ---------------------------------------------------------------
@@ -332,11 +333,12 @@ ImageView* GuestWeighController::playMudictImageView() const
 
 void GuestWeighController::theScaleBeginLoading()
 {
-    AllControlViewController::fadeOutTheResultCards(this);
+    GuestWeighingKit* kit = guestWeighingKit();
+    if (kit)
+        kit->fadeOutTheResultCards(this);
     // The limit is not the screen's: once the screen has gone it still ends
     // the overlay, and only spares the player that went with the screen.
     QPointer<GuestWeighController> self(this);
-    GuestWeighingKit* kit = guestWeighingKit();
     if (kit) {
         kit->showTheWeighing(nullptr, [self] {
             if (self)
@@ -431,8 +433,8 @@ void GuestWeighController::showTheResult(const UserBodyTestInfoModel& result, co
     UserBodyTestInfoModel record = result;
     record.setUser_id(guest_weigh::kGuestId);
     showAndStore(record);
-    if (AllControlViewController* main = guest_weigh::mainScreen())
-        main->setVistorMeasureID(TextValue::describe(data, QStringLiteral("id")));
+    if (CoachMainScreenEntries* coach = CoachMainScreenEntries::ofTheMainScreen())
+        coach->setVistorMeasureID(TextValue::describe(data, QStringLiteral("id")));
     selectedTestID = record.user_testid();
     showScaleSuccessView();
     // The stored guest result's value, taken from the record itself: the
@@ -556,9 +558,9 @@ void GuestWeighController::reSaveTestData()
             self->errorTestModel.setUser_ismenstruation(mark);
             self->showAndStore(self->errorTestModel);
             const std::optional<QJsonObject> data = ReplyEnvelope::objectMember(answer, QStringLiteral("data"));
-            AllControlViewController* main = guest_weigh::mainScreen();
-            if (data && data->contains(QStringLiteral("id")) && main)
-                main->setVistorMeasureID(TextValue::describe(*data, QStringLiteral("id")));
+            CoachMainScreenEntries* coach = CoachMainScreenEntries::ofTheMainScreen();
+            if (data && data->contains(QStringLiteral("id")) && coach)
+                coach->setVistorMeasureID(TextValue::describe(*data, QStringLiteral("id")));
         },
         [self] {
             if (self)

@@ -6,6 +6,7 @@
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/RequestManager.h"
+#include "PublicClasses/Screens/MainScreenParts.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
 #include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
@@ -29,9 +30,22 @@ void pushCoachScreen(ViewController* from, ViewController* (CoachScreens::*make)
 } // namespace coach_entries
 } // namespace
 
-CoachMainScreenEntries::CoachMainScreenEntries(AllControlViewController* host)
+CoachMainScreenEntries::CoachMainScreenEntries(AllControlViewController* host, MainScreenParts& parts)
     : m_host(host)
+    , m_parts(parts)
 {
+}
+
+CoachMainScreenEntries* CoachMainScreenEntries::ofTheMainScreen()
+{
+    MainScreenParts* parts = MainScreenParts::current();
+    return parts ? dynamic_cast<CoachMainScreenEntries*>(parts->coach()) : nullptr;
+}
+
+void CoachMainScreenEntries::screenDidAppear()
+{
+    if (m_isGotoTheUserManagerController != 0)
+        fetchTheClientList();
 }
 
 void CoachMainScreenEntries::managerTheUser()
@@ -71,8 +85,8 @@ void CoachMainScreenEntries::gotoTheAddNewWaistLinesData()
     using namespace coach_entries;
     if (Unity::getIsHaveAdminister()) {
         // The pick may change there: the home pager is rebuilt on the way back.
-        if (m_host)
-            m_host->setNeedRefreshTheHomeView(1);
+        if (MainScreenHomePage* home = m_host ? m_parts.home() : nullptr)
+            home->setNeedRefreshTheHomeView(1);
         pushCoachScreen(m_host, &CoachScreens::makeCoashManageViewController, "CoashManageViewController");
         return;
     }
@@ -86,7 +100,7 @@ void CoachMainScreenEntries::fetchTheClientList()
 {
     if (!m_host)
         return;
-    m_host->setIsGotoTheUserManagerController(0);
+    m_isGotoTheUserManagerController = 0;
     const RequestManager::Parameters parameters{{QStringLiteral("userid"), Session::instance()->currentID()}};
     QPointer<CoachMainScreenEntries> self(this);
     ScreenRequest::get(
@@ -95,7 +109,8 @@ void CoachMainScreenEntries::fetchTheClientList()
             if (!self || !self->m_host)
                 return;
             const QList<UserInfoDetailModel> users = CoreDataManager::manager()->addUsersIntoDataSource(answer.value(QStringLiteral("data")));
-            self->m_host->setNeedRefreshTheHomeView(1);
+            if (MainScreenHomePage* home = self->m_parts.home())
+                home->setNeedRefreshTheHomeView(1);
             self->openTheClientList(users);
         },
         {.loading = QStringLiteral("正在加载，请稍候..."),

@@ -1,12 +1,11 @@
 #include "Coach/SaveTestDataController.h"
 
+#include "Coach/CoachMainScreenEntries.h"
 #include "Coach/CoashManageViewController.h"
 #include "PublicClasses/Backend/BackendSettings.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
-#include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
-#include "PublicClasses/State/AppScreens.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/BottomSheet.h"
 #include "PublicClasses/Widgets/FormGuards.h"
@@ -171,8 +170,8 @@ QString SaveTestDataController::measureRecordId() const
 {
     if (!m_measureRecordId.isNull())
         return m_measureRecordId;
-    const AllControlViewController* main = AppScreens::mainScreenAs<AllControlViewController>();
-    return main ? main->vistorMeasureID() : QString();
+    const CoachMainScreenEntries* coach = CoachMainScreenEntries::ofTheMainScreen();
+    return coach ? coach->vistorMeasureID() : QString();
 }
 
 void SaveTestDataController::viewDidLoad()

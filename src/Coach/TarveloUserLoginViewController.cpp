@@ -3,7 +3,7 @@
 #include "PublicClasses/Backend/BackendSettings.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
-#include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/Screens/MainScreenParts.h"
 #include "PublicClasses/State/AppScreens.h"
 #include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
@@ -105,9 +105,10 @@ void TarveloUserLoginViewController::verified()
     app->setIsHaveAdminister(true);
     Unity::showSystemAlertWithMessage(
         QStringLiteral("您已成为营养顾问账户，不再是其它营养顾问的客户，将从其它营养顾问的客户管理列表中移除。"), this);
-    AllControlViewController* main = AppScreens::mainScreenAs<AllControlViewController>();
-    if (main)
-        main->setIsGotoTheUserManagerController(1);
+    ViewController* main = AppScreens::mainScreen();
+    MainScreenParts* parts = MainScreenParts::of(main);
+    if (MainScreenCoachEntries* coach = parts ? parts->coach() : nullptr)
+        coach->setIsGotoTheUserManagerController(1);
     NavigationController* navigation = navigationController();
     if (navigation && main && navigation->viewControllers().contains(main))
         navigation->popToViewController(main, true);

@@ -3,7 +3,7 @@
 #include "History/UserWeightHistoryCellNew.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
-#include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/Screens/MainScreenParts.h"
 #include "PublicClasses/State/AppScreens.h"
 #include "PublicClasses/Widgets/Categories.h"
 #include "PublicClasses/Widgets/ScreenRequest.h"
@@ -105,7 +105,7 @@ void UserWeightHistoryMianView::pageAnswered(const QJsonObject& answer)
 {
     qCDebug(lcUi).noquote() << "history page" << m_startItem << "of" << listName() << "status"
                             << ReplyEnvelope::status(answer);
-    if (Unity::networkIsError(answer, AppScreens::mainScreenAs<AllControlViewController>())) {
+    if (Unity::networkIsError(answer, AppScreens::mainScreen())) {
         --m_startItem;
         reloadData();
         return;
@@ -133,7 +133,7 @@ void UserWeightHistoryMianView::pageFailed()
 {
     --m_startItem;
     reloadData();
-    Unity::showTheErrorWhenNetworkConnetFailed(AppScreens::mainScreenAs<AllControlViewController>());
+    Unity::showTheErrorWhenNetworkConnetFailed(AppScreens::mainScreen());
 }
 
 void UserWeightHistoryMianView::loadMoreTableData()
@@ -244,8 +244,9 @@ void UserWeightHistoryMianView::deleteRecords(const QStringList& ids)
 void UserWeightHistoryMianView::refreshTheAssessment()
 {
     qCInfo(lcUi) << "refreshing the health assessment after a delete";
-    if (auto* main = AppScreens::mainScreenAs<AllControlViewController>())
-        main->refreshTheBodyAssessmentView();
+    MainScreenParts* parts = MainScreenParts::current();
+    if (MainScreenMeasureEntries* measure = parts ? parts->measure() : nullptr)
+        measure->refreshTheBodyAssessmentView();
 }
 
 void UserWeightHistoryMianView::reloadData()

@@ -1,19 +1,25 @@
 #include "Measure/AssessmentPage.h"
 
 #include "PublicClasses/Records/BodyIndex.h"
-#include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/Screens/MainScreenParts.h"
 #include "PublicClasses/Widgets/ViewHelpers.h"
 #include "platform/ImageView.h"
 #include "platform/ViewTags.h"
 
 #include <QLabel>
 
-AssessmentPage::AssessmentPage(AllControlViewController* host, QWidget* container)
-    : m_host(host)
+AssessmentPage::AssessmentPage(QWidget* container, MainScreenParts& parts)
+    : m_parts(parts)
 {
     m_view = new BodyAssessmentMainView(container);
     m_view->setObjectName(QStringLiteral("bodyAssessmentMainV"));
     m_view->setDelegate(this);
+}
+
+void AssessmentPage::shown()
+{
+    if (MainScreenMeasureEntries* entries = m_parts.measure())
+        entries->refreshTheBodyAssessmentView();
 }
 
 void AssessmentPage::showTheUser(const QString& name, const QString& headImage)
@@ -41,13 +47,13 @@ void AssessmentPage::showNoResult()
 
 void AssessmentPage::goToTheDetailUserViewController(QObject*)
 {
-    if (auto* entries = m_host ? m_host->accountEntries() : nullptr)
+    if (MainScreenAccountEntries* entries = m_parts.account())
         entries->getTwoItemsUserTestData(false);
 }
 
 void AssessmentPage::itemsViewsClicked(QWidget* sender)
 {
-    if (auto* entries = m_host ? m_host->measureEntries() : nullptr) {
+    if (MainScreenMeasureEntries* entries = m_parts.measure()) {
         const int row = int(ViewTags::tag(sender) - BodyAssessmentMainView::kRowTagBase);
         entries->openTheIndexChart(BodyIndex::numberOf(row));
     }
@@ -55,6 +61,6 @@ void AssessmentPage::itemsViewsClicked(QWidget* sender)
 
 void AssessmentPage::gotoTheTestChart(QObject*)
 {
-    if (auto* entries = m_host ? m_host->measureEntries() : nullptr)
+    if (MainScreenMeasureEntries* entries = m_parts.measure())
         entries->gotoTheMoreMeasureHistory();
 }

@@ -6,13 +6,15 @@
 #include <QPointer>
 
 // The main screen's health-assessment page: a BodyAssessmentMainView whose
-// actions go to the main screen that hosts it.
+// actions go to the features' entries of the main screen that hosts it.
 class AssessmentPage : public QObject, public MainScreenAssessmentPage, public BodyAssessmentMainViewDelegate {
     Q_OBJECT
 public:
-    AssessmentPage(AllControlViewController* host, QWidget* container);
+    AssessmentPage(QWidget* container, MainScreenParts& parts);
 
     QWidget* view() const override { return m_view; }
+    // Its tab chosen: the viewed person's latest result is asked for.
+    void shown() override;
     void showTheUser(const QString& name, const QString& headImage) override;
     void showTheResult(const UserBodyTestInfoModel& result) override;
     void showNoResult() override;
@@ -23,6 +25,6 @@ public:
     void gotoTheTestChart(QObject* sender) override;
 
 private:
-    QPointer<AllControlViewController> m_host;
+    MainScreenParts& m_parts;
     QPointer<BodyAssessmentMainView> m_view;
 };

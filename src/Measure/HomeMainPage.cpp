@@ -4,18 +4,28 @@
 #include "Measure/BodyAssessmentMainView.h"
 #include "Measure/MeasuringOverlay.h"
 #include "Measure/PlaySoundHelper.h"
+#include "PublicClasses/Bluetooth/BluetoothManager.h"
+#include "PublicClasses/Bluetooth/ScaleLinkAccess.h"
+#include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Records/BodyIndex.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/Screens/MainScreenParts.h"
+#include "PublicClasses/State/AppScreens.h"
 #include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/ImageView.h"
+#include "platform/LogCategories.h"
+#include "platform/NotificationCenter.h"
+#include "platform/PlatformClock.h"
+#include "platform/ViewStyle.h"
 
 #include <QLabel>
 #include <QPushButton>
 
-HomeMainPage::HomeMainPage(AllControlViewController* host)
+HomeMainPage::HomeMainPage(AllControlViewController* host, MainScreenParts& parts)
     : m_host(host)
+    , m_parts(parts)
     , m_view(new HomeMainView(host))
 {
     m_view->setDelegate(this);
@@ -23,16 +33,114 @@ HomeMainPage::HomeMainPage(AllControlViewController* host)
     m_hint = BluetoothConnectingView::addTo(m_view->getHintLableView());
 
     m_soundHelper = new PlaySoundHelper(host);
-    m_soundHelper->setUser_object(host);
+    m_soundHelper->setUser_object(this);
 
-    m_measuringRoad = new MeasuringRoad(host, host);
+    m_measuringRoad = new MeasuringRoad(this, host);
+
+    if (auto stored = CoreDataManager::manager()->queryUserDetailModel(Session::instance()->currentID()))
+        m_view->personDetailInfoArr.append(*stored);
 }
 
 HomeMainPage::~HomeMainPage()
 {
+    // The page goes before the screen whose notifications it hears.
+    if (m_host) {
+        cleanNotificationObservers();
+        NotificationCenter::defaultCenter().removeObserver(m_host.data(), QString::fromLatin1(REFRESH_HOME_SCROLLVIEW));
+    }
     // The view outlives this page for a moment when the main screen goes.
     if (m_view)
         m_view->setDelegate(nullptr);
+}
+
+ViewController* HomeMainPage::screen() const
+{
+    return m_host.data();
+}
+
+// --- The main screen's life cycle and its tabs ----------------------------------------
+
+void HomeMainPage::screenDidLoad()
+{
+    PlatformClock::instance().callAfter(kInitBlueToothDelayMs, m_host.data(), [this] { initBlueTooth(); });
+    if (MainScreenAccountEntries* account = m_parts.account())
+        account->getFamilyDataUseLoading();
+
+    showTheCoachControls();
+
+    NotificationCenter::defaultCenter().addObserver(m_host.data(), QString::fromLatin1(REFRESH_HOME_SCROLLVIEW),
+                                                    [this](const Notification& notification) { test(notification); });
+    m_canScale = 1;
+}
+
+void HomeMainPage::screenWillAppear()
+{
+    if (needRefreshTheHomeView != 0) {
+        refeshTheScrollViewShow();
+        needRefreshTheHomeView = 0;
+        if (MainScreenMeasureEntries* measure = m_parts.measure())
+            measure->refreshTheBodyAssessmentView();
+    }
+}
+
+void HomeMainPage::screenDidAppear()
+{
+    refreshTheScaleHint();
+    cleanNotificationObservers();
+    m_canScale = 1;
+    observeScaleNotifications();
+}
+
+void HomeMainPage::screenWillDisappear()
+{
+    stopPlayMusicImageViews();
+    stopSound();
+}
+
+void HomeMainPage::screenDidDisappear()
+{
+    m_canScale = 0;
+    cleanNotificationObservers();
+}
+
+void HomeMainPage::shownAgain()
+{
+    if (!ScaleLinkAccess::isScaleLinked())
+        ljsbsb(nullptr);
+}
+
+void HomeMainPage::shown()
+{
+    shownAgain();
+    cleanNotificationObservers();
+    observeScaleNotifications();
+    m_canScale = 1;
+    refreshTheScaleHint();
+    refeshTheScrollViewShow();
+    showTheCoachControls();
+    if (!Session::instance()->isHaveAdminister()) {
+        if (MainScreenAccountEntries* account = m_parts.account())
+            account->reloadFamily();
+    }
+}
+
+void HomeMainPage::hidden()
+{
+    m_canScale = 0;
+    cleanNotificationObservers();
+}
+
+void HomeMainPage::motionBegan()
+{
+    qCInfo(lcUi).noquote() << QStringLiteral("摇啊摇~~~~~~~");
+    bleBeginConnecting(nullptr);
+}
+
+void HomeMainPage::showTheCoachControls()
+{
+    const bool coach = Unity::getIsHaveAdminister();
+    getAddUserBtn()->setVisible(coach);
+    waistLinesImagV()->setVisible(coach);
 }
 
 QWidget* HomeMainPage::view() const
@@ -55,11 +163,6 @@ QWidget* HomeMainPage::getMusicImageView() const
     return m_view ? m_view->getMusicImageView() : nullptr;
 }
 
-QList<UserInfoDetailModel>& HomeMainPage::personDetailInfoArr()
-{
-    return m_view ? m_view->personDetailInfoArr : m_noUsers;
-}
-
 void HomeMainPage::refeshTheScrollViewShow()
 {
     if (m_view)
@@ -78,11 +181,11 @@ void HomeMainPage::stopPlayMusicImageViews()
         m_view->stopPlayMusicImageViews();
 }
 
-void HomeMainPage::refreshTheScaleHint(bool scaleLinked)
+void HomeMainPage::refreshTheScaleHint()
 {
     if (!m_hint)
         return;
-    if (scaleLinked) {
+    if (ScaleLinkAccess::isScaleLinked()) {
         m_hint->hide();
         return;
     }
@@ -122,8 +225,7 @@ void HomeMainPage::ljsbcg(const Notification&)
 
 void HomeMainPage::ljsbsb(const Notification*)
 {
-    if (m_host)
-        m_host->removeScaleLoading();
+    removeScaleLoading();
     if (m_soundHelper)
         m_soundHelper->setSound_type(0);
     showTheScaleHint(2);
@@ -141,6 +243,12 @@ void HomeMainPage::stopSound()
 }
 
 // --- After a profile or goal change -----------------------------------------------
+
+void HomeMainPage::test(const Notification&)
+{
+    refeshTheHomeViewData();
+    refeshTheScrollViewShow();
+}
 
 void HomeMainPage::refeshTheHomeViewData()
 {
@@ -190,19 +298,19 @@ void HomeMainPage::refreshTheViewInit()
 
 void HomeMainPage::addUser(QObject*)
 {
-    if (auto* entries = m_host ? m_host->socialEntries() : nullptr)
+    if (MainScreenSocialEntries* entries = m_parts.social())
         entries->presentPrintAndShareView();
 }
 
 void HomeMainPage::setFinalWeightNew(QObject*)
 {
-    if (auto* entries = m_host ? m_host->measureEntries() : nullptr)
+    if (MainScreenMeasureEntries* entries = m_parts.measure())
         entries->setFinalWeightNew();
 }
 
 void HomeMainPage::openTheIndexChart(int index)
 {
-    if (auto* entries = m_host ? m_host->measureEntries() : nullptr)
+    if (MainScreenMeasureEntries* entries = m_parts.measure())
         entries->openTheIndexChart(index);
 }
 
@@ -228,7 +336,7 @@ void HomeMainPage::fourViewTap(QObject*)
 
 void HomeMainPage::headImageViewTap(QObject*)
 {
-    if (auto* entries = m_host ? m_host->accountEntries() : nullptr)
+    if (MainScreenAccountEntries* entries = m_parts.account())
         entries->getTwoItemsUserTestData(false);
 }
 
@@ -237,50 +345,103 @@ void HomeMainPage::gotoTheHistoryWeight(QObject*)
     openTheIndexChart(BodyIndex::numberOf(BodyIndex::Weight));
 }
 
-void HomeMainPage::scrollViewEndScrolling(QObject* sender)
+void HomeMainPage::scrollViewEndScrolling(QObject*)
 {
-    if (m_host)
-        m_host->scrollViewEndScrolling(sender);
+    if (MainScreenMeasureEntries* entries = m_parts.measure())
+        entries->refreshTheBodyAssessmentView();
 }
 
 void HomeMainPage::gotoTheAddNewWaistLinesData(QObject*)
 {
-    if (auto* entries = m_host ? m_host->coachEntries() : nullptr)
+    if (MainScreenCoachEntries* entries = m_parts.coach())
         entries->gotoTheAddNewWaistLinesData();
 }
 
-void HomeMainPage::bleBeginConnecting(QObject* sender)
+void HomeMainPage::bleBeginConnecting(QObject*)
 {
-    if (m_host)
-        m_host->bleBeginConnecting(sender);
+    if (!bluetoothManager || ScaleLinkAccess::isScaleLinked() || bluetoothManager->isSearchingDevice())
+        return;
+    showTheScaleHint(0);
+    bluetoothManager->connectCBManager();
 }
 
-void HomeMainPage::startPlayMusicImageViews_HomeMain_Version_2_5(QObject* sender)
+void HomeMainPage::startPlayMusicImageViews_HomeMain_Version_2_5(QObject*)
 {
-    if (m_host)
-        m_host->startPlayMusicImageViews_HomeMain_Version_2_5(sender);
+    playSound();
 }
 
-void HomeMainPage::stopPlayMusicImageViews_HomeMain_Version_2_5(QObject* sender)
+void HomeMainPage::stopPlayMusicImageViews_HomeMain_Version_2_5(QObject*)
 {
-    if (m_host)
-        m_host->stopPlayMusicImageViews_HomeMain_Version_2_5(sender);
+    stopSound();
 }
 
-// --- The measuring road ------------------------------------------------------------
-
-ScaleMeasurementReceiver* HomeMainPage::measurementReceiver()
+void HomeMainPage::gotoTheAddNewWaistLinesDataNewHidden(QObject*)
 {
-    return m_measuringRoad.data();
+    QWidget* menu = subSelectedView();
+    if (!menu || menu->isHidden())
+        return;
+    ViewStyle::setAlpha(menu, 1);
+    QPointer<QWidget> fading(menu);
+    ViewStyle::animateAlpha(menu, 0, 300, [fading] {
+        if (fading)
+            fading->hide();
+    });
 }
+
+// --- The scale link ---------------------------------------------------------------
+
+BluetoothManager* HomeMainPage::getBluetoothManager() const
+{
+    return bluetoothManager.data();
+}
+
+void HomeMainPage::observeScaleNotifications()
+{
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.addObserver(m_host.data(), QString::fromLatin1(BLUETOOTHMANAGER_LJSBCGBLUETOOTHMANAGER_LJSBCG),
+                       [this](const Notification& notification) { ljsbcg(notification); });
+    center.addObserver(m_host.data(), QString::fromLatin1(BLUETOOTHMANAGER_LJSBSBBLUETOOTHMANAGER_LJSBSB),
+                       [this](const Notification& notification) { ljsbsb(&notification); });
+    ScaleMeasurementListeners::listen(m_host.data(), m_measuringRoad.data());
+    center.addObserver(m_host.data(), QString::fromLatin1(CANCLESEARCHBLUETOOTH), [this](const Notification&) {
+        cancleSearchConnectBlueTooth();
+    });
+}
+
+void HomeMainPage::cleanNotificationObservers()
+{
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    for (const char* name : {BLUETOOTHMANAGER_LJSBCGBLUETOOTHMANAGER_LJSBCG, BLUETOOTHMANAGER_LJSBSBBLUETOOTHMANAGER_LJSBSB,
+                             CANCLESEARCHBLUETOOTH})
+        center.removeObserver(m_host.data(), QString::fromLatin1(name));
+    ScaleMeasurementListeners::stopListening(m_host.data());
+}
+
+void HomeMainPage::initBlueTooth()
+{
+    if (bluetoothManager || !m_host)
+        return;
+    bluetoothManager = new BluetoothManager(m_host.data());
+    bluetoothManager->setShowInBaseView(m_host.data());
+    AppScreens::setBlueManager(bluetoothManager);
+    cleanNotificationObservers();
+    observeScaleNotifications();
+}
+
+ImageView* HomeMainPage::playMudictImageView() const
+{
+    return qobject_cast<ImageView*>(getMusicImageView());
+}
+
+// --- The weighing ----------------------------------------------------------------
 
 void HomeMainPage::theScaleBeginLoading()
 {
-    AllControlViewController::fadeOutTheResultCards(m_host);
-    QPointer<AllControlViewController> host = m_host;
-    MeasuringOverlay::show(m_host, [host] {
-        if (host)
-            host->removeScaleLoading();
+    MeasuringRoad::fadeOutTheResultCards(m_host.data());
+    QPointer<HomeMainPage> self(this);
+    MeasuringOverlay::show(m_host.data(), [self] {
+        if (self)
+            self->removeScaleLoading();
     });
     setSound_type(2);
     playSound();
@@ -291,22 +452,24 @@ void HomeMainPage::endTheScaleLoading()
     MeasuringOverlay::end();
 }
 
+void HomeMainPage::theScaleEndLoading()
+{
+    // The prompts go on: the result's own prompt replaces the beep.
+    endTheScaleLoading();
+}
+
+void HomeMainPage::removeScaleLoading()
+{
+    endTheScaleLoading();
+    stopSound();
+}
+
+// --- A user no longer under the account ----------------------------------------------
+
 void HomeMainPage::deleteNotUnderUser(const QString& userId)
 {
     if (m_measuringRoad)
         m_measuringRoad->deleteNotUnderUser(userId);
-}
-
-void HomeMainPage::showScaleSuccessView()
-{
-    if (m_measuringRoad)
-        m_measuringRoad->showScaleSuccessView();
-}
-
-void HomeMainPage::showScaleErrorView()
-{
-    if (m_measuringRoad)
-        m_measuringRoad->showScaleErrorView();
 }
 
 QWidget* HomeMainPage::subSelectedView() const

@@ -7,7 +7,9 @@
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/Bluetooth/ScaleLinkAccess.h"
+#include "PublicClasses/Screens/MainScreenParts.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
+#include "PublicClasses/Screens/UserRemoval.h"
 #include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/LoadingFrameView.h"
@@ -32,7 +34,7 @@ void MeasureMainScreenEntries::refreshTheBodyAssessmentView()
     }
     // The answer belongs to the person asked for, whoever is current when it comes.
     const QString userId = app->currentID();
-    if (MainScreenAssessmentPage* assessmentPage = host->getAssessmentPage()) {
+    if (MainScreenAssessmentPage* assessmentPage = m_parts.assessment()) {
         const auto profile = store->queryUserDetailModel(userId);
         assessmentPage->showTheUser(profile ? profile->user_name() : QString(),
                                     profile ? profile->user_headImage() : QString());
@@ -64,8 +66,8 @@ void MeasureMainScreenEntries::refreshTheBodyAssessmentView()
 void MeasureMainScreenEntries::answerTheAssessmentRefresh(const QString& userId, const QJsonObject& answer)
 {
     AllControlViewController* host = m_host;
-    MainScreenAssessmentPage* assessmentPage = host->getAssessmentPage();
-    MainScreenHomePage* homePage = host->getHomePage();
+    MainScreenAssessmentPage* assessmentPage = m_parts.assessment();
+    MainScreenHomePage* homePage = m_parts.home();
     const int status = ReplyEnvelope::status(answer);
     CoreDataManager* store = CoreDataManager::manager();
     if (status == ReplyEnvelope::kSuccess) {
@@ -94,11 +96,12 @@ void MeasureMainScreenEntries::answerTheAssessmentRefresh(const QString& userId,
     } else {
         switch (ReplyEnvelope::error(answer)) {
         case MeasuringRoad::kUserGone:
-            host->cleanTheCancelAccount(userId);
+            UserRemoval::cleanTheCancelAccount(userId);
             break;
         case MeasuringRoad::kNoLongerAClient:
         case MeasuringRoad::kNoLongerAFamilyMember:
-            host->deleteNotUnderUser(userId);
+            if (homePage)
+                homePage->deleteNotUnderUser(userId);
             break;
         default:
             if (const QString message = ReplyEnvelope::errorMessage(answer); !message.isEmpty())
@@ -116,8 +119,8 @@ void MeasureMainScreenEntries::refreshLocalData()
     AllControlViewController* host = m_host;
     if (!host)
         return;
-    MainScreenAssessmentPage* assessmentPage = host->getAssessmentPage();
-    MainScreenHomePage* homePage = host->getHomePage();
+    MainScreenAssessmentPage* assessmentPage = m_parts.assessment();
+    MainScreenHomePage* homePage = m_parts.home();
     Session* app = Session::instance();
     CoreDataManager* store = CoreDataManager::manager();
     if (const auto result = store->queryUserTestDataModel(app->currentID())) {
@@ -143,9 +146,9 @@ void MeasureMainScreenEntries::refreshLocalData()
 
 void MeasureMainScreenEntries::bindTheClientIdOnce()
 {
-    if (!m_host || m_host->isFirstUsing())
+    if (!m_host || m_isFirstUsing)
         return;
     if (SocialScreens* social = ScreenSeams::social())
         social->bindClientIDToUser();
-    m_host->setIsFirstUsing(true);
+    m_isFirstUsing = true;
 }

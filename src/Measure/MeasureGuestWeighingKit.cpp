@@ -7,7 +7,6 @@
 #include "Measure/PlaySoundHelper.h"
 #include "Measure/ScaleErrorAlertView.h"
 #include "Measure/ScaleSuccessAlertView.h"
-#include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/DelegatePointer.h"
 #include "platform/Switch.h"
@@ -181,9 +180,14 @@ ScaleMeasurementReceiver* MeasureGuestWeighingKit::makeRoad(WeighingPolicy* poli
     return new MeasuringRoad(policy, parent);
 }
 
+void MeasureGuestWeighingKit::fadeOutTheResultCards(QWidget* screen)
+{
+    MeasuringRoad::fadeOutTheResultCards(screen);
+}
+
 void MeasureGuestWeighingKit::showScaleSuccessView(QWidget* screen, bool forAMan, std::function<void(bool periodOn)> confirm)
 {
-    QWidget* backdrop = MeasuringRoad::makeBackdrop(screen, AllControlViewController::kSuccessCardBackdropTag);
+    QWidget* backdrop = MeasuringRoad::makeBackdrop(screen, MeasuringRoad::kSuccessCardBackdropTag);
     auto* card = MyBaseMainView::create<ScaleSuccessAlertView>(backdrop);
     card->setDelegate(new guest_kit::CardActions(card, std::move(confirm), {}));
     MeasuringRoad::openCard(card, forAMan, ScaleSuccessAlertView::kHeight, ScaleSuccessAlertView::kHeightForAMan);
@@ -192,7 +196,7 @@ void MeasureGuestWeighingKit::showScaleSuccessView(QWidget* screen, bool forAMan
 void MeasureGuestWeighingKit::showScaleErrorView(QWidget* screen, bool forAMan, std::function<void(bool periodOn)> keep,
                                              std::function<void()> weighAgain)
 {
-    QWidget* backdrop = MeasuringRoad::makeBackdrop(screen, AllControlViewController::kErrorCardBackdropTag);
+    QWidget* backdrop = MeasuringRoad::makeBackdrop(screen, MeasuringRoad::kErrorCardBackdropTag);
     auto* card = new ScaleErrorAlertView(backdrop);
     card->setDelegate(new guest_kit::CardActions(card, std::move(keep), std::move(weighAgain)));
     MeasuringRoad::openCard(card, forAMan, ScaleErrorAlertView::kHeight, ScaleErrorAlertView::kHeightForAMan);

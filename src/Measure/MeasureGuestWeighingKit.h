@@ -11,6 +11,7 @@ public:
     void showTheWeighing(QObject* target, std::function<void()> onLimit) override;
     void endTheWeighing() override;
     ScaleMeasurementReceiver* makeRoad(WeighingPolicy* policy, QObject* parent) override;
+    void fadeOutTheResultCards(QWidget* screen) override;
     void showScaleSuccessView(QWidget* screen, bool forAMan, std::function<void(bool periodOn)> confirm) override;
     void showScaleErrorView(QWidget* screen, bool forAMan, std::function<void(bool periodOn)> keep,
                             std::function<void()> weighAgain) override;

@@ -7,23 +7,25 @@
 #include "Measure/ShapingPlanPage.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 
-std::unique_ptr<MainScreenHomePage> MeasureMainPages::makeHomePage(AllControlViewController* host)
+std::unique_ptr<MainScreenHomePage> MeasureMainPages::makeHomePage(AllControlViewController* host, MainScreenParts& parts)
 {
-    return std::make_unique<HomeMainPage>(host);
+    return std::make_unique<HomeMainPage>(host, parts);
 }
 
-std::unique_ptr<MainScreenAssessmentPage> MeasureMainPages::makeAssessmentPage(AllControlViewController* host,
-                                                                             QWidget* container)
+std::unique_ptr<MainScreenAssessmentPage> MeasureMainPages::makeAssessmentPage(AllControlViewController*,
+                                                                             QWidget* container, MainScreenParts& parts)
 {
-    return std::make_unique<AssessmentPage>(host, container);
+    return std::make_unique<AssessmentPage>(container, parts);
 }
 
-std::unique_ptr<MainScreenPlanPage> MeasureMainPages::makePlanPage(AllControlViewController* host, QWidget* container)
+std::unique_ptr<MainScreenPlanPage> MeasureMainPages::makePlanPage(AllControlViewController* host, QWidget* container,
+                                                                 MainScreenParts& parts)
 {
-    return std::make_unique<ShapingPlanPage>(host, container);
+    return std::make_unique<ShapingPlanPage>(host, container, parts);
 }
 
-std::unique_ptr<MainScreenMeasureEntries> MeasureMainPages::makeMeasureEntries(AllControlViewController* host)
+std::unique_ptr<MainScreenMeasureEntries> MeasureMainPages::makeMeasureEntries(AllControlViewController* host,
+                                                                             MainScreenParts& parts)
 {
-    return std::make_unique<MeasureMainScreenEntries>(host);
+    return std::make_unique<MeasureMainScreenEntries>(host, parts);
 }

@@ -7,19 +7,20 @@
 #include <QPointer>
 
 // The main screen's measuring entries besides its pages: the viewed
-// person's latest result for the assessment and home pages, the shaping
-// plan's figures, the index and girth charts and the weight-goal editor.
+// person's latest result for the assessment and home pages, the index and
+// girth charts and the weight-goal editor.
 class MeasureMainScreenEntries : public QObject, public MainScreenMeasureEntries {
     Q_OBJECT
 public:
-    explicit MeasureMainScreenEntries(AllControlViewController* host);
+    MeasureMainScreenEntries(AllControlViewController* host, MainScreenParts& parts);
 
     // The viewed person's latest result from the backend, kept as the stored
     // one; runs whether or not the page is shown.
     void refreshTheBodyAssessmentView() override;
     // The page and the home values from the stored result.
     void refreshLocalData() override;
-    void refeshTheThinData() override;
+    // NO until the push client id has been bound after the first assessment refresh.
+    bool isFirstUsing() const { return m_isFirstUsing; }
     void openTheIndexChart(int index) override;
     // The health assessment's history-chart button: the viewed person's
     // latest girth record on the record screen.
@@ -37,4 +38,6 @@ private:
     void fetchTheProfileThenOpenTheEditor(void (MeasureMainScreenEntries::*retry)(), bool markHome);
 
     QPointer<AllControlViewController> m_host;
+    MainScreenParts& m_parts;
+    bool m_isFirstUsing = false;
 };

@@ -1,6 +1,6 @@
 #include "Measure/MeasuringRoad.h"
 
-#include "Measure/BodyAssessmentMainView.h"
+#include "Measure/HomeMainPage.h"
 #include "Measure/MeasuringOverlay.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
@@ -8,12 +8,12 @@
 #include "PublicClasses/Bluetooth/BluetoothManager.h"
 #include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Records/UserBodyTestInfoModel.h"
-#include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/Screens/MainScreenParts.h"
+#include "PublicClasses/Screens/UserRemoval.h"
 #include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
-#include "platform/AlertView.h"
 #include "platform/Animation.h"
 #include "platform/DeviceScreen.h"
 #include "platform/LogCategories.h"
@@ -104,10 +104,10 @@ void animateBackdrop(QWidget* backdrop, const QColor& to, std::function<void()> 
 } // namespace measuring_road
 
 
-MeasuringRoad::MeasuringRoad(AllControlViewController* host, QObject* parent)
+MeasuringRoad::MeasuringRoad(HomeMainPage* page, QObject* parent)
     : QObject(parent)
     , m_policy(this)
-    , m_host(host)
+    , m_page(page)
 {
     setObjectName(QStringLiteral("measuringRoad"));
 }
@@ -119,9 +119,9 @@ MeasuringRoad::MeasuringRoad(WeighingPolicy* policy, QObject* parent)
     setObjectName(QStringLiteral("measuringRoad"));
 }
 
-MainScreenHomePage* MeasuringRoad::homePage() const
+ViewController* MeasuringRoad::mainScreen() const
 {
-    return m_host ? m_host->getHomePage() : nullptr;
+    return m_page ? m_page->screen() : nullptr;
 }
 
 std::optional<int> MeasuringRoad::ageOfUser(const QString& userId)
@@ -276,7 +276,7 @@ void MeasuringRoad::closingSteps()
 
 ViewController* MeasuringRoad::weighingScreen() const
 {
-    return m_host.data();
+    return mainScreen();
 }
 
 QString MeasuringRoad::weighedUser() const
@@ -302,13 +302,13 @@ int MeasuringRoad::statusOf(const QJsonObject& answer) const
 
 BLEModel* MeasuringRoad::scaleLink() const
 {
-    BluetoothManager* manager = m_host ? m_host->getBluetoothManager() : nullptr;
+    BluetoothManager* manager = m_page ? m_page->getBluetoothManager() : nullptr;
     return manager ? manager->bleModel() : nullptr;
 }
 
 void MeasuringRoad::playPrompt(quint64 soundType)
 {
-    if (MainScreenHomePage* page = homePage()) {
+    if (HomeMainPage* page = m_page) {
         page->setSound_type(soundType);
         page->playSound();
         page->setSound_type(measuring_road::kNextPrompt);
@@ -319,27 +319,27 @@ void MeasuringRoad::showTheResult(const UserBodyTestInfoModel& record, const QJs
 {
     showOnTheAssessmentTab(record);
     CoreDataManager::manager()->addTestDataIntoDataSourve(record);
-    if (MainScreenHomePage* page = homePage())
-        page->refeshTheScrollViewShow();
+    if (m_page)
+        m_page->refeshTheScrollViewShow();
     // The store holds the new record by now: the scale gets its value.
     if (BLEModel* model = scaleLink())
         model->sendDataToScale();
-    m_host->setSelectedTestID(record.user_testid());
-    m_host->showScaleSuccessView();
+    selectedTestID = record.user_testid();
+    showScaleSuccessView();
 }
 
 void MeasuringRoad::showTheAbnormalResult(const QString& recordId, const UserBodyTestInfoModel& record)
 {
-    m_host->setSelectedTestID(recordId);
-    m_host->setErrorTestModel(record);
-    m_host->showScaleErrorView();
+    selectedTestID = recordId;
+    errorTestModel = record;
+    showScaleErrorView();
 }
 
 bool MeasuringRoad::actOnError(int error)
 {
     const QString userId = Session::instance()->currentID();
     if (error == kUserGone) {
-        m_host->cleanTheCancelAccount(userId);
+        UserRemoval::cleanTheCancelAccount(userId);
         return true;
     }
     if (error == kNoLongerAClient || error == kNoLongerAFamilyMember) {
@@ -351,37 +351,25 @@ bool MeasuringRoad::actOnError(int error)
 
 void MeasuringRoad::showOnTheAssessmentTab(const UserBodyTestInfoModel& record)
 {
-    auto* assessment = m_host ? qobject_cast<BodyAssessmentMainView*>(m_host->getBodyAssessmentMainView()) : nullptr;
-    if (!assessment)
-        return;
-    assessment->refreshTheData(&record);
-    if (assessment->birthDayLabel)
-        assessment->birthDayLabel->setText(record.user_testTime().section(QLatin1Char('T'), 0, 0));
+    if (MainScreenAssessmentPage* assessment = m_page ? m_page->parts().assessment() : nullptr)
+        assessment->showTheResult(record);
 }
 
 // --- A user no longer under this account --------------------------------------------
 
 void MeasuringRoad::deleteNotUnderUser(const QString& userId)
 {
-    if (!m_host)
+    if (!mainScreen())
         return;
     Session* app = Session::instance();
-    const QString name = AllControlViewController::nameInTheRemovalNotice(userId);
+    const QString name = UserRemoval::nameInTheRemovalNotice(userId);
     const bool coach = app->isHaveAdminister();
     const QString message = coach ? QStringLiteral("账户：%1 已经不是您的客户！").arg(name)
                                   : QStringLiteral("账户：%1 已经不是您的家庭成员！").arg(name);
-    auto* alert = new AlertView(QStringLiteral("提示"), message, m_host.data(), QStringLiteral("确认"));
-    alert->setTag(AllControlViewController::kBackToHomeAlertTag);
-    alert->show();
+    UserRemoval::showTheRemovalNotice(message);
 
     if (coach) {
-        app->selectedUserIdArr().removeAll(userId);
-        Session::storeHomeSelection(app->currentLoginID(), app->selectedUserIdArr());
-        app->setCurrentID(app->currentLoginID());
-        if (MainScreenHomePage* page = homePage()) {
-            page->setRealCurrentPage(0);
-            page->refeshTheScrollViewShow();
-        }
+        UserRemoval::dropFromTheHomeSelection(userId);
         return;
     }
     app->familyUserIdArr().removeAll(userId);
@@ -389,6 +377,26 @@ void MeasuringRoad::deleteNotUnderUser(const QString& userId)
 }
 
 // --- The result cards --------------------------------------------------------------
+
+void MeasuringRoad::fadeOutTheResultCards(QWidget* screen)
+{
+    if (!screen)
+        return;
+    // Every card of earlier answers goes, stacked ones too; untagged, a
+    // fading card is not taken for an open one again.
+    for (QWidget* card : screen->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const qint64 tag = ViewTags::tag(card);
+        if (tag != kErrorCardBackdropTag && tag != kSuccessCardBackdropTag)
+            continue;
+        ViewTags::setTag(card, 0);
+        card->setAttribute(Qt::WA_TransparentForMouseEvents);
+        QPointer<QWidget> gone(card);
+        ViewStyle::animateAlpha(card, 0.0, kResultCardFadeMs, [gone] {
+            if (gone)
+                gone->deleteLater();
+        });
+    }
+}
 
 bool MeasuringRoad::isAMan(const QString& userId)
 {
@@ -399,8 +407,8 @@ bool MeasuringRoad::isAMan(const QString& userId)
 QWidget* MeasuringRoad::makeBackdrop(QWidget* screen, qint64 tag)
 {
     auto* bgV = new QWidget(screen);
-    bgV->setObjectName(tag == AllControlViewController::kErrorCardBackdropTag ? QStringLiteral("errorCardBackdrop")
-                                                                                : QStringLiteral("successCardBackdrop"));
+    bgV->setObjectName(tag == kErrorCardBackdropTag ? QStringLiteral("errorCardBackdrop")
+                                                    : QStringLiteral("successCardBackdrop"));
     ViewTags::setTag(bgV, tag);
     ViewStyle::setBackgroundColor(bgV, QColor(0, 0, 0, 0));
     ViewStyle::pinToEdges(bgV);
@@ -443,9 +451,10 @@ void MeasuringRoad::openCard(QWidget* card, bool forAMan, int fullHeight, int he
 
 void MeasuringRoad::showScaleErrorView()
 {
-    if (!m_host)
+    ViewController* screen = mainScreen();
+    if (!screen)
         return;
-    QWidget* backdrop = makeBackdrop(m_host, AllControlViewController::kErrorCardBackdropTag);
+    QWidget* backdrop = makeBackdrop(screen, kErrorCardBackdropTag);
     auto* card = new ScaleErrorAlertView(backdrop);
     card->setDelegate(this);
     openCard(card, isAMan(Session::instance()->currentID()), ScaleErrorAlertView::kHeight,
@@ -454,9 +463,10 @@ void MeasuringRoad::showScaleErrorView()
 
 void MeasuringRoad::showScaleSuccessView()
 {
-    if (!m_host)
+    ViewController* screen = mainScreen();
+    if (!screen)
         return;
-    QWidget* backdrop = makeBackdrop(m_host, AllControlViewController::kSuccessCardBackdropTag);
+    QWidget* backdrop = makeBackdrop(screen, kSuccessCardBackdropTag);
     auto* card = MyBaseMainView::create<ScaleSuccessAlertView>(backdrop);
     card->setDelegate(this);
     openCard(card, isAMan(Session::instance()->currentID()), ScaleSuccessAlertView::kHeight,
@@ -499,34 +509,33 @@ void MeasuringRoad::rescale_ScaleErrorAlert(ScaleErrorAlertView* sender)
 
 void MeasuringRoad::saveData_ScaleErrorAlert(ScaleErrorAlertView* sender)
 {
-    if (!m_host || !sender)
+    if (!mainScreen() || !sender)
         return;
     // Read for a man too, whose row is hidden.
-    m_host->setIsMenstruation(sender->periodSwitch && sender->periodSwitch->isOn());
+    isMenstruation = sender->periodSwitch && sender->periodSwitch->isOn();
     closeCard(sender);
     reSaveTestData();
 }
 
 void MeasuringRoad::reSaveTestData()
 {
-    if (!m_host)
+    ViewController* screen = mainScreen();
+    if (!screen)
         return;
-    const QString isMenstruation = QString::number(m_host->getIsMenstruation() ? 1 : 0);
+    const QString mark = QString::number(isMenstruation ? 1 : 0);
     QPointer<MeasuringRoad> self(this);
     postRecordStatus(
-        m_host, m_host->getSelectedTestID(), isMenstruation,
-        [self, isMenstruation](const QJsonObject&) {
-            if (!self || !self->m_host)
+        screen, selectedTestID, mark,
+        [self, mark](const QJsonObject&) {
+            if (!self || !self->mainScreen())
                 return;
-            AllControlViewController* host = self->m_host;
             // The record as the backend keeps it now: with the mark just sent.
-            UserBodyTestInfoModel kept = host->getErrorTestModel();
-            kept.setUser_ismenstruation(isMenstruation);
-            host->setErrorTestModel(kept);
+            UserBodyTestInfoModel kept = self->errorTestModel;
+            kept.setUser_ismenstruation(mark);
+            self->errorTestModel = kept;
             self->showOnTheAssessmentTab(kept);
             CoreDataManager::manager()->addTestDataIntoDataSourve(kept);
-            if (MainScreenHomePage* page = self->homePage())
-                page->refeshTheScrollViewShow();
+            self->m_page->refeshTheScrollViewShow();
         },
         [self] {
             if (self)
@@ -536,11 +545,11 @@ void MeasuringRoad::reSaveTestData()
 
 void MeasuringRoad::confirm_ScaleSuccessAlert(ScaleSuccessAlertView* sender)
 {
-    if (!m_host || !sender)
+    if (!mainScreen() || !sender)
         return;
     const bool periodOn = sender->periodSwitch && sender->periodSwitch->isOn();
     closeCard(sender);
-    const QString recordId = m_host->getSelectedTestID();
+    const QString recordId = selectedTestID;
     if (isAMan(Session::instance()->currentID()) || !periodOn || recordId.isEmpty())
         return;
     sendSuccessConfirmation(recordId);
@@ -548,11 +557,12 @@ void MeasuringRoad::confirm_ScaleSuccessAlert(ScaleSuccessAlertView* sender)
 
 void MeasuringRoad::sendSuccessConfirmation(const QString& recordId)
 {
-    if (!m_host)
+    ViewController* screen = mainScreen();
+    if (!screen)
         return;
     QPointer<MeasuringRoad> self(this);
     postRecordStatus(
-        m_host, recordId, QStringLiteral("1"),
+        screen, recordId, QStringLiteral("1"),
         [self, recordId](const QJsonObject&) {
             if (!self)
                 return;

@@ -6,6 +6,7 @@
 #include "Measure/ScaleSuccessAlertView.h"
 #include "PublicClasses/Bluetooth/ScaleMeasurement.h"
 #include "PublicClasses/Bluetooth/ScaleWeighingScreen.h"
+#include "PublicClasses/Records/UserBodyTestInfoModel.h"
 #include "PublicClasses/Screens/GuestWeighingKit.h"
 
 #include <QJsonObject>
@@ -15,21 +16,20 @@
 
 #include <optional>
 
-class AllControlViewController;
 class BLEModel;
+class HomeMainPage;
 class ViewController;
-class MainScreenHomePage;
-class UserBodyTestInfoModel;
 
 // The measuring road, from a measurement to its stored result: the weight
 // check, the upload, what each answer of the backend does (result, abnormal
 // result, an error the screen acts on, any failure), the result frame to
 // the scale and the voice prompts. What differs between the screens that
 // weigh is their WeighingPolicy's. The main screen's road is its own policy:
-// it works on the main screen's state (selectedTestID, errorTestModel,
-// isMenstruation), shows the two result cards and confirms their record, and
-// is owned by the main screen's home page. The guest weighing screen's road
-// comes with its policy from GuestWeighingKit.
+// it keeps the state of the last answer (selectedTestID, errorTestModel,
+// isMenstruation), which every open card's buttons read, shows the two
+// result cards over the main screen and confirms their record, and is owned
+// by the main screen's home page. The guest weighing screen's road comes
+// with its policy from GuestWeighingKit.
 class MeasuringRoad : public QObject,
                       public ScaleMeasurementReceiver,
                       private WeighingPolicy,
@@ -47,13 +47,19 @@ public:
     static constexpr int kNoLongerAClient = 2002;
     static constexpr int kNoLongerAFamilyMember = 2003;
 
+    // The result cards' backdrops on the screen that weighs, faded out by
+    // their tags when a new weighing starts.
+    static constexpr qint64 kErrorCardBackdropTag = 99278;
+    static constexpr qint64 kSuccessCardBackdropTag = 99279;
+    static constexpr qint64 kResultCardFadeMs = 300;
+
     static constexpr int kCardWidth = 250;
     static constexpr qreal kCardCornerRadius = 3.0;
     static constexpr qint64 kBackdropFadeMs = 300;
     static constexpr qint64 kCardSlideMs = 200;
 
-    // The main screen's road.
-    explicit MeasuringRoad(AllControlViewController* host, QObject* parent = nullptr);
+    // The main screen's road, owned by its home page.
+    explicit MeasuringRoad(HomeMainPage* page, QObject* parent = nullptr);
     // Another screen's road, by its policy (not owned; it outlives the road).
     MeasuringRoad(WeighingPolicy* policy, QObject* parent);
 
@@ -64,6 +70,16 @@ public:
     void deleteNotUnderUser(const QString& userId);
     // The last measurement weighed, which a silent re-login repeats.
     const std::optional<ScaleMeasurement>& keptMeasurement() const { return m_measurement; }
+
+    // The measurement last handled (repeated after a silent re-login), the
+    // record on the result card, the abnormal record kept for its card, and
+    // the period switch of the last kept one.
+    const QString& getSelectedTestID() const { return selectedTestID; }
+    void setSelectedTestID(const QString& value) { selectedTestID = value; }
+    const UserBodyTestInfoModel& getErrorTestModel() const { return errorTestModel; }
+    void setErrorTestModel(const UserBodyTestInfoModel& value) { errorTestModel = value; }
+    bool getIsMenstruation() const { return isMenstruation; }
+    void setIsMenstruation(bool value) { isMenstruation = value; }
 
     // The result cards over the main screen.
     void showScaleSuccessView();
@@ -80,6 +96,8 @@ public:
 
     // What the guest weighing screen's cards do alike.
 
+    // The result cards open over a screen that weighs fade out and go.
+    static void fadeOutTheResultCards(QWidget* screen);
     // The dimmed backdrop over the screen, fading in.
     static QWidget* makeBackdrop(QWidget* screen, qint64 tag);
     // The card in its backdrop, slid in; its height by gender.
@@ -123,10 +141,14 @@ private:
     // The assessment tab shows the record, with its day.
     void showOnTheAssessmentTab(const UserBodyTestInfoModel& record);
 
-    MainScreenHomePage* homePage() const;
+    // The main screen; null once it has gone.
+    ViewController* mainScreen() const;
 
     WeighingPolicy* m_policy = nullptr;
-    QPointer<AllControlViewController> m_host;
+    QPointer<HomeMainPage> m_page;
     // The last measurement weighed, repeated after a silent re-login.
     std::optional<ScaleMeasurement> m_measurement;
+    QString selectedTestID;
+    UserBodyTestInfoModel errorTestModel;
+    bool isMenstruation = false;
 };

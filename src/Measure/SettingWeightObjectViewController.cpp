@@ -3,8 +3,7 @@
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/Constants/PublicConstants.h"
-#include "PublicClasses/Screens/AllControlViewController.h"
-#include "PublicClasses/State/AppScreens.h"
+#include "PublicClasses/Screens/MainScreenParts.h"
 #include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/ScreenRequest.h"
@@ -179,8 +178,9 @@ void SettingWeightObjectViewController::saveTheChangeData(QObject*)
             NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(REFRESH_HOME_SCROLLVIEW));
             if (NavigationController* navigation = navigationController())
                 navigation->popViewControllerAnimated(true);
-            if (AllControlViewController* main = AppScreens::mainScreenAs<AllControlViewController>())
-                main->refeshTheThinData();
+            MainScreenParts* parts = MainScreenParts::current();
+            if (MainScreenPlanPage* plan = parts ? parts->plan() : nullptr)
+                plan->refeshTheThinData();
         },
         {.loading = QStringLiteral("正在提交，请稍候..."), .token = true, .again = [this] { saveTheChangeData(nullptr); }});
 }

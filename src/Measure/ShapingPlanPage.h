@@ -9,18 +9,28 @@
 class AllControlViewController;
 class StageBarView;
 
-// The main screen's shaping-plan page: its content view, the energy texts
-// and the stage bar; the set-target button goes to the main screen.
+// The main screen's shaping-plan page: its content view, the plan loaded
+// into the energy texts and the stage bar; the set-target button goes to
+// the measuring entries.
 class ShapingPlanPage : public QObject, public MainScreenPlanPage, public BodyThinPlanMainViewDelegate {
     Q_OBJECT
 public:
     static constexpr qint64 kStageBarTag = 991;
 
-    ShapingPlanPage(AllControlViewController* host, QWidget* container);
+    ShapingPlanPage(AllControlViewController* host, QWidget* container, MainScreenParts& parts);
 
     QWidget* view() const override;
-    void setEnergyTexts(const QString& feedIn, const QString& sportOut) override;
-    void refreshTheBodyThinPlanView(const QJsonObject& shapingWeight) override;
+    // Its tab chosen: the plan is asked for.
+    void shown() override;
+    // The no-network view's reload: the plan again, and its failure told.
+    void reloadContent() override;
+    // The plan of the viewed person from the backend; a failure shows the
+    // no-network view over the page.
+    void refeshTheThinData() override;
+    bool getIsShowThinDataFaild() const { return isShowThinDataFaild; }
+    void setEnergyTexts(const QString& feedIn, const QString& sportOut);
+    // Replaces the page's stage bar with one drawn from the plan's `shapingweight`.
+    void refreshTheBodyThinPlanView(const QJsonObject& shapingWeight);
     QWidget* setObjWeightBtn() const override;
     void setWeightReduceObjcet(QObject* sender) override;
 
@@ -29,5 +39,9 @@ public:
 
 private:
     QPointer<AllControlViewController> m_host;
+    MainScreenParts& m_parts;
     QPointer<BodyThinPlanMainView> m_view;
+    // Set by the no-network view's reload: the next failed load also shows
+    // the network alert, and clears it.
+    bool isShowThinDataFaild = false;
 };

@@ -41,8 +41,9 @@ void scheduleFromTheWorkingCopies()
 } // namespace weight_remind_core
 } // namespace
 
-SocialMainScreenEntries::SocialMainScreenEntries(AllControlViewController* host)
+SocialMainScreenEntries::SocialMainScreenEntries(AllControlViewController* host, MainScreenParts& parts)
     : m_host(host)
+    , m_parts(parts)
 {
 }
 

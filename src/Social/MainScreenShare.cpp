@@ -4,6 +4,7 @@
 
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/Screens/MainScreenParts.h"
 #include "PublicClasses/Screens/ShareFlow.h"
 #include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
@@ -41,7 +42,7 @@ void SocialMainScreenEntries::presentPrintAndShareView()
         return;
     const auto profile = CoreDataManager::manager()->queryUserDetailModel(Session::instance()->currentID());
     if (main_share::isShown(m_host->getBodyThinPlanBgView()) && !main_share::hasAGoal(profile)) {
-        if (auto* measure = m_host->measureEntries())
+        if (MainScreenMeasureEntries* measure = m_parts.measure())
             measure->openTheWeightEditor(false);
         Unity::showSystemAlertWithMessage(QStringLiteral("请先设置您的塑形目标！"), m_host);
         return;
@@ -60,7 +61,7 @@ void SocialMainScreenEntries::printBtnClicked()
         ShareFlow::pushThePrintPreview(host, Unity::captureScreenShot(host->getHomeMainV()));
         break;
     case 1: {
-        MainScreenAssessmentPage* assessmentPage = host->getAssessmentPage();
+        MainScreenAssessmentPage* assessmentPage = m_parts.assessment();
         ScrollView* scroll = assessmentPage ? assessmentPage->getMyScrollView() : nullptr;
         if (scroll)
             scroll->setClipsToBounds(false);
@@ -71,7 +72,7 @@ void SocialMainScreenEntries::printBtnClicked()
         break;
     }
     case 2: {
-        MainScreenPlanPage* planPage = host->getPlanPage();
+        MainScreenPlanPage* planPage = m_parts.plan();
         QWidget* goalButton = planPage ? planPage->setObjWeightBtn() : nullptr;
         const bool wasHidden = goalButton && goalButton->isHidden();
         if (goalButton)

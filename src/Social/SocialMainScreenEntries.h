@@ -14,7 +14,7 @@ class SocialMainScreenEntries : public QObject,
                                 public PrintAndShareByChannelDelegate {
     Q_OBJECT
 public:
-    explicit SocialMainScreenEntries(AllControlViewController* host);
+    SocialMainScreenEntries(AllControlViewController* host, MainScreenParts& parts);
 
     void refreshTheSettingView() override;
     void newRefreshRemindSettingView() override;
@@ -31,4 +31,5 @@ public:
 
 private:
     QPointer<AllControlViewController> m_host;
+    MainScreenParts& m_parts;
 };

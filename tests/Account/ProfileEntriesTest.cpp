@@ -1,4 +1,5 @@
 #include "ProfileFixture.h"
+#include "PublicClasses/Screens/MainScreenParts.h"
 #include "PublicClasses/State/Session.h"
 
 #include <functional>
@@ -36,7 +37,7 @@ protected:
         Session::instance()->setCurrentID(QString::fromLatin1(kMember));
     }
     // What the home page's head image and the assessment page's user strip open.
-    void openTheViewedProfile() { mainScreen()->accountEntries()->getTwoItemsUserTestData(false); }
+    void openTheViewedProfile() { mainScreenParts()->account()->getTwoItemsUserTestData(false); }
     UserInfoDetailViewController* waitForPage()
     {
         waitFor([this] { return qobject_cast<UserInfoDetailViewController*>(top()) != nullptr; });
@@ -63,7 +64,7 @@ TEST_F(ProfileEntries, eachEntryOpensThePageOfItsUser)
         backend().clearRequests();
         // The main screen shows the account again when it comes back.
         Session::instance()->setCurrentID(QString::fromLatin1(kMember));
-        mainScreen()->setNeedRefreshTheHomeView(0);
+        mainScreenParts()->home()->setNeedRefreshTheHomeView(0);
         c.open();
         UserInfoDetailViewController* page = waitForPage();
         ASSERT_NE(page, nullptr);
@@ -71,7 +72,7 @@ TEST_F(ProfileEntries, eachEntryOpensThePageOfItsUser)
         EXPECT_EQ(page->getMainView()->isEditableLayout(), c.editable);
         for (const QString& path : {kRecordsPath, kGirthsPath})
             EXPECT_EQ(backend().requestsTo(path).value(0).queryValue(QStringLiteral("userid")), QString::fromLatin1(c.user));
-        EXPECT_EQ(mainScreen()->getNeedRefreshTheHomeView(), 1);
+        EXPECT_EQ(mainScreenParts()->home()->getNeedRefreshTheHomeView(), 1);
         page->leftBtnClicked(nullptr);
         advance(1000);
     }

@@ -2,6 +2,7 @@
 
 #include "App/AppStartup.h"
 #include "App/LocalScaleSettings.h"
+#include "Measure/HomeMainPage.h"
 #include "PublicClasses/Bluetooth/BluetoothManager.h"
 #include "PublicClasses/Bluetooth/ScaleLinkAccess.h"
 #include "PublicClasses/Constants/PublicConstants.h"
@@ -87,7 +88,7 @@ TEST_F(LocalScaleRun, theStepOnKeyWeighsTheLinkedScaleAgain)
     CoreDataManager::manager()->addIntoDataSource(me);
     launch();
     ASSERT_NE(mainScreen(), nullptr);
-    advance(AllControlViewController::kInitBlueToothDelayMs);
+    advance(HomeMainPage::kInitBlueToothDelayMs);
     QApplication::setActiveWindow(window());
 
     // Not linked yet: the key steps on nothing.

@@ -6,6 +6,7 @@
 #include "Coach/AddOffLineViewController.h"
 #include "Coach/UserAccountManageViewController.h"
 #include "Coach/VistorInfoViewController.h"
+#include "PublicClasses/Screens/MainScreenParts.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
 #include "PublicClasses/State/Session.h"
 #include "platform/DeviceScreen.h"
@@ -41,7 +42,7 @@ protected:
     {
         backend().replace(customersPath(), StubReply::envelope(0, users));
         const int before = backend().countTo(customersPath());
-        mainScreen()->setIsGotoTheUserManagerController(1);
+        mainScreenParts()->coach()->setIsGotoTheUserManagerController(1);
         mainScreen()->viewDidAppear(false);
         EXPECT_TRUE(backend().waitForRequestsTo(customersPath(), before + 1));
         settle();
@@ -150,7 +151,7 @@ TEST_F(ClientList, aThousandAndOneClientsTheLastTickedAndTicksAgain)
         users.append(UserInfoDetailModel());
         users.last().parseDataFromDataDict(record.toObject());
     }
-    mainScreen()->coachEntries()->openTheClientList(users);
+    mainScreenParts()->coach()->openTheClientList(users);
     advance(600);
     auto* list = qobject_cast<UserAccountManageViewController*>(top());
     ASSERT_NE(list, nullptr);

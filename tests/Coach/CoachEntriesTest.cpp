@@ -4,6 +4,7 @@
 #include "Coach/UserAccountManageViewController.h"
 #include "Coach/UserManagerNewViewController.h"
 #include "PublicClasses/Backend/BackendSettings.h"
+#include "PublicClasses/Screens/MainScreenParts.h"
 #include "PublicClasses/Screens/SetingMainView.h"
 #include "PublicClasses/State/Session.h"
 #include "PublicClasses/Widgets/MyCustomTabBar.h"
@@ -25,13 +26,13 @@ TEST_F(CoachEntries, aCoachGoesStraightToTheWorkspaceFromBothEntriesAndOnlyTheHo
     mainScreen()->managerTheUser(nullptr);
     advance(600);
     EXPECT_STREQ(top()->metaObject()->className(), "CoashManageViewController");
-    EXPECT_EQ(mainScreen()->getNeedRefreshTheHomeView(), 0);
+    EXPECT_EQ(mainScreenParts()->home()->getNeedRefreshTheHomeView(), 0);
     navigation()->popToRootViewControllerAnimated(false);
 
     QTest::mouseClick(child<QPushButton>(mainScreen()->getHomeMainV(), QStringLiteral("addWaistLinesBtn")), Qt::LeftButton);
     advance(600);
     EXPECT_STREQ(top()->metaObject()->className(), "CoashManageViewController");
-    EXPECT_EQ(mainScreen()->getNeedRefreshTheHomeView(), 1);
+    EXPECT_EQ(mainScreenParts()->home()->getNeedRefreshTheHomeView(), 1);
     EXPECT_EQ(backend().countTo(kCoachPath), 0);
 }
 
@@ -211,8 +212,8 @@ TEST_F(Verification, successMarksTheStoredAccountPopsOverTheCoachPageAndTheMainS
     ASSERT_EQ(list->userArr().size(), 1);
     EXPECT_EQ(list->userArr().first().user_name(), QStringLiteral("客户甲"));
     EXPECT_EQ(backend().requestsTo(customersPath()).first().queryValue(QStringLiteral("userid")), QStringLiteral("2048"));
-    EXPECT_EQ(mainScreen()->isGotoTheUserManagerController(), 0);
-    EXPECT_EQ(mainScreen()->getNeedRefreshTheHomeView(), 1);
+    EXPECT_EQ(mainScreenParts()->coach()->isGotoTheUserManagerController(), 0);
+    EXPECT_EQ(mainScreenParts()->home()->getNeedRefreshTheHomeView(), 1);
     EXPECT_TRUE(CoreDataManager::manager()->queryUserDetailModel(QStringLiteral("501")).has_value());
     // The alert is on screen over the client list, and stays until it is answered.
     for (const qint64 later : {0, 4000}) {
@@ -252,13 +253,13 @@ TEST_F(Verification, anExpiredSessionOnTheClientFetchRepeatsTheFetchItself)
     backend().replace(customersPath(), [&](const RecordedRequest&) {
         return ++fetches == 1 ? StubReply::envelope(3) : StubReply::envelope(0, QJsonArray());
     });
-    mainScreen()->setIsGotoTheUserManagerController(1);
+    mainScreenParts()->coach()->setIsGotoTheUserManagerController(1);
     mainScreen()->viewDidAppear(false);
-    EXPECT_EQ(mainScreen()->isGotoTheUserManagerController(), 0);
+    EXPECT_EQ(mainScreenParts()->coach()->isGotoTheUserManagerController(), 0);
     ASSERT_TRUE(backend().waitForRequestsTo(customersPath(), 2));
     settle();
     EXPECT_EQ(backend().countTo(customersPath()), 2);
-    EXPECT_EQ(mainScreen()->getNeedRefreshTheHomeView(), 1);
+    EXPECT_EQ(mainScreenParts()->home()->getNeedRefreshTheHomeView(), 1);
 }
 
 TEST_F(Verification, failuresLeaveTheScreenAndTheAccountAsTheyWere)
@@ -290,7 +291,7 @@ TEST_F(Verification, failuresLeaveTheScreenAndTheAccountAsTheyWere)
         EXPECT_FALSE(Session::instance()->isHaveAdminister());
         dismissAlerts();
     }
-    EXPECT_EQ(mainScreen()->isGotoTheUserManagerController(), 0);
+    EXPECT_EQ(mainScreenParts()->coach()->isGotoTheUserManagerController(), 0);
 }
 
 TEST_F(Verification, withoutAStoredProfileTheFlagIsStillSetAndNothingIsWritten)

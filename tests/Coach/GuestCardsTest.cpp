@@ -1,5 +1,6 @@
 #include "GuestWeighFixture.h"
 
+#include "Coach/CoachMainScreenEntries.h"
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "platform/Keychain.h"
 #include "platform/Switch.h"
@@ -144,7 +145,7 @@ TEST_F(GuestCards, keepingTheAbnormalRecordStoresItWithTheSwitchAndWeighingAgain
     backend().on(kRecordStatusPath, StubReply::envelope(0, QJsonObject{{QStringLiteral("id"), 901}}));
     storeGuest(QStringLiteral("2"));
     GuestWeighController* screen = openGuestScreen(2);
-    mainScreen()->setVistorMeasureID(QStringLiteral("5"));
+    CoachMainScreenEntries::ofTheMainScreen()->setVistorMeasureID(QStringLiteral("5"));
 
     // Weighing again: nothing stored, sent or changed.
     press(errorCard(screen), "rescaleBtn");
@@ -152,7 +153,7 @@ TEST_F(GuestCards, keepingTheAbnormalRecordStoresItWithTheSwitchAndWeighingAgain
     EXPECT_EQ(backend().countTo(kRecordStatusPath), 0);
     EXPECT_FALSE(CoreDataManager::manager()->queryUserTestDataModel(kGuest).has_value());
     EXPECT_FALSE(nextButton(screen)->isEnabled());
-    EXPECT_EQ(mainScreen()->vistorMeasureID(), QStringLiteral("5"));
+    EXPECT_EQ(CoachMainScreenEntries::ofTheMainScreen()->vistorMeasureID(), QStringLiteral("5"));
 
     for (const bool periodOn : {false, true}) {
         SCOPED_TRACE(periodOn ? "switch on" : "switch off");
@@ -171,7 +172,7 @@ TEST_F(GuestCards, keepingTheAbnormalRecordStoresItWithTheSwitchAndWeighingAgain
         EXPECT_EQ(stored->user_id(), kGuest);
         EXPECT_EQ(stored->user_ismenstruation(), mark);
         EXPECT_EQ(CoreDataManager::manager()->queryUserDetailModel(kGuest)->user_weight(), QStringLiteral("58"));
-        EXPECT_EQ(mainScreen()->vistorMeasureID(), QStringLiteral("901"));
+        EXPECT_EQ(CoachMainScreenEntries::ofTheMainScreen()->vistorMeasureID(), QStringLiteral("901"));
         EXPECT_TRUE(nextButton(screen)->isEnabled());
         dismissAlerts();
     }
@@ -200,7 +201,7 @@ TEST_F(GuestCards, bothMarksRepeatAfterARenewedSessionAndFailuresChangeNothing)
         for (const Row& row : rows) {
             SCOPED_TRACE(std::string(keep ? "keep, " : "confirm, ") + row.name);
             CoreDataManager::manager()->deleteUserBodyTestAccording(kGuest);
-            mainScreen()->setVistorMeasureID(QStringLiteral("5"));
+            CoachMainScreenEntries::ofTheMainScreen()->setVistorMeasureID(QStringLiteral("5"));
             QWidget* card = keep ? static_cast<QWidget*>(errorCard(screen)) : successCard(screen);
             backend().replace(kRecordStatusPath, row.replies.first());
             for (qsizetype i = 1; i < row.replies.size(); ++i)
@@ -220,7 +221,7 @@ TEST_F(GuestCards, bothMarksRepeatAfterARenewedSessionAndFailuresChangeNothing)
             const auto stored = CoreDataManager::manager()->queryUserTestDataModel(kGuest);
             if (keep) {
                 EXPECT_EQ(stored.has_value(), row.kept);
-                EXPECT_EQ(mainScreen()->vistorMeasureID(), row.kept ? QStringLiteral("901") : QStringLiteral("5"));
+                EXPECT_EQ(CoachMainScreenEntries::ofTheMainScreen()->vistorMeasureID(), row.kept ? QStringLiteral("901") : QStringLiteral("5"));
             } else {
                 ASSERT_TRUE(stored.has_value());
                 EXPECT_EQ(stored->user_ismenstruation(), row.kept ? QStringLiteral("1") : QStringLiteral("0"));

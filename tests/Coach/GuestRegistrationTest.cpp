@@ -1,6 +1,7 @@
 #include "CoachFixture.h"
 #include "support/AtScreenHeight.h"
 
+#include "Coach/CoachMainScreenEntries.h"
 #include "Coach/SaveTestDataController.h"
 #include "PublicClasses/Backend/BackendSettings.h"
 #include "PublicClasses/State/Session.h"
@@ -41,7 +42,7 @@ protected:
         guest.setUser_weight(QStringLiteral("55.5"));
         guest.setUser_birthDay(QStringLiteral("1990-01-01"));
         CoreDataManager::manager()->addIntoDataSource(guest);
-        mainScreen()->setVistorMeasureID(QStringLiteral("9001"));
+        CoachMainScreenEntries::ofTheMainScreen()->setVistorMeasureID(QStringLiteral("9001"));
     }
 
     static QString registerPath() { return NetworkURLManager::getVisitorRegisterURL().path(); }

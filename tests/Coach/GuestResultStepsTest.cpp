@@ -4,6 +4,7 @@
 
 #include "Coach/BodyAssessmentViewController.h"
 #include "Coach/BodyInfoViewController.h"
+#include "Coach/CoachMainScreenEntries.h"
 #include "Coach/NextStepView.h"
 #include "Coach/SaveTestDataController.h"
 #include "PublicClasses/Records/BodyIndex.h"
@@ -32,7 +33,7 @@ protected:
         // scale and clears the loading views over the window.
         advance(1500);
         storeGuest(QStringLiteral("60.0"));
-        mainScreen()->setVistorMeasureID(QStringLiteral("345"));
+        CoachMainScreenEntries::ofTheMainScreen()->setVistorMeasureID(QStringLiteral("345"));
     }
 
     static QString estimatePath() { return NetworkURLManager::getVisitorBodyCharactersDescriptionURL().path(); }

@@ -1,5 +1,6 @@
 #include "GuestWeighFixture.h"
 
+#include "Coach/CoachMainScreenEntries.h"
 #include "Measure/MeasuringRoad.h"
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "platform/Keychain.h"
@@ -102,7 +103,7 @@ TEST_F(GuestUpload, theFifteenFieldsGoOutAndAnExpiredSessionRepeatsTheSameMeasur
     const QList<float> results = resultsShown(scale, frames);
     ASSERT_EQ(results.size(), 1) << "nothing went to the scale before the repeat";
     EXPECT_NEAR(results.first(), 21.01f, 0.001);
-    EXPECT_EQ(mainScreen()->vistorMeasureID(), QStringLiteral("801"));
+    EXPECT_EQ(CoachMainScreenEntries::ofTheMainScreen()->vistorMeasureID(), QStringLiteral("801"));
     auto* road = screen->findChild<MeasuringRoad*>(QStringLiteral("measuringRoad"));
     ASSERT_NE(road, nullptr);
     ASSERT_TRUE(road->keptMeasurement().has_value());
@@ -163,7 +164,7 @@ TEST_F(GuestUpload, eachAnswerEndsWithItsCardAlertFramePromptAndStore)
             CoreDataManager::manager()->addTestDataIntoDataSourve(earlier);
         screen->nextStepView()->refreshTheButtonState();
         const bool barBefore = nextButton(screen)->isEnabled();
-        mainScreen()->setVistorMeasureID(QStringLiteral("5"));
+        CoachMainScreenEntries::ofTheMainScreen()->setVistorMeasureID(QStringLiteral("5"));
         backend().clearScripts();
         backend().on(kGuestUploadPath, row.reply);
         const qsizetype frames = scale->receivedFrames().size() + 1;
@@ -186,7 +187,7 @@ TEST_F(GuestUpload, eachAnswerEndsWithItsCardAlertFramePromptAndStore)
             EXPECT_EQ(stored->user_testid(), QStringLiteral("810"));
             EXPECT_EQ(stored->user_id(), kGuest);
             EXPECT_EQ(CoreDataManager::manager()->queryUserDetailModel(kGuest)->user_weight(), QStringLiteral("61"));
-            EXPECT_EQ(mainScreen()->vistorMeasureID(), QStringLiteral("810"));
+            EXPECT_EQ(CoachMainScreenEntries::ofTheMainScreen()->vistorMeasureID(), QStringLiteral("810"));
             EXPECT_TRUE(nextButton(screen)->isEnabled());
             EXPECT_EQ(shown(home(screen)->firstLabel), QStringLiteral("18.0"));
             EXPECT_EQ(shown(home(screen)->secondLabel), QStringLiteral("45.3"));
@@ -196,14 +197,14 @@ TEST_F(GuestUpload, eachAnswerEndsWithItsCardAlertFramePromptAndStore)
             EXPECT_EQ(home(screen)->personDetailInfoArr.first().user_weight(), QStringLiteral("61"));
         } else {
             EXPECT_EQ(stored->user_testid(), QStringLiteral("1"));
-            EXPECT_EQ(mainScreen()->vistorMeasureID(), QStringLiteral("5"));
+            EXPECT_EQ(CoachMainScreenEntries::ofTheMainScreen()->vistorMeasureID(), QStringLiteral("5"));
             EXPECT_EQ(nextButton(screen)->isEnabled(), barBefore);
         }
         const QList<QWidget*> cards = guestCards(screen);
         ASSERT_EQ(cards.size(), row.card == Card::None ? 0 : 1);
         if (row.card != Card::None) {
-            EXPECT_EQ(ViewTags::tag(cards.first()), row.card == Card::Success ? AllControlViewController::kSuccessCardBackdropTag
-                                                                              : AllControlViewController::kErrorCardBackdropTag);
+            EXPECT_EQ(ViewTags::tag(cards.first()), row.card == Card::Success ? MeasuringRoad::kSuccessCardBackdropTag
+                                                                              : MeasuringRoad::kErrorCardBackdropTag);
             EXPECT_EQ(screen->getSelectedTestID(), row.card == Card::Success ? QStringLiteral("810") : QStringLiteral("811"));
         }
         EXPECT_FALSE(uploadShown(screen));

@@ -102,8 +102,8 @@ protected:
         for (QWidget* view : screen->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
             const qint64 tag = ViewTags::tag(view);
             if (view->isVisible()
-                && (tag == AllControlViewController::kErrorCardBackdropTag
-                    || tag == AllControlViewController::kSuccessCardBackdropTag))
+                && (tag == MeasuringRoad::kErrorCardBackdropTag
+                    || tag == MeasuringRoad::kSuccessCardBackdropTag))
                 backdrops.append(view);
         }
         return backdrops;

@@ -1,6 +1,7 @@
 #include "GuestWeighFixture.h"
 
 #include "Coach/BodyAssessmentViewController.h"
+#include "PublicClasses/Screens/MainScreenParts.h"
 #include "PublicClasses/Widgets/MyCustomNavBar.h"
 #include "platform/DeviceScreen.h"
 #include "platform/GestureRecognizer.h"
@@ -54,7 +55,7 @@ TEST_F(GuestWeighScreen, opensInGuestModeOverALinkedScaleAndItsBarWaitsForTheFir
     EXPECT_TRUE(ScaleLinkAccess::isGuestMode());
     EXPECT_EQ(manager()->bleModel()->vistorObject(), screen);
     EXPECT_EQ(manager()->showInBaseView(), screen);
-    EXPECT_EQ(mainScreen()->canScale(), 1);
+    EXPECT_EQ(mainScreenParts()->home()->canScale(), 1);
     auto* home = qobject_cast<HomeMainView*>(screen->getHomeMainView());
     ASSERT_NE(home, nullptr);
     EXPECT_EQ(home->typeOfView(), 1u);
@@ -119,7 +120,7 @@ TEST_F(GuestWeighScreen, theScaleIsAnsweredWithTheGuestOnlyWhileTheScreenIsOnTop
 
     auto* cover = new ViewController;
     navigation()->pushViewController(cover, false);
-    EXPECT_EQ(mainScreen()->canScale(), 0);
+    EXPECT_EQ(mainScreenParts()->home()->canScale(), 0);
     qsizetype frames = scale->receivedFrames().size();
     scale->stepOn();
     advance(50);
@@ -127,7 +128,7 @@ TEST_F(GuestWeighScreen, theScaleIsAnsweredWithTheGuestOnlyWhileTheScreenIsOnTop
     EXPECT_TRUE(nothingShown());
 
     navigation()->popViewControllerAnimated(false);
-    EXPECT_EQ(mainScreen()->canScale(), 1);
+    EXPECT_EQ(mainScreenParts()->home()->canScale(), 1);
     scale->stepOn();
     advance(50);
     ASSERT_EQ(scale->receivedFrames().size(), frames + 1);
@@ -174,7 +175,7 @@ TEST_F(GuestWeighScreen, aNewWeighingFadesTheCardAndALostLinkKeepsTheOverlay)
 
     SimulatedScale* silent = silentScale();
     silent->stepOn();
-    advance(AllControlViewController::kResultCardFadeMs + 50);
+    advance(MeasuringRoad::kResultCardFadeMs + 50);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(card.isNull());
     ASSERT_TRUE(weighingShown());
@@ -312,7 +313,7 @@ TEST_F(GuestWeighScreen, aMainScreenWeighingAfterThePoppedScreenKeepsItsOwnMinut
     // Half a minute later the main screen weighs: the guest's older limit
     // must not end that weighing.
     advance(GuestWeighController::kScaleLoadingLimitMs / 2);
-    mainScreen()->theScaleBeginLoading();
+    mainScreenParts()->home()->theScaleBeginLoading();
     advance(GuestWeighController::kScaleLoadingLimitMs / 2 + 1000);
     EXPECT_TRUE(weighingShown());
     advance(GuestWeighController::kScaleLoadingLimitMs / 2);

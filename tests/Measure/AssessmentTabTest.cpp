@@ -4,6 +4,7 @@
 #include "Measure/BodyAssessmentMainView.h"
 #include "Measure/HomeMainPage.h"
 #include "Measure/HomeMainView.h"
+#include "PublicClasses/Screens/MainScreenParts.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
 #include "PublicClasses/State/Session.h"
 #include "support/RecordingScreens.h"
@@ -91,7 +92,7 @@ protected:
     {
         return qobject_cast<QLabel*>(ViewTags::viewWithTag(page(), BodyAssessmentMainView::kValueTagBase))->text();
     }
-    HomeMainView* home() const { return dynamic_cast<HomeMainPage*>(mainScreen()->getHomePage())->homeMainView(); }
+    HomeMainView* home() const { return dynamic_cast<HomeMainPage*>(mainScreenParts()->home())->homeMainView(); }
     int binds() const { return m_counter->binds; }
     QString hudText() const { return ProgressHud::shared()->isShown() ? ProgressHud::shared()->text() : QString(); }
 
@@ -218,9 +219,9 @@ TEST_F(AssessmentTab, theClientIdIsNotBoundAfterAnExpiredSessionAlone)
     // The next refresh that is answered binds it, and no later one.
     backend().clearScripts();
     backend().on(lastPath(), StubReply::envelope(0));
-    mainScreen()->refreshTheBodyAssessmentView();
+    mainScreenParts()->measure()->refreshTheBodyAssessmentView();
     waitForAnswer();
-    mainScreen()->refreshTheBodyAssessmentView();
+    mainScreenParts()->measure()->refreshTheBodyAssessmentView();
     waitForAnswer();
     EXPECT_EQ(binds(), 1);
 }
@@ -272,7 +273,7 @@ TEST_F(AssessmentTab, anAnswerActsOnThePersonItWasAskedFor)
     backend().clearScripts();
     backend().on(lastPath(), StubReply::json({{QStringLiteral("status"), 1}, {QStringLiteral("error"), 2003}}).after(300));
     Session::instance()->setCurrentID(kMember);
-    mainScreen()->refreshTheBodyAssessmentView();
+    mainScreenParts()->measure()->refreshTheBodyAssessmentView();
     Session::instance()->setCurrentID(kMe);
     waitForAnswer();
     EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("账户：李四 已经不是您的家庭成员！")});
@@ -296,7 +297,7 @@ TEST_F(AssessmentTab, theTabRefreshesOnceAndASwipeOfTheHomePagerRefreshesItAgain
     clickTab(1);
     waitForAnswer();
     EXPECT_EQ(backend().requestsTo(lastPath()).size(), 1);
-    EXPECT_FALSE(mainScreen()->canScale());
+    EXPECT_FALSE(mainScreenParts()->home()->canScale());
 
     // Back home, a swipe to the member refreshes the page for the member.
     clickTab(0);
@@ -368,7 +369,7 @@ TEST_P(AssessmentTabLooks, withAResultAndWithout)
 
     backend().clearScripts();
     backend().on(lastPath(), StubReply::envelope(0, QJsonValue::Null));
-    mainScreen()->refreshTheBodyAssessmentView();
+    mainScreenParts()->measure()->refreshTheBodyAssessmentView();
     waitForAnswer();
     EXPECT_EQ(weightShown(), QStringLiteral("0.0kg"));
     saveScreenshot(QStringLiteral("assessment_empty_%1").arg(GetParam()));

@@ -131,9 +131,9 @@ TEST_F(MeasurementUpload, eachAnswerEndsWithItsAlertFramePromptAndStore)
         ASSERT_EQ(cards.size(), row.card == Card::None ? 0 : 1);
         if (row.card != Card::None) {
             EXPECT_EQ(ViewTags::tag(cards.first()), row.card == Card::Success
-                                                        ? AllControlViewController::kSuccessCardBackdropTag
-                                                        : AllControlViewController::kErrorCardBackdropTag);
-            EXPECT_EQ(mainScreen()->getSelectedTestID(), QStringLiteral("700"));
+                                                        ? MeasuringRoad::kSuccessCardBackdropTag
+                                                        : MeasuringRoad::kErrorCardBackdropTag);
+            EXPECT_EQ(homePage()->measuringRoad()->getSelectedTestID(), QStringLiteral("700"));
         }
         EXPECT_FALSE(uploadOverlayShown());
         dismissAlerts();

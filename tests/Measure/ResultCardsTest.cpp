@@ -47,15 +47,15 @@ protected:
         abnormal.setUser_weight(QStringLiteral("62.5"));
         abnormal.setUser_ismenstruation(QStringLiteral("0"));
         abnormal.setUser_testTime(QStringLiteral("2024-05-02T09:00:00"));
-        mainScreen()->setErrorTestModel(abnormal);
-        mainScreen()->setSelectedTestID(QStringLiteral("600"));
-        mainScreen()->showScaleErrorView();
+        homePage()->measuringRoad()->setErrorTestModel(abnormal);
+        homePage()->measuringRoad()->setSelectedTestID(QStringLiteral("600"));
+        homePage()->measuringRoad()->showScaleErrorView();
         return openCard<ScaleErrorAlertView>();
     }
     ScaleSuccessAlertView* openSuccessCard(const QString& recordId = QStringLiteral("500"))
     {
-        mainScreen()->setSelectedTestID(recordId);
-        mainScreen()->showScaleSuccessView();
+        homePage()->measuringRoad()->setSelectedTestID(recordId);
+        homePage()->measuringRoad()->showScaleSuccessView();
         return openCard<ScaleSuccessAlertView>();
     }
 
@@ -100,8 +100,8 @@ TEST_F(ResultCards, eachCardIsCentredAtItsHeightWithThePeriodRowOnlyForAWoman)
         QWidget* card = row.error ? static_cast<QWidget*>(openErrorCard()) : openSuccessCard();
         ASSERT_NE(card, nullptr);
         QWidget* backdrop = card->parentWidget();
-        EXPECT_EQ(ViewTags::tag(backdrop), row.error ? AllControlViewController::kErrorCardBackdropTag
-                                                     : AllControlViewController::kSuccessCardBackdropTag);
+        EXPECT_EQ(ViewTags::tag(backdrop), row.error ? MeasuringRoad::kErrorCardBackdropTag
+                                                     : MeasuringRoad::kSuccessCardBackdropTag);
         EXPECT_EQ(backdrop->geometry(), mainScreen()->rect());
         EXPECT_EQ(backdrop->property("_backgroundColor").value<QColor>(), QColor(0, 0, 0, 153));
         EXPECT_EQ(card->size(), QSize(250, row.height));

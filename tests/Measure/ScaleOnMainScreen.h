@@ -10,6 +10,7 @@
 #include "PublicClasses/Bluetooth/SimulatedScale.h"
 #include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/Screens/MainScreenParts.h"
 #include "PublicClasses/State/AppScreens.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "platform/NotificationCenter.h"
@@ -66,7 +67,7 @@ protected:
         CoreDataManager::manager()->addIntoDataSource(me);
         launch();
         ASSERT_NE(mainScreen(), nullptr);
-        advance(AllControlViewController::kInitBlueToothDelayMs);
+        advance(HomeMainPage::kInitBlueToothDelayMs);
         ASSERT_NE(manager(), nullptr);
     }
     void TearDown() override
@@ -78,7 +79,7 @@ protected:
 
     BluetoothManager* manager() const { return AppScreens::blueManager(); }
     BLElib* transport() const { return manager()->bleModel()->bleManager(); }
-    HomeMainPage* homePage() const { return dynamic_cast<HomeMainPage*>(mainScreen()->getHomePage()); }
+    HomeMainPage* homePage() const { return dynamic_cast<HomeMainPage*>(mainScreenParts()->home()); }
     BluetoothConnectingView* hint() const { return homePage()->hint(); }
     bool hintAsksForAShake() const { return hint()->isVisible() && hint()->viewType() == 2; }
 

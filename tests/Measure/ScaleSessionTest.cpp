@@ -134,7 +134,7 @@ TEST_F(ScaleSession, linkAccessReadsAMissingLinkAsNotLinked)
     ScaleLinkAccess::dropScaleLink();
     EXPECT_FALSE(ScaleLinkAccess::isGuestMode());
 
-    AppScreens::setBlueManager(mainScreen()->getBluetoothManager());
+    AppScreens::setBlueManager(homePage()->getBluetoothManager());
     addScale(QStringLiteral("QEMV-01"));
     linkTo(QStringLiteral("QEMV-01"));
     EXPECT_TRUE(ScaleLinkAccess::isScaleLinked());

@@ -3,6 +3,7 @@
 #include "Measure/BodyThinPlanMainView.h"
 #include "Measure/ShapingPlanPage.h"
 #include "Measure/StageBarView.h"
+#include "PublicClasses/Screens/MainScreenParts.h"
 #include "PublicClasses/State/Session.h"
 #include "PublicClasses/Widgets/NoNetworkView.h"
 #include "PublicClasses/Bluetooth/ScaleWeighingScreen.h"
@@ -64,7 +65,7 @@ TEST_F(ShapingPlanTab, theEnergyTextsKeepIntakeAtLeast1000AndExpenditureAtMost15
         if (first)
             clickTab(2);
         else
-            mainScreen()->refeshTheThinData();
+            mainScreenParts()->plan()->refeshTheThinData();
         first = false;
         waitForAnswer();
         EXPECT_EQ(intakeText(), QString::fromUtf8(c.intakeText));
@@ -104,7 +105,7 @@ TEST_F(ShapingPlanTab, anErrorCodeOfAnyValueShowsDashesAndStillDrawsTheBar)
     // Without ranges the bar reports the data error.
     backend().clearScripts();
     backend().on(planPath(), StubReply::envelope(0, QJsonObject{{QStringLiteral("errorcode"), 1}}));
-    mainScreen()->refeshTheThinData();
+    mainScreenParts()->plan()->refeshTheThinData();
     waitForAnswer();
     EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("数据错误！")});
     EXPECT_EQ(planView()->findChildren<StageBarView*>().size(), 1);
@@ -125,7 +126,7 @@ TEST_F(ShapingPlanTab, anExpiredTokenReLogsInAndAsksOnceMoreAndAServerErrorShows
 
     backend().clearScripts();
     backend().on(planPath(), StubReply::envelope(1, QJsonValue::Undefined, QStringLiteral("服务器繁忙")));
-    mainScreen()->refeshTheThinData();
+    mainScreenParts()->plan()->refeshTheThinData();
     waitForAnswer();
     EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("服务器繁忙")});
     EXPECT_EQ(backend().countTo(planPath()), 3);
@@ -149,11 +150,11 @@ TEST_F(ShapingPlanTab, aFailedRequestShowsThePlaceholderAndOnlyAFailedReloadAlso
     waitForAnswer();
     EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("网络请求失败，请检查您的网络设置！")});
     EXPECT_EQ(placeholders(), 1);
-    EXPECT_FALSE(mainScreen()->getIsShowThinDataFaild());
+    EXPECT_FALSE(dynamic_cast<ShapingPlanPage*>(mainScreenParts()->plan())->getIsShowThinDataFaild());
     dismissAlerts();
 
     // Not from the reload: no alert.
-    mainScreen()->refeshTheThinData();
+    mainScreenParts()->plan()->refeshTheThinData();
     waitForAnswer();
     EXPECT_TRUE(alertMessages().isEmpty());
 
@@ -176,7 +177,7 @@ TEST_F(ShapingPlanTab, theSelectedTabAsksNothingAgainAndWithoutATokenTheScaleSta
     clickTab(2);
     waitForAnswer();
     EXPECT_EQ(backend().countTo(planPath()), 1);
-    EXPECT_EQ(mainScreen()->canScale(), 0);
+    EXPECT_EQ(mainScreenParts()->home()->canScale(), 0);
     EXPECT_EQ(mainScreen()->getTypePrint(), 2u);
 
     clickTab(0);
@@ -185,7 +186,7 @@ TEST_F(ShapingPlanTab, theSelectedTabAsksNothingAgainAndWithoutATokenTheScaleSta
     waitForAnswer();
     EXPECT_TRUE(mainScreen()->getBodyThinPlanBgView()->isVisible());
     EXPECT_EQ(backend().countTo(planPath()), 1);
-    EXPECT_EQ(mainScreen()->canScale(), 1);
+    EXPECT_EQ(mainScreenParts()->home()->canScale(), 1);
     EXPECT_EQ(scaleObservations(mainScreen()), 4);
     EXPECT_EQ(mainScreen()->getTypePrint(), 0u);
 }
@@ -210,7 +211,7 @@ TEST_F(ShapingPlanTab, thePlanPageIsStyledAndItsButtonOpensTheEditorAfterTheProf
     QTest::mouseClick(view->setObjWeightBtn, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return topScreen() != mainScreen(); }, 10000));
     EXPECT_EQ(topScreen()->objectName(), QStringLiteral("SettingWeightObjectViewController"));
-    EXPECT_EQ(mainScreen()->getNeedRefreshTheHomeView(), 0);
+    EXPECT_EQ(mainScreenParts()->home()->getNeedRefreshTheHomeView(), 0);
 }
 
 TEST(ShapingPlanLayout, theLayoutFollowsScreenHeightAndSystemVersion)

@@ -14,6 +14,7 @@
 #include "PublicClasses/Bluetooth/SimulatedScale.h"
 #include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/Screens/MainScreenParts.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/MyCustomTabBar.h"
 #include "platform/BleCentral.h"
@@ -63,7 +64,7 @@ protected:
         logIn(kPhone, QString::fromLatin1(kPassword));
         ASSERT_TRUE(QTest::qWaitFor([this] { return mainScreen() != nullptr; }, kAnswerWaitMs))
             << alertMessages().join(u'|').toStdString();
-        advance(AllControlViewController::kInitBlueToothDelayMs);
+        advance(HomeMainPage::kInitBlueToothDelayMs);
     }
     void TearDown() override
     {
@@ -82,6 +83,7 @@ protected:
     {
         return qobject_cast<BodyAssessmentMainView*>(mainScreen()->getBodyAssessmentMainView());
     }
+    HomeMainPage* homePage() const { return dynamic_cast<HomeMainPage*>(mainScreenParts()->home()); }
 
     std::unique_ptr<StandinBackend> m_standin;
     qint64 m_demoId = 0;
@@ -94,7 +96,7 @@ TEST_F(WeighingAgainstStandin, aGoodWeighingIsShownStoredSentToTheScaleAndMarked
     clickTab(1);
     waitForAnswer();
     clickTab(0);
-    const int rebuilds = dynamic_cast<HomeMainPage*>(mainScreen()->getHomePage())->homeMainView()->pagerRebuildCount();
+    const int rebuilds = homePage()->homeMainView()->pagerRebuildCount();
     SimulatedScale* scale = shakeAndPickScale(SimulatedScaleConfig());
 
     auto* card = stepOnUntilTheCard<ScaleSuccessAlertView>(mainScreen(), scale);
@@ -118,7 +120,7 @@ TEST_F(WeighingAgainstStandin, aGoodWeighingIsShownStoredSentToTheScaleAndMarked
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->user_testid(), QString::number(latest->id));
     EXPECT_EQ(stored->user_weight(), QStringLiteral("62.5"));
-    EXPECT_GT(dynamic_cast<HomeMainPage*>(mainScreen()->getHomePage())->homeMainView()->pagerRebuildCount(), rebuilds);
+    EXPECT_GT(homePage()->homeMainView()->pagerRebuildCount(), rebuilds);
     ASSERT_NE(assessmentView(), nullptr);
     EXPECT_EQ(assessmentView()->birthDayLabel->text(), stored->user_testTime().section(u'T', 0, 0));
     EXPECT_EQ(qobject_cast<QLabel*>(ViewTags::viewWithTag(assessmentView(), BodyAssessmentMainView::kValueTagBase))->text(),
@@ -209,7 +211,7 @@ TEST_F(WeighingAgainstStandin, anImpossibleWeighingIsKeptOnlyWhenThePersonSaysSo
     auto* card = stepOnUntilTheCard<ScaleErrorAlertView>(mainScreen(), scale);
     ASSERT_NE(card, nullptr);
     saveScreenshot(QStringLiteral("weighing_abnormal_card"));
-    const QString first = mainScreen()->getSelectedTestID();
+    const QString first = homePage()->measuringRoad()->getSelectedTestID();
     const auto pending = m_standin->store().record(first.toLongLong());
     ASSERT_TRUE(pending.has_value());
     EXPECT_FALSE(pending->valid);
@@ -228,7 +230,7 @@ TEST_F(WeighingAgainstStandin, anImpossibleWeighingIsKeptOnlyWhenThePersonSaysSo
     // The next one is kept: stored once the stand-in has confirmed it.
     card = stepOnUntilTheCard<ScaleErrorAlertView>(mainScreen(), scale);
     ASSERT_NE(card, nullptr);
-    const QString second = mainScreen()->getSelectedTestID();
+    const QString second = homePage()->measuringRoad()->getSelectedTestID();
     EXPECT_NE(second, first);
     QTest::mouseClick(card->saveButton, Qt::LeftButton);
     EXPECT_FALSE(CoreDataManager::manager()->queryUserTestDataModel(demoId()).has_value());

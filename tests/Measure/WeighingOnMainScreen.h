@@ -121,8 +121,8 @@ protected:
         for (QWidget* view : mainScreen()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
             const qint64 tag = ViewTags::tag(view);
             if (view->isVisible()
-                && (tag == AllControlViewController::kErrorCardBackdropTag
-                    || tag == AllControlViewController::kSuccessCardBackdropTag))
+                && (tag == MeasuringRoad::kErrorCardBackdropTag
+                    || tag == MeasuringRoad::kSuccessCardBackdropTag))
                 backdrops.append(view);
         }
         return backdrops;

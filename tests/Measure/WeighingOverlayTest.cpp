@@ -86,7 +86,7 @@ TEST_F(WeighingOverlay, aLostLinkEndsTheWeighingAtOnceAndTheNextWeighingGetsItsO
     EXPECT_TRUE(hintAsksForAShake());
 
     advance(10000);
-    mainScreen()->bleBeginConnecting(nullptr);
+    homePage()->bleBeginConnecting(nullptr);
     advance(300);
     pick(QStringLiteral("QEMV-01"));
     advance(200);
@@ -101,14 +101,14 @@ TEST_F(WeighingOverlay, aMeasurementEndsTheOverlayAndANewWeighingClearsTheLastCa
 {
     SimulatedScale* scale = linkedScale();
     auto* card = new QWidget(mainScreen());
-    ViewTags::setTag(card, AllControlViewController::kSuccessCardBackdropTag);
+    ViewTags::setTag(card, MeasuringRoad::kSuccessCardBackdropTag);
     QPointer<QWidget> lastCard(card);
     scale->stepOn();
     advance(350);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(lastCard.isNull());
 
-    mainScreen()->theScaleEndLoading();
+    homePage()->theScaleEndLoading();
     EXPECT_TRUE(nothingShown());
     advance(MeasuringOverlay::kLimitMs);
     EXPECT_TRUE(nothingShown());
@@ -167,7 +167,7 @@ TEST_F(WeighingOverlay, aShakeOrAHintTapSearchesOnlyOnTheHomeTabWithoutALinkOrSe
             if (start == Start::Shake)
                 window()->shake();
             else
-                mainScreen()->bleBeginConnecting(nullptr);
+                homePage()->bleBeginConnecting(nullptr);
             advance(10);
             if (c.searches) {
                 EXPECT_TRUE(manager()->isSearchingDevice());

@@ -2,6 +2,7 @@
 
 #include "Measure/SettingWeightObjectMainView.h"
 #include "Measure/SettingWeightObjectViewController.h"
+#include "PublicClasses/Screens/MainScreenParts.h"
 #include "PublicClasses/State/Session.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/DeviceScreen.h"
@@ -98,7 +99,7 @@ TEST_F(WeightGoalEditor, theOpenersFetchTheProfileFirstAndHandleEachAnswer)
             other.setUser_weightObject(QStringLiteral("0"));
             CoreDataManager::manager()->addIntoDataSource(other);
             Session::instance()->setCurrentID(QStringLiteral("77"));
-            mainScreen()->setNeedRefreshTheHomeView(0);
+            mainScreenParts()->home()->setNeedRefreshTheHomeView(0);
             backend().clearScripts();
             backend().clearRequests();
             for (const StubReply& answer : c.answers)
@@ -108,9 +109,9 @@ TEST_F(WeightGoalEditor, theOpenersFetchTheProfileFirstAndHandleEachAnswer)
             // Back on the main screen after the tile's editor, the assessment refreshes.
             backend().on(QStringLiteral("/MeasureRecord/GetLastByUserId"), StubReply::envelope(0));
             if (fromTile)
-                mainScreen()->measureEntries()->setFinalWeightNew();
+                mainScreenParts()->measure()->setFinalWeightNew();
             else
-                mainScreen()->measureEntries()->setWeightReduceObjcet();
+                mainScreenParts()->measure()->setWeightReduceObjcet();
             ASSERT_TRUE(QTest::qWaitFor([&] { return topScreen() != mainScreen() || !alertMessages().isEmpty(); }, 10000));
             waitForAnswer();
             const auto asked = backend().requestsTo(profilePath());
@@ -121,7 +122,7 @@ TEST_F(WeightGoalEditor, theOpenersFetchTheProfileFirstAndHandleEachAnswer)
                       c.alert ? 1 : 0);
             EXPECT_EQ(CoreDataManager::manager()->queryUserDetailModel(QStringLiteral("77"))->user_weightObject(),
                       QLatin1String(c.storedGoal));
-            EXPECT_EQ(mainScreen()->getNeedRefreshTheHomeView(), fromTile && c.opened == Opened::Editor ? 1 : 0);
+            EXPECT_EQ(mainScreenParts()->home()->getNeedRefreshTheHomeView(), fromTile && c.opened == Opened::Editor ? 1 : 0);
             dismissAlerts();
             if (topScreen() != mainScreen())
                 mainScreen()->navigationController()->popToRootViewControllerAnimated(false);

@@ -7,6 +7,7 @@
 
 #include "BodyComposition.h"
 #include "Coach/BodyInfoViewController.h"
+#include "Coach/CoachMainScreenEntries.h"
 #include "Measure/StageBarView.h"
 #include "PublicClasses/Backend/BackendSettings.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
@@ -325,7 +326,7 @@ protected:
         result.setUser_id(QStringLiteral("0"));
         result.setUser_weight(weight);
         CoreDataManager::manager()->addTestDataIntoDataSourve(result);
-        mainScreen()->setVistorMeasureID(QString::number(record));
+        CoachMainScreenEntries::ofTheMainScreen()->setVistorMeasureID(QString::number(record));
 
         auto* page = new BodyInfoViewController;
         mainScreen()->navigationController()->pushViewController(page, false);

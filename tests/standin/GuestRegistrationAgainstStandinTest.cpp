@@ -1,6 +1,7 @@
 #include "AppStandinFixture.h"
 
 #include "BodyComposition.h"
+#include "Coach/CoachMainScreenEntries.h"
 #include "Coach/CoashManageViewController.h"
 #include "Coach/SaveTestDataController.h"
 #include "History/UserTestHistoryViewController.h"
@@ -69,7 +70,7 @@ TEST_F(GuestRegistrationAgainstStandin, theCoachRegistersTheGuestWhoFindsTheWeig
     guest.setUser_stature(QStringLiteral("165"));
     guest.setUser_weight(QStringLiteral("55.5"));
     CoreDataManager::manager()->addIntoDataSource(guest);
-    mainScreen()->setVistorMeasureID(QString::number(m_record));
+    CoachMainScreenEntries::ofTheMainScreen()->setVistorMeasureID(QString::number(m_record));
     NavigationController* navigation = mainScreen()->navigationController();
     auto* workspace = new CoashManageViewController;
     navigation->pushViewController(workspace, true);

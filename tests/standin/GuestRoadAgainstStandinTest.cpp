@@ -3,6 +3,7 @@
 #include "BodyComposition.h"
 #include "Coach/BodyAssessmentViewController.h"
 #include "Coach/BodyInfoViewController.h"
+#include "Coach/CoachMainScreenEntries.h"
 #include "Coach/CoashManageMainView.h"
 #include "Coach/CoashManageViewController.h"
 #include "Coach/GuestWeighController.h"
@@ -13,6 +14,7 @@
 #include "Coach/VistorInfoViewController.h"
 #include "History/UserTestHistoryViewController.h"
 #include "History/UserWeightHistoryMianView.h"
+#include "Measure/HomeMainPage.h"
 #include "Measure/ScaleSuccessAlertView.h"
 #include "PublicClasses/Bluetooth/BluetoothManager.h"
 #include "PublicClasses/Bluetooth/SimulatedScale.h"
@@ -54,7 +56,7 @@ protected:
         if (HasFatalFailure())
             return;
         logInAs(QString::fromLatin1(kCoachPhone));
-        advance(AllControlViewController::kInitBlueToothDelayMs);
+        advance(HomeMainPage::kInitBlueToothDelayMs);
         dismissAlerts();
     }
     void seed() override
@@ -189,7 +191,7 @@ TEST_P(GuestRoadOnScreen, fromTheWorkspaceAGuestIsWeighedAssessedRegisteredAndLo
     shot("weighing");
     auto* card = stepOnUntilTheCard<ScaleSuccessAlertView>(weighing, scale);
     ASSERT_NE(card, nullptr);
-    const QString recordId = mainScreen()->vistorMeasureID();
+    const QString recordId = CoachMainScreenEntries::ofTheMainScreen()->vistorMeasureID();
     ASSERT_FALSE(recordId.isEmpty());
     const std::optional<StoredRecord> guestRecord = m_standin->store().guestRecord(m_coachId, recordId.toLongLong());
     ASSERT_TRUE(guestRecord.has_value());
@@ -295,7 +297,7 @@ TEST_F(GuestRoadAgainstStandin, theClientListsGuestButtonOpensTheEntryAndTheRegi
     body.insert(QStringLiteral("height"), 165);
     const qint64 record = m_standin->store().addGuestRecord(m_coachId, PlatformClock::instance().now(), true, body);
     ASSERT_GT(record, 0);
-    mainScreen()->setVistorMeasureID(QString::number(record));
+    CoachMainScreenEntries::ofTheMainScreen()->setVistorMeasureID(QString::number(record));
     std::optional<UserInfoDetailModel> guest = CoreDataManager::manager()->queryUserDetailModel(kGuest);
     ASSERT_TRUE(guest.has_value());
     guest->setUser_weight(QStringLiteral("58.4"));

@@ -1,6 +1,8 @@
 #include "AppStandinFixture.h"
 
+#include "Coach/CoachMainScreenEntries.h"
 #include "Coach/GuestWeighController.h"
+#include "Measure/HomeMainPage.h"
 #include "Measure/ScaleErrorAlertView.h"
 #include "Measure/ScaleSuccessAlertView.h"
 #include "PublicClasses/Bluetooth/BluetoothManager.h"
@@ -36,7 +38,7 @@ protected:
         if (HasFatalFailure())
             return;
         logInAs(kCoachPhone);
-        advance(AllControlViewController::kInitBlueToothDelayMs);
+        advance(HomeMainPage::kInitBlueToothDelayMs);
         dismissAlerts();
         m_coach = Session::instance()->currentLoginID().toLongLong();
     }
@@ -81,7 +83,7 @@ TEST_F(GuestWeighingAgainstStandin, theCoachWeighsAGuestAndKeepsAnAbnormalWeighi
     EXPECT_EQ(scale->receivedFrames().first(),
               ScaleFrame::profileFrame(CoreDataManager::manager()->queryUserDetailModel(kGuest),
                                        PlatformClock::instance().now().date().year()));
-    const QString id = mainScreen()->vistorMeasureID();
+    const QString id = CoachMainScreenEntries::ofTheMainScreen()->vistorMeasureID();
     const std::optional<StoredRecord> record = m_standin->store().guestRecord(m_coach, id.toLongLong());
     ASSERT_TRUE(record.has_value()) << id.toStdString();
     EXPECT_EQ(CoreDataManager::manager()->queryUserTestDataModel(kGuest)->user_testid(), id);
@@ -106,7 +108,7 @@ TEST_F(GuestWeighingAgainstStandin, theCoachWeighsAGuestAndKeepsAnAbnormalWeighi
     EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("数据上传成功！")});
     EXPECT_TRUE(m_standin->store().guestRecord(m_coach, abnormal)->valid);
     EXPECT_TRUE(m_standin->store().guestRecord(m_coach, abnormal)->menstruation);
-    EXPECT_EQ(mainScreen()->vistorMeasureID(), QString::number(abnormal));
+    EXPECT_EQ(CoachMainScreenEntries::ofTheMainScreen()->vistorMeasureID(), QString::number(abnormal));
     EXPECT_EQ(CoreDataManager::manager()->queryUserTestDataModel(kGuest)->user_ismenstruation(), QStringLiteral("1"));
     EXPECT_EQ(coachsLatest(), coachsOwn);
     dismissAlerts();

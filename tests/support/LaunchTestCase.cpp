@@ -15,6 +15,7 @@
 #include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Records/UserBodyTestInfoModel.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/Screens/MainScreenParts.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "Social/GeTuiHelper.h"
 #include "platform/AlertView.h"
@@ -126,6 +127,11 @@ AllControlViewController* LaunchTestCase::mainScreen() const
 {
     const QList<ViewController*> stack = rootStack();
     return stack.isEmpty() ? nullptr : qobject_cast<AllControlViewController*>(stack.first());
+}
+
+MainScreenParts* LaunchTestCase::mainScreenParts() const
+{
+    return MainScreenParts::of(mainScreen());
 }
 
 void LaunchTestCase::rememberLogin(const QString& loginId)

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 class AllControlViewController;
+class MainScreenParts;
 class SimulatedScale;
 class LoginViewController;
 class PhoneWindow;
@@ -43,6 +44,8 @@ protected:
     QList<ViewController*> rootStack() const;
     LoginViewController* loginScreen() const;
     AllControlViewController* mainScreen() const;
+    // Its pages and the features' entries.
+    MainScreenParts* mainScreenParts() const;
 
     // A stored login under the running version, as a remembered start finds it.
     void rememberLogin(const QString& loginId);

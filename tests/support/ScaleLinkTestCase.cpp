@@ -1,6 +1,7 @@
 #include "ScaleLinkTestCase.h"
 
 #include "PublicClasses/Bluetooth/BLElib.h"
+#include "PublicClasses/Bluetooth/ScaleLinkSeams.h"
 #include "PublicClasses/Bluetooth/ScaleMeasurement.h"
 #include "PublicClasses/State/AppScreens.h"
 #include "platform/PlatformClock.h"
@@ -13,6 +14,8 @@ void ScaleLinkTestCase::SetUp()
     SimulatedRadio::instance().reset();
     mainScreen = std::make_unique<WeighingScreenDouble>();
     AppScreens::setMainScreen(mainScreen.get());
+    // The double weighs by itself where the app's main screen weighs through its home page.
+    ScaleLinkSeams::setMainScreenProvider([] { return dynamic_cast<ScaleMainScreen*>(AppScreens::mainScreen()); });
 }
 
 void ScaleLinkTestCase::TearDown()

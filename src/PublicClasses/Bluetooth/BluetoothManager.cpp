@@ -2,7 +2,6 @@
 
 #include "PublicClasses/Bluetooth/BLEModel.h"
 #include "PublicClasses/Bluetooth/ScaleLinkDisplay.h"
-#include "PublicClasses/Bluetooth/ScaleLinkSeams.h"
 #include "PublicClasses/Bluetooth/ScaleWeighingScreen.h"
 #include "PublicClasses/Constants/PublicConstants.h"
 #include "platform/ImageView.h"
@@ -84,7 +83,7 @@ QWidget* BluetoothManager::showInBaseView() const
 {
     if (m_showInBaseView)
         return m_showInBaseView.data();
-    return dynamic_cast<QWidget*>(ScaleLinkSeams::mainScreen());
+    return qobject_cast<QWidget*>(parent());
 }
 
 // --- Power state ---------------------------------------------------------------

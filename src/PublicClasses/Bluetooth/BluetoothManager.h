@@ -53,7 +53,8 @@ public:
     BLEModel* bleModel() const { return m_bleModel; }
     // The power watcher.
     BleCentral* CBManager() const { return m_CBManager; }
-    // The view the overlay covers; when it is gone, the main screen's.
+    // The view the overlay covers; when it is gone, the view of the screen
+    // that made the link (the main screen).
     QWidget* showInBaseView() const;
     void setShowInBaseView(QWidget* view) { m_showInBaseView = view; }
 

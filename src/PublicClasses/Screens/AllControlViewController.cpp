@@ -1,17 +1,13 @@
 #include "PublicClasses/Screens/AllControlViewController.h"
 
 #include "PublicClasses/Backend/BackendPaths.h"
-#include "PublicClasses/Backend/NetworkURLManager.h"
-#include "PublicClasses/Backend/ReplyEnvelope.h"
-#include "PublicClasses/Backend/RequestManager.h"
-#include "PublicClasses/Bluetooth/BluetoothManager.h"
 #include "PublicClasses/Bluetooth/ScaleLinkAccess.h"
 #include "PublicClasses/Constants/PublicConstants.h"
+#include "PublicClasses/Screens/MainScreenParts.h"
 #include "PublicClasses/Screens/NoNetConnectViewController.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
 #include "PublicClasses/State/AppScreens.h"
 #include "PublicClasses/State/Session.h"
-#include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/MyCustomNavBar.h"
 #include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
@@ -20,17 +16,14 @@
 #include "platform/AppInfo.h"
 #include "platform/ImageView.h"
 #include "platform/LocalNotifications.h"
-#include "platform/LogCategories.h"
 #include "platform/NavigationController.h"
 #include "platform/PhoneApplication.h"
 #include "platform/PhoneWindow.h"
 #include "platform/PlatformClock.h"
-#include "platform/TextValue.h"
 #include "platform/UserDefaults.h"
 #include "platform/ViewStyle.h"
 #include "platform/ViewTags.h"
 
-#include <QJsonArray>
 #include <QPushButton>
 
 namespace {
@@ -50,9 +43,9 @@ void AllControlViewController::setPages(std::shared_ptr<MainScreenPages> pages)
     pageFactory() = std::move(pages);
 }
 
-MainScreenPages* AllControlViewController::pageMaker()
+std::shared_ptr<MainScreenPages> AllControlViewController::pageMaker()
 {
-    return pageFactory().get();
+    return pageFactory();
 }
 
 AllControlViewController::AllControlViewController(QWidget* parent)
@@ -66,9 +59,13 @@ AllControlViewController::~AllControlViewController()
     PlatformClock::instance().cancelCalls(this);
 }
 
-BluetoothManager* AllControlViewController::getBluetoothManager() const
+template <typename Call>
+void AllControlViewController::tellTheParts(Call call)
 {
-    return bluetoothManager.data();
+    if (!m_parts)
+        return;
+    for (MainScreenPart* part : m_parts->made())
+        call(part);
 }
 
 // --- Building the screen ------------------------------------------------------
@@ -93,39 +90,26 @@ void AllControlViewController::viewDidLoad()
     const auto pageArea = [tabBarHeight](const QRect& r) {
         return QRect(0, 0, r.width(), r.height() - tabBarHeight);
     };
-    homePage = pageFactory() ? pageFactory()->makeHomePage(this) : nullptr;
-    homeMainV = homePage ? homePage->view() : new QWidget(this);
+    m_parts = std::make_unique<MainScreenParts>(this, pageMaker());
+    MainScreenPage* home = m_parts->makeHomePage();
+    homeMainV = home ? home->view() : new QWidget(this);
     homeMainV->setObjectName(QStringLiteral("homeMainV"));
     ViewStyle::pin(homeMainV, pageArea);
-
-    if (homePage) {
-        if (auto stored = CoreDataManager::manager()->queryUserDetailModel(app->currentID()))
-            homePage->personDetailInfoArr().append(*stored);
-    }
 
     buildTheBodyThinPlanView();
 
     tabBar->raise();
 
-    PlatformClock::instance().callAfter(kInitBlueToothDelayMs, this, [this] { initBlueTooth(); });
-    getFamilyDataUseLoading();
-
-    showTheCoachControls();
-
-    NotificationCenter::defaultCenter().addObserver(this, QString::fromLatin1(REFRESH_HOME_SCROLLVIEW),
-                                                    &AllControlViewController::test);
+    tellTheParts([](MainScreenPart* part) { part->screenDidLoad(); });
 
     typePrint = 0;
-    m_canScale = 1;
 }
 
-void AllControlViewController::showTheCoachControls()
+QList<AllControlViewController::HostedPage> AllControlViewController::hostedPages() const
 {
-    if (!homePage)
-        return;
-    const bool coach = Unity::getIsHaveAdminister();
-    homePage->getAddUserBtn()->setVisible(coach);
-    homePage->waistLinesImagV()->setVisible(coach);
+    if (!m_parts)
+        return {};
+    return {{homeMainV, m_parts->home()}, {bodyAssessmentBgView, m_parts->assessment()}, {bodyThinPlanBgView, m_parts->plan()}};
 }
 
 QWidget* AllControlViewController::placeBelowBar(QWidget* container, QWidget* content)
@@ -143,7 +127,7 @@ void AllControlViewController::addTheShareButton(QWidget* container)
 {
     if (QPushButton* shareBtn = MyCustomNavBar::addShareButton(container))
         connect(shareBtn, &QPushButton::clicked, this, [this] {
-            if (auto* entries = socialEntries())
+            if (MainScreenSocialEntries* entries = m_parts ? m_parts->social() : nullptr)
                 entries->presentPrintAndShareView();
         });
 }
@@ -170,15 +154,12 @@ void AllControlViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
     AnalyticsClient::shared().beginLogPageView(kPageName);
-    if (needRefreshTheHomeView != 0) {
-        if (homePage)
-            homePage->refeshTheScrollViewShow();
-        needRefreshTheHomeView = 0;
-        refreshTheBodyAssessmentView();
-    }
+    tellTheParts([](MainScreenPart* part) { part->screenWillAppear(); });
     if (needRefreshTheSettingView != 0) {
-        refreshTheSettingView();
-        newRefreshRemindSettingView();
+        if (MainScreenSocialEntries* social = m_parts ? m_parts->social() : nullptr) {
+            social->refreshTheSettingView();
+            social->newRefreshRemindSettingView();
+        }
     }
     // Back from becoming a coach on the settings tab: its rows change with it.
     rebuildTheSettingViewIfTheAccountKindChanged();
@@ -188,46 +169,23 @@ void AllControlViewController::viewWillAppear(bool animated)
 void AllControlViewController::viewDidAppear(bool animated)
 {
     ViewController::viewDidAppear(animated);
-    refreshTheScaleHint();
-    cleanNotificationObservers();
-    if (AllControlViewController* main = AppScreens::mainScreenAs<AllControlViewController>())
-        main->setCanScale(1);
-    observeScaleNotifications();
-    if (m_isGotoTheUserManagerController != 0 && coachEntries())
-        coachEntries()->fetchTheClientList();
+    tellTheParts([](MainScreenPart* part) { part->screenDidAppear(); });
 }
 
 void AllControlViewController::viewWillDisappear(bool animated)
 {
     ViewController::viewWillDisappear(animated);
     AnalyticsClient::shared().endLogPageView(kPageName);
-    if (homePage) {
-        homePage->stopPlayMusicImageViews();
-        homePage->stopSound();
-    }
+    tellTheParts([](MainScreenPart* part) { part->screenWillDisappear(); });
 }
 
 void AllControlViewController::viewDidDisappear(bool animated)
 {
     ViewController::viewDidDisappear(animated);
-    m_canScale = 0;
-    cleanNotificationObservers();
-}
-
-void AllControlViewController::refreshTheScaleHint()
-{
-    if (homePage)
-        homePage->refreshTheScaleHint(ScaleLinkAccess::isScaleLinked());
+    tellTheParts([](MainScreenPart* part) { part->screenDidDisappear(); });
 }
 
 // --- Tab pages ----------------------------------------------------------------
-
-void AllControlViewController::showPageWithoutScale(QWidget* page)
-{
-    showPage(page);
-    m_canScale = 0;
-    cleanNotificationObservers();
-}
 
 void AllControlViewController::showPage(QWidget* page)
 {
@@ -239,59 +197,73 @@ void AllControlViewController::showPage(QWidget* page)
         tabBar->raise();
 }
 
+void AllControlViewController::tellThePages(QWidget* chosen)
+{
+    const QList<HostedPage> pages = hostedPages();
+    for (const HostedPage& each : pages) {
+        if (each.page && each.container == chosen)
+            each.page->shown();
+    }
+    for (const HostedPage& each : pages) {
+        if (each.page && each.container != chosen)
+            each.page->hidden();
+    }
+}
+
+bool AllControlViewController::isInFront(QWidget* container)
+{
+    if (!container || !container->isVisible())
+        return false;
+    for (const HostedPage& each : hostedPages()) {
+        if (each.page && each.container == container)
+            each.page->shownAgain();
+    }
+    return true;
+}
+
 void AllControlViewController::firstItemSelected(QObject*)
 {
-    if (!ScaleLinkAccess::isScaleLinked())
-        ljsbsb(nullptr);
-    if (homeMainV->isVisible())
+    if (isInFront(homeMainV))
         return;
-    cleanNotificationObservers();
-    observeScaleNotifications();
-    m_canScale = 1;
-    refreshTheScaleHint();
     ScaleLinkAccess::setGuestMode(false);
     showPage(homeMainV);
-    if (homePage)
-        homePage->refeshTheScrollViewShow();
-    showTheCoachControls();
+    tellThePages(homeMainV);
     typePrint = 0;
-    if (!Session::instance()->isHaveAdminister())
-        reloadFamily();
+}
+
+void AllControlViewController::motionBegan()
+{
+    for (const HostedPage& each : hostedPages()) {
+        if (each.page && each.container && !each.container->isHidden())
+            each.page->motionBegan();
+    }
 }
 
 // --- The assessment and plan tabs --------------------------------------------------
 
 void AllControlViewController::secondItemSelected(QObject*)
 {
-    if (bodyAssessmentBgView && bodyAssessmentBgView->isVisible())
+    if (isInFront(bodyAssessmentBgView))
         return;
     ScaleLinkAccess::setGuestMode(false);
     if (!bodyAssessmentBgView) {
         bodyAssessmentBgView = makePageContainer(QStringLiteral("健康评估"), QStringLiteral("bodyAssessmentBgView"));
         addTheShareButton(bodyAssessmentBgView);
-        assessmentPage = pageMaker() ? pageMaker()->makeAssessmentPage(this, bodyAssessmentBgView) : nullptr;
-        bodyAssessmentMainV = placeBelowBar(bodyAssessmentBgView, assessmentPage ? assessmentPage->view() : nullptr);
+        MainScreenPage* assessment = m_parts ? m_parts->makeAssessmentPage(bodyAssessmentBgView) : nullptr;
+        bodyAssessmentMainV = placeBelowBar(bodyAssessmentBgView, assessment ? assessment->view() : nullptr);
         if (tabBar)
             tabBar->raise();
     }
     showPage(bodyAssessmentBgView);
-    refreshTheBodyAssessmentView();
-    m_canScale = 0;
-    cleanNotificationObservers();
+    tellThePages(bodyAssessmentBgView);
     typePrint = 1;
 }
-
-void AllControlViewController::scrollViewEndScrolling(QObject*)
-{
-    refreshTheBodyAssessmentView();
-}
-
 
 void AllControlViewController::buildTheBodyThinPlanView()
 {
     bodyThinPlanBgView = makePageContainer(QStringLiteral("塑形方案"), QStringLiteral("bodyThinPlanBgView"));
-    planPage = pageMaker() ? pageMaker()->makePlanPage(this, bodyThinPlanBgView) : nullptr;
-    bodyThinPlanMainV = placeBelowBar(bodyThinPlanBgView, planPage ? planPage->view() : nullptr);
+    MainScreenPage* plan = m_parts ? m_parts->makePlanPage(bodyThinPlanBgView) : nullptr;
+    bodyThinPlanMainV = placeBelowBar(bodyThinPlanBgView, plan ? plan->view() : nullptr);
     addTheShareButton(bodyThinPlanBgView);
     bodyThinPlanBgView->hide();
     if (tabBar)
@@ -300,7 +272,7 @@ void AllControlViewController::buildTheBodyThinPlanView()
 
 void AllControlViewController::thirdItemSelected(QObject*)
 {
-    if (bodyThinPlanBgView && bodyThinPlanBgView->isVisible())
+    if (isInFront(bodyThinPlanBgView))
         return;
     ScaleLinkAccess::setGuestMode(false);
     if (!bodyThinPlanBgView)
@@ -310,9 +282,7 @@ void AllControlViewController::thirdItemSelected(QObject*)
     // Without a session there is nothing to ask for; the scale stays heard.
     if (app->currentID().isNull() || app->token().isNull())
         return;
-    refeshTheThinData();
-    m_canScale = 0;
-    cleanNotificationObservers();
+    tellThePages(bodyThinPlanBgView);
     typePrint = 2;
 }
 
@@ -402,8 +372,12 @@ void AllControlViewController::showNoNetWorkViewSuperView(QWidget* view)
 
 void AllControlViewController::reloadContent_NoNetworkView(QObject*)
 {
-    isShowThinDataFaild = true;
-    refeshTheThinData();
+    // The page the view covers loads again.
+    for (const HostedPage& each : hostedPages()) {
+        QWidget* content = each.page ? each.page->view() : nullptr;
+        if (content && ViewTags::viewWithTag(content, NoNetworkView::kTag))
+            each.page->reloadContent();
+    }
 }
 
 void AllControlViewController::moveToDetailNetWrok_NoNetworkView(QObject*)
@@ -495,284 +469,4 @@ void AllControlViewController::backToLogin()
         return;
     }
     showNewLoginScreen();
-}
-
-void AllControlViewController::cleanTheCancelAccount(const QString& userId)
-{
-    Session* app = Session::instance();
-    if (userId == app->currentLoginID()) {
-        backToLogin();
-        return;
-    }
-    auto* alert = new AlertView(QStringLiteral("提示"),
-                                QStringLiteral("账户：%1 已经注销！").arg(nameInTheRemovalNotice(userId)), this,
-                                QStringLiteral("确认"));
-    alert->setTag(kBackToHomeAlertTag);
-    alert->show();
-    app->selectedUserIdArr().removeAll(userId);
-    Session::storeHomeSelection(app->currentLoginID(), app->selectedUserIdArr());
-    app->setCurrentID(app->currentLoginID());
-    if (homePage) {
-        homePage->setRealCurrentPage(0);
-        homePage->refeshTheScrollViewShow();
-    }
-}
-
-QString AllControlViewController::nameInTheRemovalNotice(const QString& userId)
-{
-    const auto stored = CoreDataManager::manager()->queryUserDetailModel(userId);
-    const QString storedName = stored ? stored->user_name() : QString();
-    return TextValue::isMissingText(storedName) ? userId : storedName;
-}
-
-// --- Scale link ------------------------------------------------------------------
-
-void AllControlViewController::observeScaleNotifications()
-{
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.addObserver(this, QString::fromLatin1(BLUETOOTHMANAGER_LJSBCGBLUETOOTHMANAGER_LJSBCG),
-                       &AllControlViewController::ljsbcg);
-    center.addObserver(this, QString::fromLatin1(BLUETOOTHMANAGER_LJSBSBBLUETOOTHMANAGER_LJSBSB),
-                       [this](const Notification& notification) { ljsbsb(&notification); });
-    ScaleMeasurementListeners::listen(this, homePage ? homePage->measurementReceiver() : nullptr);
-    center.addObserver(this, QString::fromLatin1(CANCLESEARCHBLUETOOTH),
-                       &AllControlViewController::cancleSearchConnectBlueTooth);
-}
-
-void AllControlViewController::cleanNotificationObservers()
-{
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    for (const char* name : {BLUETOOTHMANAGER_LJSBCGBLUETOOTHMANAGER_LJSBCG, BLUETOOTHMANAGER_LJSBSBBLUETOOTHMANAGER_LJSBSB,
-                             CANCLESEARCHBLUETOOTH})
-        center.removeObserver(this, QString::fromLatin1(name));
-    ScaleMeasurementListeners::stopListening(this);
-}
-
-void AllControlViewController::initBlueTooth()
-{
-    if (bluetoothManager)
-        return;
-    bluetoothManager = new BluetoothManager(this);
-    bluetoothManager->setShowInBaseView(this);
-    AppScreens::setBlueManager(bluetoothManager);
-    cleanNotificationObservers();
-    observeScaleNotifications();
-}
-
-// --- The weighing ----------------------------------------------------------------
-
-void AllControlViewController::theScaleBeginLoading()
-{
-    if (homePage)
-        homePage->theScaleBeginLoading();
-}
-
-void AllControlViewController::fadeOutTheResultCards(QWidget* screen)
-{
-    if (!screen)
-        return;
-    // Every card of earlier answers goes, stacked ones too; untagged, a
-    // fading card is not taken for an open one again.
-    for (QWidget* card : screen->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        const qint64 tag = ViewTags::tag(card);
-        if (tag != kErrorCardBackdropTag && tag != kSuccessCardBackdropTag)
-            continue;
-        ViewTags::setTag(card, 0);
-        card->setAttribute(Qt::WA_TransparentForMouseEvents);
-        QPointer<QWidget> gone(card);
-        ViewStyle::animateAlpha(card, 0.0, kResultCardFadeMs, [gone] {
-            if (gone)
-                gone->deleteLater();
-        });
-    }
-}
-
-void AllControlViewController::endTheScaleLoading()
-{
-    if (homePage)
-        homePage->endTheScaleLoading();
-}
-
-void AllControlViewController::theScaleEndLoading()
-{
-    // The prompts go on: the result's own prompt replaces the beep.
-    endTheScaleLoading();
-}
-
-void AllControlViewController::removeScaleLoading()
-{
-    endTheScaleLoading();
-    if (homePage)
-        homePage->stopSound();
-}
-
-void AllControlViewController::motionBegan()
-{
-    if (!homeMainV || homeMainV->isHidden())
-        return;
-    qCInfo(lcUi).noquote() << QStringLiteral("摇啊摇~~~~~~~");
-    bleBeginConnecting(nullptr);
-}
-
-void AllControlViewController::bleBeginConnecting(QObject*)
-{
-    if (!bluetoothManager || ScaleLinkAccess::isScaleLinked() || bluetoothManager->isSearchingDevice())
-        return;
-    if (homePage)
-        homePage->showTheScaleHint(0);
-    bluetoothManager->connectCBManager();
-}
-
-void AllControlViewController::startPlayMusicImageViews_HomeMain_Version_2_5(QObject*)
-{
-    if (homePage)
-        homePage->playSound();
-}
-
-void AllControlViewController::stopPlayMusicImageViews_HomeMain_Version_2_5(QObject*)
-{
-    if (homePage)
-        homePage->stopSound();
-}
-
-ImageView* AllControlViewController::playMudictImageView() const
-{
-    return homePage ? qobject_cast<ImageView*>(homePage->getMusicImageView()) : nullptr;
-}
-
-// The link's displays belong to the home page.
-void AllControlViewController::cancleSearchConnectBlueTooth()
-{
-    if (homePage)
-        homePage->cancleSearchConnectBlueTooth();
-}
-
-void AllControlViewController::ljsbcg(const Notification& notification)
-{
-    if (homePage)
-        homePage->ljsbcg(notification);
-}
-
-void AllControlViewController::ljsbsb(const Notification* notification)
-{
-    if (homePage)
-        homePage->ljsbsb(notification);
-}
-
-void AllControlViewController::deleteNotUnderUser(const QString& userId)
-{
-    if (homePage)
-        homePage->deleteNotUnderUser(userId);
-}
-
-void AllControlViewController::showScaleSuccessView()
-{
-    if (homePage)
-        homePage->showScaleSuccessView();
-}
-
-void AllControlViewController::showScaleErrorView()
-{
-    if (homePage)
-        homePage->showScaleErrorView();
-}
-
-// --- Work of the pages that comes with their own screens --------------------------
-
-// REFRESH_HOME_SCROLLVIEW: a profile or goal changed.
-void AllControlViewController::test(const Notification&)
-{
-    refeshTheHomeViewData();
-    if (homePage)
-        homePage->refeshTheScrollViewShow();
-}
-
-void AllControlViewController::refeshTheHomeViewData()
-{
-    if (homePage)
-        homePage->refeshTheHomeViewData();
-}
-
-
-// --- The features' entries ------------------------------------------------------
-
-namespace {
-
-// A feature's entries, made by the factory on first use.
-template <typename Entries>
-Entries* madeOnce(std::unique_ptr<Entries>& entries, MainScreenPages* maker,
-                  std::unique_ptr<Entries> (MainScreenPages::*make)(AllControlViewController*),
-                  AllControlViewController* host)
-{
-    if (!entries && maker)
-        entries = (maker->*make)(host);
-    return entries.get();
-}
-
-} // namespace
-
-MainScreenMeasureEntries* AllControlViewController::measureEntries()
-{
-    return madeOnce(m_measureEntries, pageMaker(), &MainScreenPages::makeMeasureEntries, this);
-}
-
-MainScreenAccountEntries* AllControlViewController::accountEntries()
-{
-    return madeOnce(m_accountEntries, pageMaker(), &MainScreenPages::makeAccountEntries, this);
-}
-
-MainScreenCoachEntries* AllControlViewController::coachEntries()
-{
-    return madeOnce(m_coachEntries, pageMaker(), &MainScreenPages::makeCoachEntries, this);
-}
-
-MainScreenSocialEntries* AllControlViewController::socialEntries()
-{
-    return madeOnce(m_socialEntries, pageMaker(), &MainScreenPages::makeSocialEntries, this);
-}
-
-// Each entry is answered by the feature that owns it; without its maker nothing happens.
-#define BODYSCALE_ENTRY(entries, call) \
-    do {                                \
-        if (auto* owner = entries())    \
-            owner->call;                \
-    } while (false)
-
-void AllControlViewController::refreshTheBodyAssessmentView() { BODYSCALE_ENTRY(measureEntries, refreshTheBodyAssessmentView()); }
-void AllControlViewController::refeshTheThinData() { BODYSCALE_ENTRY(measureEntries, refeshTheThinData()); }
-
-void AllControlViewController::changeTheUserInfo(QObject*) { BODYSCALE_ENTRY(accountEntries, changeTheUserInfo()); }
-void AllControlViewController::getFamilyDataUseLoading() { BODYSCALE_ENTRY(accountEntries, getFamilyDataUseLoading()); }
-void AllControlViewController::reloadFamily() { BODYSCALE_ENTRY(accountEntries, reloadFamily()); }
-
-void AllControlViewController::managerTheUser(QObject*) { BODYSCALE_ENTRY(coachEntries, managerTheUser()); }
-
-void AllControlViewController::refreshTheSettingView() { BODYSCALE_ENTRY(socialEntries, refreshTheSettingView()); }
-void AllControlViewController::newRefreshRemindSettingView() { BODYSCALE_ENTRY(socialEntries, newRefreshRemindSettingView()); }
-
-void AllControlViewController::weightRemindSwitchBtnClicked(QObject* sender)
-{
-    auto* button = qobject_cast<QPushButton*>(sender);
-    BODYSCALE_ENTRY(socialEntries, weightRemindSwitchBtnClicked(button && button->isChecked()));
-}
-
-#undef BODYSCALE_ENTRY
-
-void AllControlViewController::refreshTheBodyThinPlanView(const QJsonObject& shapingWeight)
-{
-    if (planPage)
-        planPage->refreshTheBodyThinPlanView(shapingWeight);
-}
-
-void AllControlViewController::gotoTheAddNewWaistLinesDataNewHidden(QObject*)
-{
-    QWidget* menu = homePage ? homePage->subSelectedView() : nullptr;
-    if (!menu || menu->isHidden())
-        return;
-    ViewStyle::setAlpha(menu, 1);
-    QPointer<QWidget> fading(menu);
-    ViewStyle::animateAlpha(menu, 0, 300, [fading] {
-        if (fading)
-            fading->hide();
-    });
 }

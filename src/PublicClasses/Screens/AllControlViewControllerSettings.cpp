@@ -3,6 +3,7 @@
 
 #include "PublicClasses/Bluetooth/ScaleLinkAccess.h"
 #include "PublicClasses/Constants/PublicConstants.h"
+#include "PublicClasses/Screens/MainScreenParts.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
 #include "PublicClasses/State/Session.h"
 #include "PublicClasses/State/UnreadMessages.h"
@@ -74,10 +75,11 @@ void AllControlViewController::fourItemSelected(QObject*)
     if (!setBgView)
         buildTheSettingView();
     showPage(setBgView);
-    refreshTheSettingView();
-    newRefreshRemindSettingView();
-    m_canScale = 0;
-    cleanNotificationObservers();
+    if (MainScreenSocialEntries* social = m_parts ? m_parts->social() : nullptr) {
+        social->refreshTheSettingView();
+        social->newRefreshRemindSettingView();
+    }
+    tellThePages(setBgView);
     UnreadMessages::checkServerNotificationCenter();
 }
 
@@ -121,8 +123,8 @@ void AllControlViewController::buildTheSettingView()
     // login, as the stored switch says (and rescheduled from it).
     const bool scheduled = settings_tab::hasRemindScheduled(Session::instance()->currentLoginID());
     setingMainV->showRemindSwitchOn(scheduled);
-    if (!scheduled)
-        newRefreshRemindSettingView();
+    if (MainScreenSocialEntries* social = !scheduled && m_parts ? m_parts->social() : nullptr)
+        social->newRefreshRemindSettingView();
 }
 
 void AllControlViewController::rebuildTheSettingViewIfTheAccountKindChanged()
@@ -140,11 +142,31 @@ void AllControlViewController::rebuildTheSettingViewIfTheAccountKindChanged()
         lightTheRowRedDot();
     if (shown) {
         showPage(setBgView);
-        refreshTheSettingView();
+        if (MainScreenSocialEntries* social = m_parts ? m_parts->social() : nullptr)
+            social->refreshTheSettingView();
     }
 }
 
 // --- The rows' answers --------------------------------------------------------------
+
+void AllControlViewController::changeTheUserInfo(QObject*)
+{
+    if (MainScreenAccountEntries* account = m_parts ? m_parts->account() : nullptr)
+        account->changeTheUserInfo();
+}
+
+void AllControlViewController::managerTheUser(QObject*)
+{
+    if (MainScreenCoachEntries* coach = m_parts ? m_parts->coach() : nullptr)
+        coach->managerTheUser();
+}
+
+void AllControlViewController::weightRemindSwitchBtnClicked(QObject* sender)
+{
+    auto* button = qobject_cast<QPushButton*>(sender);
+    if (MainScreenSocialEntries* social = m_parts ? m_parts->social() : nullptr)
+        social->weightRemindSwitchBtnClicked(button && button->isChecked());
+}
 
 void AllControlViewController::weightingRemind(QObject*)
 {

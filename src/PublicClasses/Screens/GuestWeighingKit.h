@@ -123,6 +123,8 @@ public:
     // measurements while the screen listens (ScaleMeasurementListeners).
     virtual ScaleMeasurementReceiver* makeRoad(WeighingPolicy* policy, QObject* parent) = 0;
 
+    // The result cards open over the screen fade out and go (a new weighing began).
+    virtual void fadeOutTheResultCards(QWidget* screen) = 0;
     // The result cards over the screen (dimming layers 99279 and 99278),
     // shorter and without the period row for a man. A card closes itself
     // before it reports its button with the state of its period switch.

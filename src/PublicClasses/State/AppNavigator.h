@@ -17,6 +17,8 @@ public:
     virtual void showLoginScreen() = 0;
     virtual void showMainScreen() = 0;
     virtual void applicationDidBecomeActive() {}
+    // Ends the session without the backend and shows a new login screen.
+    virtual void convertToTheLogin() {}
     // The remote-notification device token as text, for the push helper.
     virtual void setPushDeviceToken(const QString& deviceToken) { Q_UNUSED(deviceToken); }
 };

@@ -89,3 +89,9 @@ void AppScreens::showMainScreen()
     if (AppNavigator* root = navigator())
         root->showMainScreen();
 }
+
+void AppScreens::convertToTheLogin()
+{
+    if (AppNavigator* root = navigator())
+        root->convertToTheLogin();
+}

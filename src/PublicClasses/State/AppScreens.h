@@ -54,6 +54,9 @@ public:
     static void showLoginScreen();
     // A new main screen, kept in mainScreen().
     static void showMainScreen();
+    // The main screen ends its session without the backend and a new login
+    // screen comes; nothing without a composition root.
+    static void convertToTheLogin();
 
 private:
     QPointer<PhoneWindow> m_window;

@@ -6,6 +6,8 @@
 
 #include "History/HistoryChartViewController.h"
 #include "History/HistoryFolderScreens.h"
+#include "Measure/HomeMainPage.h"
+#include "PublicClasses/Screens/MainScreenParts.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
 #include "PublicClasses/State/Session.h"
 #include "platform/PlatformClock.h"
@@ -154,10 +156,10 @@ TEST_F(ChartEntries, beforeEightOnTheResultsDayTheScreenStartsAtNowOnThatDay)
 TEST_F(ChartEntries, theSubMenuFadesOutAndHides)
 {
     PlatformClock::instance().setAnimationsInstant(false);
-    QWidget* menu = mainScreen()->getHomePage()->subSelectedView();
+    QWidget* menu = dynamic_cast<HomeMainPage*>(mainScreenParts()->home())->subSelectedView();
     ASSERT_NE(menu, nullptr);
     menu->show();
-    mainScreen()->gotoTheAddNewWaistLinesDataNewHidden(nullptr);
+    dynamic_cast<HomeMainPage*>(mainScreenParts()->home())->gotoTheAddNewWaistLinesDataNewHidden(nullptr);
     advance(150);
     EXPECT_TRUE(menu->isVisible());
     EXPECT_GT(ViewStyle::alpha(menu), 0.0);
@@ -167,7 +169,7 @@ TEST_F(ChartEntries, theSubMenuFadesOutAndHides)
 
     // Already hidden: nothing happens.
     ViewStyle::setAlpha(menu, 1);
-    mainScreen()->gotoTheAddNewWaistLinesDataNewHidden(nullptr);
+    dynamic_cast<HomeMainPage*>(mainScreenParts()->home())->gotoTheAddNewWaistLinesDataNewHidden(nullptr);
     advance(400);
     EXPECT_EQ(ViewStyle::alpha(menu), 1.0);
 }

@@ -2,6 +2,7 @@
 // through the share sheet, against the stub backend.
 #include "Measure/PlanOnMainScreen.h"
 
+#include "PublicClasses/Screens/MainScreenParts.h"
 #include "PublicClasses/Screens/ShareFlow.h"
 #include "PublicClasses/State/Session.h"
 #include "PublicClasses/State/ShareMessages.h"
@@ -85,7 +86,7 @@ protected:
     // The tab (0 home, 1 assessment, 2 plan) and its share button.
     void openTheSheetOn(int tab)
     {
-        if (tab != 0 || mainScreen()->getHomePage()->view()->isHidden())
+        if (tab != 0 || mainScreenParts()->home()->view()->isHidden())
             clickTab(tab);
         waitForAnswer();
         dismissAlerts();
@@ -244,7 +245,7 @@ TEST_F(MainScreenShare, eachPagePrintsItsWholeContentAndIsRestoredAfter)
         mainScreen()->navigationController()->popToRootViewControllerAnimated(false);
     }
     ASSERT_EQ(m_screens->images.size(), 3);
-    EXPECT_EQ(m_screens->images[0].height(), mainScreen()->getHomePage()->view()->height());
+    EXPECT_EQ(m_screens->images[0].height(), mainScreenParts()->home()->view()->height());
     // The assessment's whole scroll content, clipping off while drawn and on again.
     auto* scroll = mainScreen()->findChild<ScrollView*>(QStringLiteral("myScrollView"));
     ASSERT_NE(scroll, nullptr);

@@ -8,7 +8,9 @@
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/Screens/MainScreenParts.h"
 #include "PublicClasses/Screens/SetingMainView.h"
+#include "PublicClasses/Screens/UserRemoval.h"
 #include "PublicClasses/State/AppScreens.h"
 #include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
@@ -129,7 +131,7 @@ TEST_F(MainScreen, tabsSwapThePagesAndSetWhetherTheScaleMayAnswerAndWhatPrints)
     AllControlViewController* main = mainScreen();
     auto* home = child<HomeMainView>(main, QStringLiteral("homeMainV"));
     EXPECT_TRUE(home->isVisible());
-    EXPECT_EQ(main->canScale(), 1);
+    EXPECT_EQ(mainScreenParts()->home()->canScale(), 1);
     EXPECT_EQ(scaleObservations(main), 4);
     EXPECT_TRUE(child<ImageView>(main, QStringLiteral("firstImageV"))->isHighlighted());
     saveScreenshot(QStringLiteral("main_home"));
@@ -150,7 +152,7 @@ TEST_F(MainScreen, tabsSwapThePagesAndSetWhetherTheScaleMayAnswerAndWhatPrints)
             QWidget* page = child(main, QLatin1String(pages[i]));
             EXPECT_EQ(page && page->isVisible(), i == step.tab) << i;
         }
-        EXPECT_EQ(main->canScale(), step.canScale);
+        EXPECT_EQ(mainScreenParts()->home()->canScale(), step.canScale);
         EXPECT_EQ(main->getTypePrint(), step.typePrint);
         EXPECT_EQ(scaleObservations(main), step.observations);
         const char* icons[] = {"firstImageV", "secondImageV", "thirdImageV", "fourImageV"};
@@ -175,10 +177,10 @@ TEST_F(MainScreen, returningFromAPushedScreenReRegistersTheScaleObserversOnAnyPa
     clickTab(3);
     main->navigationController()->pushViewController(new Pushed, false);
     EXPECT_EQ(scaleObservations(main), 0);
-    EXPECT_EQ(main->canScale(), 0);
+    EXPECT_EQ(mainScreenParts()->home()->canScale(), 0);
     main->navigationController()->popViewControllerAnimated(false);
     EXPECT_EQ(scaleObservations(main), 4);
-    EXPECT_EQ(main->canScale(), 1);
+    EXPECT_EQ(mainScreenParts()->home()->canScale(), 1);
     EXPECT_EQ(AnalyticsClient::shared().events().last(), QStringLiteral("begin:AllControlViewController"));
 }
 
@@ -311,7 +313,7 @@ TEST_F(MainScreen, aRefusedReLoginShowsANewLoginScreenWithNoOverlayLeftOverIt)
 TEST_F(MainScreen, error1002ForTheAccountItselfEndsTheSession)
 {
     launchMain();
-    mainScreen()->cleanTheCancelAccount(QStringLiteral("1024"));
+    UserRemoval::cleanTheCancelAccount(QStringLiteral("1024"));
     expectSessionEnded();
     EXPECT_TRUE(alertMessages().isEmpty());
     EXPECT_EQ(backend().countTo(kLogoutPath), 0);
@@ -326,7 +328,7 @@ TEST_F(MainScreen, error1002ForAnotherUserDropsThemFromTheHomePagerWithANotice)
     const int rebuilds = child<HomeMainView>(main, QStringLiteral("homeMainV"))->pagerRebuildCount();
     clickTab(3);
 
-    main->cleanTheCancelAccount(QStringLiteral("77"));
+    UserRemoval::cleanTheCancelAccount(QStringLiteral("77"));
 
     ASSERT_EQ(alertMessages(), QStringList{QStringLiteral("账户：李四 已经注销！")});
     EXPECT_EQ(AlertView::lastAlert()->tag(), AllControlViewController::kBackToHomeAlertTag);
@@ -342,7 +344,7 @@ TEST_F(MainScreen, error1002ForAnotherUserDropsThemFromTheHomePagerWithANotice)
     // "确认" goes back to the home page.
     AlertView::lastAlert()->clickButtonAtIndex(0);
     EXPECT_TRUE(child<HomeMainView>(main, QStringLiteral("homeMainV"))->isVisible());
-    EXPECT_EQ(main->canScale(), 1);
+    EXPECT_EQ(mainScreenParts()->home()->canScale(), 1);
 }
 
 TEST_F(MainScreen, endingASessionUnderARegistrationPopsBackOnlyOnTheBackToLoginPath)
@@ -377,11 +379,11 @@ TEST_F(MainScreen, aCoachActivationFollowedByAnExpiredSessionStillOpensTheClient
     backend().on(path, StubReply::envelope(0, QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("501")},
                                                                      {QStringLiteral("username"), QStringLiteral("王五")}}}));
     backend().on(kLoginPath, StubReply::json(loginAnswer(QStringLiteral("tok-new"))));
-    main->setIsGotoTheUserManagerController(1);
+    mainScreenParts()->coach()->setIsGotoTheUserManagerController(1);
     main->navigationController()->pushViewController(new Pushed, false);
     main->navigationController()->popViewControllerAnimated(false);
     // Cleared as the request goes out: the repeat after the re-login is the request's own.
-    EXPECT_EQ(main->isGotoTheUserManagerController(), 0);
+    EXPECT_EQ(mainScreenParts()->coach()->isGotoTheUserManagerController(), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return CoreDataManager::manager()->queryUserDetailModel(QStringLiteral("501")).has_value(); }, 5000));
     const auto sends = backend().requestsTo(path);
     ASSERT_EQ(sends.size(), 2);

@@ -7,6 +7,7 @@
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/Screens/MainScreenParts.h"
 #include "PublicClasses/Screens/SetingMainView.h"
 #include "PublicClasses/State/AppScreens.h"
 #include "PublicClasses/State/CustomerHotline.h"
@@ -197,7 +198,7 @@ TEST_F(SettingsTab, selectingTheTabAgainWhileItShowsChangesNothing)
     openSettings();
     ASSERT_TRUE(backend().waitForRequestsTo(kVersionPath, 1));
     ASSERT_TRUE(backend().waitForRequestsTo(kHasMessagePath, 1));
-    EXPECT_EQ(main->canScale(), 0);
+    EXPECT_EQ(mainScreenParts()->home()->canScale(), 0);
     QWidget* built = main->getSetBgView();
 
     openSettings();
@@ -212,7 +213,7 @@ TEST_F(SettingsTab, selectingTheTabAgainWhileItShowsChangesNothing)
     ASSERT_TRUE(backend().waitForRequestsTo(kHasMessagePath, 2));
     EXPECT_FALSE(built->isHidden());
     EXPECT_EQ(main->getSetBgView(), built);
-    EXPECT_EQ(main->canScale(), 0);
+    EXPECT_EQ(mainScreenParts()->home()->canScale(), 0);
     QTest::qWait(100);
     EXPECT_EQ(backend().countTo(kVersionPath), 1);
 }

@@ -4,6 +4,7 @@
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/Screens/MainScreenParts.h"
 #include "PublicClasses/Screens/SetingMainView.h"
 #include "PublicClasses/State/AppScreens.h"
 #include "PublicClasses/State/Session.h"
@@ -256,7 +257,7 @@ TEST_F(WeightRemindOnTheMainScreen, reschedulingBeforeAnyRefreshUsesTheStoredVal
     storeFor(kLoginId, USER_SET_NOTIFY_REPEAT_WEEK_NAME, QStringLiteral("0:2:4"));
     launchMain();
     ASSERT_TRUE(Session::instance()->notifyTimeStr().isEmpty());
-    mainScreen()->newRefreshRemindSettingView();
+    mainScreenParts()->social()->newRefreshRemindSettingView();
     EXPECT_EQ(scheduled(), (QList<Scheduled>{{wednesdayAt(7, 30, 0, 5), true},
                                              {wednesdayAt(7, 30), true},
                                              {wednesdayAt(7, 30, 0, 2), true}}));
@@ -288,7 +289,7 @@ TEST_F(WeightRemindOnTheMainScreen, afterLogoutTheNextAccountGetsOnlyItsOwnRemin
     EXPECT_TRUE(scheduled().isEmpty());
 
     // Straight to a rescheduling, as a red dot would: the new login's values.
-    mainScreen()->newRefreshRemindSettingView();
+    mainScreenParts()->social()->newRefreshRemindSettingView();
     EXPECT_EQ(scheduled(), (QList<Scheduled>{{wednesdayAt(21, 15, 0, 3), true}}));
     EXPECT_EQ(markersScheduled(), QStringList{QStringLiteral("plovanterix2048")});
     dismissAlerts();
