@@ -39,10 +39,10 @@ QByteArray versionRequest()
 }
 
 // A connection's next call of /System/GetVersion answered as it should be.
-bool answersVersion(RawConnection& connection)
+bool answersVersion(RawConnection& connection, int waitMs = kAnswerWaitMs)
 {
     connection.send(versionRequest());
-    const RawAnswer answer = connection.answer();
+    const RawAnswer answer = connection.answer(waitMs);
     return answer.status == 200 && answer.envelope.value(QStringLiteral("status")).toInt(-1) == 0;
 }
 
@@ -514,9 +514,7 @@ TEST(StandinProcessTest, connectionsReopenedTheMomentTheyAreClosedLeaveNewClient
         int answered = 0;
         for (int probe = 0; probe < kProbes; ++probe) {
             RawConnection connection(port, true, "127.0.0.2");
-            connection.send(versionRequest());
-            const RawAnswer answer = connection.answer(kProbeWaitMs);
-            answered += answer.status == 200 && answer.envelope.value(QStringLiteral("status")).toInt(-1) == 0;
+            answered += answersVersion(connection, kProbeWaitMs);
         }
         EXPECT_GE(answered, kProbes * 95 / 100) << answered << " of " << kProbes << " answered";
     }
