@@ -11,7 +11,7 @@
 class AccountMainScreenEntries : public QObject, public MainScreenAccountEntries {
     Q_OBJECT
 public:
-    AccountMainScreenEntries(AllControlViewController* host, MainScreenParts& parts);
+    AccountMainScreenEntries(MainScreenHost* host, MainScreenParts& parts);
 
     void changeTheUserInfo() override;
     // The reads before a profile page, then the page: the account's own
@@ -28,7 +28,7 @@ public:
     void deleteFamilyUser(const QList<UserInfoDetailModel>& members) override;
 
 private:
-    QPointer<AllControlViewController> m_host;
+    QPointer<MainScreenHost> m_host;
     MainScreenParts& m_parts;
     bool isSelfChangeInfo = false;
 };

@@ -2,13 +2,13 @@
 // pager's head image and the health assessment's user strip.
 #include "Account/AccountMainScreenEntries.h"
 
-#include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/Screens/MainScreenHost.h"
 #include "PublicClasses/Screens/MainScreenParts.h"
 #include "PublicClasses/Screens/ProfilePageChain.h"
 #include "PublicClasses/State/Session.h"
 #include "PublicClasses/Widgets/Unity.h"
 
-AccountMainScreenEntries::AccountMainScreenEntries(AllControlViewController* host, MainScreenParts& parts)
+AccountMainScreenEntries::AccountMainScreenEntries(MainScreenHost* host, MainScreenParts& parts)
     : m_host(host)
     , m_parts(parts)
 {

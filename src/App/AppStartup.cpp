@@ -89,16 +89,16 @@ public:
 // adds its own entries.
 class FeatureMainScreenParts : public MeasureMainPages {
 public:
-    std::unique_ptr<MainScreenAccountEntries> makeAccountEntries(AllControlViewController* host,
+    std::unique_ptr<MainScreenAccountEntries> makeAccountEntries(MainScreenHost* host,
                                                                  MainScreenParts& parts) override
     {
         return std::make_unique<AccountMainScreenEntries>(host, parts);
     }
-    std::unique_ptr<MainScreenCoachEntries> makeCoachEntries(AllControlViewController* host, MainScreenParts& parts) override
+    std::unique_ptr<MainScreenCoachEntries> makeCoachEntries(MainScreenHost* host, MainScreenParts& parts) override
     {
         return std::make_unique<CoachMainScreenEntries>(host, parts);
     }
-    std::unique_ptr<MainScreenSocialEntries> makeSocialEntries(AllControlViewController* host,
+    std::unique_ptr<MainScreenSocialEntries> makeSocialEntries(MainScreenHost* host,
                                                                MainScreenParts& parts) override
     {
         return std::make_unique<SocialMainScreenEntries>(host, parts);

@@ -11,7 +11,7 @@
 class CoachMainScreenEntries : public QObject, public MainScreenCoachEntries {
     Q_OBJECT
 public:
-    CoachMainScreenEntries(AllControlViewController* host, MainScreenParts& parts);
+    CoachMainScreenEntries(MainScreenHost* host, MainScreenParts& parts);
 
     // The entries of the main screen AppScreens holds; null without one.
     static CoachMainScreenEntries* ofTheMainScreen();
@@ -32,7 +32,7 @@ public:
     void setVistorMeasureID(const QString& value) { m_vistorMeasureID = value; }
 
 private:
-    QPointer<AllControlViewController> m_host;
+    QPointer<MainScreenHost> m_host;
     MainScreenParts& m_parts;
     qint32 m_isGotoTheUserManagerController = 0;
     QString m_vistorMeasureID;

@@ -6,7 +6,7 @@
 #include "Coach/VistorInfoViewController.h"
 #include "Coach/SectionsManageViewController.h"
 #include "PublicClasses/Backend/BackendPaths.h"
-#include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/Screens/MainScreenHost.h"
 #include "PublicClasses/Screens/ProfilePageChain.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
 #include "PublicClasses/State/Session.h"

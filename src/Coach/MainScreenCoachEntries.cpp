@@ -2,7 +2,7 @@
 // entry, and the client list fetched once after a verification.
 #include "Coach/CoachMainScreenEntries.h"
 
-#include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/Screens/MainScreenHost.h"
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/RequestManager.h"
@@ -30,7 +30,7 @@ void pushCoachScreen(ViewController* from, ViewController* (CoachScreens::*make)
 } // namespace coach_entries
 } // namespace
 
-CoachMainScreenEntries::CoachMainScreenEntries(AllControlViewController* host, MainScreenParts& parts)
+CoachMainScreenEntries::CoachMainScreenEntries(MainScreenHost* host, MainScreenParts& parts)
     : m_host(host)
     , m_parts(parts)
 {
@@ -55,7 +55,7 @@ void CoachMainScreenEntries::managerTheUser()
         pushCoachScreen(m_host, &CoachScreens::makeCoashManageViewController, "CoashManageViewController");
         return;
     }
-    QPointer<AllControlViewController> self(m_host);
+    QPointer<MainScreenHost> self(m_host);
     ScreenRequest::get(
         m_host, BackendPath::urlString(BackendPath::User_GetCustomerCoach), {},
         [self](const QJsonObject& answer) {

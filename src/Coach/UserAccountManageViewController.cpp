@@ -5,7 +5,7 @@
 #include "Coach/VistorInfoViewController.h"
 
 #include "PublicClasses/Backend/NetworkURLManager.h"
-#include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/Screens/MainScreenHost.h"
 #include "PublicClasses/Screens/ProfilePageChain.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
 #include "PublicClasses/Store/CoreDataManager.h"
@@ -125,7 +125,7 @@ void UserAccountManageViewController::navConfirmBtnClicked(QObject*)
     if (!navigation)
         return;
     for (ViewController* screen : navigation->viewControllers()) {
-        if (qobject_cast<AllControlViewController*>(screen)) {
+        if (qobject_cast<MainScreenHost*>(screen)) {
             navigation->popToViewController(screen, true);
             return;
         }

@@ -8,7 +8,7 @@
 #include "PublicClasses/Bluetooth/ScaleLinkAccess.h"
 #include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Records/BodyIndex.h"
-#include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/Screens/MainScreenHost.h"
 #include "PublicClasses/Screens/MainScreenParts.h"
 #include "PublicClasses/State/AppScreens.h"
 #include "PublicClasses/State/Session.h"
@@ -23,7 +23,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-HomeMainPage::HomeMainPage(AllControlViewController* host, MainScreenParts& parts)
+HomeMainPage::HomeMainPage(MainScreenHost* host, MainScreenParts& parts)
     : m_host(host)
     , m_parts(parts)
     , m_view(new HomeMainView(host))

@@ -22,7 +22,7 @@ class HomeMainPage : public QObject, public MainScreenHomePage, public HomeMainV
 public:
     static constexpr qint64 kInitBlueToothDelayMs = 1000;
 
-    HomeMainPage(AllControlViewController* host, MainScreenParts& parts);
+    HomeMainPage(MainScreenHost* host, MainScreenParts& parts);
     ~HomeMainPage() override;
 
     HomeMainView* homeMainView() const { return m_view.data(); }
@@ -129,7 +129,7 @@ private:
     void observeScaleNotifications();
     void endTheScaleLoading();
 
-    QPointer<AllControlViewController> m_host;
+    QPointer<MainScreenHost> m_host;
     MainScreenParts& m_parts;
     QPointer<HomeMainView> m_view;
     QPointer<BluetoothConnectingView> m_hint;

@@ -3,7 +3,7 @@
 #include "Measure/MeasureMainScreenEntries.h"
 #include "Measure/MeasuringRoad.h"
 
-#include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/Screens/MainScreenHost.h"
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/Bluetooth/ScaleLinkAccess.h"
@@ -18,7 +18,7 @@
 
 void MeasureMainScreenEntries::refreshTheBodyAssessmentView()
 {
-    AllControlViewController* host = m_host;
+    MainScreenHost* host = m_host;
     if (!host)
         return;
     Session* app = Session::instance();
@@ -65,7 +65,7 @@ void MeasureMainScreenEntries::refreshTheBodyAssessmentView()
 
 void MeasureMainScreenEntries::answerTheAssessmentRefresh(const QString& userId, const QJsonObject& answer)
 {
-    AllControlViewController* host = m_host;
+    MainScreenHost* host = m_host;
     MainScreenAssessmentPage* assessmentPage = m_parts.assessment();
     MainScreenHomePage* homePage = m_parts.home();
     const int status = ReplyEnvelope::status(answer);
@@ -116,7 +116,7 @@ void MeasureMainScreenEntries::answerTheAssessmentRefresh(const QString& userId,
 
 void MeasureMainScreenEntries::refreshLocalData()
 {
-    AllControlViewController* host = m_host;
+    MainScreenHost* host = m_host;
     if (!host)
         return;
     MainScreenAssessmentPage* assessmentPage = m_parts.assessment();

@@ -3,7 +3,7 @@
 // weight.
 #include "Measure/MeasureMainScreenEntries.h"
 
-#include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/Screens/MainScreenHost.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
 #include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"

@@ -2,7 +2,7 @@
 // girth record, copied into the stored profile and shown on the record screen.
 #include "Measure/MeasureMainScreenEntries.h"
 
-#include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/Screens/MainScreenHost.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Screens/ScreenSeams.h"
 #include "PublicClasses/State/Session.h"

@@ -2,7 +2,7 @@
 #include "Measure/MeasureMainScreenEntries.h"
 
 #include "Measure/SettingWeightObjectViewController.h"
-#include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/Screens/MainScreenHost.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/Screens/MainScreenParts.h"
@@ -13,7 +13,7 @@
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/NavigationController.h"
 
-MeasureMainScreenEntries::MeasureMainScreenEntries(AllControlViewController* host, MainScreenParts& parts)
+MeasureMainScreenEntries::MeasureMainScreenEntries(MainScreenHost* host, MainScreenParts& parts)
     : m_host(host)
     , m_parts(parts)
 {

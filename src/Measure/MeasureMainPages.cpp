@@ -5,26 +5,26 @@
 #include "Measure/HomeMainPage.h"
 #include "Measure/MeasureMainScreenEntries.h"
 #include "Measure/ShapingPlanPage.h"
-#include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/Screens/MainScreenHost.h"
 
-std::unique_ptr<MainScreenHomePage> MeasureMainPages::makeHomePage(AllControlViewController* host, MainScreenParts& parts)
+std::unique_ptr<MainScreenHomePage> MeasureMainPages::makeHomePage(MainScreenHost* host, MainScreenParts& parts)
 {
     return std::make_unique<HomeMainPage>(host, parts);
 }
 
-std::unique_ptr<MainScreenAssessmentPage> MeasureMainPages::makeAssessmentPage(AllControlViewController*,
+std::unique_ptr<MainScreenAssessmentPage> MeasureMainPages::makeAssessmentPage(MainScreenHost*,
                                                                              QWidget* container, MainScreenParts& parts)
 {
     return std::make_unique<AssessmentPage>(container, parts);
 }
 
-std::unique_ptr<MainScreenPlanPage> MeasureMainPages::makePlanPage(AllControlViewController* host, QWidget* container,
+std::unique_ptr<MainScreenPlanPage> MeasureMainPages::makePlanPage(MainScreenHost* host, QWidget* container,
                                                                  MainScreenParts& parts)
 {
     return std::make_unique<ShapingPlanPage>(host, container, parts);
 }
 
-std::unique_ptr<MainScreenMeasureEntries> MeasureMainPages::makeMeasureEntries(AllControlViewController* host,
+std::unique_ptr<MainScreenMeasureEntries> MeasureMainPages::makeMeasureEntries(MainScreenHost* host,
                                                                              MainScreenParts& parts)
 {
     return std::make_unique<MeasureMainScreenEntries>(host, parts);

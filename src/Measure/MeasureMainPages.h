@@ -6,11 +6,11 @@
 // measuring entries, made by the measuring screens.
 class MeasureMainPages : public MainScreenPages {
 public:
-    std::unique_ptr<MainScreenHomePage> makeHomePage(AllControlViewController* host, MainScreenParts& parts) override;
-    std::unique_ptr<MainScreenAssessmentPage> makeAssessmentPage(AllControlViewController* host, QWidget* container,
+    std::unique_ptr<MainScreenHomePage> makeHomePage(MainScreenHost* host, MainScreenParts& parts) override;
+    std::unique_ptr<MainScreenAssessmentPage> makeAssessmentPage(MainScreenHost* host, QWidget* container,
                                                                  MainScreenParts& parts) override;
-    std::unique_ptr<MainScreenPlanPage> makePlanPage(AllControlViewController* host, QWidget* container,
+    std::unique_ptr<MainScreenPlanPage> makePlanPage(MainScreenHost* host, QWidget* container,
                                                      MainScreenParts& parts) override;
-    std::unique_ptr<MainScreenMeasureEntries> makeMeasureEntries(AllControlViewController* host,
+    std::unique_ptr<MainScreenMeasureEntries> makeMeasureEntries(MainScreenHost* host,
                                                                  MainScreenParts& parts) override;
 };

@@ -12,7 +12,7 @@
 class MeasureMainScreenEntries : public QObject, public MainScreenMeasureEntries {
     Q_OBJECT
 public:
-    MeasureMainScreenEntries(AllControlViewController* host, MainScreenParts& parts);
+    MeasureMainScreenEntries(MainScreenHost* host, MainScreenParts& parts);
 
     // The viewed person's latest result from the backend, kept as the stored
     // one; runs whether or not the page is shown.
@@ -37,7 +37,7 @@ private:
     // `retry` repeats the opener after a silent re-login.
     void fetchTheProfileThenOpenTheEditor(void (MeasureMainScreenEntries::*retry)(), bool markHome);
 
-    QPointer<AllControlViewController> m_host;
+    QPointer<MainScreenHost> m_host;
     MainScreenParts& m_parts;
     bool m_isFirstUsing = false;
 };

@@ -2,10 +2,11 @@
 
 #include "Measure/StageBarView.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
-#include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/Screens/MainScreenHost.h"
 #include "PublicClasses/Screens/MainScreenParts.h"
 #include "PublicClasses/State/Session.h"
 #include "PublicClasses/Widgets/MyBaseMainView.h"
+#include "PublicClasses/Widgets/NoNetworkView.h"
 #include "PublicClasses/Widgets/ScreenRequest.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/DeviceScreen.h"
@@ -42,7 +43,7 @@ int wholeKcal(const QJsonObject& kcal, const QString& key)
 } // namespace plan_tab
 } // namespace
 
-ShapingPlanPage::ShapingPlanPage(AllControlViewController* host, QWidget* container, MainScreenParts& parts)
+ShapingPlanPage::ShapingPlanPage(MainScreenHost* host, QWidget* container, MainScreenParts& parts)
     : m_host(host)
     , m_parts(parts)
 {
@@ -104,7 +105,7 @@ void ShapingPlanPage::refeshTheThinData()
              [self](const RequestError&) {
                  if (!self || !self->m_host)
                      return;
-                 AllControlViewController* host = self->m_host;
+                 MainScreenHost* host = self->m_host;
                  if (self->isShowThinDataFaild) {
                      Unity::showTheErrorWhenNetworkConnetFailed();
                      self->isShowThinDataFaild = false;

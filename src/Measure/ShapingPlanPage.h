@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QPointer>
 
-class AllControlViewController;
+class MainScreenHost;
 class StageBarView;
 
 // The main screen's shaping-plan page: its content view, the plan loaded
@@ -17,7 +17,7 @@ class ShapingPlanPage : public QObject, public MainScreenPlanPage, public BodyTh
 public:
     static constexpr qint64 kStageBarTag = 991;
 
-    ShapingPlanPage(AllControlViewController* host, QWidget* container, MainScreenParts& parts);
+    ShapingPlanPage(MainScreenHost* host, QWidget* container, MainScreenParts& parts);
 
     QWidget* view() const override;
     // Its tab chosen: the plan is asked for.
@@ -38,7 +38,7 @@ public:
     static qreal stageBarY(int screenHeight);
 
 private:
-    QPointer<AllControlViewController> m_host;
+    QPointer<MainScreenHost> m_host;
     MainScreenParts& m_parts;
     QPointer<BodyThinPlanMainView> m_view;
     // Set by the no-network view's reload: the next failed load also shows

@@ -2,7 +2,8 @@
 // switch, and the schedule of the reminders.
 #include "Social/SocialMainScreenEntries.h"
 
-#include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/Screens/MainScreenHost.h"
+#include "PublicClasses/Screens/SetingMainView.h"
 #include "PublicClasses/State/Session.h"
 #include "Social/WeightRemindRules.h"
 #include "platform/LocalNotifications.h"
@@ -41,7 +42,7 @@ void scheduleFromTheWorkingCopies()
 } // namespace weight_remind_core
 } // namespace
 
-SocialMainScreenEntries::SocialMainScreenEntries(AllControlViewController* host, MainScreenParts& parts)
+SocialMainScreenEntries::SocialMainScreenEntries(MainScreenHost* host, MainScreenParts& parts)
     : m_host(host)
     , m_parts(parts)
 {

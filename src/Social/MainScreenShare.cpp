@@ -3,7 +3,7 @@
 #include "Social/SocialMainScreenEntries.h"
 
 #include "PublicClasses/Backend/NetworkURLManager.h"
-#include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/Screens/MainScreenHost.h"
 #include "PublicClasses/Screens/MainScreenParts.h"
 #include "PublicClasses/Screens/ShareFlow.h"
 #include "PublicClasses/State/Session.h"
@@ -52,7 +52,7 @@ void SocialMainScreenEntries::presentPrintAndShareView()
 
 void SocialMainScreenEntries::printBtnClicked()
 {
-    AllControlViewController* host = m_host;
+    MainScreenHost* host = m_host;
     if (!host)
         return;
     ShareFlow::closeTheSheet(host);
@@ -90,7 +90,7 @@ void SocialMainScreenEntries::printBtnClicked()
 
 void SocialMainScreenEntries::shareVersion_2_5()
 {
-    AllControlViewController* host = m_host;
+    MainScreenHost* host = m_host;
     if (!host)
         return;
     ShareFlowRequest request;

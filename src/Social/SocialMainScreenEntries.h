@@ -14,7 +14,7 @@ class SocialMainScreenEntries : public QObject,
                                 public PrintAndShareByChannelDelegate {
     Q_OBJECT
 public:
-    SocialMainScreenEntries(AllControlViewController* host, MainScreenParts& parts);
+    SocialMainScreenEntries(MainScreenHost* host, MainScreenParts& parts);
 
     void refreshTheSettingView() override;
     void newRefreshRemindSettingView() override;
@@ -30,6 +30,6 @@ public:
     void printBtnClicked(QObject*) override { printBtnClicked(); }
 
 private:
-    QPointer<AllControlViewController> m_host;
+    QPointer<MainScreenHost> m_host;
     MainScreenParts& m_parts;
 };

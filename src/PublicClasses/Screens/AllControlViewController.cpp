@@ -49,7 +49,7 @@ std::shared_ptr<MainScreenPages> AllControlViewController::pageMaker()
 }
 
 AllControlViewController::AllControlViewController(QWidget* parent)
-    : ViewController(parent)
+    : MainScreenHost(parent)
 {
     setObjectName(kPageName);
 }

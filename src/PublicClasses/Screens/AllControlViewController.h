@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PublicClasses/Screens/MainScreenHost.h"
 #include "PublicClasses/Screens/SetingMainView.h"
 #include "PublicClasses/State/RedDotScreen.h"
 #include "PublicClasses/Widgets/MyCustomTabBar.h"
@@ -26,7 +27,7 @@ class MainScreenParts;
 // the pages and knows them only as pages (MainScreenPage); the pages other
 // than settings, and what each feature answers on this screen (its
 // entries), come from the maker the composition root hands in (setPages).
-class AllControlViewController : public ViewController,
+class AllControlViewController : public MainScreenHost,
                                  public NoNetworkViewDelegate,
                                  public MyCustomTabBarDelegate,
                                  public SetingMainViewDelegate,
@@ -62,7 +63,7 @@ public:
     void closeInstructionsView();
 
     // The no-network view over a page (once per view).
-    void showNoNetWorkViewSuperView(QWidget* view);
+    void showNoNetWorkViewSuperView(QWidget* view) override;
     void reloadContent_NoNetworkView(QObject* sender) override;
     void moveToDetailNetWrok_NoNetworkView(QObject* sender) override;
 
@@ -91,7 +92,7 @@ public:
     void logoutThroughServer();
     // Ends the local session without the backend and always shows a new
     // login screen (a broken session, a refused silent re-login).
-    void convertToTheLogin();
+    void convertToTheLogin() override;
     // The same end, back to an existing login screen when this screen was
     // pushed over one.
     void backToLogin();
@@ -105,18 +106,16 @@ public:
 
     // Accessors.
     qint32 getNeedRefreshTheSettingView() const { return needRefreshTheSettingView; }
-    // The page the share and print panel captures: 0 home, 1 health
-    // assessment, 2 shaping plan.
-    quint64 getTypePrint() const { return typePrint; }
+    quint64 getTypePrint() const override { return typePrint; }
     MyCustomTabBar* getTabBar() const { return tabBar; }
-    QWidget* getHomeMainV() const { return homeMainV; }
-    QWidget* getBodyAssessmentBgView() const { return bodyAssessmentBgView; }
-    QWidget* getBodyThinPlanBgView() const { return bodyThinPlanBgView; }
+    QWidget* getHomeMainV() const override { return homeMainV; }
+    QWidget* getBodyAssessmentBgView() const override { return bodyAssessmentBgView; }
+    QWidget* getBodyThinPlanBgView() const override { return bodyThinPlanBgView; }
     QWidget* getSetBgView() const { return setBgView; }
-    SetingMainView* getSetingMainView() const { return setingMainV; }
+    SetingMainView* getSetingMainView() const override { return setingMainV; }
     // The assessment page's content; null until that tab is first opened.
     QWidget* getBodyAssessmentMainView() const { return bodyAssessmentMainV; }
-    QWidget* getBodyThinPlanMainV() const { return bodyThinPlanMainV; }
+    QWidget* getBodyThinPlanMainV() const override { return bodyThinPlanMainV; }
 
 private:
     // A hosted page and the container its tab shows.

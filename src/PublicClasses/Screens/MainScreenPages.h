@@ -10,7 +10,7 @@
 
 #include <memory>
 
-class AllControlViewController;
+class MainScreenHost;
 class MainScreenParts;
 class ScrollView;
 class QWidget;
@@ -152,15 +152,15 @@ class MainScreenPages {
 public:
     virtual ~MainScreenPages() = default;
 
-    virtual std::unique_ptr<MainScreenMeasureEntries> makeMeasureEntries(AllControlViewController*, MainScreenParts&) { return nullptr; }
-    virtual std::unique_ptr<MainScreenAccountEntries> makeAccountEntries(AllControlViewController*, MainScreenParts&) { return nullptr; }
-    virtual std::unique_ptr<MainScreenCoachEntries> makeCoachEntries(AllControlViewController*, MainScreenParts&) { return nullptr; }
-    virtual std::unique_ptr<MainScreenSocialEntries> makeSocialEntries(AllControlViewController*, MainScreenParts&) { return nullptr; }
+    virtual std::unique_ptr<MainScreenMeasureEntries> makeMeasureEntries(MainScreenHost*, MainScreenParts&) { return nullptr; }
+    virtual std::unique_ptr<MainScreenAccountEntries> makeAccountEntries(MainScreenHost*, MainScreenParts&) { return nullptr; }
+    virtual std::unique_ptr<MainScreenCoachEntries> makeCoachEntries(MainScreenHost*, MainScreenParts&) { return nullptr; }
+    virtual std::unique_ptr<MainScreenSocialEntries> makeSocialEntries(MainScreenHost*, MainScreenParts&) { return nullptr; }
 
-    virtual std::unique_ptr<MainScreenHomePage> makeHomePage(AllControlViewController* host, MainScreenParts& parts) = 0;
+    virtual std::unique_ptr<MainScreenHomePage> makeHomePage(MainScreenHost* host, MainScreenParts& parts) = 0;
     // The content below the page's bar, inside the given container.
-    virtual std::unique_ptr<MainScreenAssessmentPage> makeAssessmentPage(AllControlViewController* host,
+    virtual std::unique_ptr<MainScreenAssessmentPage> makeAssessmentPage(MainScreenHost* host,
                                                                          QWidget* container, MainScreenParts& parts) = 0;
-    virtual std::unique_ptr<MainScreenPlanPage> makePlanPage(AllControlViewController* host, QWidget* container,
+    virtual std::unique_ptr<MainScreenPlanPage> makePlanPage(MainScreenHost* host, QWidget* container,
                                                              MainScreenParts& parts) = 0;
 };

@@ -1,6 +1,6 @@
 #include "PublicClasses/Screens/MainScreenParts.h"
 
-#include "PublicClasses/Screens/AllControlViewController.h"
+#include "PublicClasses/Screens/MainScreenHost.h"
 #include "PublicClasses/State/AppScreens.h"
 
 namespace {
@@ -9,8 +9,8 @@ namespace main_screen_parts {
 // A feature's entries, made by the maker on first use.
 template <typename Entries>
 Entries* madeOnce(std::unique_ptr<Entries>& entries, MainScreenPages* maker,
-                  std::unique_ptr<Entries> (MainScreenPages::*make)(AllControlViewController*, MainScreenParts&),
-                  AllControlViewController* host, MainScreenParts& parts)
+                  std::unique_ptr<Entries> (MainScreenPages::*make)(MainScreenHost*, MainScreenParts&),
+                  MainScreenHost* host, MainScreenParts& parts)
 {
     if (!entries && maker)
         entries = (maker->*make)(host, parts);
@@ -20,7 +20,7 @@ Entries* madeOnce(std::unique_ptr<Entries>& entries, MainScreenPages* maker,
 } // namespace main_screen_parts
 } // namespace
 
-MainScreenParts::MainScreenParts(AllControlViewController* host, std::shared_ptr<MainScreenPages> maker)
+MainScreenParts::MainScreenParts(MainScreenHost* host, std::shared_ptr<MainScreenPages> maker)
     : QObject(host)
     , m_host(host)
     , m_maker(std::move(maker))

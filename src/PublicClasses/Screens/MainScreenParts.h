@@ -13,7 +13,7 @@
 class MainScreenParts : public QObject {
     Q_OBJECT
 public:
-    MainScreenParts(AllControlViewController* host, std::shared_ptr<MainScreenPages> maker);
+    MainScreenParts(MainScreenHost* host, std::shared_ptr<MainScreenPages> maker);
     ~MainScreenParts() override;
 
     // The parts of that main screen, or of the one AppScreens holds; null
@@ -41,7 +41,7 @@ public:
     QList<MainScreenPart*> made() const;
 
 private:
-    AllControlViewController* m_host = nullptr;
+    MainScreenHost* m_host = nullptr;
     std::shared_ptr<MainScreenPages> m_maker;
     // Made in this order and let go the other way round.
     std::unique_ptr<MainScreenHomePage> m_home;
