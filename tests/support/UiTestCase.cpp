@@ -11,7 +11,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-#include "/tmp/i46press/survey2.inc"
 
 namespace {
 
@@ -132,7 +131,6 @@ QString UiTestCase::saveScreenshot(const QString& name) const
 
 QString UiTestCase::saveScreenshotOf(QWidget* window, const QString& name)
 {
-    survey2::run(window, name);
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
     QDir().mkpath(folder);
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");

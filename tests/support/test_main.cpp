@@ -1,6 +1,5 @@
 #include "platform/AppFonts.h"
 #include "platform/AppPaths.h"
-#include "platform/DeviceScreen.h"
 #include "platform/PhoneStyle.h"
 #include "platform/WebView.h"
 
@@ -9,7 +8,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-#include "/tmp/i46press/survey.inc"
 
 // Where undefined behaviour was found (it ends the process: the build does
 // not recover from it).
@@ -38,8 +36,6 @@ int main(int argc, char** argv)
     AppFonts::install();
     PhoneStyle::install();
     ::testing::InitGoogleTest(&argc, argv);
-    auto* pressWatch = new survey::PressWatch; pressWatch->setParent(&app); app.installEventFilter(pressWatch);
-    if (qEnvironmentVariableIsSet("I46_HEIGHT")) DeviceScreen::setHeight(qEnvironmentVariableIntValue("I46_HEIGHT"));
     const int result = RUN_ALL_TESTS();
     // A request the last test left open ends while the event loop still
     // runs, so the network thread's objects go with it instead of being
