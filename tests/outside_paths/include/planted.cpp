@@ -1,0 +1,2 @@
+// Planted: the check must refuse this folder.
+#include "/tmp/x.inc"
