@@ -3,12 +3,14 @@
 #include "platform/AppPaths.h"
 #include "platform/DeviceScreen.h"
 #include "platform/ImageView.h"
+#include "platform/JpegScans.h"
 #include "platform/LimitedReply.h"
 #include "platform/LogCategories.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImageReader>
+#include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
@@ -25,6 +27,18 @@ namespace {
 constexpr const char* kWantedUrl = "_imageLoaderUrl";
 // Pictures read at once; the rest wait their turn.
 constexpr int kReaders = 2;
+
+// The readers live as long as the process and nothing waits for them: an app
+// that quits while a picture is being read ends without waiting for it.
+QThreadPool& readerPool()
+{
+    static QThreadPool* const pool = [] {
+        auto* readers = new QThreadPool;
+        readers->setMaxThreadCount(kReaders);
+        return readers;
+    }();
+    return *pool;
+}
 
 // While it lives, new files and folders are owner-only whatever the user's
 // umask. The app's work runs on the main thread, so nothing else of it
@@ -103,6 +117,9 @@ ReadPicture readPicture(const QByteArray& data, const QSize& pixels)
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
+    // A reader walks the whole picture once per scan.
+    if (data.startsWith("\xFF\xD8") && JpegScans::tooMany(data))
+        return {QImage(), QStringLiteral("more than %1 scans are too many").arg(JpegScans::kMax)};
     QImageReader reader(&buffer);
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty())
@@ -116,6 +133,12 @@ ReadPicture readPicture(const QByteArray& data, const QSize& pixels)
 
 } // namespace
 
+// A reader that finds the loader gone (null) neither begins nor answers.
+struct ImageLoader::ReaderLink {
+    QMutex mutex;
+    ImageLoader* loader = nullptr;
+};
+
 ImageLoader& ImageLoader::shared()
 {
     static QPointer<ImageLoader> loader;
@@ -127,20 +150,19 @@ ImageLoader& ImageLoader::shared()
 ImageLoader::ImageLoader(QObject* parent)
     : QObject(parent)
     , m_network(new QNetworkAccessManager(this))
-    , m_readers(new QThreadPool(this))
+    , m_link(std::make_shared<ReaderLink>())
     , m_memory(kMemoryCacheBytes)
 {
     m_network->setCache(new PrivateDiskCache(this));
-    m_readers->setMaxThreadCount(kReaders);
+    m_link->loader = this;
 }
 
 ImageLoader::~ImageLoader()
 {
-    // Pictures not begun are not read for an app that ends; the ones being
-    // read finish while the loader is whole, and their answers are dropped
-    // with it.
-    m_readers->clear();
-    m_readers->waitForDone();
+    // An answer a reader posted before this is dropped with the loader's
+    // events; after it, none is posted.
+    QMutexLocker locked(&m_link->mutex);
+    m_link->loader = nullptr;
 }
 
 bool ImageLoader::hasCachedImage(const QUrl& url) const
@@ -206,11 +228,20 @@ void ImageLoader::loadImage(ImageView* view, const QUrl& url)
         }
         // The view is looked at only back on the main thread; a loader
         // gone by then drops the picture.
-        m_readers->start([this, data = limited->body(), pixels, url, key, target] {
+        readerPool().start([link = m_link, data = limited->body(), pixels, url, key, target] {
+            {
+                QMutexLocker locked(&link->mutex);
+                if (!link->loader)
+                    return;
+            }
             const ReadPicture read = readPicture(data, pixels);
-            QMetaObject::invokeMethod(
-                this, [this, read, url, key, target] { pictureRead(url, key, read.image, read.problem, target); },
-                Qt::QueuedConnection);
+            QMutexLocker locked(&link->mutex);
+            if (ImageLoader* loader = link->loader) {
+                QMetaObject::invokeMethod(
+                    loader,
+                    [loader, read, url, key, target] { loader->pictureRead(url, key, read.image, read.problem, target); },
+                    Qt::QueuedConnection);
+            }
         });
     });
 }

@@ -6,14 +6,16 @@
 #include <QSize>
 #include <QUrl>
 
+#include <memory>
+
 class ImageView;
 class QNetworkAccessManager;
-class QThreadPool;
 
 // Remote images with a memory cache and a disk cache under the data root.
 // Only http and https addresses are loaded. An answer is read within the
 // limits of the backend's (LimitedReply), and the picture is read off the UI
-// thread at the size its view shows it.
+// thread at the size its view shows it; a JPEG of far more scans than
+// encoders write is not read at all.
 class ImageLoader : public QObject {
     Q_OBJECT
 public:
@@ -24,6 +26,7 @@ public:
     static constexpr qint64 kMemoryCacheBytes = 16 * 1024 * 1024;
 
     static ImageLoader& shared();
+    // Does not wait for a picture being read: its answer is dropped.
     ~ImageLoader() override;
 
     // The view keeps its current image until this one arrives; a failed load
@@ -45,8 +48,11 @@ private:
     void pictureRead(const QUrl& url, const QString& key, const QImage& image, const QString& problem,
                      ImageView* view);
 
+    // What the loader shares with its readers, which may outlive it.
+    struct ReaderLink;
+
     QNetworkAccessManager* m_network;
-    QThreadPool* m_readers;
+    std::shared_ptr<ReaderLink> m_link;
     // By address and the size read at.
     QCache<QString, QPixmap> m_memory;
     QString m_cacheFolder;

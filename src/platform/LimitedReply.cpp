@@ -14,9 +14,13 @@ LimitedReply::LimitedReply(QNetworkReply* reply)
     , m_reply(reply)
     , m_deadline(new PlatformTimer(this))
 {
-    // Without a bound Qt reads the whole answer into memory, however large,
-    // while the main thread is busy elsewhere.
-    reply->setReadBufferSize(kReadBufferBytes);
+    boundReadBuffer();
+    // Qt follows a redirect with a transfer that has lost the bound, and
+    // then reads the whole answer before it tells of any of it. The bound
+    // is set again once that transfer is made (a queued call runs after
+    // Qt's own, which makes it) and again at each head.
+    connect(reply, &QNetworkReply::redirected, this,
+            [this] { QMetaObject::invokeMethod(this, &LimitedReply::boundReadBuffer, Qt::QueuedConnection); });
     connect(reply, &QNetworkReply::metaDataChanged, this, &LimitedReply::headersArrived);
     connect(reply, &QIODevice::readyRead, this, &LimitedReply::readAvailable);
     connect(reply, &QNetworkReply::finished, m_deadline, &PlatformTimer::stop);
@@ -30,8 +34,17 @@ QByteArray LimitedReply::body()
     return m_limit == Limit::None ? m_body : QByteArray();
 }
 
+void LimitedReply::boundReadBuffer()
+{
+    // Without a bound Qt reads the whole answer into memory, however large,
+    // while the main thread is busy elsewhere.
+    if (!m_reply->isFinished())
+        m_reply->setReadBufferSize(kReadBufferBytes);
+}
+
 void LimitedReply::headersArrived()
 {
+    boundReadBuffer();
     bool announced = false;
     const qint64 length = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&announced);
     if (announced && length > kMaxBytes)

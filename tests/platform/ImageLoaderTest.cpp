@@ -1,9 +1,12 @@
+#include "HeldImageFormat.h"
 #include "support/BackendTestCase.h"
 #include "support/JpegBytes.h"
 #include "support/LogCapture.h"
+#include "support/ThreadedLoopbackServer.h"
 
 #include "platform/ImageLoader.h"
 #include "platform/ImageView.h"
+#include "platform/JpegScans.h"
 #include "platform/LimitedReply.h"
 #include "platform/PlatformClock.h"
 
@@ -53,6 +56,9 @@ TEST_F(ImageLoaderTest, aPictureIsReadNoLargerThanItsViewShowsIt)
 {
     backend().on(QStringLiteral("/large.jpg"), StubReply::raw(200, "image/jpeg", jpeg(QSize(1200, 900))));
     backend().on(QStringLiteral("/small.jpg"), StubReply::raw(200, "image/jpeg", jpeg(QSize(40, 30))));
+    // As many scans as are read (six of the encoder's own).
+    backend().on(QStringLiteral("/scans.jpg"),
+                 StubReply::raw(200, "image/jpeg", JpegBytes::withRepeatedScan(QSize(40, 30), JpegScans::kMax - 6)));
 
     // A view that goes before its picture arrives is left alone.
     auto gone = viewOf(QSize(60, 60));
@@ -66,6 +72,7 @@ TEST_F(ImageLoaderTest, aPictureIsReadNoLargerThanItsViewShowsIt)
     } cases[] = {
         {"/large.jpg", QSize(60, 45), true},
         {"/small.jpg", QSize(40, 30), false},
+        {"/scans.jpg", QSize(40, 30), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -77,7 +84,7 @@ TEST_F(ImageLoaderTest, aPictureIsReadNoLargerThanItsViewShowsIt)
     }
 }
 
-TEST_F(ImageLoaderTest, aPictureOverTheSizeCapOrOfTooManyPixelsIsNotShown)
+TEST_F(ImageLoaderTest, aPictureOverTheSizeCapOrOfTooManyPixelsOrScansIsNotShown)
 {
     // A JPEG reads whatever follows its end: padded, it still shows.
     QByteArray padded = jpeg(QSize(40, 30));
@@ -91,6 +98,9 @@ TEST_F(ImageLoaderTest, aPictureOverTheSizeCapOrOfTooManyPixelsIsNotShown)
         {"/chunks.jpg", StubReply::raw(200, "image/jpeg", padded).inChunks(), "the answer is too large"},
         {"/wide.jpg", StubReply::raw(200, "image/jpeg", JpegBytes::claimingSize(jpeg(QSize(16, 16)), 5700, 5700)),
          "5700 x 5700 pixels are too many"},
+        {"/scans.jpg",
+         StubReply::raw(200, "image/jpeg", JpegBytes::withRepeatedScan(QSize(40, 30), JpegScans::kMax - 5)),
+         "more than 64 scans are too many"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -109,14 +119,70 @@ TEST_F(ImageLoaderTest, aPictureThatTricklesIsGivenUpAtTheDeadline)
 {
     useManualClock();
     backend().on(QStringLiteral("/slow.jpg"), StubReply::trickling());
+    backend().on(QStringLiteral("/moved.jpg"), StubReply::redirectTo("/slow.jpg"));
+    // Directly, and after a redirect: the deadline runs from the first request.
+    for (const char* path : {"/slow.jpg", "/moved.jpg"}) {
+        SCOPED_TRACE(path);
+        backend().clearRequests();
+        LogCapture log;
+        auto view = viewOf(QSize(60, 60));
+        const QUrl address = url(QLatin1String(path));
+        ImageLoader::shared().loadImage(view.get(), address);
+        ASSERT_TRUE(backend().waitForRequestsTo(QStringLiteral("/slow.jpg"), 1));
+
+        PlatformClock::instance().advance(LimitedReply::kDeadlineMs);
+        ASSERT_TRUE(waitForWarning(log, address, QStringLiteral("no whole answer within the deadline")));
+        EXPECT_TRUE(showsPlaceholder(*view));
+    }
+}
+
+TEST_F(ImageLoaderTest, aPictureRedirectedToAFloodStopsNearTheSizeCap)
+{
+    // A body without end, in chunks, as fast as the client takes it.
+    constexpr qint64 kChunkBytes = 64 * 1024;
+    constexpr qint64 kMostBytes = 64 * 1024 * 1024;
+    ThreadedLoopbackServer flood([](ThreadedLoopbackServer& server) {
+        const QByteArray chunk = QByteArray::number(kChunkBytes, 16) + "\r\n" + QByteArray(kChunkBytes, ' ') + "\r\n";
+        bool going = server.send("HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nTransfer-Encoding: chunked\r\n\r\n");
+        while (going && server.sent() < kMostBytes)
+            going = server.send(chunk);
+    });
+    ASSERT_NE(flood.port(), 0);
+    backend().on(QStringLiteral("/moved.jpg"),
+                 StubReply::redirectTo(QStringLiteral("http://127.0.0.1:%1/flood.jpg").arg(flood.port()).toLatin1()));
     LogCapture log;
     auto view = viewOf(QSize(60, 60));
-    const QUrl address = url(QStringLiteral("/slow.jpg"));
+    const QUrl address = url(QStringLiteral("/moved.jpg"));
     ImageLoader::shared().loadImage(view.get(), address);
-    ASSERT_TRUE(backend().waitForRequestsTo(QStringLiteral("/slow.jpg"), 1));
 
-    PlatformClock::instance().advance(LimitedReply::kDeadlineMs);
-    ASSERT_TRUE(waitForWarning(log, address, QStringLiteral("no whole answer within the deadline")));
+    ASSERT_TRUE(waitForWarning(log, address, QStringLiteral("the answer is too large")));
+    EXPECT_TRUE(flood.requestArrived());
+    // Qt read no further ahead than its buffer after the redirect either.
+    EXPECT_LT(flood.sent(), kMostBytes / 2);
+    EXPECT_TRUE(showsPlaceholder(*view));
+}
+
+TEST_F(ImageLoaderTest, theLoaderGoesWithoutWaitingForAPictureBeingRead)
+{
+    HeldImageFormat::Hold hold;
+    backend().on(QStringLiteral("/held.pic"), StubReply::raw(200, "application/octet-stream", HeldImageFormat::picture()));
+    auto view = viewOf(QSize(60, 60));
+    ImageLoader::shared().loadImage(view.get(), url(QStringLiteral("/held.pic")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return HeldImageFormat::readersWaiting() == 1; }, 10000));
+
+    // As when the app quits.
+    delete &ImageLoader::shared();
+    EXPECT_EQ(HeldImageFormat::readersWaiting(), 1) << "the loader waited for its reader";
+    EXPECT_EQ(HeldImageFormat::readsEnded(), 0);
+
+    // The reader ends later, and its picture goes nowhere.
+    hold.release();
+    ASSERT_TRUE(QTest::qWaitFor([] { return HeldImageFormat::readsEnded() == 1; }, 10000));
+    backend().on(QStringLiteral("/after.jpg"), StubReply::raw(200, "image/jpeg", jpeg(QSize(40, 30))));
+    auto next = viewOf(QSize(60, 60));
+    ImageLoader::shared().loadImage(next.get(), url(QStringLiteral("/after.jpg")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !showsPlaceholder(*next); }, 10000));
+    EXPECT_EQ(next->image().size(), QSize(40, 30));
     EXPECT_TRUE(showsPlaceholder(*view));
 }
 

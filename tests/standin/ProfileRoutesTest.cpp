@@ -2,6 +2,8 @@
 #include "ImageFiles.h"
 #include "support/JpegBytes.h"
 
+#include "platform/JpegScans.h"
+
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/Backend/RequestManager.h"
 #include "PublicClasses/State/Session.h"
@@ -14,6 +16,10 @@
 #include <QNetworkReply>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
@@ -168,7 +174,11 @@ TEST_F(ProfileRoutes, anUploadRefusesWhatIsNotTheAccountsJpegOfAtMostTwoMebibyte
     large.append(QByteArray(2 * 1024 * 1024, 'x'));
     const Case cases[] = {
         {"not a JPEG", id(), QByteArrayLiteral("GIF89a...."), true, 1, {}},
-        {"a JPEG's head on nothing", id(), QByteArrayLiteral("\xFF\xD8\xFF\xE0 nothing"), true, 1, {}},
+        {"a JPEG's head on nothing", id(), QByteArrayLiteral("\xFF\xD8\xFF\xE0 nothing"), true, 1,
+         QStringLiteral("图片格式错误！")},
+        // Refused unread, as one that does not read.
+        {"far more scans than encoders write", id(),
+         JpegBytes::withRepeatedScan(QSize(64, 64), JpegScans::kMax - 5), true, 1, QStringLiteral("图片格式错误！")},
         {"too large", id(), large, true, 1, {}},
         {"5700 x 5700 pixels", id(), JpegBytes::claimingSize(jpegBytes(), 5700, 5700), true, 1,
          QStringLiteral("图片尺寸过大，请选择较小的图片！")},
@@ -184,6 +194,10 @@ TEST_F(ProfileRoutes, anUploadRefusesWhatIsNotTheAccountsJpegOfAtMostTwoMebibyte
         }
     }
     EXPECT_EQ(user().value(QStringLiteral("headimg")).toString(), QString());
+    // As many scans as are read pass.
+    const QJsonObject answer = ReplyEnvelope::objectFromBody(
+        upload(id(), JpegBytes::withRepeatedScan(QSize(64, 64), JpegScans::kMax - 6)));
+    EXPECT_EQ(ReplyEnvelope::status(answer), 0);
 }
 
 // A stand-in with its database in a file keeps the pictures beside it, under
@@ -239,4 +253,94 @@ TEST(ProfileRoutesOnDisk, anUploadedPictureIsAFileBesideTheDatabase)
         delete reply;
     }
     EXPECT_TRUE(images.exists(name.left(32) + QStringLiteral("_x1.jpg")));
+}
+
+namespace {
+
+// The stand-in's picture reads wait at this latch until the test opens it
+// (at most a minute: a test that fails does not hang).
+struct ReadLatch {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = false;
+    int waiting = 0;
+
+    void wait()
+    {
+        std::unique_lock lock(mutex);
+        ++waiting;
+        changed.wait_for(lock, std::chrono::minutes(1), [this] { return open; });
+        --waiting;
+    }
+    void release()
+    {
+        std::lock_guard lock(mutex);
+        open = true;
+        changed.notify_all();
+    }
+    int readersWaiting()
+    {
+        std::lock_guard lock(mutex);
+        return waiting;
+    }
+};
+
+} // namespace
+
+// The picture of an upload is read off the server's thread: others are
+// answered meanwhile, and an upload whose picture is not read by its
+// deadline is answered as busy and keeps nothing.
+TEST(ProfileRoutesPictureRead, othersAreAnsweredWhileAPictureIsReadAndAReadPastItsDeadlineIsDropped)
+{
+    const auto latch = std::make_shared<ReadLatch>();
+    QStringList console;
+    StandinBackend::Options options;
+    options.console = [&console](const QString& line) { console.append(line); };
+    options.pictureReadMs = 200;
+    options.readPicture = [latch](const QByteArray& jpeg, ImageFiles::Problem* problem) {
+        latch->wait();
+        return ImageFiles::thumbnailOf(jpeg, problem);
+    };
+    StandinBackend backend(options);
+    ASSERT_TRUE(backend.setupError().isEmpty());
+    const qint64 id = backend.seedAccount(QString::fromLatin1(kDemoPhone), kDemoPassword, demoProfile());
+    ASSERT_NE(backend.listenLocal(0), 0);
+    const QString token = backend.store().openSession(id, QDateTime::currentDateTimeUtc().addSecs(600));
+
+    bool done = false;
+    QByteArray body;
+    RequestManager::multipartPOST(
+        backend.baseURL() + QStringLiteral("/Image/Upload"),
+        {{QStringLiteral("group"), QStringLiteral("1")}, {QStringLiteral("userid"), QString::number(id)},
+         {QStringLiteral("ut"), token}},
+        {{QStringLiteral("pic"), QStringLiteral("pic"), QByteArrayLiteral("image/jpeg"), jpegBytes(640)}},
+        [&](RequestTask*, const QByteArray& answer) {
+            body = answer;
+            done = true;
+        },
+        [&](RequestTask*, const RequestError&) { done = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return latch->readersWaiting() == 1; }, kAnswerWaitMs));
+
+    // Another client is answered while the picture is being read.
+    QNetworkAccessManager network;
+    std::unique_ptr<QNetworkReply> probe(network.get(QNetworkRequest(
+        QUrl(backend.baseURL() + QStringLiteral("/images/") + QString(32, QLatin1Char('0')) + QStringLiteral(".jpg")))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return probe->isFinished(); }, kAnswerWaitMs));
+    EXPECT_EQ(probe->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 404);
+    EXPECT_EQ(latch->readersWaiting(), 1);
+
+    // The upload past its deadline, its picture still being read.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kAnswerWaitMs));
+    EXPECT_EQ(latch->readersWaiting(), 1);
+    const QJsonObject answer = ReplyEnvelope::objectFromBody(body);
+    EXPECT_EQ(ReplyEnvelope::status(answer), 1);
+    EXPECT_EQ(ReplyEnvelope::errorMessage(answer), QStringLiteral("服务器繁忙，请稍候再试！"));
+
+    // Read at last, the picture is dropped.
+    latch->release();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return console.contains(QStringLiteral("POST /Image/Upload: done after its deadline, dropped")); },
+        kAnswerWaitMs))
+        << console.join(u'\n').toStdString();
+    EXPECT_EQ(backend.store().accountById(id)->headImage, QString());
 }

@@ -36,4 +36,27 @@ inline QByteArray claimingSize(QByteArray picture, int width, int height)
     return picture;
 }
 
+// A progressive grey picture (6 scans, as encoders write it) whose last scan
+// comes `extra` times more: readers still read it, walking the whole picture
+// once per scan.
+inline QByteArray withRepeatedScan(const QSize& size, int extra)
+{
+    QImage image(size, QImage::Format_Grayscale8);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x)
+            image.scanLine(y)[x] = uchar((x * 7 + y * 3) % 256);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpg");
+    writer.setProgressiveScanWrite(true);
+    if (!writer.write(image) || !bytes.endsWith(QByteArrayLiteral("\xFF\xD9")))
+        return QByteArray();
+    // Coded data never holds this marker: the last scan runs from it to the end.
+    const qsizetype last = bytes.lastIndexOf(QByteArrayLiteral("\xFF\xDA"));
+    const qsizetype end = bytes.size() - 2;
+    return bytes.insert(end, bytes.mid(last, end - last).repeated(extra));
+}
+
 } // namespace JpegBytes

@@ -222,6 +222,13 @@ StubReply StubReply::announcing(qint64 length, const QByteArray& contentType)
     return reply;
 }
 
+StubReply StubReply::redirectTo(const QByteArray& location, int httpStatus)
+{
+    StubReply reply = raw(httpStatus, "text/plain", QByteArray());
+    reply.location = location;
+    return reply;
+}
+
 StubReply StubReply::inChunks() const
 {
     StubReply reply = *this;
@@ -383,6 +390,8 @@ void StubBackend::answer(QTcpSocket* socket, const StubReply& reply)
     }
     QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.httpStatus) + " Stub\r\n";
     out += "Content-Type: " + reply.contentType + "\r\n";
+    if (!reply.location.isEmpty())
+        out += "Location: " + reply.location + "\r\n";
     if (reply.trickle) {
         socket->write(out + "Content-Length: 1048576\r\n\r\n{");
         auto* drip = new QTimer(socket);

@@ -56,6 +56,7 @@ struct StubReply {
     bool trickle = false; // the head at once, then one byte of the body every few real milliseconds
     bool chunked = false; // the body in chunks of 64 KiB, its length not given
     qint64 announcedLength = -1; // >= 0: the head names this length, the body given follows, then nothing
+    QByteArray location;         // sent as the Location header when set
 
     static StubReply json(const QJsonObject& object, int httpStatus = 200);
     // {"status": status, "data": data, "error_message": message}; members
@@ -72,6 +73,9 @@ struct StubReply {
     // A head that announces a body of that length, which never comes; the
     // connection stays open.
     static StubReply announcing(qint64 length, const QByteArray& contentType = "application/json");
+    // An empty answer that sends the client on to another address (a path
+    // of the stub's own, or a whole URL).
+    static StubReply redirectTo(const QByteArray& location, int httpStatus = 302);
     StubReply inChunks() const;
     StubReply after(int ms) const;
 };

@@ -287,6 +287,29 @@ TEST_F(RequestManagerTest, anAnswerPouringInWhileTheUiThreadIsBusyStopsNearTheCa
     EXPECT_LT(flood.sent(), kMostBytes / 2);
 }
 
+TEST_F(RequestManagerTest, anAnswerRedirectedToAFloodStopsNearTheCap)
+{
+    constexpr qint64 kChunkBytes = 64 * 1024;
+    constexpr qint64 kMostBytes = 64 * 1024 * 1024;
+    ThreadedLoopbackServer flood([](ThreadedLoopbackServer& server) {
+        const QByteArray chunk = QByteArray::number(kChunkBytes, 16) + "\r\n" + QByteArray(kChunkBytes, ' ') + "\r\n";
+        bool going = server.send("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n");
+        while (going && server.sent() < kMostBytes)
+            going = server.send(chunk);
+    });
+    ASSERT_NE(flood.port(), 0);
+    backend().on(QStringLiteral("/moved"),
+                 StubReply::redirectTo(QStringLiteral("http://127.0.0.1:%1/flood").arg(flood.port()).toLatin1()));
+    Outcome outcome;
+    RequestManager::GET(url("/moved"), {}, outcome.success(), outcome.failure());
+    ASSERT_TRUE(outcome.wait(30000));
+    EXPECT_TRUE(flood.requestArrived());
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.error->description, QStringLiteral("GET /moved: the answer is too large"));
+    // Qt read no further ahead than its buffer after the redirect either.
+    EXPECT_LT(flood.sent(), kMostBytes / 2);
+}
+
 TEST_F(RequestManagerTest, formPostKeepsRepeatedFieldsAndSetsItsOwnHeaders)
 {
     Session::instance()->setToken(QStringLiteral("tok-1"));

@@ -1,5 +1,7 @@
 #include "ImageFiles.h"
 
+#include "platform/JpegScans.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -16,6 +18,10 @@ std::optional<QByteArray> ImageFiles::thumbnailOf(const QByteArray& jpeg, Proble
             *problem = why;
         return std::nullopt;
     };
+    // A reader walks the whole picture once per scan: one of far more scans
+    // than encoders write is not read at all.
+    if (JpegScans::tooMany(jpeg))
+        return refuse(Problem::NotAPicture);
     QBuffer in;
     in.setData(jpeg);
     in.open(QIODevice::ReadOnly);

@@ -20,8 +20,8 @@ public:
     static constexpr int kThumbnailSide = 240;
 
     enum class Problem { None, NotAPicture, TooManyPixels };
-    // The thumbnail of a JPEG; none when it is not one that reads, or has
-    // too many pixels.
+    // The thumbnail of a JPEG; none when it is not one that reads (far more
+    // scans than encoders write count as such), or has too many pixels.
     static std::optional<QByteArray> thumbnailOf(const QByteArray& jpeg, Problem* problem = nullptr);
 
     // An empty folder keeps the pictures in memory.

@@ -68,13 +68,11 @@ ApiReply StandinApi::updateUser(const ApiCall& call)
     return okReply(userAnswer(*m_store.accountById(account.id)));
 }
 
-// A multipart form: `userid` and `ut` as fields, the JPEG as `pic`.
+// A multipart form: `userid` and `ut` as fields, the JPEG as `pic`. The
+// picture is read off the server's thread, within a deadline.
 ApiReply StandinApi::uploadImage(const ApiCall& call)
 {
-    Account account;
-    if (auto refused = checkViewedUser(call, call.integer(QStringLiteral("userid"), 1, INT64_MAX), &account))
-        return *refused;
-    if (auto refused = refuseUnlessOwn(call, account.id, QStringLiteral("只能修改自己的头像！")))
+    if (auto refused = refuseUploader(call, nullptr))
         return *refused;
     const ApiFile* picture = nullptr;
     for (const ApiFile& file : call.files) {
@@ -85,15 +83,44 @@ ApiReply StandinApi::uploadImage(const ApiCall& call)
         throw ParameterError{QStringLiteral("pic"), true};
     if (picture->data.size() > kMaxPictureBytes || !picture->data.startsWith("\xFF\xD8\xFF"))
         throw ParameterError{QStringLiteral("pic"), false};
-    ImageFiles::Problem problem = ImageFiles::Problem::None;
-    const std::optional<QByteArray> thumbnail = ImageFiles::thumbnailOf(picture->data, &problem);
+    ApiReply reply;
+    reply.slowDeadlineMs = m_settings.pictureReadMs;
+    reply.slow = [this, call, jpeg = picture->data, read = m_settings.readPicture] {
+        ImageFiles::Problem problem = ImageFiles::Problem::None;
+        std::optional<QByteArray> thumbnail = read(jpeg, &problem);
+        return std::function<ApiReply()>([this, call, jpeg, thumbnail = std::move(thumbnail), problem] {
+            return storeHeadImage(call, jpeg, thumbnail, problem);
+        });
+    };
+    return reply;
+}
+
+std::optional<ApiReply> StandinApi::refuseUploader(const ApiCall& call, Account* account)
+{
+    Account user;
+    if (auto refused = checkViewedUser(call, call.integer(QStringLiteral("userid"), 1, INT64_MAX), &user))
+        return refused;
+    if (auto refused = refuseUnlessOwn(call, user.id, QStringLiteral("只能修改自己的头像！")))
+        return refused;
+    if (account)
+        *account = user;
+    return std::nullopt;
+}
+
+ApiReply StandinApi::storeHeadImage(const ApiCall& call, const QByteArray& picture,
+                                    const std::optional<QByteArray>& thumbnail, ImageFiles::Problem problem)
+{
     if (problem == ImageFiles::Problem::TooManyPixels)
         return refusal(ErrorCode::BadParameter, QStringLiteral("图片尺寸过大，请选择较小的图片！"));
     if (!thumbnail)
-        throw ParameterError{QStringLiteral("pic"), false};
+        return parameterRefused(ParameterError{QStringLiteral("pic"), false});
+    // The account as it is now: its head image may have changed meanwhile.
+    Account account;
+    if (auto refused = refuseUploader(call, &account))
+        return *refused;
     if (!m_images)
         return refusal(ErrorCode::StoreFailed, QStringLiteral("上传失败，请稍候再试！"));
-    const QString name = m_images->store(picture->data, *thumbnail);
+    const QString name = m_images->store(picture, *thumbnail);
     if (name.isEmpty() || !m_store.setHeadImage(account.id, name)) {
         m_images->remove(name);
         return refusal(ErrorCode::StoreFailed, QStringLiteral("上传失败，请稍候再试！"));

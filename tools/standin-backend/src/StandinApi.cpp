@@ -297,8 +297,13 @@ ApiReply StandinApi::dispatch(const Route& route, ApiCall& call)
     try {
         return (this->*route.handler)(call);
     } catch (const ParameterError& error) {
-        return {200, Envelope::failure(ErrorCode::BadParameter, parameterRefusal(error))};
+        return parameterRefused(error);
     }
+}
+
+ApiReply StandinApi::parameterRefused(const ParameterError& error)
+{
+    return {200, Envelope::failure(ErrorCode::BadParameter, parameterRefusal(error))};
 }
 
 qint64 StandinApi::seedAccount(const QString& phone, const QByteArray& password, const ProfileUpdate& profile)

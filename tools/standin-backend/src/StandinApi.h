@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ImageFiles.h"
 #include "PasswordGuard.h"
 #include "StandinStore.h"
 
@@ -16,7 +17,6 @@
 #include <functional>
 #include <optional>
 
-class ImageFiles;
 class PasswordCipher;
 
 // Codes of the envelope's `error`. 1002, 1003, 1011, 1420, 2002 and 2003 are
@@ -107,6 +107,11 @@ struct ApiReply {
     // milliseconds): it runs off the server's thread, touching nothing but
     // what it captured, and gives back the step that makes the answer there.
     std::function<std::function<ApiReply()>()> slow;
+    // Set beside `slow` when its work reads what a client sent (a picture)
+    // and so may take long: it runs apart from the digests, and once this
+    // many milliseconds have passed without it the call is answered as busy
+    // and what the work gives back later is dropped.
+    qint64 slowDeadlineMs = 0;
 };
 
 // The common envelope: `status` 0 success, 1 failure, 3 token not accepted.
@@ -143,6 +148,12 @@ public:
         // Where the stand-in is reached ("http://127.0.0.1:8090"), for the
         // links to its pictures.
         std::function<QString()> baseURL;
+        // How long an upload's picture may take to be read, and what reads
+        // it into its thumbnail (off the server's thread, touching nothing
+        // else; ImageFiles::thumbnailOf unless a test holds it).
+        qint64 pictureReadMs = 5000;
+        std::function<std::optional<QByteArray>(const QByteArray& jpeg, ImageFiles::Problem* problem)> readPicture
+            = [](const QByteArray& jpeg, ImageFiles::Problem* problem) { return ImageFiles::thumbnailOf(jpeg, problem); };
     };
 
     StandinApi(StandinStore& store, const PasswordCipher& cipher, Settings settings);
@@ -157,6 +168,8 @@ public:
     const Route* route(const QString& path) const;
     // Runs a routed call: the session check, the handler, parameter errors.
     ApiReply dispatch(const Route& route, ApiCall& call);
+    // The answer to a parameter error (error 1001 naming the field).
+    static ApiReply parameterRefused(const ParameterError& error);
 
     // A complete account, for demos and tests; its id, 0 on failure. An
     // existing account of the phone gets the password and profile anew.
@@ -279,6 +292,12 @@ private:
     // The profile and its head image.
     ApiReply updateUser(const ApiCall& call);
     ApiReply uploadImage(const ApiCall& call);
+    // Whether the session's account may upload the head image of `userid`:
+    // checked again when the picture has been read.
+    std::optional<ApiReply> refuseUploader(const ApiCall& call, Account* account);
+    // The upload's end, back on the server's thread with its picture read.
+    ApiReply storeHeadImage(const ApiCall& call, const QByteArray& picture, const std::optional<QByteArray>& thumbnail,
+                            ImageFiles::Problem problem);
     // The user dictionary with the link to the head image.
     QJsonObject userAnswer(const Account& account) const;
 

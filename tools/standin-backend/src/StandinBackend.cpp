@@ -8,7 +8,10 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTextStream>
+#include <QTimer>
 #include <QUrlQuery>
+
+#include <atomic>
 
 namespace {
 
@@ -52,6 +55,9 @@ ApiReply failure(int httpStatus, const QString& message)
 {
     return {httpStatus, Envelope::failure(httpStatus, message)};
 }
+
+// Pictures read at once; more uploads wait their turn (within their deadline).
+constexpr int kPictureReaders = 2;
 
 // The only route that takes a picture, and how large its form may be.
 const QString kUploadPath = QStringLiteral("/Image/Upload");
@@ -151,6 +157,9 @@ StandinBackend::StandinBackend(Options options, QObject* parent)
     settings.hotline = m_options.hotline;
     settings.console = m_options.console;
     settings.baseURL = [this] { return baseURL(); };
+    settings.pictureReadMs = m_options.pictureReadMs;
+    if (m_options.readPicture)
+        settings.readPicture = m_options.readPicture;
     m_api = std::make_unique<StandinApi>(*m_store, *m_cipher, *m_images, settings);
     m_options.http.largerBodies.append({kUploadPath, kUploadBodyBytes});
     HttpServer::Callbacks callbacks;
@@ -160,6 +169,7 @@ StandinBackend::StandinBackend(Options options, QObject* parent)
     callbacks.refuse = [this](const HttpRequest& request, int status) { return refuse(request, status); };
     callbacks.note = m_options.console;
     m_http = std::make_unique<HttpServer>(m_options.http, std::move(callbacks));
+    m_pictures.setMaxThreadCount(kPictureReaders);
 }
 
 StandinBackend::~StandinBackend()
@@ -168,6 +178,8 @@ StandinBackend::~StandinBackend()
     // A digest still running refers to the cipher; what it would have
     // answered goes with this object's posted events.
     m_digests.waitForDone();
+    m_pictures.clear();
+    m_pictures.waitForDone();
 }
 
 QString StandinBackend::setupError() const
@@ -306,9 +318,14 @@ HttpResponse StandinBackend::refuse(const HttpRequest& request, int status)
     return logged(what, failure(status, messages.value(status, QStringLiteral("请求错误"))));
 }
 
+ApiReply StandinBackend::busyAnswer()
+{
+    return {200, Envelope::failure(ErrorCode::StoreFailed, QStringLiteral("服务器繁忙，请稍候再试！"))};
+}
+
 ApiReply StandinBackend::inTransaction(const std::function<ApiReply()>& step)
 {
-    const ApiReply busy{200, Envelope::failure(ErrorCode::StoreFailed, QStringLiteral("服务器繁忙，请稍候再试！"))};
+    const ApiReply busy = busyAnswer();
     if (!m_store->begin())
         return busy;
     ApiReply answer;
@@ -328,10 +345,38 @@ void StandinBackend::finish(ApiReply answer, const QString& what, HttpServer::Re
         respond(logged(what, answer));
         return;
     }
-    m_digests.start([this, slow = std::move(answer.slow), what, respond = std::move(respond)] {
+    if (answer.slowDeadlineMs <= 0) {
+        m_digests.start([this, slow = std::move(answer.slow), what, respond = std::move(respond)] {
+            std::function<ApiReply()> then = slow();
+            QMetaObject::invokeMethod(
+                this, [this, then = std::move(then), what, respond] { finish(inTransaction(then), what, respond); },
+                Qt::QueuedConnection);
+        });
+        return;
+    }
+    // Whichever comes first answers: the work, or its deadline. Work still
+    // waiting for a reader at the deadline is not begun.
+    const auto settled = std::make_shared<std::atomic_bool>(false);
+    const qint64 deadlineMs = answer.slowDeadlineMs;
+    QTimer::singleShot(deadlineMs, this, [this, settled, deadlineMs, what, respond] {
+        if (settled->exchange(true))
+            return;
+        m_options.console(QStringLiteral("%1: not done within %2 ms").arg(what).arg(deadlineMs));
+        respond(logged(what, busyAnswer()));
+    });
+    m_pictures.start([this, settled, slow = std::move(answer.slow), what, respond = std::move(respond)] {
+        if (settled->load())
+            return;
         std::function<ApiReply()> then = slow();
         QMetaObject::invokeMethod(
-            this, [this, then = std::move(then), what, respond] { finish(inTransaction(then), what, respond); },
+            this,
+            [this, settled, then = std::move(then), what, respond] {
+                if (settled->exchange(true)) {
+                    m_options.console(QStringLiteral("%1: done after its deadline, dropped").arg(what));
+                    return;
+                }
+                finish(inTransaction(then), what, respond);
+            },
             Qt::QueuedConnection);
     });
 }

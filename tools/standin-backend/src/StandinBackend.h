@@ -30,13 +30,19 @@ struct StandinBackendOptions {
     std::function<QDateTime()> clock;
     // Log lines and SMS codes; standard output when unset.
     std::function<void(const QString&)> console;
+    // How long an upload waits for its picture to be read before it is
+    // answered as busy, and what reads it (ImageFiles::thumbnailOf when
+    // unset; a test holds it).
+    qint64 pictureReadMs = 5000;
+    std::function<std::optional<QByteArray>(const QByteArray& jpeg, ImageFiles::Problem* problem)> readPicture;
 };
 
 // The stand-in backend: an HTTP server on 127.0.0.1 that answers the app's
 // backend calls from its own SQLite data. One log line per call names the
 // method, path (control characters escaped) and outcome; queries, bodies and
 // headers (passwords, tokens) never reach the console. Everything runs on
-// the thread that made it, but for password digests.
+// the thread that made it, but for password digests and the reading of
+// uploaded pictures.
 class StandinBackend : public QObject {
 public:
     using Options = StandinBackendOptions;
@@ -69,9 +75,11 @@ public:
 private:
     void handle(const HttpRequest& request, HttpServer::Respond respond);
     HttpResponse refuse(const HttpRequest& request, int status);
+    static ApiReply busyAnswer();
     // Runs a step of a call in one transaction.
     ApiReply inTransaction(const std::function<ApiReply()>& step);
-    // Answers, once the slow steps of the answer have run.
+    // Answers, once the slow steps of the answer have run (or their
+    // deadline has passed).
     void finish(ApiReply answer, const QString& what, HttpServer::Respond respond);
     HttpResponse logged(const QString& what, const ApiReply& answer);
     // GET /images/<name>.jpg and its thumbnail <name>_x1.jpg.
@@ -84,6 +92,8 @@ private:
     std::unique_ptr<ImageFiles> m_images;
     std::unique_ptr<StandinApi> m_api;
     QThreadPool m_digests;
+    // Reading pictures, apart: a few uploads never hold up the logins.
+    QThreadPool m_pictures;
     std::unique_ptr<HttpServer> m_http;
     quint16 m_port = 0;
 };
