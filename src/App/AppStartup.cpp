@@ -44,6 +44,7 @@
 #include "platform/LogCategories.h"
 #include "platform/NavigationController.h"
 #include "platform/PhoneWindow.h"
+#include "platform/QtTranslations.h"
 #include "platform/ServiceKeys.h"
 #include "platform/ShareKits.h"
 #include "platform/SimulatedBle.h"
@@ -205,6 +206,7 @@ bool AppStartup::application(QApplication* application, const QVariantMap& didFi
 {
     Q_UNUSED(application);
     Q_UNUSED(didFinishLaunchingWithOptions);
+    QtTranslations::install();
     umengTrack();
     checkFirstUsingApp();
 

@@ -14,6 +14,7 @@ class NotificationCenterCell : public TableViewCell {
 public:
     static constexpr const char* kReuseIdentifier = "plovanterix";
     static constexpr int kHeight = 70;
+    static constexpr int kDescriptionFontSize = 11;
 
     explicit NotificationCenterCell(QWidget* parent = nullptr);
 

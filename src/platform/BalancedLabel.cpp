@@ -3,62 +3,183 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 namespace balanced_label {
 
-// How many lines the text takes at this width, wrapped as a label wraps it.
-int linesAt(const QString& text, const QFont& font, int width)
+// A little room against rounding: a label wraps at whole points.
+constexpr int kSlack = 2;
+
+// Where a line may end when the lines are evened out: after these, or at a space.
+bool endsAPhrase(QChar c)
 {
-    QTextLayout layout(text, font);
+    return c.isSpace() || QStringView(u"，。！？、；：").contains(c);
+}
+
+// The text as a label wraps it at this width, one entry a line.
+QStringList wrappedAt(const QString& text, const QFont& font, qreal width)
+{
+    QString laidOut = text;
+    laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(laidOut, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WordWrap);
     layout.setTextOption(option);
-    int lines = 0;
+    QStringList lines;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
-        ++lines;
+        lines.append(text.mid(line.textStart(), line.textLength()));
     }
     layout.endLayout();
+    return lines;
+}
+
+qreal widthOf(const QString& line, const QFontMetricsF& metrics)
+{
+    QString shown = line;
+    while (!shown.isEmpty() && shown.back().isSpace())
+        shown.chop(1);
+    return metrics.horizontalAdvance(shown);
+}
+
+// A last line of one character (its closing punctuation aside).
+bool lone(const QString& line)
+{
+    QString shown = line;
+    while (!shown.isEmpty() && (shown.back().isSpace() || shown.back().isPunct()))
+        shown.chop(1);
+    return shown.size() <= 1;
+}
+
+// The text in `count` lines that end only after punctuation or at a space,
+// each within `width`, the longest as short as it can be; empty when there
+// are no such lines.
+QStringList phraseLines(const QString& text, const QFontMetricsF& metrics, qreal width, int count)
+{
+    QList<int> ends{0};
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    for (int i = 1; i < text.size(); ++i) {
+        breaks.setPosition(i);
+        if (endsAPhrase(text.at(i - 1)) && breaks.isAtBoundary())
+            ends.append(i);
+    }
+    ends.append(int(text.size()));
+    const int n = int(ends.size());
+    const auto span = [&](int from, int to) { return widthOf(text.mid(ends[from], ends[to] - ends[from]), metrics); };
+
+    // longest[k][j]: the shortest longest line that sets the text up to
+    // ends[j] in k lines; from[k][j] where the last of them starts.
+    constexpr qreal kNone = std::numeric_limits<qreal>::infinity();
+    QList<QList<qreal>> longest(count + 1, QList<qreal>(n, kNone));
+    QList<QList<int>> from(count + 1, QList<int>(n, -1));
+    longest[0][0] = 0;
+    for (int k = 1; k <= count; ++k) {
+        for (int j = 1; j < n; ++j) {
+            for (int i = 0; i < j; ++i) {
+                if (longest[k - 1][i] == kNone)
+                    continue;
+                const qreal line = span(i, j);
+                if (line > width)
+                    continue;
+                // Among equals the later break: the longer lines come first.
+                const qreal worst = qMax(longest[k - 1][i], line);
+                if (worst <= longest[k][j]) {
+                    longest[k][j] = worst;
+                    from[k][j] = i;
+                }
+            }
+        }
+    }
+    if (longest[count][n - 1] == kNone)
+        return {};
+    QStringList lines;
+    for (int k = count, j = n - 1; k > 0; j = from[k][j], --k)
+        lines.prepend(text.mid(ends[from[k][j]], ends[j] - ends[from[k][j]]));
+    if (lone(lines.last()))
+        return {};
     return lines;
 }
 
 } // namespace balanced_label
 } // namespace
 
+QStringList BalancedLabel::balancedLines(const QString& text, const QFont& font, int width)
+{
+    using namespace balanced_label;
+    const QFontMetricsF metrics(font);
+    // A text with line breaks of its own keeps them, as a plain label does.
+    if (metrics.horizontalAdvance(text) + kSlack <= width || text.contains(QLatin1Char('\n')))
+        return wrappedAt(text, font, width);
+    const QStringList plain = wrappedAt(text, font, width);
+    if (plain.size() < 2)
+        return plain;
+    if (QStringList even = phraseLines(text, metrics, width - kSlack, int(plain.size())); !even.isEmpty())
+        return even;
+    if (!lone(plain.last()))
+        return plain;
+    // A character alone on the last line: the narrowest step in that keeps
+    // the number of lines and gives it company.
+    const qreal step = metrics.averageCharWidth() / 4;
+    for (qreal narrower = width - step; narrower > width / 2.0; narrower -= step) {
+        const QStringList lines = wrappedAt(text, font, narrower);
+        if (lines.size() > plain.size())
+            break;
+        if (!lone(lines.last()))
+            return lines;
+    }
+    return plain;
+}
+
 int BalancedLabel::balancedWidth(const QString& text, const QFont& font, int width)
 {
-    using balanced_label::linesAt;
-    // A little room against rounding: a label wraps at whole points.
-    const int slack = 2;
-    const int oneLine = int(std::ceil(QFontMetricsF(font).horizontalAdvance(text))) + slack;
-    if (oneLine <= width)
-        return oneLine;
-    const int lines = linesAt(text, font, width);
-    int narrow = oneLine / qMax(1, lines);
-    int wide = width;
-    while (narrow < wide) {
-        const int middle = (narrow + wide) / 2;
-        if (linesAt(text, font, middle) <= lines)
-            wide = middle;
-        else
-            narrow = middle + 1;
+    const QFontMetricsF metrics(font);
+    qreal widest = 0;
+    for (const QString& line : balancedLines(text, font, width))
+        widest = qMax(widest, balanced_label::widthOf(line, metrics));
+    return qMin(width, int(std::ceil(widest)) + balanced_label::kSlack);
+}
+
+bool BalancedLabel::balances() const
+{
+    return wordWrap() && textFormat() != Qt::RichText && !(textFormat() == Qt::AutoText && Qt::mightBeRichText(text()))
+        && !text().contains(QLatin1Char('\n'));
+}
+
+QStringList BalancedLabel::drawnLines() const
+{
+    const int width = contentsRect().width();
+    if (!balances())
+        return balanced_label::wrappedAt(text(), font(), width);
+    const QString key = QStringLiteral("%1\n%2\n%3").arg(width).arg(font().key(), text());
+    if (key != m_linesFor) {
+        m_linesFor = key;
+        m_lines = balancedLines(text(), font(), width);
     }
-    return qMin(width, wide + slack);
+    return m_lines;
 }
 
 void BalancedLabel::paintEvent(QPaintEvent* event)
 {
-    if (!wordWrap() || textFormat() == Qt::RichText || (textFormat() == Qt::AutoText && Qt::mightBeRichText(text()))) {
+    if (!balances()) {
         QLabel::paintEvent(event);
         return;
     }
+    const QStringList lines = drawnLines();
+    const QFontMetricsF metrics(font());
+    qreal widest = 0;
+    QStringList shown;
+    for (const QString& line : lines) {
+        shown.append(line.trimmed());
+        widest = qMax(widest, metrics.horizontalAdvance(shown.last()));
+    }
     QRect area = contentsRect();
-    const int width = balancedWidth(text(), font(), area.width());
+    const int width = qMin(area.width(), int(std::ceil(widest)) + balanced_label::kSlack);
     const Qt::Alignment across = QStyle::visualAlignment(layoutDirection(), alignment()) & Qt::AlignHorizontal_Mask;
     if (across & Qt::AlignHCenter)
         area.setLeft(area.left() + (area.width() - width) / 2);
@@ -66,6 +187,7 @@ void BalancedLabel::paintEvent(QPaintEvent* event)
         area.setLeft(area.right() + 1 - width);
     area.setWidth(width);
     QPainter painter(this);
-    style()->drawItemText(&painter, area, int(alignment()) | Qt::TextWordWrap, palette(), isEnabled(), text(),
+    // Each line as it was set; every one fits, so none wraps again.
+    style()->drawItemText(&painter, area, int(alignment()) | Qt::TextWordWrap, palette(), isEnabled(), shown.join(QLatin1Char('\n')),
                           foregroundRole());
 }

@@ -177,6 +177,11 @@ void ImagePicker::openLibrary()
     auto* dialog = new QFileDialog(this, QStringLiteral("选择照片"), libraryFolder(),
                                    QStringLiteral("图片 (*.jpg *.jpeg *.png *.bmp *.gif)"));
     dialog->setFileMode(QFileDialog::ExistingFile);
+    // Qt's own dialog, a sheet over the window without a frame, which the
+    // platform fits into the phone's window and which speaks the app's
+    // language; a desktop's native one does neither.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setWindowFlag(Qt::FramelessWindowHint);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<ImagePicker> self(this);
     connect(dialog, &QFileDialog::fileSelected, this, [self](const QString& path) {

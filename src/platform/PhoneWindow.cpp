@@ -2,6 +2,7 @@
 
 #include "platform/DeviceScreen.h"
 #include "platform/NavigationController.h"
+#include "platform/PhoneDialogs.h"
 #include "platform/ViewController.h"
 
 #include <QKeySequence>
@@ -29,6 +30,7 @@ PhoneWindow::PhoneWindow(QWidget* parent)
     connect(shakeKey, &QShortcut::activated, this, &PhoneWindow::shake);
     if (!keyWindowRef())
         keyWindowRef() = this;
+    PhoneDialogs::fitEachIntoItsWindow();
 }
 
 PhoneWindow::~PhoneWindow()

@@ -5,7 +5,6 @@
 #include "platform/PlatformClock.h"
 #include "platform/PlatformModule.h"
 #include "platform/PrintModule.h"
-#include "platform/QtTranslations.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -89,8 +88,6 @@ bool PrintController::present(QWidget* over, QWidget* anchor, Completion complet
     m_completion = std::move(completion);
     m_delegate.call(&PrintControllerDelegate::printInteractionControllerWillPresentPrinterOptions, this);
 
-    // Qt's own print options, in the app's language.
-    QtTranslations::install();
     PrintModule* printing = print_controller::module();
     m_job.reset(printing ? printing->createJob(m_outputType == OutputType::Grayscale, &PrintController::defaultOutputPath)
                          : nullptr);

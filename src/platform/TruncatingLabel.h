@@ -2,14 +2,15 @@
 
 #include <QLabel>
 
-// A one-line label that, like the phone's labels, ends its text in "…" when
-// it does not fit its width rather than cutting a character through.
+// A label that, like the phone's labels, ends its text in "…" where it does
+// not fit rather than cutting a character through: on its one line, or,
+// when it wraps, on the last whole line its height holds.
 class TruncatingLabel : public QLabel {
     Q_OBJECT
 public:
     using QLabel::QLabel;
 
-    // The text as drawn at the current width.
+    // The text as drawn at the current size, its lines apart by "\n" when it wraps.
     QString shownText() const;
 
 protected:

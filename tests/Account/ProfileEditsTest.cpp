@@ -1,4 +1,5 @@
 #include "ProfileFixture.h"
+#include "support/AtScreenHeight.h"
 
 #include "Account/Profile/ChangeUserInfoHeadImageView.h"
 #include "Account/Profile/ChangeUserNameMainView.h"
@@ -14,7 +15,10 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileDialog>
+#include <QLabel>
 #include <QImage>
+#include <QAbstractButton>
 #include <QLineEdit>
 
 namespace {
@@ -424,6 +428,48 @@ TEST_F(ProfileEdits, withoutACameraOrAPictureNothingIsSent)
     EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("无法读取该图片！")});
     EXPECT_EQ(backend().requests().size(), 0);
 }
+
+// 从相册选择 opens Qt's own file dialog: in Chinese from the app's start,
+// before anything has been printed, and inside the phone's window.
+using AlbumDialog = AtScreenHeight<ProfileEdits>;
+
+TEST_P(AlbumDialog, speaksChineseAndStaysInsideThePhoneWindowWithNothingPrintedFirst)
+{
+    showSheet();
+    tapThroughWindow(page->getChangeUserHeadView()->albumBtn);
+    ASSERT_NE(picker(), nullptr);
+    auto* dialog = picker()->findChild<QFileDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([dialog] { return dialog->isVisible(); }, 5000));
+    QCoreApplication::processEvents();
+
+    QStringList shown;
+    for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+        if (button->isVisible())
+            shown << button->text() << button->toolTip();
+    }
+    for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (label->isVisible())
+            shown << label->text();
+    }
+    const QString all = shown.join(u'|');
+    for (const char* english : {"Look in", "File name", "Files of type", "Open", "Cancel", "Back", "Parent Directory"})
+        EXPECT_FALSE(all.contains(QLatin1String(english))) << english << ": " << all.toStdString();
+    for (const char* chinese : {"文件名", "取消"})
+        EXPECT_TRUE(all.contains(QString::fromUtf8(chinese))) << chinese << ": " << all.toStdString();
+    const QRect phone = window()->geometry();
+    EXPECT_TRUE(phone.contains(dialog->frameGeometry()))
+        << dialog->frameGeometry().width() << "x" << dialog->frameGeometry().height() << " at " << dialog->x() << ","
+        << dialog->y() << " in " << phone.width() << "x" << phone.height();
+    saveScreenshot(QStringLiteral("album_dialog_%1").arg(GetParam()));
+
+    dialog->reject();
+    EXPECT_TRUE(waitFor([this] { return picker() == nullptr; }));
+    EXPECT_EQ(backend().requests().size(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, AlbumDialog,
+                         ::testing::Values(int(DeviceScreen::kShortHeight), int(DeviceScreen::kTallHeight)));
 
 class NameEditor : public ProfileEdits {
 protected:

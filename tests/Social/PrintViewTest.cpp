@@ -10,6 +10,7 @@
 #include "platform/NavigationController.h"
 #include "platform/PhoneApplication.h"
 #include "platform/PrintController.h"
+#include "platform/QtTranslations.h"
 
 #include <QDir>
 #include <QFile>
@@ -165,19 +166,28 @@ TEST_F(PrintView, aPrintedPdfIsTheUsersAloneWhateverTheUmask)
 }
 
 // At a phone's screen heights, the print options as a person meets them:
-// the "打印" button pressed in the window, the dialog over it.
+// the "打印" button pressed in the window, the dialog over it, in the
+// language the app's start-up gives Qt's own texts.
 class PrintOptions : public AtScreenHeight<PrintView> {
 protected:
-    // The window with the dialog drawn where it lies over it.
-    void saveScreenshotWith(QDialog* dialog, const QString& name) const
+    void SetUp() override
     {
-        QImage picture = window()->grab().toImage();
-        QPainter painter(&picture);
-        painter.drawPixmap(dialog->geometry().topLeft() - window()->geometry().topLeft(), dialog->grab());
-        painter.end();
-        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-        QDir().mkpath(folder);
-        picture.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+        AtScreenHeight<PrintView>::SetUp();
+        QtTranslations::install();
+    }
+    // A visible button of the dialog whose title starts so.
+    static QPushButton* buttonOf(QWidget* dialog, const QString& title)
+    {
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            if (button->isVisible() && button->text().remove(QLatin1Char('&')).startsWith(title))
+                return button;
+        }
+        return nullptr;
+    }
+    static void press(QWidget* dialog, QWidget* button)
+    {
+        QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          button->mapTo(dialog, button->rect().center()));
     }
 };
 
@@ -206,16 +216,12 @@ TEST_P(PrintOptions, speakChineseAndStayInsideThePhoneWindow)
     for (const char* chinese : {"打印机", "属性", "打印", "取消"})
         EXPECT_TRUE(shown.join(u'|').contains(QString::fromUtf8(chinese))) << chinese;
     EXPECT_TRUE(phone.contains(dialog->frameGeometry())) << dialog->frameGeometry().width() << " in " << phone.width();
-    saveScreenshotWith(dialog, QStringLiteral("print_options_%1").arg(GetParam()));
+    saveScreenshot(QStringLiteral("print_options_%1").arg(GetParam()));
 
     // "选项 >>" opens the pages of copies and options below.
-    QPushButton* more = nullptr;
-    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
-        if (button->isVisible() && button->text().startsWith(QStringLiteral("选项")))
-            more = button;
-    }
+    QPushButton* more = buttonOf(dialog, QStringLiteral("选项"));
     ASSERT_NE(more, nullptr) << shown.join(u'|').toStdString();
-    QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, Qt::NoModifier, more->mapTo(dialog, more->rect().center()));
+    press(dialog, more);
     QCoreApplication::processEvents();
     auto* pages = dialog->findChild<QTabWidget*>();
     ASSERT_NE(pages, nullptr);
@@ -223,7 +229,7 @@ TEST_P(PrintOptions, speakChineseAndStayInsideThePhoneWindow)
     EXPECT_TRUE(phone.contains(dialog->frameGeometry())) << dialog->frameGeometry().width() << "x"
                                                           << dialog->frameGeometry().height() << " in " << phone.width()
                                                           << "x" << phone.height();
-    saveScreenshotWith(dialog, QStringLiteral("print_options_open_%1").arg(GetParam()));
+    saveScreenshot(QStringLiteral("print_options_open_%1").arg(GetParam()));
     dialog->reject();
     EXPECT_FALSE(PrintController::sharedPrintController().isPresenting());
 }

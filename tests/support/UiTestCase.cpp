@@ -6,8 +6,12 @@
 #include "platform/PlatformClock.h"
 #include "platform/ViewController.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
+#include <QMultiMap>
+#include <QPainter>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -134,6 +138,26 @@ QString UiTestCase::saveScreenshotOf(QWidget* window, const QString& name)
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
     QDir().mkpath(folder);
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
-    window->grab().save(path);
+    // Dialogs open over the window lie where a person sees them, each over
+    // the one it was opened from.
+    QMultiMap<int, QWidget*> dialogs;
+    for (QWidget* shown : QApplication::topLevelWidgets()) {
+        if (!shown->isVisible() || !qobject_cast<QDialog*>(shown))
+            continue;
+        int depth = 0;
+        QWidget* over = shown;
+        while (over && over != window) {
+            over = over->parentWidget() ? over->parentWidget()->window() : nullptr;
+            ++depth;
+        }
+        if (over)
+            dialogs.insert(depth, shown);
+    }
+    QImage picture = window->grab().toImage();
+    QPainter painter(&picture);
+    for (QWidget* dialog : dialogs)
+        painter.drawPixmap(dialog->geometry().topLeft() - window->geometry().topLeft(), dialog->grab());
+    painter.end();
+    picture.save(path);
     return path;
 }

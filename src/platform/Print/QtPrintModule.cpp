@@ -2,61 +2,18 @@
 // loads when its first job starts; the app itself links none of it.
 #include "platform/PrintModule.h"
 
-#include <QBoxLayout>
-#include <QComboBox>
-#include <QLayout>
 #include <QObject>
 #include <QPainter>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QTabWidget>
 #include <QWidget>
 
 #include <memory>
 
 namespace {
 namespace print_module {
-
-// Qt lays its print dialog out for a desktop, wider than a phone's window.
-constexpr int kTightMargin = 4;
-// A printer's or a page set's name is cut to this many characters' room.
-constexpr int kChoiceLetters = 6;
-
-// Keeps the dialog within the window it prints from: its layouts drawn
-// tighter, long names cut, its option pages stacked where they still would
-// not fit, and no wider than the window when the options open.
-void fitInto(QPrintDialog* dialog, const QRect& window)
-{
-    QList<QWidget*> widgets = dialog->findChildren<QWidget*>();
-    widgets.prepend(dialog);
-    for (QWidget* widget : widgets) {
-        if (QLayout* layout = widget->layout()) {
-            // A wrapper around one widget needs no margin of its own.
-            const int margin = widget != dialog && layout->count() == 1 ? 0 : kTightMargin;
-            layout->setContentsMargins(margin, margin, margin, margin);
-            layout->setSpacing(kTightMargin);
-        }
-    }
-    for (QComboBox* choice : dialog->findChildren<QComboBox*>()) {
-        choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        choice->setMinimumContentsLength(kChoiceLetters);
-    }
-    if (auto* pages = dialog->findChild<QTabWidget*>()) {
-        if (pages->minimumSizeHint().width() + 2 * kTightMargin > window.width()) {
-            for (int i = 0; i < pages->count(); ++i) {
-                if (auto* row = qobject_cast<QBoxLayout*>(pages->widget(i)->layout()))
-                    row->setDirection(QBoxLayout::TopToBottom);
-            }
-        }
-    }
-    // A sheet over the window: no frame of its own to reach past it.
-    dialog->setWindowFlag(Qt::FramelessWindowHint);
-    dialog->setMaximumWidth(window.width());
-    dialog->resize(window.width(), dialog->sizeHint().height());
-    dialog->move(window.topLeft());
-}
 
 class Job : public PrintJob {
 public:
@@ -89,8 +46,9 @@ public:
         QObject::connect(dialog, &QDialog::finished, dialog,
                          [finished = std::move(finished)](int result) { finished(result == QDialog::Accepted); });
         m_dialog = dialog;
-        if (parent)
-            fitInto(dialog, parent->window()->geometry());
+        // A sheet over the window, without a frame of its own; the platform
+        // fits it, and what it opens, into the phone's window as it shows.
+        dialog->setWindowFlag(Qt::FramelessWindowHint);
         if (anchor)
             dialog->move(anchor->mapToGlobal(QPoint(0, -dialog->sizeHint().height())));
         dialog->open();

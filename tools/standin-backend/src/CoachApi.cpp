@@ -248,8 +248,10 @@ ApiReply StandinApi::addCustomer(const ApiCall& call)
 
 StoredMessage StandinApi::clientRequest(const Account& coach, qint64 userId, const QDateTime& now)
 {
+    // Worded for the message centre's row, three short lines: what accepting
+    // allows is a sentence of its own, read before 同意 is pressed.
     return requestMessage(StoredMessage::BecomeClient, coach, userId, QStringLiteral("教练邀请"),
-                          QStringLiteral("%1邀请您成为TA的客户，同意后TA可以查看您的资料和测量数据。").arg(coach.userName), now);
+                          QStringLiteral("%1邀请您成为TA的客户。同意后TA可以查看您的资料和测量数据。").arg(coach.userName), now);
 }
 
 std::optional<ApiReply> StandinApi::acceptClientRequest(const StoredMessage& message)
