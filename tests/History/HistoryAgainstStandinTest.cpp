@@ -224,9 +224,9 @@ TEST_P(HistoryAgainstStandin, aGirthSavedThroughTheEntryIsTheLatestOfTheListAndT
     EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
 }
 
-// The demo account's 体重 and BMI charts: the previous arrow's chevron keeps a
-// row or a column of background between itself and every axis label shown,
-// the weight's 70.9 beside it and BMI's 28.0 and 24.0 above and below it.
+// The demo account's 体重 and BMI charts: the previous arrow's chevron keeps
+// clear of every axis label shown, the weight's 70.9 beside it and BMI's 28.0
+// and 24.0 above and below it.
 TEST_P(HistoryAgainstStandin, thePreviousArrowsChevronKeepsClearOfTheAxisLabels)
 {
     const struct {
@@ -246,16 +246,12 @@ TEST_P(HistoryAgainstStandin, thePreviousArrowsChevronKeepsClearOfTheAxisLabels)
         const AxisColumnPicture picture = AxisColumnPicture::read(window(), chart(), c.axisWidth);
         ASSERT_FALSE(picture.chevron.isEmpty());
         EXPECT_GE(picture.labels.size(), 2);
-        bool besideOrAbove = false;
-        for (const QRect& label : picture.labels) {
-            EXPECT_FALSE(label.intersects(picture.chevron.adjusted(-1, -1, 1, 1)))
-                << "letters at " << label.left() << "," << label.top() << " " << label.width() << "x" << label.height()
-                << " touch the chevron at " << picture.chevron.left() << "," << picture.chevron.top() << " "
-                << picture.chevron.width() << "x" << picture.chevron.height();
-            besideOrAbove = besideOrAbove || label.intersects(picture.chevron.adjusted(-4, -4, 4, 4));
-        }
+        picture.expectClearOfChevron();
         // A label lies close by, so the gap is what keeps them apart.
-        EXPECT_TRUE(besideOrAbove);
+        bool closeBy = false;
+        for (const QRect& label : picture.labels)
+            closeBy = closeBy || label.intersects(picture.chevron.adjusted(-4, -4, 4, 4));
+        EXPECT_TRUE(closeBy);
         saveScreenshot(shot(c.shot));
     }
 }

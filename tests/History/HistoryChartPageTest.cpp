@@ -483,6 +483,7 @@ TEST_F(HistoryChartPage, axisLabelsStayOnTheirLinesAndOnesTheChevronOrAnotherWou
         EXPECT_EQ(picture.labels.size(), c.shown.size());
         EXPECT_FALSE(picture.chevron.isEmpty());
         picture.expectOnLines(centres);
+        picture.expectClearOfChevron();
     }
     saveScreenshot(QStringLiteral("history_chart_axis_labels"));
 }

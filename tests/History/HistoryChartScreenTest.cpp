@@ -394,7 +394,7 @@ TEST_P(HistoryChartStrip, aDragOrTheWheelScrollsItAndAnItemThatWasOutOfViewIsPic
     // screen's right swipe does not start there, and the item is not picked.
     dragThroughWindow(strip, QPoint(150, 0), stripPoint(60));
     advance(600);
-    EXPECT_EQ(navigation()->topViewController(), screen);
+    ASSERT_EQ(navigation()->topViewController(), screen);
     EXPECT_EQ(strip->contentOffset().x(), end - 150);
     EXPECT_EQ(page()->itemsSelecteType(), 9);
 
