@@ -6,14 +6,29 @@
 #include "platform/LayoutLoader.h"
 #include "platform/ViewStyle.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
+
+#include <cmath>
 
 namespace {
 namespace description_box {
 
 // The see-all row at the bottom: 32 points, below the body.
 constexpr int kSeeAllHeight = 32;
+
+constexpr int kCollapsedLines = 2;
+
+// The height of that many lines of a wrapping label in this font; a sample
+// with a Chinese and a Latin letter, since a line takes the taller of the
+// two fonts that draw them.
+int linesHeight(const QFont& font, int lines)
+{
+    const QString sample = QStringList(lines, QStringLiteral("国A")).join(QLatin1Char('\n'));
+    return int(std::ceil(QFontMetricsF(font).boundingRect(QRectF(0, 0, 10000, 10000), Qt::TextWordWrap, sample).height()));
+}
 
 QPixmap arrowPicture(bool up)
 {
@@ -43,15 +58,19 @@ const bool kDescriptionLayout = LayoutLoader::registerLayout(QStringLiteral("Des
     });
 
     // As wide as the expanded height is reckoned for: the screen less 40.
+    // Collapsed (the arrow not highlighted) it is as tall as two whole lines,
+    // or the room below them shows the top of a third.
     box->label_bottom_descrip = new QLabel(content);
     box->label_bottom_descrip->setObjectName(QStringLiteral("label_bottom_descrip"));
     box->label_bottom_descrip->setFont(Unity::getSystemFont(DescriptionSubView::kBodyFontSize));
     box->label_bottom_descrip->setStyleSheet(QStringLiteral("color: #666666;"));
     box->label_bottom_descrip->setWordWrap(true);
     box->label_bottom_descrip->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    ViewStyle::pin(box->label_bottom_descrip, [](const QRect& r) {
-        return QRect(20, DescriptionSubView::kTitleRowHeight, DeviceScreen::width() - 40,
-                     qMax(0, r.height() - DescriptionSubView::kTitleRowHeight - kSeeAllHeight));
+    ViewStyle::pin(box->label_bottom_descrip, [box](const QRect& r) {
+        int height = qMax(0, r.height() - DescriptionSubView::kTitleRowHeight - kSeeAllHeight);
+        if (!box->imageV_descrip || !box->imageV_descrip->isHighlighted())
+            height = qMin(height, linesHeight(box->label_bottom_descrip->font(), kCollapsedLines));
+        return QRect(20, DescriptionSubView::kTitleRowHeight, DeviceScreen::width() - 40, height);
     });
 
     box->seeAllArea = new QWidget(content);

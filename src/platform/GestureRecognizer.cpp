@@ -1,5 +1,7 @@
 #include "platform/GestureRecognizer.h"
 
+#include "platform/ScrollView.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
@@ -33,6 +35,20 @@ bool isControl(const QWidget* widget)
         widget = widget->parentWidget();
     return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLineEdit*>(widget)
         || qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
+}
+
+// A sideways swipe that begins on a scroll view a finger moves sideways is
+// that view's drag: a recogniser on a view around the scroll view does not
+// see it (one on the scroll view or inside it still does).
+bool sidewaysScrollTakes(const GestureRecognizer* swipe, QWidget* target, const QPoint& globalPress)
+{
+    for (QWidget* inner = target; inner && inner != swipe->view(); inner = inner->parentWidget()) {
+        auto* scroll = qobject_cast<ScrollView*>(inner);
+        if (scroll && scroll->scrollsHorizontally()
+            && QRect(scroll->contentOrigin(), scroll->bounds().size()).contains(scroll->mapFromGlobal(globalPress)))
+            return true;
+    }
+    return false;
 }
 
 // One filter on the application follows each press to its release.
@@ -129,7 +145,8 @@ private:
         const int across = qAbs(delta.x());
         if (across >= GestureRecognizer::kSwipeMinDistance && qAbs(delta.y()) * 2 <= across) {
             const auto kind = delta.x() > 0 ? GestureRecognizer::Kind::RightSwipe : GestureRecognizer::Kind::LeftSwipe;
-            const auto swipes = candidates(pressTarget, kind);
+            auto swipes = candidates(pressTarget, kind);
+            swipes.removeIf([&](GestureRecognizer* swipe) { return sidewaysScrollTakes(swipe, pressTarget, m_pressPos); });
             if (!swipes.isEmpty()) {
                 // The swipe takes the touch: a button under it is not clicked.
                 if (auto* button = qobject_cast<QAbstractButton*>(target))

@@ -12,7 +12,8 @@
 // Tap, right or left swipe and long press on a view, recognised from mouse events
 // (touches reach Qt as mouse events too) anywhere in the view's tree. A
 // recognizer lives as long as its view. The deepest view's recognizer wins;
-// a tap on a button belongs to the button.
+// a tap on a button belongs to the button, and a sideways swipe that begins
+// on a ScrollView that scrolls sideways to the scroll view.
 class GestureRecognizer : public QObject {
     Q_OBJECT
 public:

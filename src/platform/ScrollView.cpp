@@ -132,17 +132,31 @@ void ScrollView::dragBy(int dx)
     endDrag();
 }
 
+bool ScrollView::scrollsHorizontally() const
+{
+    return m_scrollEnabled && m_contentSize.width() > boundsSize().width();
+}
+
 void ScrollView::wheelEvent(QWheelEvent* event)
 {
-    // Desktop wheels scroll tall content; pages and short content stay put.
-    if (!m_scrollEnabled || m_paging || m_contentSize.height() <= boundsSize().height()) {
+    // Desktop wheels scroll content larger than the view; pages and content
+    // that fits stay put.
+    const QSize visible = boundsSize();
+    const bool tall = m_contentSize.height() > visible.height();
+    const bool wide = m_contentSize.width() > visible.width();
+    if (!m_scrollEnabled || m_paging || (!tall && !wide)) {
         QWidget::wheelEvent(event);
         return;
     }
     const QPoint pixels = event->pixelDelta();
-    const int dy = !pixels.isNull() ? pixels.y() : event->angleDelta().y() / 3;
+    const QPoint turned = !pixels.isNull() ? pixels : event->angleDelta() / 3;
+    QPoint delta(wide ? turned.x() : 0, tall ? turned.y() : 0);
+    // A plain wheel only turns up and down: on a strip that only scrolls
+    // sideways that moves it sideways.
+    if (!tall && delta.x() == 0)
+        delta.setX(turned.y());
     Animation::stopAll(this);
-    applyOffset(clamped(m_offset - QPoint(0, dy)));
+    applyOffset(clamped(m_offset - delta));
     event->accept();
 }
 

@@ -19,8 +19,8 @@ public:
 };
 
 // A view that shows a window onto a larger content view, dragged with the
-// mouse (or a finger); content taller than the view also scrolls with the
-// wheel. With paging on it settles on whole pages of its own width and tells
+// mouse (or a finger); content taller or wider than the view also scrolls
+// with the wheel. With paging on it settles on whole pages of its own width and tells
 // its delegate once it has come to rest.
 //
 // Clipping off: content may also show within an overflow margin around the
@@ -60,6 +60,8 @@ public:
     // Off: a finger (or the wheel) cannot move it; only setContentOffset does.
     bool isScrollEnabled() const { return m_scrollEnabled; }
     void setScrollEnabled(bool enabled) { m_scrollEnabled = enabled; }
+    // A finger can move it sideways: scrolling on and content wider than it.
+    bool scrollsHorizontally() const;
     bool bounces() const { return m_bounces; }
     void setBounces(bool bounces) { m_bounces = bounces; }
     bool showsHorizontalScrollIndicator() const { return m_horizontalIndicator; }

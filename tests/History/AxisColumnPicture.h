@@ -50,6 +50,17 @@ struct AxisColumnPicture {
         return picture;
     }
 
+    // Two rows or two columns of background between the chevron and every
+    // label's letters, so that it does not read as part of one.
+    void expectClearOfChevron() const
+    {
+        for (const QRect& label : labels)
+            EXPECT_FALSE(label.intersects(chevron.adjusted(-2, -2, 2, 2)))
+                << "letters at (" << label.left() << ", " << label.top() << ") " << label.width() << " x "
+                << label.height() << " touch the chevron at (" << chevron.left() << ", " << chevron.top() << ") "
+                << chevron.width() << " x " << chevron.height();
+    }
+
     // Every label's letters are centred on one of `centres`, apart from the
     // other labels', and no chevron pixel lies among them.
     void expectOnLines(const QList<qreal>& centres) const

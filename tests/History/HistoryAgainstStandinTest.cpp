@@ -1,11 +1,13 @@
 // The history screen against the local stand-in backend in this process,
 // with the demo account's history, on both screen heights.
+#include "AxisColumnPicture.h"
 #include "HistoryFixture.h"
 
 #include "StandinBackend.h"
 
 #include "History/ChartCanvas.h"
 #include "History/GirthEntry/BodyLinesInfoViewController.h"
+#include "History/HistoryChartViewController.h"
 #include "History/HistoryDataViewController.h"
 #include "History/HistoryLinesChartViewController.h"
 #include "History/PeriodDataShowView.h"
@@ -220,6 +222,38 @@ TEST_P(HistoryAgainstStandin, aGirthSavedThroughTheEntryIsTheLatestOfTheListAndT
         EXPECT_LE(tip.text.section(QLatin1Char('.'), 1).size(), 1) << tip.text.toStdString();
     saveScreenshot(shot("girth_chart_standin_year"));
     EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+}
+
+// The demo account's 体重 and BMI charts: the previous arrow's chevron keeps
+// clear of every axis label shown, the weight's 70.9 beside it and BMI's 28.0
+// and 24.0 above and below it.
+TEST_P(HistoryAgainstStandin, thePreviousArrowsChevronKeepsClearOfTheAxisLabels)
+{
+    const struct {
+        int item;
+        int axisWidth;
+        const char* shot;
+    } cases[] = {{1, 35, "history_chart_chevron_weight"}, {2, 30, "history_chart_chevron_bmi"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shot);
+        auto* screen = new HistoryChartViewController;
+        screen->setUserID(QString::number(m_userId));
+        screen->setAssetSelectType(c.item);
+        showRoot(screen);
+        const auto chart = [screen] { return screen->mainView()->chartView; };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return chart() && !chart()->itemsWithRole(QStringLiteral("axisLabel")).isEmpty(); }, 10000));
+        advance(600);
+        const AxisColumnPicture picture = AxisColumnPicture::read(window(), chart(), c.axisWidth);
+        ASSERT_FALSE(picture.chevron.isEmpty());
+        EXPECT_GE(picture.labels.size(), 2);
+        picture.expectClearOfChevron();
+        // A label lies close by, so the gap is what keeps them apart.
+        bool closeBy = false;
+        for (const QRect& label : picture.labels)
+            closeBy = closeBy || label.intersects(picture.chevron.adjusted(-4, -4, 4, 4));
+        EXPECT_TRUE(closeBy);
+        saveScreenshot(shot(c.shot));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothHeights, HistoryAgainstStandin,

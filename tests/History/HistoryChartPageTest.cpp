@@ -72,10 +72,10 @@ class HistoryChartPage : public UiTestCase {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(DeviceScreen::setHeight(screenHeight()));
         UiTestCase::SetUp();
-        DeviceScreen::setHeight(568);
         page = MyBaseMainView::create<HistoryChartMainView>(window());
-        page->setGeometry(0, 64, 320, 568 - 64);
+        page->setGeometry(0, 64, 320, screenHeight() - 64);
         page->show();
     }
     void TearDown() override
@@ -84,10 +84,13 @@ protected:
         for (AlertView* alert : AlertView::visibleAlerts())
             alert->clickButtonAtIndex(0);
         UiTestCase::TearDown();
+        DeviceScreen::setHeight(DeviceScreen::kTallHeight);
     }
+    virtual int screenHeight() const { return DeviceScreen::kTallHeight; }
 
     // The page after a caption answer for `item`.
-    void loadStages(int item, const QJsonArray& range, const QJsonValue& value, const QString& unit = QStringLiteral("kg"))
+    void loadStages(int item, const QJsonArray& range, const QJsonValue& value, const QString& unit = QStringLiteral("kg"),
+                    const QString& description = QString())
     {
         page->showHintLine(HistoryChartMainView::kItemTagBase + item, true);
         page->setStageValueArr(range);
@@ -95,7 +98,7 @@ protected:
         page->setCurrentColor(QStringLiteral("ff6666"));
         page->setCurrentTariangleColor(QStringLiteral("66b3ff"));
         page->setCurrentUnit(unit);
-        page->setIndexdescription(QString());
+        page->setIndexdescription(description);
         QJsonObject data;
         if (!value.isUndefined())
             data.insert(QStringLiteral("value"), value);
@@ -219,6 +222,64 @@ TEST_F(HistoryChartPage, aTapOnTheDescriptionOpensAndClosesItAndAnotherItemStart
     QTest::mouseClick(qobject_cast<QPushButton*>(ViewTags::viewWithTag(page->topScrollView, 2003)), Qt::LeftButton);
     EXPECT_EQ(page->height_descripView, 100);
 }
+
+// The page on the short and the tall screen.
+class HistoryChartPageAtHeight : public HistoryChartPage, public ::testing::WithParamInterface<int> {
+protected:
+    int screenHeight() const override { return GetParam(); }
+
+    // The lines of the description's body as the window shows them, and
+    // the body's frame, in the window's points.
+    QList<QRect> bodyLines(QRect* frame) const
+    {
+        QLabel* body = page->descriptionView->label_bottom_descrip;
+        *frame = PictureChecks::inWindow(body, window());
+        const QImage picture = window()->grab().toImage();
+        const QColor background = picture.pixelColor(QPoint(4, frame->center().y()) * PictureChecks::scaleOf(picture, window()));
+        // Any pixel off the box's colour is ink, however faint.
+        return PictureChecks::inkBands(picture, window(), *frame,
+                                       [background](const QColor& seen) { return seen.rgb() != background.rgb(); });
+    }
+};
+
+TEST_P(HistoryChartPageAtHeight, theCollapsedDescriptionShowsTwoWholeLinesAndNoPartOfAThird)
+{
+    // BMI's text, as the stand-in writes it: three lines at this width.
+    loadStages(1, fixtureStages(), 26.1, QString(),
+               QStringLiteral("<font color=\"#93c952\">偏胖</font><br />BMI是体重（kg）除以身高（m）的平方。"
+                              "<br />中国成人18.5至24为正常。"));
+    const auto expectTwoWholeLines = [this](const char* when) {
+        SCOPED_TRACE(when);
+        QRect frame;
+        const QList<QRect> lines = bodyLines(&frame);
+        ASSERT_EQ(lines.size(), 2);
+        // Below the second line's letters, background down to the label's
+        // bottom, and less room there than a line takes.
+        EXPECT_LT(lines[1].bottom(), frame.bottom());
+        EXPECT_LT(frame.bottom() - lines[1].bottom(), lines[1].top() - lines[0].top());
+    };
+    expectTwoWholeLines("opened");
+    saveScreenshot(QStringLiteral("history_chart_description_collapsed_%1").arg(GetParam()));
+
+    // Opened, every line shows whole; closed again, two.
+    DescriptionSubView* box = page->descriptionView;
+    tapThroughWindow(box->seeAllArea);
+    advance(400);
+    ASSERT_TRUE(box->imageV_descrip->isHighlighted());
+    QRect frame;
+    const QList<QRect> lines = bodyLines(&frame);
+    EXPECT_EQ(lines.size(), 3);
+    EXPECT_LT(lines.last().bottom(), frame.bottom());
+    saveScreenshot(QStringLiteral("history_chart_description_expanded_%1").arg(GetParam()));
+    tapThroughWindow(box->seeAllArea);
+    advance(400);
+    ASSERT_FALSE(box->imageV_descrip->isHighlighted());
+    expectTwoWholeLines("closed again");
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, HistoryChartPageAtHeight,
+                         ::testing::Values(int(DeviceScreen::kShortHeight), int(DeviceScreen::kTallHeight)),
+                         [](const ::testing::TestParamInfo<int>& info) { return "h" + std::to_string(info.param); });
 
 TEST_F(HistoryChartPage, theStageBarLaysOutSegmentsBoundariesMarkerAndValue)
 {
@@ -422,6 +483,7 @@ TEST_F(HistoryChartPage, axisLabelsStayOnTheirLinesAndOnesTheChevronOrAnotherWou
         EXPECT_EQ(picture.labels.size(), c.shown.size());
         EXPECT_FALSE(picture.chevron.isEmpty());
         picture.expectOnLines(centres);
+        picture.expectClearOfChevron();
     }
     saveScreenshot(QStringLiteral("history_chart_axis_labels"));
 }

@@ -1,6 +1,7 @@
 // The index chart screen against the stub backend: what it asks, how each
 // answer lands on the page, its periods and its failures.
 #include "ChartScreenFixture.h"
+#include "support/AtScreenHeight.h"
 #include "support/LogCapture.h"
 #include "support/ShareTesting.h"
 
@@ -20,10 +21,12 @@
 #include "PublicClasses/Widgets/LoadingView.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/AlertView.h"
+#include "platform/DeviceScreen.h"
 #include "platform/Keychain.h"
 #include "platform/NavigationController.h"
 #include "platform/PlatformClock.h"
 #include "platform/UserDefaults.h"
+#include "platform/ViewController.h"
 #include "platform/ViewTags.h"
 
 #include <QJsonArray>
@@ -358,6 +361,82 @@ StubReply sharePage()
 }
 
 } // namespace
+
+// The item strip at each phone size, the screen pushed as 健康评估's 骨量
+// tile pushes it: wider than the screen at all of them.
+class HistoryChartStrip : public AtScreenHeight<HistoryChartScreen> {
+protected:
+    HistoryChartViewController* pushOnBoneMass()
+    {
+        showRoot(new ViewController);
+        auto* screen = new HistoryChartViewController;
+        screen->setMeasureId(QStringLiteral("900"));
+        screen->setUserID(QStringLiteral("1024"));
+        screen->setAssetSelectType(10);
+        navigation()->pushViewController(screen, false);
+        m_screen = screen;
+        settle();
+        return screen;
+    }
+    // The strip's point `x` points from its left edge, halfway down.
+    QPoint stripPoint(int x) const { return QPoint(x, page()->topScrollView->height() / 2); }
+};
+
+TEST_P(HistoryChartStrip, aDragOrTheWheelScrollsItAndAnItemThatWasOutOfViewIsPickedThen)
+{
+    HistoryChartViewController* screen = pushOnBoneMass();
+    ScrollView* strip = page()->topScrollView;
+    const int width = DeviceScreen::width();
+    const int end = 1140 - width;
+    ASSERT_EQ(strip->contentOffset().x(), end);
+
+    // A drag to the right that starts on an item scrolls the strip back: the
+    // screen's right swipe does not start there, and the item is not picked.
+    dragThroughWindow(strip, QPoint(150, 0), stripPoint(60));
+    advance(600);
+    ASSERT_EQ(navigation()->topViewController(), screen);
+    EXPECT_EQ(strip->contentOffset().x(), end - 150);
+    EXPECT_EQ(page()->itemsSelecteType(), 9);
+
+    // The wheel: a notch towards the person scrolls on, one away scrolls back.
+    wheelThroughWindow(strip, QPoint(0, -120));
+    EXPECT_EQ(strip->contentOffset().x(), end - 110);
+    for (int notch = 0; notch < 30; ++notch)
+        wheelThroughWindow(strip, QPoint(0, 120));
+    EXPECT_EQ(strip->contentOffset().x(), 0);
+    backend().clearRequests();
+    tapThroughWindow(child<QPushButton>(strip, QStringLiteral("itemBtn0")));
+    settle();
+    EXPECT_EQ(page()->itemsSelecteType(), 0);
+    EXPECT_EQ(backend().requestsTo(captionPath()).value(0).queryValue(QStringLiteral("index")), QStringLiteral("1"));
+
+    // 身体年龄 lies beyond the screen's right edge now; drags bring it in.
+    QPushButton* last = child<QPushButton>(strip, QStringLiteral("itemBtn11"));
+    EXPECT_GE(last->mapTo(window(), QPoint()).x(), width);
+    for (int drag = 0; drag < 6 && last->mapTo(window(), QPoint(last->width() - 1, 0)).x() >= width; ++drag) {
+        dragThroughWindow(strip, QPoint(-(width - 60), 0), stripPoint(width - 20));
+        advance(600);
+    }
+    EXPECT_EQ(strip->contentOffset().x(), end);
+    EXPECT_EQ(page()->itemsSelecteType(), 0);
+    backend().clearRequests();
+    tapThroughWindow(last);
+    settle();
+    EXPECT_EQ(page()->itemsSelecteType(), 11);
+    EXPECT_EQ(backend().requestsTo(captionPath()).value(0).queryValue(QStringLiteral("index")), QStringLiteral("12"));
+    EXPECT_EQ(navigation()->topViewController(), screen);
+    saveScreenshot(QStringLiteral("history_chart_strip_scrolled_%1").arg(GetParam()));
+
+    // Away from the strip the right swipe still leaves the screen.
+    dragThroughWindow(page()->chartView, QPoint(150, 0));
+    advance(600);
+    EXPECT_NE(navigation()->topViewController(), screen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, HistoryChartStrip,
+                         ::testing::Values(int(DeviceScreen::kShortHeight), int(DeviceScreen::kTallHeight),
+                                           int(DeviceScreen::kLargeHeight)),
+                         [](const ::testing::TestParamInfo<int>& info) { return "h" + std::to_string(info.param); });
 
 class HistoryChartShare : public HistoryChartScreen {
 protected:

@@ -2,6 +2,7 @@
 #include "platform/GestureRecognizer.h"
 #include "platform/NavigationController.h"
 #include "platform/PhoneWindow.h"
+#include "platform/ScrollView.h"
 #include "platform/ViewController.h"
 #include "platform/ViewTags.h"
 #include "support/UiTestCase.h"
@@ -242,6 +243,33 @@ TEST_F(Navigation, tagsAreFoundDepthFirstWithinTheGivenView)
     EXPECT_EQ(ViewTags::viewWithTag(&root, big), second);
     EXPECT_EQ(ViewTags::viewWithTag(second, 7), nullptr);
     EXPECT_EQ(ViewTags::tag(first), 0);
+}
+
+// A sideways swipe that starts on a strip that scrolls sideways is the
+// strip's drag; on one whose content fits, or off the strip, the screen's.
+TEST_F(Navigation, aSidewaysSwipeStartingOnASidewaysScrollingViewIsItsDrag)
+{
+    auto* screen = new Screen(QStringLiteral("G"));
+    showRoot(screen);
+    auto* strip = new ScrollView(screen);
+    strip->setGeometry(0, 100, 320, 42);
+    strip->show();
+    int swipes = 0;
+    GestureRecognizer::addRightSwipe(screen, [&] { ++swipes; });
+
+    strip->setContentSize(QSize(1140, 42));
+    strip->setContentOffset(QPoint(400, 0));
+    swipeRight(strip);
+    EXPECT_EQ(swipes, 0);
+    EXPECT_LT(strip->contentOffset().x(), 400);
+
+    strip->setContentSize(QSize(320, 42));
+    swipeRight(strip);
+    EXPECT_EQ(swipes, 1);
+    strip->setContentSize(QSize(1140, 42));
+    strip->setScrollEnabled(false);
+    swipeRight(strip);
+    EXPECT_EQ(swipes, 2);
 }
 
 TEST_F(Navigation, gesturesAreRecognisedFromMouseEvents)

@@ -10,10 +10,11 @@
 
 namespace {
 
-void wheel(ScrollView& view, int notches)
+void wheel(ScrollView& view, int notches, Qt::Orientation turned = Qt::Vertical)
 {
-    QWheelEvent event(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120 * notches), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    const QPoint angle = turned == Qt::Vertical ? QPoint(0, -120 * notches) : QPoint(-120 * notches, 0);
+    QWheelEvent event(QPointF(10, 10), QPointF(10, 10), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(&view, &event);
 }
 
@@ -39,6 +40,30 @@ TEST(ScrollView, tallContentScrollsWithTheWheelWithinItsBounds)
     view.setPagingEnabled(true);
     wheel(view, 1);
     EXPECT_EQ(view.contentOffset(), QPoint(0, 0));
+}
+
+// A strip wider than the view: a plain wheel, turned up and down, moves it
+// sideways; content both wider and taller takes each turn its own way.
+TEST(ScrollView, wideContentScrollsSidewaysWithTheWheel)
+{
+    ScrollView view;
+    view.resize(320, 42);
+    view.setContentSize(QSize(1140, 42));
+    wheel(view, 1);
+    EXPECT_EQ(view.contentOffset(), QPoint(40, 0));
+    wheel(view, 1, Qt::Horizontal);
+    EXPECT_EQ(view.contentOffset(), QPoint(80, 0));
+    wheel(view, 30);
+    EXPECT_EQ(view.contentOffset(), QPoint(820, 0));
+    wheel(view, -30);
+    EXPECT_EQ(view.contentOffset(), QPoint(0, 0));
+
+    view.setContentSize(QSize(1140, 646));
+    view.resize(320, 400);
+    wheel(view, 1);
+    EXPECT_EQ(view.contentOffset(), QPoint(0, 40));
+    wheel(view, 1, Qt::Horizontal);
+    EXPECT_EQ(view.contentOffset(), QPoint(40, 40));
 }
 
 namespace {

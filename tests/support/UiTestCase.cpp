@@ -13,6 +13,9 @@
 #include <QMultiMap>
 #include <QPainter>
 #include <QTest>
+#include <QWheelEvent>
+#include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +66,37 @@ void longPressThroughWindow(QWidget* control)
     PlatformClock::instance().advance(GestureRecognizer::kLongPressMs);
     QCoreApplication::processEvents();
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, point);
+    QCoreApplication::processEvents();
+}
+
+void dragThroughWindow(QWidget* control, QPoint by, QPoint at)
+{
+    ASSERT_NE(control, nullptr);
+    const QPoint from = windowPointOf(control, at);
+    QWindow* window = control->window()->windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+    QCoreApplication::processEvents();
+    constexpr int kSteps = 5;
+    for (int step = 1; step <= kSteps; ++step) {
+        QTest::mouseMove(window, from + by * step / kSteps);
+        QCoreApplication::processEvents();
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, from + by);
+    QCoreApplication::processEvents();
+}
+
+void wheelThroughWindow(QWidget* control, QPoint angle)
+{
+    ASSERT_NE(control, nullptr);
+    const QPoint point = windowPointOf(control, QPoint());
+    QWindow* window = control->window()->windowHandle();
+    QWheelEvent wheel(point, window->mapToGlobal(point), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    // As the system sends it: a wheel the widget under it ignores goes on to
+    // its parents, which one sent by a program does not (and sendEvent makes
+    // every event a program's).
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QCoreApplication::instance()->notify(window, &wheel);
     QCoreApplication::processEvents();
 }
 

@@ -38,6 +38,13 @@ void doubleTapThroughWindow(QWidget* control);
 void tapWindowPoint(QWidget* window, QPoint at);
 // A press held on the control's centre for a long press, then let go.
 void longPressThroughWindow(QWidget* control);
+// A person's drag: a press on the control's centre (or `at` in it), moves
+// in a few steps by `by` points in all, and the release there, in its window
+// and delivered to whatever lies on top at each point.
+void dragThroughWindow(QWidget* control, QPoint by, QPoint at = QPoint());
+// A turn of the mouse wheel (`angle` in eighths of a degree, 120 a notch)
+// over the control's centre, delivered to whatever lies on top there.
+void wheelThroughWindow(QWidget* control, QPoint angle);
 
 // A fixture with the phone window on screen (offscreen platform), a root
 // navigation, manual time and instant animations unless a test asks for them.
