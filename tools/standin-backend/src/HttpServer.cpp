@@ -30,9 +30,6 @@ constexpr qsizetype kChunkLineBytes = 1024;
 // connection before the client has read the answer.
 constexpr int kLingerMs = 2000;
 constexpr int kRetryAcceptMs = 200;
-// How often a connection with a request sent ahead looks whether the
-// kernel has sent all of the answer before it.
-constexpr int kDrainCheckMs = 20;
 constexpr int kBacklog = 128;
 constexpr int kAcceptsPerWake = 16;
 // Descriptors held back for the time the process runs out of them anyway.
@@ -223,9 +220,6 @@ public:
     {
         m_writer.setEnabled(false);
         m_timer.setSingleShot(true);
-        m_drain.setSingleShot(true);
-        m_drain.setInterval(kDrainCheckMs);
-        connect(&m_drain, &QTimer::timeout, this, [this] { drained(); });
         connect(&m_reader, &QSocketNotifier::activated, this, [this] { readable(); });
         connect(&m_writer, &QSocketNotifier::activated, this, [this] { flush(); });
         connect(&m_timer, &QTimer::timeout, this, [this] { timedOut(); });
@@ -482,31 +476,6 @@ private:
         giveBack();
         if (m_closeAfterWrite || (m_peerClosed && m_in.isEmpty()))
             return linger();
-        // A request the client sent ahead waits until this answer has left
-        // the kernel too: one that does not read gets no more answers made.
-        if (!m_in.isEmpty() && unsent() > 0)
-            return m_drain.start();
-        next();
-    }
-
-    // Bytes handed to the kernel that the client has not taken yet.
-    qint64 unsent() const
-    {
-        int bytes = 0;
-        return ::ioctl(m_fd, SIOCOUTQ, &bytes) == 0 ? bytes : 0;
-    }
-
-    void drained()
-    {
-        if (m_phase != Phase::Writing)
-            return;
-        if (unsent() > 0)
-            return m_drain.start();
-        next();
-    }
-
-    void next()
-    {
         m_phase = Phase::Idle;
         m_waitingSince = ++s_waitClock;
         m_timer.start(m_limits.idleTimeoutMs);
@@ -572,6 +541,13 @@ private:
         return true;
     }
 
+    // Bytes handed to the kernel that the client has not taken yet.
+    qint64 unsent() const
+    {
+        int bytes = 0;
+        return ::ioctl(m_fd, SIOCOUTQ, &bytes) == 0 ? bytes : 0;
+    }
+
     void giveBack()
     {
         if (m_held > 0)
@@ -595,7 +571,6 @@ private:
         m_reader.setEnabled(false);
         m_writer.setEnabled(false);
         m_timer.stop();
-        m_drain.stop();
         ::close(m_fd);
         m_fd = -1;
         giveBack();
@@ -613,7 +588,6 @@ private:
     QSocketNotifier m_reader;
     QSocketNotifier m_writer;
     QTimer m_timer;
-    QTimer m_drain; // while a request sent ahead waits for the kernel to send an answer
 
     Phase m_phase = Phase::Idle;
     QByteArray m_in;
