@@ -150,7 +150,7 @@ TEST_F(StandinAbuseTest, idleAndSlowClientsAreCutOff)
 {
     HttpLimits limits;
     limits.idleTimeoutMs = 300;
-    limits.requestTimeoutMs = 800;
+    limits.headTimeoutMs = 800;
     start(limits);
 
     RawConnection silent(port());
@@ -161,7 +161,7 @@ TEST_F(StandinAbuseTest, idleAndSlowClientsAreCutOff)
     EXPECT_TRUE(keptAlive.closedWithin(kWaitMs));
 
     // A byte every 100 ms is never idle, yet the head does not come within
-    // the request's deadline.
+    // its deadline.
     const QByteArray trickle = "GET /System/GetVersion HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: " + QByteArray(40, 'a');
     RawConnection slow(port());
     qsizetype sent = 0;
@@ -200,20 +200,20 @@ TEST_F(StandinAbuseTest, idleConnectionsBeyondTheCapMakeRoomForNewClients)
         EXPECT_TRUE(idle[i]->closedWithin(kWaitMs)) << "idle for longer: " << i;
     for (size_t i = idle.size() - kept; i < idle.size(); ++i)
         EXPECT_TRUE(answersVersion(*idle[i])) << "idle for less long: " << i;
-    EXPECT_EQ(m_console.filter(QStringLiteral("connections open: closing those with the least progress")).size(), 1);
+    EXPECT_EQ(m_console.filter(QStringLiteral("connections open: closing older ones")).size(), 1);
 }
 
-// A request begun holds its place only while it gets on: at the cap the one
-// with the least of its request in makes room, the longest waiting first,
-// and one further along is served.
-TEST_F(StandinAbuseTest, atTheCapTheRequestWithTheLeastProgressMakesRoom)
+// Sending more of a request buys no place: at the cap the oldest makes
+// room, here the one that sent most of an unfinished head, and the newer
+// ones with a byte each stay.
+TEST_F(StandinAbuseTest, atTheCapTheOldestMakesRoomWhateverItSent)
 {
     HttpLimits limits;
     limits.maxConnections = 4;
     start(limits);
     std::vector<std::unique_ptr<RawConnection>> open;
     open.push_back(std::make_unique<RawConnection>(port()));
-    open.back()->send("GET /System/GetVersion HTTP/1.1\r\n");
+    open.back()->send("GET /System/GetVersion HTTP/1.1\r\nX-Pad: " + QByteArray(15000, 'a'));
     for (int i = 1; i < limits.maxConnections; ++i) {
         open.push_back(std::make_unique<RawConnection>(port()));
         open.back()->send("G");
@@ -221,12 +221,40 @@ TEST_F(StandinAbuseTest, atTheCapTheRequestWithTheLeastProgressMakesRoom)
 
     RawConnection live(port());
     EXPECT_TRUE(answersVersion(live));
-    EXPECT_TRUE(open[1]->closedWithin(kWaitMs)) << "one byte, waiting longest";
-    open[0]->send("Host: 127.0.0.1\r\n\r\n");
-    EXPECT_EQ(open[0]->answer().status, 200) << "further along";
+    EXPECT_TRUE(open[0]->closedWithin(kWaitMs)) << "the oldest, though furthest along";
+    open[1]->send("ET /System/GetVersion HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    EXPECT_EQ(open[1]->answer().status, 200);
     for (size_t i = 2; i < open.size(); ++i)
         EXPECT_FALSE(open[i]->isClosed()) << i;
-    EXPECT_EQ(m_console.filter(QStringLiteral("connections open: closing those with the least progress")).size(), 1);
+    EXPECT_EQ(m_console.filter(QStringLiteral("connections open: closing older ones")).size(), 1);
+}
+
+// At the cap, an address that holds more than its share makes room before
+// one that holds less, however long the latter's connections have waited.
+TEST_F(StandinAbuseTest, atTheCapAnAddressOverItsShareMakesRoomFirst)
+{
+    HttpLimits limits;
+    limits.maxConnections = 8;
+    start(limits);
+    std::vector<std::unique_ptr<RawConnection>> keptAlive;
+    for (int i = 0; i < 2; ++i) {
+        keptAlive.push_back(std::make_unique<RawConnection>(port(), true, "127.0.0.2"));
+        ASSERT_TRUE(answersVersion(*keptAlive.back()));
+    }
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (int i = 0; i < 6; ++i) {
+        held.push_back(std::make_unique<RawConnection>(port(), true, "127.0.0.3"));
+        held.back()->send("G");
+    }
+
+    // Three addresses share eight: 127.0.0.3 holds six, over its share.
+    RawConnection other(port(), true, "127.0.0.4");
+    EXPECT_TRUE(answersVersion(other));
+    EXPECT_TRUE(held[0]->closedWithin(kWaitMs));
+    for (size_t i = 1; i < held.size(); ++i)
+        EXPECT_FALSE(held[i]->isClosed()) << i;
+    for (auto& connection : keptAlive)
+        EXPECT_TRUE(answersVersion(*connection));
 }
 
 // One client address takes at most its share of the connections: at it,
@@ -362,7 +390,7 @@ TEST(StandinProcessTest, aFloodOfIdleConnectionsBeyondItsDescriptorLimitLocksNob
     std::vector<std::unique_ptr<RawConnection>> idle;
     for (int i = 0; i < 100; ++i)
         idle.push_back(std::make_unique<RawConnection>(port, false));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return printed("connections open: closing those with the least progress").hasMatch(); }, kWaitMs))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return printed("connections open: closing older ones").hasMatch(); }, kWaitMs))
         << console.constData();
     EXPECT_TRUE(first.closedWithin(kWaitMs)) << "idle for longest";
     RawConnection late(port);
@@ -376,8 +404,8 @@ TEST(StandinProcessTest, aFloodOfIdleConnectionsBeyondItsDescriptorLimitLocksNob
 
 // With its own limits: 560 connections that each sent one byte of a
 // request, held open (each one closed is opened again), leave new clients
-// served. They come from eight addresses, none at its share: only the
-// least progress decides who makes room.
+// served. They come from eight addresses, none at its cap: age and share
+// decide who makes room.
 TEST(StandinProcessTest, connectionsHeldOnOneByteOfARequestLeaveNewClientsServed)
 {
     constexpr size_t kHeld = 560;
@@ -413,13 +441,16 @@ TEST(StandinProcessTest, connectionsHeldOnOneByteOfARequestLeaveNewClientsServed
 
 namespace {
 
-// Connections that each send one byte of a request and are opened again the
-// moment the server closes them, on a thread of their own, as an attacker
-// who keeps the pressure on.
+// Connections that each send the start of a request (one byte unless told
+// otherwise) and are opened again the moment the server closes them, on a
+// thread of their own, as an attacker who keeps the pressure on. They come
+// from 127.0.1.1 and on, as many addresses as told, in turn.
 class SustainedHold {
 public:
-    SustainedHold(quint16 port, size_t count)
+    SustainedHold(quint16 port, size_t count, QByteArray payload = "G", unsigned addresses = 8)
         : m_port(port)
+        , m_payload(std::move(payload))
+        , m_addresses(addresses)
         , m_sockets(count, -1)
         , m_sent(count, false)
     {
@@ -445,7 +476,7 @@ private:
         const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         sockaddr_in source{};
         source.sin_family = AF_INET;
-        source.sin_addr.s_addr = htonl((127u << 24) | (1u << 8) | unsigned(i % 8 + 1));
+        source.sin_addr.s_addr = htonl((127u << 24) | (1u << 8) | unsigned(i % m_addresses + 1));
         ::bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source);
         sockaddr_in server{};
         server.sin_family = AF_INET;
@@ -475,7 +506,7 @@ private:
                 if (!polled[i].revents)
                     continue;
                 if (!m_sent[i] && !(polled[i].revents & (POLLERR | POLLHUP))) {
-                    m_sent[i] = ::send(m_sockets[i], "G", 1, MSG_NOSIGNAL) == 1;
+                    m_sent[i] = ::send(m_sockets[i], m_payload.constData(), size_t(m_payload.size()), MSG_NOSIGNAL) > 0;
                     if (!m_sent[i])
                         reopen(i);
                     continue;
@@ -487,6 +518,8 @@ private:
     }
 
     const quint16 m_port;
+    const QByteArray m_payload;
+    const unsigned m_addresses;
     std::vector<int> m_sockets;
     std::vector<bool> m_sent;
     std::atomic<bool> m_stop = false;
@@ -510,6 +543,33 @@ TEST(StandinProcessTest, connectionsReopenedTheMomentTheyAreClosedLeaveNewClient
     {
         SustainedHold hold(port, 560);
         // Past the cap: the stand-in has begun closing held ones for others.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return hold.reopened() >= 100; }, kWaitMs)) << hold.reopened();
+        int answered = 0;
+        for (int probe = 0; probe < kProbes; ++probe) {
+            RawConnection connection(port, true, "127.0.0.2");
+            answered += answersVersion(connection, kProbeWaitMs);
+        }
+        EXPECT_GE(answered, kProbes * 95 / 100) << answered << " of " << kProbes << " answered";
+    }
+    standin.kill();
+    standin.waitForFinished(kWaitMs);
+}
+
+// Holders that send more than a person's request: 128 connections from each
+// of five addresses, each with 16,000 bytes of a head it never finishes,
+// opened again when closed. Room is made by age and share, not by bytes
+// sent, so a new client is still served.
+TEST(StandinProcessTest, connectionsHeldOnLargeUnfinishedHeadsLeaveNewClientsServed)
+{
+    constexpr int kProbes = 20;
+    constexpr int kProbeWaitMs = 5000;
+    QProcess standin;
+    QByteArray console;
+    const quint16 port = startStandinProcess(&standin, &console);
+    ASSERT_NE(port, 0) << console.constData();
+    {
+        const QByteArray head = "GET /System/GetVersion HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Pad: " + QByteArray(15940, 'a');
+        SustainedHold hold(port, 640, head, 5);
         ASSERT_TRUE(QTest::qWaitFor([&] { return hold.reopened() >= 100; }, kWaitMs)) << hold.reopened();
         int answered = 0;
         for (int probe = 0; probe < kProbes; ++probe) {

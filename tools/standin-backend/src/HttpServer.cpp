@@ -12,6 +12,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <linux/sockios.h>
 #include <netinet/tcp.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -191,35 +192,28 @@ QByteArray HttpRequest::header(const QByteArray& name) const
 
 // One client connection: reads a request, hands it over, writes its answer,
 // and only then reads the next one, so that a client never has more than
-// one request's worth of memory here.
+// one request's worth of memory here. Of the socket it reads no more than
+// the request in progress can take: what a client sends ahead stays with
+// the kernel until its turn.
 class HttpConnection : public QObject {
 public:
-    // Waiting for a request, reading one, or done and lingering: what the
-    // server may close to make room for a new client. A request in hand is
-    // answered.
-    bool mayClose() const { return m_fd >= 0 && m_phase != Phase::Handling && m_phase != Phase::Writing; }
-    // Whether this one should make room before `other`: one lingering
-    // first, then the one with fewer bytes of its request (read, or come
-    // and not read yet: a new client's whole request counts), then the one
-    // waiting for longer.
-    bool closesBefore(const HttpConnection& other) const
-    {
-        const auto rank = [](const HttpConnection& c) {
-            const bool lingering = c.m_phase == Phase::Closing;
-            return std::tuple(!lingering, lingering ? 0 : c.requestBytes(), c.m_waitingSince);
-        };
-        return rank(*this) < rank(other);
-    }
+    // Anything but a request in hand, which is answered: what the server
+    // may close to make room for a new client.
+    bool mayClose() const { return m_fd >= 0 && m_phase != Phase::Handling; }
+    bool lingering() const { return m_phase == Phase::Closing; }
+    // When it began to wait for its request, or to be answered: orders
+    // connections by age.
+    quint64 since() const { return m_waitingSince; }
     quint32 address() const { return m_address; }
     void close() { drop(); }
 
-    HttpConnection(int descriptor, quint32 address, const HttpLimits& limits, const HttpServer::Callbacks& callbacks,
-                   std::function<void()> closed, QObject* parent)
-        : QObject(parent)
+    HttpConnection(int descriptor, quint32 address, HttpServer& server, std::function<void()> closed)
+        : QObject(&server)
         , m_fd(descriptor)
         , m_address(address)
-        , m_limits(limits)
-        , m_callbacks(callbacks)
+        , m_server(server)
+        , m_limits(server.m_limits)
+        , m_callbacks(server.m_callbacks)
         , m_closed(std::move(closed))
         , m_reader(descriptor, QSocketNotifier::Read)
         , m_writer(descriptor, QSocketNotifier::Write)
@@ -246,7 +240,12 @@ private:
     void readable()
     {
         char buffer[kReadBytes];
-        const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
+        qint64 room = kReadBytes;
+        if (m_phase == Phase::Idle || m_phase == Phase::Head)
+            room = m_limits.maxHeadBytes + 1 - m_in.size();
+        else if (m_phase == Phase::Body)
+            room = m_contentLength - m_request.body.size() - m_in.size();
+        const ssize_t n = ::recv(m_fd, buffer, size_t(std::clamp<qint64>(room, 1, kReadBytes)), 0);
         if (n < 0) {
             if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
                 drop();
@@ -282,20 +281,20 @@ private:
                 m_phase = Phase::Head;
                 m_request = HttpRequest();
                 m_request.peer = peerText();
-                m_requestFrom = m_received - m_in.size();
-                m_timer.start(m_limits.requestTimeoutMs);
+                m_timer.start(m_limits.headTimeoutMs);
                 break;
             case Phase::Head:
                 if (!readHead())
                     return;
                 break;
-            case Phase::Body:
-                if (m_in.size() < m_contentLength)
-                    return;
-                m_request.body = m_in.left(m_contentLength);
-                m_in.remove(0, m_contentLength);
-                dispatch();
+            case Phase::Body: {
+                const qsizetype take = qsizetype(std::min<qint64>(m_in.size(), m_contentLength - m_request.body.size()));
+                m_request.body.append(m_in.constData(), take);
+                m_in.remove(0, take);
+                if (m_request.body.size() == m_contentLength)
+                    dispatch();
                 return;
+            }
             case Phase::Chunks:
                 readChunks();
                 return;
@@ -332,9 +331,17 @@ private:
             m_phase = Phase::Chunks;
             m_chunk = Chunk::Size;
             m_trailerBytes = 0;
+            startWindow(m_limits.minBytesPerSecond * m_limits.rateWindowMs / 1000);
         } else if (framing.contentLength > 0) {
+            // The whole body is counted before a byte of it is read.
+            if (!take(framing.contentLength)) {
+                refuse(503);
+                return false;
+            }
             m_phase = Phase::Body;
             m_contentLength = framing.contentLength;
+            m_request.body.reserve(qsizetype(m_contentLength));
+            startWindow(m_contentLength);
         } else {
             dispatch();
             return false;
@@ -364,6 +371,8 @@ private:
                 const qint64 bytes = size.size() > 15 ? std::numeric_limits<qint64>::max() : size.toLongLong(nullptr, 16);
                 if (bytes > m_limits.maxBodyFor(m_request.path) - m_request.body.size())
                     return refuse(413);
+                if (!take(bytes))
+                    return refuse(503);
                 m_chunkLeft = bytes;
                 m_chunk = bytes == 0 ? Chunk::Trailer : Chunk::Data;
                 break;
@@ -422,14 +431,28 @@ private:
         answer(m_callbacks.refuse(m_request, status), true);
     }
 
+    // The answer takes the place of the request's body in the bytes held:
+    // one that would go past a bound is a 503 instead.
     void answer(const HttpResponse& response, bool last)
     {
+        m_request.body = QByteArray();
+        giveBack();
         m_closeAfterWrite = last || m_close || m_peerClosed;
         m_out = serialize(response, m_closeAfterWrite);
+        if (!take(m_out.size(), last)) {
+            m_closeAfterWrite = true;
+            m_out = serialize(m_callbacks.refuse(m_request, 503), true);
+            take(m_out.size(), true);
+        }
         m_sent = 0;
+        m_answerBytes = m_out.size();
         m_phase = Phase::Writing;
         m_reader.setEnabled(false);
-        m_timer.start(m_limits.idleTimeoutMs);
+        m_waitingSince = ++s_waitClock;
+        // What an earlier answer left in the kernel counts as this one's.
+        m_windowFrom = -unsent();
+        m_windowNeed = std::min<qint64>(m_answerBytes - m_windowFrom, m_limits.minBytesPerSecond * m_limits.rateWindowMs / 1000);
+        m_timer.start(m_limits.rateWindowMs);
         flush();
     }
 
@@ -439,7 +462,6 @@ private:
             const ssize_t n = ::send(m_fd, m_out.constData() + m_sent, size_t(m_out.size() - m_sent), MSG_NOSIGNAL);
             if (n > 0) {
                 m_sent += n;
-                m_timer.start(m_limits.idleTimeoutMs);
             } else if (n < 0 && errno == EINTR) {
                 continue;
             } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
@@ -451,6 +473,7 @@ private:
         }
         m_writer.setEnabled(false);
         m_out.clear();
+        giveBack();
         if (m_closeAfterWrite || (m_peerClosed && m_in.isEmpty()))
             return linger();
         m_phase = Phase::Idle;
@@ -475,20 +498,61 @@ private:
 
     void timedOut()
     {
-        if (m_phase == Phase::Head || m_phase == Phase::Body || m_phase == Phase::Chunks)
-            refuse(408);
-        else
-            drop(); // idle, a client that does not read, or the end of lingering
+        switch (m_phase) {
+        case Phase::Head:
+            return refuse(408);
+        case Phase::Body:
+            if (m_received - m_windowFrom < m_windowNeed)
+                return refuse(408);
+            return startWindow(m_contentLength - m_request.body.size() - m_in.size());
+        case Phase::Chunks:
+            if (m_received - m_windowFrom < m_windowNeed)
+                return refuse(408);
+            return startWindow(m_windowNeed);
+        case Phase::Writing: {
+            // A reader that takes too little: closed, its answer unfinished.
+            const qint64 taken = m_sent - unsent();
+            if (taken - m_windowFrom < m_windowNeed)
+                return drop();
+            m_windowFrom = taken;
+            m_windowNeed = std::min<qint64>(m_answerBytes - taken, m_limits.minBytesPerSecond * m_limits.rateWindowMs / 1000);
+            m_timer.start(m_limits.rateWindowMs);
+            return;
+        }
+        default:
+            return drop(); // idle, or the end of lingering
+        }
     }
 
-    // Of the request in progress: the bytes read, and those come and not
-    // read yet.
-    qint64 requestBytes() const
+    // A window of the body's minimum rate, in which at least its share of
+    // the bytes still to come must come.
+    void startWindow(qint64 bytesToCome)
     {
-        int waiting = 0;
-        if (::ioctl(m_fd, FIONREAD, &waiting) != 0)
-            waiting = 0;
-        return (m_phase == Phase::Idle ? m_in.size() : m_received - m_requestFrom) + waiting;
+        m_windowFrom = m_received;
+        m_windowNeed = std::min<qint64>(bytesToCome, m_limits.minBytesPerSecond * m_limits.rateWindowMs / 1000);
+        m_timer.start(m_limits.rateWindowMs);
+    }
+
+    bool take(qint64 bytes, bool force = false)
+    {
+        if (!m_server.hold(m_address, bytes, force))
+            return false;
+        m_held += bytes;
+        return true;
+    }
+
+    // Bytes handed to the kernel that the client has not taken yet.
+    qint64 unsent() const
+    {
+        int bytes = 0;
+        return ::ioctl(m_fd, SIOCOUTQ, &bytes) == 0 ? bytes : 0;
+    }
+
+    void giveBack()
+    {
+        if (m_held > 0)
+            m_server.release(m_address, m_held);
+        m_held = 0;
     }
 
     QByteArray peerText() const
@@ -509,6 +573,7 @@ private:
         m_timer.stop();
         ::close(m_fd);
         m_fd = -1;
+        giveBack();
         m_phase = Phase::Closing;
         m_closed();
         deleteLater();
@@ -516,6 +581,7 @@ private:
 
     int m_fd;
     const quint32 m_address;
+    HttpServer& m_server;
     const HttpLimits& m_limits;
     const HttpServer::Callbacks& m_callbacks;
     std::function<void()> m_closed;
@@ -527,6 +593,7 @@ private:
     QByteArray m_in;
     QByteArray m_out;
     qsizetype m_sent = 0;
+    qint64 m_answerBytes = 0;
     HttpRequest m_request;
     qint64 m_contentLength = 0;
     Chunk m_chunk = Chunk::Size;
@@ -536,11 +603,15 @@ private:
     bool m_close = false;
     bool m_closeAfterWrite = false;
     bool m_peerClosed = false;
-    qint64 m_received = 0;    // bytes read from the client in all
-    qint64 m_requestFrom = 0; // m_received where the request in progress began
+    qint64 m_received = 0; // bytes read from the client in all
+    qint64 m_held = 0;     // counted against the bounds on bytes held
+    // The minimum rate's window: m_received, or m_sent when answering, at
+    // its start, and the bytes it needs.
+    qint64 m_windowFrom = 0;
+    qint64 m_windowNeed = 0;
     quint64 m_waitingSince = 0;
-    // Counts the times any connection began to wait for a request: orders
-    // them by how long they have waited.
+    // Counts the times any connection began to wait for a request or for
+    // its answer to be taken: orders them by age.
     static inline quint64 s_waitClock = 0;
 };
 
@@ -635,24 +706,25 @@ void HttpServer::acceptPending()
     }
 }
 
-// At the cap a new client still gets in while some connection only waits
-// or reads a request: the one whose request has made the least progress is
-// closed for it (its client, if it comes back, connects anew). A client at
-// its own share makes room from its own connections, so that one address
-// cannot push everybody else out. Only when every connection in question is
-// answering is the new one refused.
+// At the cap a new client still gets in while some connection is not
+// waiting for its answer: an older one is closed for it (its client, if it
+// comes back, connects anew). How much of a request a connection has sent
+// does not count, so sending more buys no place. A client at its own cap
+// makes room from its own connections, so that one address cannot push
+// everybody else out. Only when every connection in question is waiting
+// for its answer is the new one refused.
 void HttpServer::accept(int fd, quint32 address)
 {
     const bool addressFull = m_openFrom.value(address) >= m_limits.maxConnectionsPerAddress;
     if (addressFull || m_open >= m_cap) {
-        const bool room = closeLeastProgress(addressFull ? std::optional(address) : std::nullopt);
+        const bool room = makeRoom(address, addressFull ? std::optional(address) : std::nullopt);
         if (addressFull && !m_addressAtCap) {
             m_addressAtCap = true;
             m_callbacks.note(QStringLiteral("%1 connections from one client: its own make room for its new ones")
                                  .arg(m_limits.maxConnectionsPerAddress));
         } else if (!addressFull && !m_atCap && m_cap == m_limits.maxConnections) {
             m_atCap = true;
-            m_callbacks.note(room ? QStringLiteral("%1 connections open: closing those with the least progress for new clients").arg(m_cap)
+            m_callbacks.note(room ? QStringLiteral("%1 connections open: closing older ones for new clients").arg(m_cap)
                                   : QStringLiteral("%1 connections open: refusing new ones").arg(m_open));
         }
         if (!room) {
@@ -666,7 +738,7 @@ void HttpServer::accept(int fd, quint32 address)
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     ++m_open;
     ++m_openFrom[address];
-    new HttpConnection(fd, address, m_limits, m_callbacks, [this, address] { connectionClosed(address); }, this);
+    new HttpConnection(fd, address, *this, [this, address] { connectionClosed(address); });
 }
 
 // Out of descriptors, the reserve is given up: the process keeps some to
@@ -686,19 +758,54 @@ void HttpServer::outOfDescriptors()
     m_cap = m_open;
 }
 
-bool HttpServer::closeLeastProgress(std::optional<quint32> address)
+// One lingering after its answer goes first, then one of an address over
+// its share of the cap (the cap split evenly among the addresses with
+// connections, the new one's included), then one of any address; the
+// oldest first among each. So a new connection goes last, and one address
+// that holds many cannot push out another that holds few.
+bool HttpServer::makeRoom(quint32 from, std::optional<quint32> address)
 {
+    const qsizetype addresses = m_openFrom.size() + (m_openFrom.contains(from) ? 0 : 1);
+    const int share = int(m_cap / std::max<qsizetype>(addresses, 1));
+    const auto rank = [&](const HttpConnection& c) {
+        return std::tuple(!c.lingering(), m_openFrom.value(c.address()) <= share, c.since());
+    };
     HttpConnection* first = nullptr;
     for (QObject* child : children()) {
         auto* connection = dynamic_cast<HttpConnection*>(child);
         if (connection && connection->mayClose() && (!address || connection->address() == *address)
-            && (!first || connection->closesBefore(*first)))
+            && (!first || rank(*connection) < rank(*first)))
             first = connection;
     }
     if (!first)
         return false;
     first->close();
     return true;
+}
+
+bool HttpServer::hold(quint32 address, qint64 bytes, bool force)
+{
+    const qint64 from = m_bufferedFrom.value(address);
+    if (!force && (m_buffered + bytes > m_limits.maxBufferedBytes || from + bytes > m_limits.maxBufferedBytesPerAddress)) {
+        if (!m_bufferedAtBound) {
+            m_bufferedAtBound = true;
+            m_callbacks.note(QStringLiteral("%1 bytes held for requests and answers (%2 of one client): "
+                                            "refusing what would take more")
+                                 .arg(m_limits.maxBufferedBytes)
+                                 .arg(m_limits.maxBufferedBytesPerAddress));
+        }
+        return false;
+    }
+    m_buffered += bytes;
+    m_bufferedFrom[address] = from + bytes;
+    return true;
+}
+
+void HttpServer::release(quint32 address, qint64 bytes)
+{
+    m_buffered -= bytes;
+    if (auto held = m_bufferedFrom.find(address); held != m_bufferedFrom.end() && (held.value() -= bytes) <= 0)
+        m_bufferedFrom.erase(held);
 }
 
 void HttpServer::connectionClosed(quint32 address)

@@ -24,8 +24,19 @@ struct HttpLimits {
     qint64 maxBodyBytes = 64 * 1024;
     qsizetype maxHeadBytes = 16 * 1024;  // request line and headers
     qsizetype maxTargetBytes = 8 * 1024; // path and query
-    int idleTimeoutMs = 30000;           // a kept-alive connection between requests, or a stalled reader
-    int requestTimeoutMs = 10000;        // from a request's first byte to its last
+    int idleTimeoutMs = 30000; // a kept-alive connection between requests
+    int headTimeoutMs = 10000; // from a request's first byte to the end of its head
+    // A body being read, or an answer being sent, moves at least this many
+    // bytes a second, measured over each window: else the request gets a
+    // 408, the answer's connection is closed. A client cannot bank time by
+    // sending fast and then stalling.
+    qint64 minBytesPerSecond = 1024;
+    int rateWindowMs = 10000;
+    // Request bodies and unsent answers held in memory, of all clients and
+    // of one client address. A request whose body would go past either is
+    // refused (503) before its body is read, as is an answer that would.
+    qint64 maxBufferedBytes = 96 * 1024 * 1024;
+    qint64 maxBufferedBytesPerAddress = 16 * 1024 * 1024;
     // Paths that take a larger body (an upload) than maxBodyBytes.
     QList<QPair<QString, qint64>> largerBodies;
 
@@ -64,11 +75,15 @@ struct HttpResponse {
 // its server stops accepting for good after a failed accept (or spins, when
 // it takes the failure for a passing one). This one sheds load instead: a
 // cap on open connections and a share of it per client address (at which
-// the connection whose request has made the least progress makes room for
-// a new one), deadlines for idle and slow clients, limits checked before a
-// body is read, and, should the process run out of file descriptors all
-// the same, new clients refused at once until connections close.
+// an older connection, of an address over its share first, makes room for
+// a new one), a deadline for a request's head and a minimum rate for its
+// body and its answer, a bound on the bytes held for requests and answers,
+// limits checked before a body is read, and, should the process run out of
+// file descriptors all the same, new clients refused at once until
+// connections close.
 class HttpServer : public QObject {
+    friend class HttpConnection;
+
 public:
     // Answers one request, once, on this thread; does nothing once the
     // connection is gone.
@@ -94,10 +109,13 @@ private:
     void accept(int descriptor, quint32 address);
     void outOfDescriptors();
     void connectionClosed(quint32 address);
-    // Closes the connection, of any client or of the one address, whose
-    // request has made the least progress; false when every one is busy
-    // answering.
-    bool closeLeastProgress(std::optional<quint32> address);
+    // Closes a connection, of any client or of the one address, for a new
+    // one from `from`; false when every one is busy answering.
+    bool makeRoom(quint32 from, std::optional<quint32> address);
+    // Counts bytes a connection holds against the bounds; false, and
+    // nothing counted, when they would go past one (unless forced).
+    bool hold(quint32 address, qint64 bytes, bool force);
+    void release(quint32 address, qint64 bytes);
     // Tops up the reserve of descriptors; true when it is whole.
     bool reserveDescriptors();
 
@@ -109,8 +127,11 @@ private:
     QList<int> m_spare;
     int m_open = 0;
     QHash<quint32, int> m_openFrom; // open connections by client address
+    qint64 m_buffered = 0;
+    QHash<quint32, qint64> m_bufferedFrom;
     // The cap in force: lowered to what is open when descriptors run out.
     int m_cap = 0;
     bool m_atCap = false;
     bool m_addressAtCap = false;
+    bool m_bufferedAtBound = false;
 };
