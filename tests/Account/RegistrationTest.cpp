@@ -682,7 +682,8 @@ TEST_F(Registration, theResetRequestAnswers)
 }
 
 // A quick double press on 确定, the second while the form waits to send:
-// the reset goes out once, though the backend answers at once. A second
+// the reset goes out once, though the backend answers at once and the
+// screen is still sliding out when the second press's wait ends. A second
 // reset would find the code used.
 TEST_F(Registration, aQuickDoublePressOnTheResetsConfirmSendsItOnce)
 {
@@ -693,6 +694,7 @@ TEST_F(Registration, aQuickDoublePressOnTheResetsConfirmSendsItOnce)
     tap(child<QWidget>(top(), QStringLiteral("mainView")));
     backend().on(kResetPath, StubReply::envelope(0));
     backend().on(kResetPath, StubReply::envelope(2, QJsonValue::Undefined, QStringLiteral("验证码错误或已过期！")));
+    PlatformClock::instance().setAnimationsInstant(false);
     auto* nextBtn = outlet<QPushButton>("nextBtn");
     ASSERT_TRUE(nextBtn->isEnabled());
     tapThroughWindow(nextBtn);
@@ -701,7 +703,8 @@ TEST_F(Registration, aQuickDoublePressOnTheResetsConfirmSendsItOnce)
     advance(250);
     ASSERT_TRUE(backend().waitForRequestsTo(kResetPath, 1));
     ASSERT_TRUE(waitFor([&] { return !alertMessages().isEmpty(); }));
-    advance(1000);
+    for (int step = 0; step < 10; ++step)
+        advance(100);
     QTest::qWait(100);
     EXPECT_EQ(backend().countTo(kResetPath), 1);
     EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("修改密码成功！请使用新密码登录！")});
