@@ -2,7 +2,7 @@
 
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/LayoutLoader.h"
-#include "platform/PlatformClock.h"
+#include "platform/PressHold.h"
 #include "platform/ViewStyle.h"
 
 #include <QLineEdit>
@@ -50,7 +50,8 @@ void ForgetPasswordMainView::nextStepBtnClicked()
     for (qint64 tag : {kTelTag, kCaptchaTag, kPasswordTag, kConfirmTag})
         field(tag)->clearFocus();
     QPointer<ForgetPasswordMainView> self(this);
-    PlatformClock::instance().callAfter(kNextDelayMs, this, [self] {
+    // 确定 takes no second press meanwhile, nor while the reset is out.
+    PressHold::afterRelease(kNextDelayMs, this, [self] {
         if (self)
             self->m_delegate.call(&ForgetPasswordMainViewDelegate::nextStep, nullptr);
     });

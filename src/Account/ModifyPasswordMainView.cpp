@@ -4,7 +4,7 @@
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/GestureRecognizer.h"
 #include "platform/LayoutLoader.h"
-#include "platform/PlatformClock.h"
+#include "platform/PressHold.h"
 #include "platform/ViewStyle.h"
 
 #include <QLineEdit>
@@ -90,7 +90,8 @@ void ModifyPasswordMainView::saveBtnClicked()
 {
     hiddenTheKeyboard();
     QPointer<ModifyPasswordMainView> self(this);
-    PlatformClock::instance().callAfter(kSaveDelayMs, this, [self] {
+    // 保存 takes no second press meanwhile, nor while the change is out.
+    PressHold::afterRelease(kSaveDelayMs, this, [self] {
         if (self)
             self->m_delegate.call(&ModifyPasswordMainViewDelegate::saveToServer, nullptr);
     });

@@ -6,6 +6,7 @@
 #include "platform/ViewTags.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -34,6 +35,7 @@ AlertView::AlertView(const QString& title, const QString& message, AlertViewDele
         m_buttonTitles << cancelButtonTitle;
     m_buttonTitles << otherButtonTitles;
     setObjectName(QStringLiteral("AlertView"));
+    setFocusPolicy(Qt::StrongFocus);
     if (!parentWidget()) {
         setWindowFlags(Qt::FramelessWindowHint);
         resize(DeviceScreen::size());
@@ -128,6 +130,35 @@ void AlertView::show()
     openAlerts().append(this);
     QWidget::show();
     raise();
+    // Keys typed now go to no field behind the alert.
+    QWidget* focused = window()->focusWidget();
+    if (focused != this && !isAncestorOf(focused))
+        m_focusBefore = focused;
+    setFocus(Qt::OtherFocusReason);
+}
+
+void AlertView::giveTheKeyboardBack()
+{
+    // An alert opened over this one waits to give the keyboard back where this one found it.
+    for (AlertView* other : openAlerts()) {
+        if (other->m_focusBefore == this)
+            other->m_focusBefore = m_focusBefore;
+    }
+    if (window()->focusWidget() != this)
+        return;
+    clearFocus();
+    if (m_focusBefore && m_focusBefore->isVisible())
+        m_focusBefore->setFocus(Qt::OtherFocusReason);
+}
+
+void AlertView::keyPressEvent(QKeyEvent* event)
+{
+    event->accept();
+}
+
+void AlertView::keyReleaseEvent(QKeyEvent* event)
+{
+    event->accept();
 }
 
 void AlertView::clickButtonAtIndex(int index)
@@ -136,6 +167,7 @@ void AlertView::clickButtonAtIndex(int index)
         return;
     m_closed = true;
     openAlerts().removeAll(this);
+    giveTheKeyboardBack();
     hide();
     if (AlertViewDelegate* delegate = m_delegate.get())
         delegate->alertView(this, index);

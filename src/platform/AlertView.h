@@ -2,6 +2,7 @@
 
 #include "platform/DelegatePointer.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -20,8 +21,10 @@ public:
 };
 
 // A modal alert inside the app's window: a dimmed layer that takes every
-// touch, with a box of title, message and buttons. Showing it returns at
-// once; several can be open; an alert outlives the screen that raised it.
+// touch and, while it is open, the keyboard, with a box of title, message
+// and buttons. Showing it returns at once; several can be open; an alert
+// outlives the screen that raised it. Closed, it gives the keyboard back to
+// what had it.
 class AlertView : public QWidget {
     Q_OBJECT
 public:
@@ -49,13 +52,18 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     void build();
+    void giveTheKeyboardBack();
 
     QString m_title;
     QString m_message;
     QStringList m_buttonTitles;
     DelegatePointer<AlertViewDelegate> m_delegate;
     bool m_closed = false;
+    // What had the keyboard when the alert took it.
+    QPointer<QWidget> m_focusBefore;
 };

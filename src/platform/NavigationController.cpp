@@ -56,6 +56,7 @@ void NavigationController::adopt(ViewController* controller)
 {
     controller->setParent(this);
     controller->setNavigationController(this);
+    controller->m_closing = false;
     controller->setGeometry(rect());
     controller->hide();
 }
@@ -149,6 +150,8 @@ void NavigationController::transition(ViewController* from, ViewController* to, 
                                       QList<ViewController*> leaving)
 {
     const bool visible = m_onScreen;
+    for (ViewController* old : leaving)
+        old->m_closing = true;
     if (to) {
         to->loadViewIfNeeded();
         to->setGeometry(rect());
@@ -312,6 +315,8 @@ void NavigationController::dismissViewControllerAnimated(bool animated, std::fun
     }
     finishTransition();
     m_presented = nullptr;
+    for (ViewController* screen : presented->viewControllers())
+        screen->m_closing = true;
     const bool visible = m_onScreen;
     ViewController* below = topViewController();
     presented->setOnScreen(false);

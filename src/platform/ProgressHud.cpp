@@ -41,7 +41,7 @@ public:
 } // namespace progress_hud
 } // namespace
 
-WaitingPanel WaitingPanel::make(QWidget* parent, const QString& name, int spinnerSize, const QString& background)
+WaitingPanel WaitingPanel::make(QWidget* parent, const QString& name, int spinnerSize)
 {
     WaitingPanel panel;
     panel.box = new QWidget(parent);
@@ -62,7 +62,8 @@ WaitingPanel WaitingPanel::make(QWidget* parent, const QString& name, int spinne
     panel.label->setStyleSheet(QStringLiteral("color: white; font-size: 15px;"));
     column->addWidget(panel.label);
     panel.box->setAttribute(Qt::WA_StyledBackground, true);
-    panel.box->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 10px; }").arg(name, background));
+    panel.box->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 10px; }")
+                                 .arg(name, QColor(kBackground).name()));
     return panel;
 }
 
@@ -85,9 +86,7 @@ ProgressHud::ProgressHud(QWidget* window)
     }
     auto* outer = new QVBoxLayout(this);
     outer->setAlignment(Qt::AlignCenter);
-    // Opaque, the dark the translucent box has over a white page: a notice
-    // lies above the page, none of which shows through it.
-    const WaitingPanel panel = WaitingPanel::make(this, QStringLiteral("progressHudBox"), 37, QStringLiteral("#404040"));
+    const WaitingPanel panel = WaitingPanel::make(this, QStringLiteral("progressHudBox"), 37);
     m_box = panel.box;
     m_spinner = panel.spinner;
     m_label = panel.label;

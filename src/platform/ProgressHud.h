@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -7,17 +8,18 @@
 class ImageView;
 class QLabel;
 
-// The look of every waiting overlay: a dark translucent rounded box with a
-// spinner above a white text, readable over any page.
+// The look of every waiting overlay: a dark opaque rounded box with a
+// spinner above a white text; nothing of the page under it shows through.
 struct WaitingPanel {
     QWidget* box = nullptr;
     ImageView* spinner = nullptr;
     QLabel* label = nullptr;
 
-    // The box is named `name` (its style sheet is scoped to it) and filled
-    // with `background`, a style sheet colour.
-    static WaitingPanel make(QWidget* parent, const QString& name, int spinnerSize,
-                             const QString& background = QStringLiteral("rgba(0, 0, 0, 75%)"));
+    // The box's one colour, the dark a translucent black box had over a white page.
+    static constexpr QRgb kBackground = 0xff404040;
+
+    // The box is named `name` (its style sheet is scoped to it).
+    static WaitingPanel make(QWidget* parent, const QString& name, int spinnerSize);
 };
 
 // The one window-level progress overlay: a spinner with a text in a dark box.

@@ -46,6 +46,9 @@ public:
     std::shared_ptr<void> keepAlive();
     bool isKeptAlive() const { return m_holds > 0; }
     bool hasBeenLeft() const { return m_left; }
+    // Taken off its navigation (popped or dismissed), though it may still be
+    // sliding out; a screen shown again is not.
+    bool isClosing() const { return m_closing || m_left; }
 
 private:
     friend class NavigationController;
@@ -56,6 +59,7 @@ private:
     bool m_viewLoaded = false;
     bool m_loading = false;
     bool m_left = false;
+    bool m_closing = false;
     bool m_leavesWhenDismissed = false;
     int m_holds = 0;
     NavigationController* m_navigation = nullptr;

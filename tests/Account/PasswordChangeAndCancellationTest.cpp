@@ -172,6 +172,34 @@ TEST_F(AccountSettingsScreens, theChangeAnswersInTheirOrderAndOnlySuccessStoresA
     EXPECT_EQ(DevKeys::decrypt(storedPassword()), QByteArray("new456"));
 }
 
+// A quick double press on 保存 (the second while the form waits to send),
+// then a press where 保存 was while the success shows and the screen slides
+// out: the change goes out once, though the backend answers at once. A
+// second change would find the old password wrong.
+TEST_F(AccountSettingsScreens, aQuickDoublePressOnSaveSendsTheChangeOnce)
+{
+    ASSERT_NE(push<ModifyPasswordViewController>(), nullptr);
+    backend().on(kChangePath, StubReply::envelope(0));
+    backend().on(kChangePath, refusal(1003, QStringLiteral("原密码错误！")));
+    fillPasswords(QStringLiteral("abc123"), QStringLiteral("new456"), QStringLiteral("new456"));
+    PlatformClock::instance().setAnimationsInstant(false);
+    auto* saveBtn = outlet<QPushButton>("saveBtn");
+    const QPoint where = saveBtn->mapTo(window(), saveBtn->rect().center());
+    tapThroughWindow(saveBtn);
+    advance(250);
+    tapThroughWindow(saveBtn);
+    advance(250);
+    ASSERT_TRUE(backend().waitForRequestsTo(kChangePath, 1));
+    ASSERT_TRUE(waitForAlert());
+    tapWindowPoint(window(), where);
+    for (int step = 0; step < 10; ++step)
+        advance(100);
+    QTest::qWait(100);
+    EXPECT_EQ(backend().countTo(kChangePath), 1);
+    EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("密码修改成功！")});
+    EXPECT_EQ(top(), mainScreen());
+}
+
 TEST_F(AccountSettingsScreens, anExpiredSessionLogsInAgainWithTheNewPasswordAndRepeatsTheChange)
 {
     backend().on(kChangePath, StubReply::envelope(0));

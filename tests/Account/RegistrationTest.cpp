@@ -19,6 +19,7 @@
 #include "PublicClasses/Widgets/BottomSheet.h"
 #include "PublicClasses/Widgets/MyCustomNavBar.h"
 #include "PublicClasses/Widgets/Unity.h"
+#include "platform/AlertView.h"
 #include "platform/DatePicker.h"
 #include "platform/DeviceScreen.h"
 #include "platform/Keychain.h"
@@ -201,6 +202,34 @@ TEST_F(Registration, theCodeButtonCountsDownFrom119AndComesBackAfter120Ticks)
     advance(1000);
     EXPECT_TRUE(!left || !left->countdown()->isRunning());
     EXPECT_EQ(top(), loginScreen());
+}
+
+// The code field has the keyboard when the code is asked for; the alert
+// that it was sent takes it: keys typed while the alert is up reach no field
+// behind it, and once it is closed typing goes on in the code field.
+TEST_F(Registration, anOpenAlertTakesTheKeyboardAndGivesItBackWhenClosed)
+{
+    ASSERT_NE(openRegistration(), nullptr);
+    const auto type = [this](const char* keys) {
+        for (const char* key = keys; *key; ++key)
+            QTest::keyClick(window()->windowHandle(), *key);
+        QCoreApplication::processEvents();
+    };
+    tapThroughWindow(fieldOf(10));
+    type("13800000000");
+    ASSERT_EQ(fieldOf(10)->text(), kPhone);
+    backend().on(kCodePath, StubReply::envelope(0));
+    tapThroughWindow(outlet("captchaBtn"));
+    ASSERT_TRUE(waitFor([&] { return !alertMessages().isEmpty(); }));
+    EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("验证码已成功发送到您的手机！请查收！")});
+    type("1234");
+    EXPECT_TRUE(fieldOf(11)->text().isEmpty());
+    EXPECT_EQ(fieldOf(10)->text(), kPhone);
+    tapThroughWindow(child(AlertView::lastAlert(), QStringLiteral("alertButton0")));
+    EXPECT_TRUE(alertMessages().isEmpty());
+    type("5678");
+    EXPECT_EQ(fieldOf(11)->text(), QStringLiteral("5678"));
+    EXPECT_EQ(fieldOf(10)->text(), kPhone);
 }
 
 TEST_F(Registration, ownRegistrationLogsTheNewAccountInAboveTheRegistrationScreens)
@@ -649,6 +678,36 @@ TEST_F(Registration, theResetRequestAnswers)
     ASSERT_TRUE(waitFor([&] { return !alertMessages().isEmpty(); }));
     EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("修改密码成功！请使用新密码登录！")});
     advance(1000);
+    EXPECT_EQ(top(), loginScreen());
+}
+
+// A quick double press on 确定, the second while the form waits to send:
+// the reset goes out once, though the backend answers at once and the
+// screen is still sliding out when the second press's wait ends. A second
+// reset would find the code used.
+TEST_F(Registration, aQuickDoublePressOnTheResetsConfirmSendsItOnce)
+{
+    QTest::mouseClick(child<QPushButton>(loginScreen(), QStringLiteral("forgetPasswordBtn")), Qt::LeftButton);
+    advance(1000);
+    ASSERT_NE(qobject_cast<ForgetPasswordViewController*>(top()), nullptr);
+    fillForm(kPhone, QStringLiteral("4321"), QStringLiteral("new 1234"), QStringLiteral("new 1234"));
+    tap(child<QWidget>(top(), QStringLiteral("mainView")));
+    backend().on(kResetPath, StubReply::envelope(0));
+    backend().on(kResetPath, StubReply::envelope(2, QJsonValue::Undefined, QStringLiteral("验证码错误或已过期！")));
+    PlatformClock::instance().setAnimationsInstant(false);
+    auto* nextBtn = outlet<QPushButton>("nextBtn");
+    ASSERT_TRUE(nextBtn->isEnabled());
+    tapThroughWindow(nextBtn);
+    advance(250);
+    tapThroughWindow(nextBtn);
+    advance(250);
+    ASSERT_TRUE(backend().waitForRequestsTo(kResetPath, 1));
+    ASSERT_TRUE(waitFor([&] { return !alertMessages().isEmpty(); }));
+    for (int step = 0; step < 10; ++step)
+        advance(100);
+    QTest::qWait(100);
+    EXPECT_EQ(backend().countTo(kResetPath), 1);
+    EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("修改密码成功！请使用新密码登录！")});
     EXPECT_EQ(top(), loginScreen());
 }
 

@@ -267,3 +267,37 @@ TEST_F(AddClient, aDoublePressOnAddSendsOnceWhileTheAnswerIsOutThoughNoOverlaySh
     EXPECT_EQ(backend().countTo(addPath()), 1);
     EXPECT_EQ(ViewTags::viewWithTag(window(), LoadingView::kTag), nullptr);
 }
+
+// The hold on 添加 lasts only while the answer is out: the screen stays after
+// an answer, a refusal and no answer at all, and a press through the window
+// then sends again.
+TEST_F(AddClient, afterAnAnswerARefusalOrNoAnswerAtAllAPressSendsAgain)
+{
+    struct Case {
+        const char* what;
+        StubReply reply;
+        QString alert;
+    };
+    const QString added = QStringLiteral("已将该用户添加为您的客户！");
+    const Case cases[] = {
+        {"an answer", StubReply::envelope(0, added), added},
+        {"a refused status", StubReply::envelope(1, QJsonValue::Null, QStringLiteral("该用户已经是您的客户！")),
+         QStringLiteral("该用户已经是您的客户！")},
+        {"no answer", StubReply::dropConnection(), QStringLiteral("网络请求失败，请检查您的网络设置！")},
+    };
+    QTest::keyClicks(field(), QStringLiteral("13900000011"));
+    int sent = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        backend().replace(addPath(), c.reply);
+        tapThroughWindow(addBtn());
+        ASSERT_TRUE(backend().waitForRequestsTo(addPath(), ++sent));
+        ASSERT_TRUE(waitFor([] { return !alertMessages().isEmpty(); }));
+        EXPECT_EQ(alertMessages(), QStringList{c.alert});
+        dismissAlerts();
+        EXPECT_EQ(top(), m_screen);
+    }
+    backend().replace(addPath(), StubReply::envelope(0, added));
+    tapThroughWindow(addBtn());
+    EXPECT_TRUE(backend().waitForRequestsTo(addPath(), ++sent));
+}

@@ -156,8 +156,9 @@ TEST_F(GuestRegistration, theCodeButtonIsUsableAgainAtOnceAfterAFailureAndAfter1
     ASSERT_NE(form, nullptr);
     QTest::mouseClick(form->captchaBtn, Qt::LeftButton);
     EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("请输入手机号！")});
-    EXPECT_TRUE(form->captureCodeField->hasFocus());
+    // The code field has the keyboard again once the alert, which took it, is closed.
     dismissAlerts();
+    EXPECT_TRUE(form->captureCodeField->hasFocus());
     form->telField->setText(QStringLiteral("2390000012"));
     QTest::mouseClick(form->captchaBtn, Qt::LeftButton);
     EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("手机号码格式错误！请重新输入!")});

@@ -1,4 +1,5 @@
 #include "SocialLaunchFixture.h"
+#include "support/LaunchOnBothHeights.h"
 #include "support/LogCapture.h"
 
 #include "PublicClasses/Backend/BackendPaths.h"
@@ -435,3 +436,57 @@ TEST_F(MessageCentre, leavingClearsTheDotAndTheBackendLightsItAgainWhileUnreadRe
     QTest::qWait(50);
     EXPECT_EQ(backend().countTo(kPagerPath), 0);
 }
+
+// The message centre at the 3.5-inch and the 4-inch height.
+class MessageCentreAtHeight : public AtScreenHeight<MessageCentre> {};
+
+// While 加载更多's page is out, its box lies opaque over the rows: every
+// pixel of it but its spinner and text (and its rounded corners) is the
+// box's one colour, though row text lies under it.
+TEST_P(MessageCentreAtHeight, theLoadingBoxHidesTheRowsUnderIt)
+{
+    QJsonArray rows;
+    for (int id = 1; id <= 25; ++id) {
+        QJsonObject row = message(id);
+        row.insert(QStringLiteral("title"), QStringLiteral("营养顾问张三邀请您成为TA的客户%1").arg(id));
+        row.insert(QStringLiteral("content"), QStringLiteral("同意后TA可以查看您的资料和测量数据，请及时处理。"));
+        rows.append(row);
+    }
+    backend().on(kPagerPath, [rows](const RecordedRequest& request) {
+        return request.queryValue(QStringLiteral("pi")) == QLatin1String("1") ? pageOf(rows, request)
+                                                                              : StubReply::neverAnswer();
+    });
+    open();
+    tapRow(10);
+    ASSERT_TRUE(backend().waitForRequestsTo(kPagerPath, 2));
+    auto* loading = qobject_cast<LoadingView*>(ViewTags::viewWithTag(window(), LoadingView::kTag));
+    ASSERT_NE(loading, nullptr);
+    QWidget* box = child(loading, QStringLiteral("loadingPanel"));
+    ASSERT_NE(box, nullptr);
+    // Scrolled so that rows lie under the box wherever it is.
+    table()->setContentOffset(QPoint(0, table()->rectForRowAtIndexPath({0, 2}).top()));
+    QCoreApplication::processEvents();
+    const QImage shown(saveScreenshot(QStringLiteral("message_centre_loading_more_%1").arg(GetParam())));
+    const qreal scale = PictureChecks::scaleOf(shown, window());
+    const QRect frame = inWindow(box).adjusted(10, 10, -10, -10);
+    const QRect spinner = inWindow(loading->circleImageV).adjusted(-2, -2, 2, 2);
+    const QRect text = inWindow(loading->loadingLabel);
+    loading->hide();
+    const QImage under = window()->grab().toImage();
+    loading->show();
+    int rowInk = 0;
+    int differing = 0;
+    for (int y = frame.top(); y <= frame.bottom(); ++y) {
+        for (int x = frame.left(); x <= frame.right(); ++x) {
+            const QPoint point(x, y);
+            if (spinner.contains(point) || text.contains(point))
+                continue;
+            rowInk += under.pixelColor(point * scale).lightness() < 160 ? 1 : 0;
+            differing += shown.pixelColor(point * scale).rgb() != WaitingPanel::kBackground ? 1 : 0;
+        }
+    }
+    EXPECT_GT(rowInk, 50) << "no row text under the box";
+    EXPECT_EQ(differing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothHeights, MessageCentreAtHeight, bothHeights(), heightName);

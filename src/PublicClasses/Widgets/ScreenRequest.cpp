@@ -6,13 +6,12 @@
 #include "PublicClasses/State/ReplyChecks.h"
 #include "PublicClasses/State/Session.h"
 #include "PublicClasses/Widgets/ViewHelpers.h"
-#include "platform/GestureRecognizer.h"
 #include "platform/LogCategories.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PhoneWindow.h"
+#include "platform/PressHold.h"
 #include "platform/ViewController.h"
 
-#include <QAbstractButton>
 #include <QJsonDocument>
 #include <QObject>
 #include <QPointer>
@@ -72,32 +71,24 @@ public:
         send();
     }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        const QEvent::Type type = event->type();
-        return (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && watched == m_heldButton.data();
-    }
-
 private:
     // The button whose press sent this takes no further press while the
     // answer is out (a double press sends once), with or without a loading view.
-    void holdPressedButton()
-    {
-        for (QWidget* view = GestureRecognizer::releasingWidget(); view; view = view->parentWidget()) {
-            if (auto* button = qobject_cast<QAbstractButton*>(view)) {
-                m_heldButton = button;
-                button->installEventFilter(this);
-                return;
-            }
-        }
-    }
+    void holdPressedButton() { m_pressHold = PressHold::ofCurrentPress(); }
 
+    // Once the answer is handled: a screen that its answer closed takes no
+    // press until it has gone (a press meanwhile would send again); any
+    // other lets its button go.
     void releaseButton()
     {
-        if (m_heldButton)
-            m_heldButton->removeEventFilter(this);
-        m_heldButton = nullptr;
+        if (!m_pressHold)
+            return;
+        ViewController* screen = nullptr;
+        for (QWidget* view = m_screen; view && !screen; view = view->parentWidget())
+            screen = qobject_cast<ViewController*>(view);
+        if (screen && screen->isClosing())
+            PressHold::keepUntilHidden(std::move(m_pressHold), screen);
+        m_pressHold.reset();
     }
 
     void send()
@@ -164,10 +155,10 @@ private:
 
     void answered(const QJsonObject& answer)
     {
-        releaseButton();
         if (m_options.arrived)
             m_options.arrived(&answer, nullptr);
         hear(answer, false);
+        releaseButton();
     }
 
     int statusOf(const QJsonObject& answer) const
@@ -256,13 +247,17 @@ private:
 
     void failed(const RequestError& error)
     {
-        releaseButton();
         if (m_options.arrived)
             m_options.arrived(nullptr, &error);
-        if (error.kind == RequestError::Kind::HttpStatus && m_options.httpErrorRefused) {
+        if (error.kind == RequestError::Kind::HttpStatus && m_options.httpErrorRefused)
             hear(QJsonObject(), true);
-            return;
-        }
+        else
+            heardNothing(error);
+        releaseButton();
+    }
+
+    void heardNothing(const RequestError& error)
+    {
         const bool stale = overtaken();
         if (stale && !m_options.overtakenStillClears)
             return;
@@ -285,8 +280,7 @@ private:
     ScreenRequest::Options m_options;
     QPointer<QObject> m_waiting;
     std::shared_ptr<void> m_hold;
-    // A QObject pointer: the filter may still hear from a button in its destructor.
-    QPointer<QObject> m_heldButton;
+    std::unique_ptr<PressHold> m_pressHold;
 };
 
 } // namespace

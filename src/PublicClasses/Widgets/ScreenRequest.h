@@ -25,8 +25,11 @@
 //    a screen that is gone all the same hears nothing;
 //  - shows the loading view while the request runs, and takes it down
 //    before anything else happens with the answer;
-//  - a POST sent by a button's press: that button takes no further press
-//    until the answer comes, so a double press sends once;
+//  - a POST sent by a button's press (or by what the press put off with
+//    PressHold::afterRelease): that button takes no further press until the
+//    answer is handled, and none at all when the screen is then closing
+//    (popped or dismissed, as a success that closes it does), so a double
+//    press sends once;
 //  - status 3: the silent re-login, then the repeat (the screen's own
 //    `again`, which reads its fields anew, or else the same request);
 //  - any other status but 0: the refusal's alert, then `refused`;

@@ -19,6 +19,7 @@
 #include "platform/ViewTags.h"
 
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -281,6 +282,45 @@ TEST_F(ScreenRequestTest, noAnswerAtAllShowsTheNetworkAlertUnlessSilencedAndTell
         EXPECT_EQ(loadingOn(m_screen), nullptr);
         dismissAlerts();
     }
+}
+
+// A button's press sends; while the answer leaves its screen open the
+// button presses again, but once an answer closes the screen the button
+// takes no press until the screen has gone, even with nothing over it (the
+// slide's shield lifted).
+TEST_F(ScreenRequestTest, aButtonWhoseAnswerClosesItsScreenTakesNoPressUntilTheScreenHasGone)
+{
+    auto* button = new QPushButton(QStringLiteral("保存"), m_screen);
+    button->setGeometry(20, 100, 200, 44);
+    button->show();
+    bool closes = false;
+    QObject::connect(button, &QPushButton::clicked, m_screen, [&] {
+        ScreenRequest::post(m_screen, BackendPath::urlString(BackendPath::FeedBack_Add), {},
+                            [&](const QJsonObject& answer) {
+                                m_heard.answers.append(answer);
+                                if (closes)
+                                    navigation()->popViewControllerAnimated(true);
+                            },
+                            {.loading = kLoading});
+    });
+    backend().on(kPath, StubReply::envelope(0));
+    tapThroughWindow(button);
+    ASSERT_TRUE(waitHeard(1));
+    tapThroughWindow(button);
+    ASSERT_TRUE(waitHeard(2));
+
+    closes = true;
+    setAnimationsInstant(false);
+    tapThroughWindow(button);
+    ASSERT_TRUE(waitHeard(3));
+    QWidget* shield = child(navigation(), QStringLiteral("transitionShield"));
+    ASSERT_TRUE(shield && shield->isVisible());
+    shield->hide();
+    tapThroughWindow(button);
+    settle();
+    EXPECT_EQ(backend().countTo(kPath), 3);
+    advance(NavigationController::kSlideMs);
+    setAnimationsInstant(true);
 }
 
 TEST_F(ScreenRequestTest, aScreenClosedBeforeTheAnswerIsHeldUntilItIsHandledThenGoes)
