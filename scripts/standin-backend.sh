@@ -33,9 +33,11 @@ port="${BODYSCALE_STANDIN_PORT:-8090}"
 background=0
 build=1
 once=0
+help=0
 args=()
 while [ $# -gt 0 ]; do
   case "$1" in
+    -h|--help|'-?') help=1 ;;
     --send-message|--push) once=1; args+=("$1") ;;
     --background) background=1 ;;
     --no-build) build=0 ;;
@@ -45,6 +47,20 @@ while [ $# -gt 0 ]; do
   esac
   shift
 done
+
+# The help before anything is set up or built: this script's own lines,
+# then the stand-in's options once it has been built.
+if [ "$help" -eq 1 ]; then
+  sed -n '2,/^[^#]/s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"
+  binary="$build_dir/tools/standin-backend/standin-backend"
+  echo
+  if [ -x "$binary" ]; then
+    "$binary" --help
+  else
+    echo "The stand-in's own options are listed here once it is built (run this script without --help)."
+  fi
+  exit 0
+fi
 
 if [ "$build" -eq 1 ]; then
   "$root/scripts/setup.sh"

@@ -405,6 +405,32 @@ TEST_F(ProfileEdits, aFailedUploadKeepsThePictureAndTheStoredURL)
     EXPECT_EQ(m_refreshes, 0);
 }
 
+// The backend closes the upload's connection once it has read the picture,
+// without an answer, and would take a second copy: the picture reaches it
+// once, and the person reads the one network alert.
+TEST_F(ProfileEdits, anUploadWhoseConnectionDropsReachesTheBackendOnce)
+{
+    const QString file = AppPaths::dataRoot() + QStringLiteral("/bands.png");
+    ASSERT_TRUE(bands().save(file));
+    ImagePicker::setNextLibraryAnswer(file);
+    backend().on(kUploadPath, StubReply::dropConnection());
+    backend().on(kUploadPath, StubReply::envelope(0, QStringLiteral("http://img.test/h/twice.jpg")));
+    tapThroughWindow(view->getHeadImage());
+    advance(500);
+    tapThroughWindow(page->getChangeUserHeadView()->albumBtn);
+    ASSERT_NE(picker(), nullptr);
+    ASSERT_TRUE(waitFor([this] { return !picker()->isReadingFile(); }));
+    tapThroughWindow(child<QPushButton>(picker(), QStringLiteral("cropChooseBtn")));
+    ASSERT_TRUE(waitFor([] { return !alertMessages().isEmpty(); }));
+    // A second copy would arrive within this.
+    QTest::qWait(300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(backend().countTo(kUploadPath), 1);
+    EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("网络请求失败，请检查您的网络设置！")});
+    EXPECT_EQ(stored(kSelf)->user_headImage(), QStringLiteral("http://img.test/h/a.jpg"));
+    EXPECT_EQ(m_refreshes, 0);
+}
+
 TEST_F(ProfileEdits, withoutACameraOrAPictureNothingIsSent)
 {
     ImagePicker::setSourceAvailabilityForTests(ImagePicker::Camera, false);

@@ -111,6 +111,50 @@ TEST(BodyCompositionTest, judgesAgainstThePublishedBands)
     }
 }
 
+// Under 18 the BMI's bands are the child's healthy weight as BMIs of the
+// height: every weight of the weight's standard band is standard on the
+// BMI too, and a kilogram beside the band is off on both.
+TEST(BodyCompositionTest, aChildsBmiFollowsItsHealthyWeight)
+{
+    const struct {
+        double height;
+        int age;
+        QList<double> stages;
+    } children[] = {
+        {140, 10, {13, 15.5, 21, 32}},
+        {150, 12, {14, 16.7, 22.6, 32}},
+        {110, 6, {}},
+        {175, 17, {}},
+    };
+    for (const auto& child : children) {
+        SCOPED_TRACE(child.height);
+        const Input input = person(child.age % 2 == 0, child.height, 40, child.age, 600);
+        const QList<Stage> stages = referenceStages(2, input);
+        ASSERT_EQ(stages.size(), 4);
+        if (!child.stages.isEmpty()) {
+            QList<double> values;
+            for (const Stage& stage : stages)
+                values.append(stage.value);
+            EXPECT_EQ(values, child.stages);
+        }
+        const WeightBand band = normalWeightBand(child.height, child.age);
+        const auto captions = [&](double weight) {
+            Input weighed = input;
+            weighed.weightKg = weight;
+            const QJsonObject record = toRecord(compute(weighed), weighed);
+            return std::pair{caption(record, "weight_con"), caption(record, "bmi_con")};
+        };
+        for (double weight = band.low; weight < band.high - 0.05; weight += 0.1) {
+            weight = std::round(weight * 10) / 10;
+            EXPECT_EQ(captions(weight), std::pair(QStringLiteral("标准"), QStringLiteral("标准"))) << weight;
+        }
+        EXPECT_EQ(captions(band.low - 1), std::pair(QStringLiteral("偏低"), QStringLiteral("偏低")));
+        EXPECT_EQ(captions(band.high + 1), std::pair(QStringLiteral("偏高"), QStringLiteral("偏高")));
+    }
+    // From 18 the Chinese adults' bands.
+    EXPECT_EQ(referenceStages(2, person(true, 140, 40, 18, 600))[1].value, 18.5);
+}
+
 TEST(BodyCompositionTest, bodyTypeCrossesBmiWithBodyFat)
 {
     EXPECT_EQ(bodyTypeOf(26, 12, true, 30), 2);  // heavy, normal fat: muscular

@@ -3,6 +3,7 @@
 #include "StandinFixture.h"
 
 #include "support/DevKeys.h"
+#include "support/LaunchOnBothHeights.h"
 #include "support/LaunchTestCase.h"
 
 #include "BodyComposition.h"
@@ -20,6 +21,7 @@
 #include "platform/ViewTags.h"
 
 #include <QJsonArray>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -393,5 +395,34 @@ TEST_F(BodyEstimateAgainstStandin, aChildGuestsPageNamesOneHealthyBand)
     EXPECT_TRUE(alertMessages().isEmpty());
     saveScreenshot(QStringLiteral("guest_estimate_child_standin"));
 }
+
+// The estimate page at the 3.5-inch and the 4-inch height.
+class BodyEstimateAgainstStandinAtBothHeights : public AtScreenHeight<BodyEstimateAgainstStandin> {};
+
+// A girl of 10, 140 cm, 33 kg: her BMI tab names her own band (her healthy
+// 30.3 to 41.0 kg as BMIs), not the adults' 18.5 to 24 (36.3 to 47.0 kg).
+TEST_P(BodyEstimateAgainstStandinAtBothHeights, aChildGuestsBmiTabNamesHerOwnBand)
+{
+    const qint64 coach = m_standin->store().accountByPhone(QString::fromLatin1(kCoachPhone))->id;
+    BodyInfoViewController* page = openTheEstimate(seedGuestRecord(*m_standin, coach, 33, 140, 10, false), 10, 2, 140,
+                                                   QStringLiteral("33"));
+    ASSERT_FALSE(page->descriptDataDict().isEmpty());
+    auto* bmiTab = qobject_cast<QPushButton*>(
+        ViewTags::viewWithTag(page->belowScrollView, BodyInfoViewController::kTabTagBase + 1));
+    ASSERT_NE(bmiTab, nullptr);
+    tapThroughWindow(bmiTab);
+    advance(300);
+    ASSERT_EQ(page->descripType(), 1);
+    const QString text = descriptionOf(page)->text();
+    EXPECT_TRUE(text.contains(QStringLiteral("BMI：标准"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("您的BMI为16.8。"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("参考范围：偏低 低于15.5；标准 15.5～21；偏高 21以上"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("未满18岁、身高140cm时15.5至21为正常。"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("18.5"))) << text.toStdString();
+    EXPECT_TRUE(alertMessages().isEmpty());
+    saveScreenshot(QStringLiteral("guest_estimate_child_bmi_%1").arg(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothHeights, BodyEstimateAgainstStandinAtBothHeights, bothHeights(), heightName);
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "BodyComposition.h"
 #include "PublicClasses/Backend/ReplyEnvelope.h"
+#include "PublicClasses/State/Session.h"
 
 #include <QJsonArray>
 
@@ -192,6 +193,48 @@ TEST_F(HistoryChartStandin, eachSlotCountsTheWeighingsOfItsDaysToTheSecond)
         }
         EXPECT_GT(filled, 1) << dateType; // the fixture reaches into every period
     }
+}
+
+// A user of 12, 150 cm, 52 kg: the BMI's scale, judgement, text and chart
+// follow the child's healthy weight (37.6 to 50.8 kg: BMI 16.7 to 22.6),
+// where an adult's would call BMI 23.1 standard.
+TEST_F(HistoryChartStandin, aChildsBmiCaptionAndChartFollowTheChildsBand)
+{
+    const ProfileUpdate child{QStringLiteral("小明"), QDate(QDate::currentDate().year() - 12, 1, 1), 1, 150};
+    const qint64 childId = backend().seedAccount(QStringLiteral("13700000001"), "child12345", child);
+    ASSERT_EQ(ReplyEnvelope::status(login(QStringLiteral("13700000001"), QStringLiteral("child12345"))), 0);
+    const QString id = QString::number(childId);
+    QVariantMap weighing{{QStringLiteral("userid"), id}, {QStringLiteral("Weight"), QStringLiteral("52.000000")},
+                         {QStringLiteral("ut"), Session::instance()->token()}};
+    for (const char* key : {"R10", "R11", "R12", "R13", "R14", "R20", "R21", "R22", "R23", "R24"})
+        weighing.insert(QString::fromLatin1(key), QStringLiteral("600.000000"));
+    const QJsonObject uploaded = post("/User/UserDataUploadNew", weighing);
+    ASSERT_EQ(ReplyEnvelope::status(uploaded), 0) << ReplyEnvelope::errorMessage(uploaded).toStdString();
+    EXPECT_EQ(dataOf(uploaded)[QStringLiteral("bmi_con")][QStringLiteral("caption")].toString(), QStringLiteral("偏高"));
+
+    const QJsonObject data = dataOf(caption(QString(), QStringLiteral("2"), id));
+    EXPECT_EQ(valuesOf(data.value(QStringLiteral("range")).toArray()), (QList<double>{14, 16.7, 22.6, 32}));
+    EXPECT_DOUBLE_EQ(data.value(QStringLiteral("value")).toDouble(), 23.1);
+    const QString description = data.value(QStringLiteral("indexdescription")).toString();
+    EXPECT_TRUE(description.contains(QStringLiteral(">BMI：偏高</font>"))) << description.toStdString();
+    EXPECT_TRUE(description.endsWith(QStringLiteral("<br />未满18岁、身高150cm时16.7至22.6为正常。"))) << description.toStdString();
+    EXPECT_FALSE(description.contains(QStringLiteral("中国成人"))) << description.toStdString();
+
+    const QDate today = QDate::currentDate();
+    const QJsonArray axis = dataOf(history(QStringLiteral("%1-%2-%3").arg(today.year()).arg(today.month()).arg(today.day()),
+                                           QStringLiteral("4"), QStringLiteral("2"), id))
+                                .value(QStringLiteral("yaxisdata"))
+                                .toArray();
+    ASSERT_EQ(axis.size(), 4);
+    EXPECT_EQ(valuesOf(axis).mid(1, 2), (QList<double>{16.7, 22.6}));
+
+    // The demo account, an adult: the adults' text.
+    ASSERT_EQ(ReplyEnvelope::status(login(QString::fromLatin1(kPhone), QString::fromLatin1(kPassword))), 0);
+    weigh(demoId(), today, 70);
+    EXPECT_TRUE(dataOf(caption(QString(), QStringLiteral("2")))
+                    .value(QStringLiteral("indexdescription"))
+                    .toString()
+                    .endsWith(QStringLiteral("<br />中国成人18.5至24为正常。")));
 }
 
 TEST_F(HistoryChartStandin, refusesWhatItCannotAnswer)

@@ -8,14 +8,16 @@
 #include "platform/TextValue.h"
 
 #include <QCoreApplication>
-#include <QHttpMultiPart>
 #include <QJsonDocument>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QThread>
+
+#include <algorithm>
 
 namespace {
 
@@ -314,7 +316,7 @@ RequestTask* RequestManager::sendJson(const QString& method, const QString& url,
     Completion completion = jsonAnswer(std::move(success), failure);
     return start(method, QUrl::fromEncoded(target), sessionHeaders(),
                  isGet ? QByteArray() : QByteArrayLiteral("application/x-www-form-urlencoded"),
-                 isGet ? QByteArray() : encoded, nullptr, std::move(completion), std::move(failure));
+                 isGet ? QByteArray() : encoded, std::move(completion), std::move(failure));
 }
 
 RequestManager::Completion RequestManager::jsonAnswer(Success success, Failure failure)
@@ -343,39 +345,49 @@ RequestTask* RequestManager::formPOST(const QString& url, const Fields& fields, 
                                       Completion completion, Failure failure)
 {
     return start(QStringLiteral("POST"), QUrl(url), headers, QByteArrayLiteral("application/x-www-form-urlencoded"),
-                 formEncoded(fields), nullptr, std::move(completion), std::move(failure));
+                 formEncoded(fields), std::move(completion), std::move(failure));
 }
 
 RequestTask* RequestManager::multipartPOST(const QString& url, const Fields& fields, const QList<FilePart>& files,
                                            Completion completion, Failure failure, const Headers& headers)
 {
-    auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    // Written out here rather than by QHttpMultiPart, whose body Qt can
+    // rewind and send again: it goes through the same send-once body as
+    // every other post. The same form as Qt's own.
+    QByteArray random(24, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(random.data()), random.size() / 4);
+    const QByteArray boundary = "boundary_.oOo._" + random.toBase64();
     auto quoted = [](const QString& text) {
         QString escaped = text;
         escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
         return escaped.toUtf8();
     };
-    for (const auto& [name, value] : fields) {
-        QHttpPart part;
-        part.setRawHeader("Content-Disposition", "form-data; name=\"" + quoted(name) + '"');
-        part.setBody(value.toUtf8());
-        multipart->append(part);
-    }
+    QByteArray body;
+    auto appendPart = [&](const QByteArray& headerLines, const QByteArray& data) {
+        body += "--" + boundary + "\r\n" + headerLines + "\r\n" + data + "\r\n";
+    };
+    for (const auto& [name, value] : fields)
+        appendPart("Content-Disposition: form-data; name=\"" + quoted(name) + "\"\r\n", value.toUtf8());
     for (const FilePart& file : files) {
-        QHttpPart part;
-        part.setRawHeader("Content-Disposition",
-                          "form-data; name=\"" + quoted(file.name) + "\"; filename=\"" + quoted(file.fileName) + '"');
-        part.setRawHeader("Content-Type", file.contentType);
-        part.setBody(file.data);
-        multipart->append(part);
+        appendPart("Content-Disposition: form-data; name=\"" + quoted(file.name) + "\"; filename=\""
+                       + quoted(file.fileName) + "\"\r\nContent-Type: " + file.contentType + "\r\n",
+                   file.data);
     }
-    return start(QStringLiteral("POST"), QUrl(url), headers, QByteArray(), QByteArray(), multipart,
+    body += "--" + boundary + "--\r\n";
+
+    Headers all = headers;
+    const bool hasMimeVersion = std::any_of(all.cbegin(), all.cend(), [](const auto& header) {
+        return header.first.compare("MIME-Version", Qt::CaseInsensitive) == 0;
+    });
+    if (!hasMimeVersion)
+        all.append(qMakePair(QByteArray("MIME-Version"), QByteArray("1.0")));
+    return start(QStringLiteral("POST"), QUrl(url), all, "multipart/form-data; boundary=\"" + boundary + '"', body,
                  std::move(completion), std::move(failure));
 }
 
 RequestTask* RequestManager::start(const QString& method, const QUrl& url, const Headers& headers,
-                                   const QByteArray& contentType, const QByteArray& body, QHttpMultiPart* multipart,
-                                   Completion completion, Failure failure)
+                                   const QByteArray& contentType, const QByteArray& body, Completion completion,
+                                   Failure failure)
 {
     Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
 
@@ -408,15 +420,12 @@ RequestTask* RequestManager::start(const QString& method, const QUrl& url, const
         request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
 
     QNetworkReply* reply = nullptr;
-    if (multipart) {
-        reply = network()->post(request, multipart);
-        multipart->setParent(reply);
-    } else if (method == QLatin1String("GET")) {
+    if (method == QLatin1String("GET")) {
         reply = network()->get(request);
     } else {
         // Qt sends a request again when the connection drops before the
-        // answer; a POST (a measurement upload) must not reach the backend
-        // twice, so its body can be read only once.
+        // answer; a POST (a measurement, a picture) must not reach the
+        // backend twice, so every post's body can be read only once.
         auto* once = new SendOnceBody(body);
         request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
         request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());

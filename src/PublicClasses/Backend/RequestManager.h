@@ -14,7 +14,6 @@
 #include <functional>
 
 class PlatformTimer;
-class QHttpMultiPart;
 class QNetworkReply;
 class QNetworkRequest;
 
@@ -161,6 +160,6 @@ private:
     static RequestTask* sendJson(const QString& method, const QString& url, const Parameters& parameters,
                                  Success success, Failure failure);
     static RequestTask* start(const QString& method, const QUrl& url, const Headers& headers,
-                              const QByteArray& contentType, const QByteArray& body, QHttpMultiPart* multipart,
-                              Completion completion, Failure failure);
+                              const QByteArray& contentType, const QByteArray& body, Completion completion,
+                              Failure failure);
 };

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -376,23 +377,64 @@ TEST_F(RequestManagerTest, multipartPostCarriesFieldsAndFileWithoutHeadersOfItsO
     EXPECT_EQ(pic.data, jpeg);
 }
 
-TEST_F(RequestManagerTest, aDroppedConnectionFailsAndAPostIsNotSentAgain)
+// Every kind of post, on a fresh and on a kept-alive connection that the
+// backend closes once it has read the whole request, without an answer: Qt
+// would send the request again on a new connection, where the backend now
+// answers. The backend sees it once, and the caller hears of the failure.
+TEST_F(RequestManagerTest, aPostOfEveryKindReachesTheBackendOnceWhenItsConnectionDrops)
 {
-    backend().on(QStringLiteral("/warm"), StubReply::envelope(0));
-    backend().on(QStringLiteral("/User/UserDataUploadNew"), StubReply::dropConnection());
-    // A kept-alive connection first: Qt would resend on it.
-    Outcome warm;
-    RequestManager::POST(url("/warm"), {}, warm.success(), warm.failure());
-    ASSERT_TRUE(warm.wait());
+    using Send = std::function<void(const QString& url, Outcome& outcome)>;
+    const struct {
+        const char* kind;
+        Send send;
+    } kinds[] = {
+        {"POST",
+         [](const QString& url, Outcome& outcome) {
+             RequestManager::POST(url, {{QStringLiteral("Weight"), QStringLiteral("65.5")}}, outcome.success(),
+                                  outcome.failure());
+         }},
+        {"form POST",
+         [](const QString& url, Outcome& outcome) {
+             RequestManager::formPOST(url, {{QStringLiteral("recordId"), QStringLiteral("101")}},
+                                      RequestManager::viewedUserHeaders(), outcome.completion(), outcome.failure());
+         }},
+        {"multipart POST",
+         [](const QString& url, Outcome& outcome) {
+             RequestManager::multipartPOST(url, {{QStringLiteral("group"), QStringLiteral("1")}},
+                                           {{QStringLiteral("pic"), QStringLiteral("pic"), "image/jpeg",
+                                             QByteArray(64 * 1024, 'j')}},
+                                           outcome.completion(), outcome.failure());
+         }},
+    };
+    const QString path = QStringLiteral("/Image/Upload");
+    for (const auto& kind : kinds) {
+        for (const bool keptAlive : {false, true}) {
+            SCOPED_TRACE(std::string(kind.kind) + (keptAlive ? ", kept-alive connection" : ", fresh connection"));
+            // A backend of its own, so that no connection of an earlier case is reused.
+            StubBackend stub;
+            stub.on(QStringLiteral("/warm"), StubReply::envelope(0));
+            stub.on(path, StubReply::dropConnection());
+            stub.on(path, StubReply::envelope(0, QStringLiteral("http://img/1.jpg")));
+            if (keptAlive) {
+                Outcome warm;
+                RequestManager::POST(stub.baseURL() + QStringLiteral("/warm"), {}, warm.success(), warm.failure());
+                ASSERT_TRUE(warm.wait());
+                ASSERT_EQ(warm.successes, 1);
+            }
 
-    Outcome upload;
-    RequestManager::POST(url("/User/UserDataUploadNew"), {{QStringLiteral("Weight"), QStringLiteral("65.5")}},
-                         upload.success(), upload.failure());
-    ASSERT_TRUE(upload.wait());
-    EXPECT_EQ(upload.failures, 1);
-    EXPECT_EQ(upload.error->kind, RequestError::Kind::Transport);
-    QTest::qWait(100);
-    EXPECT_EQ(backend().countTo(QStringLiteral("/User/UserDataUploadNew")), 1);
+            Outcome outcome;
+            kind.send(stub.baseURL() + path, outcome);
+            ASSERT_TRUE(outcome.wait());
+            EXPECT_EQ(outcome.successes, 0);
+            EXPECT_EQ(outcome.failures, 1);
+            if (outcome.error) {
+                EXPECT_EQ(outcome.error->kind, RequestError::Kind::Transport);
+            }
+            // A resend would arrive within this.
+            QTest::qWait(200);
+            EXPECT_EQ(stub.countTo(path), 1);
+        }
+    }
 }
 
 TEST_F(RequestManagerTest, anUntrustedCertificateFailsTheRequest)

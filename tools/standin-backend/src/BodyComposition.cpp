@@ -62,8 +62,6 @@ constexpr double kBmiObese = 28.0;
 // The ends of the weight's scale.
 constexpr double kBmiScaleBottom = 14.0;
 constexpr double kBmiScaleTop = 32.0;
-// Below this age the weight band follows a child's reference weight.
-constexpr int kAdultAge = 18;
 
 // [Pace1945]
 constexpr double kHydration = 0.732;
@@ -369,6 +367,14 @@ QList<Stage> referenceStages(int index, const Input& input)
         return {{normal.bottom, low()}, {normal.low, standard()}, {normal.high, high()}, {normal.top, {}}};
     }
     case 2:
+        if (input.age < kAdultAge && h2 > 0) {
+            // A child's BMI follows its normal weight: the standard band
+            // reaches from the BMI shown for its lightest weight to the one
+            // shown for its heaviest, so that every weight in it is standard.
+            const WeightBand normal = normalWeightBand(input.heightCm, input.age);
+            return {{std::floor(normal.bottom / h2 + 1e-9), low()}, {round1(normal.low / h2), standard()},
+                    {round1(round1((normal.high - 0.1) / h2) + 0.1), high()}, {std::ceil(normal.top / h2 - 1e-9), {}}};
+        }
         return {{12.0, low()}, {kBmiUnder, standard()}, {kBmiOver, high()}, {kBmiObese, obese()}, {36.0, {}}};
     case 3:
         return {{kMinFatRate, low()}, {band.low, standard()}, {band.high, high()}, {band.obese, obese()}, {band.obese + 15, {}}};

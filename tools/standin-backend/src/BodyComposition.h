@@ -61,6 +61,10 @@ Result compute(const Input& input);
 // Expected resting energy expenditure, kcal/day (Mifflin-St Jeor).
 double mifflinBmr(double weightKg, double heightCm, bool male, int age);
 
+// Below this age the weight's and the BMI's bands follow a child's
+// reference weight.
+inline constexpr int kAdultAge = 18;
+
 // The normal weight of a height and age, kg to one decimal: from the BMI of
 // 18.5 up to the overweight BMI of 24 for adults; under 18 the reference
 // weight of the height less and more 15%, as the app's healthy-weight bar

@@ -73,7 +73,7 @@ QString indexText(const history_chart_shared::IndexText& index, const StoredReco
     };
     if (!stages.isEmpty())
         segments.append(QStringLiteral("参考范围：%1").arg(bandsText(stages, index.unit)));
-    segments.append(index.about);
+    segments.append(history_chart_shared::aboutOf(index, reference));
     return segments.join(QStringLiteral("<br />"));
 }
 

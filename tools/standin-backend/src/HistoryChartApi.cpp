@@ -17,12 +17,16 @@ struct IndexInfo {
     const char* name;
     const char* unit;
     const char* about;
+    // Under 18, in place of `about`, where the index's bands are a
+    // child's: the height, then where the standard band starts and ends.
+    const char* childAbout = nullptr;
 };
 
 // In the backend's numbering, 1..12.
 const IndexInfo kIndexes[] = {
     {"weight", "体重", "kg", "体重是反映身体状况的基本指标。<br />宜在每天同一时间、空腹时称量。"},
-    {"bmi", "BMI", "", "BMI是体重（kg）除以身高（m）的平方。<br />中国成人18.5至24为正常。"},
+    {"bmi", "BMI", "", "BMI是体重（kg）除以身高（m）的平方。<br />中国成人18.5至24为正常。",
+     "BMI是体重（kg）除以身高（m）的平方。<br />未满18岁、身高%1cm时%2至%3为正常。"},
     {"bodyfatrate", "体脂率", "%", "体脂率是脂肪占体重的比例。<br />比体重更能反映肥胖程度。"},
     {"bodyfat", "体脂肪", "kg", "体脂肪是身体所含脂肪的重量。"},
     {"fatfreemass", "去脂体重", "kg", "去脂体重是除脂肪以外的体重，包括肌肉、骨骼和水分。"},
@@ -67,8 +71,9 @@ ApiReply StandinApi::itemCaption(const ApiCall& call)
     }
     const IndexInfo& info = kIndexes[index - 1];
     const double weight = record ? record->body.value(QStringLiteral("weight")).toDouble() : 0;
-    const QList<BodyComposition::Stage> stages =
-        BodyComposition::referenceStages(index, history_chart_shared::referenceInput(user, weight, call.now.toLocalTime().date()));
+    const BodyComposition::Input reference =
+        history_chart_shared::referenceInput(user, weight, call.now.toLocalTime().date());
+    const QList<BodyComposition::Stage> stages = BodyComposition::referenceStages(index, reference);
     QJsonArray range;
     for (const BodyComposition::Stage& stage : stages) {
         QJsonObject entry{{QStringLiteral("value"), stage.value}};
@@ -92,8 +97,9 @@ ApiReply StandinApi::itemCaption(const ApiCall& call)
     }
     data.insert(QStringLiteral("color"), color);
     data.insert(QStringLiteral("arrowcolor"), color);
+    const QString about = history_chart_shared::aboutOf(history_chart_shared::allIndexes()[index - 1], reference);
     data.insert(QStringLiteral("indexdescription"),
-                QStringLiteral("<font color=\"#%1\">%2</font><br />%3").arg(color, title, QString::fromUtf8(info.about)));
+                QStringLiteral("<font color=\"#%1\">%2</font><br />%3").arg(color, title, about));
     return okReply(data);
 }
 
@@ -145,6 +151,18 @@ ApiReply StandinApi::historyRecord(const ApiCall& call)
 }
 
 namespace history_chart_shared {
+
+QString aboutOf(const IndexText& index, const BodyComposition::Input& reference)
+{
+    using namespace history_chart;
+    const IndexInfo& info = kIndexes[index.index - 1];
+    if (!info.childAbout || reference.age >= BodyComposition::kAdultAge)
+        return index.about;
+    const QList<BodyComposition::Stage> stages = BodyComposition::referenceStages(index.index, reference);
+    return QString::fromUtf8(info.childAbout)
+        .arg(QString::number(std::round(reference.heightCm * 10) / 10), QString::number(stages[1].value),
+             QString::number(stages[2].value));
+}
 
 QList<IndexText> allIndexes()
 {

@@ -21,6 +21,10 @@ struct IndexText {
     QString about; // lines joined by "<br />"
 };
 
+// What the index is, for this person: the BMI's line on the normal band
+// names a child's own band under 18.
+QString aboutOf(const IndexText& index, const BodyComposition::Input& reference);
+
 // The twelve, in the backend's numbering.
 QList<IndexText> allIndexes();
 // By the record member name ("weight", "bonemass"...).
