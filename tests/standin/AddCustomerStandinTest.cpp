@@ -6,6 +6,7 @@
 #include "platform/ActionSheet.h"
 #include "platform/AddressBook.h"
 #include "platform/AlertView.h"
+#include "platform/DeviceScreen.h"
 #include "platform/NavigationController.h"
 #include "platform/PeoplePicker.h"
 #include "platform/TableView.h"
@@ -20,6 +21,7 @@ namespace {
 constexpr char kCoachPhone[] = "13800000002";
 const QString kFirstFree = QStringLiteral("13900000011");
 const QString kSecondFree = QStringLiteral("13900000012");
+const QString kDeclined = QStringLiteral("对方已删除您的邀请，请明天再试！");
 
 // The coach demo and the two accounts without a coach, as `--demo` seeds them.
 class AddCustomerStandin : public StandinFixture {
@@ -170,6 +172,83 @@ TEST_F(AddCustomerStandin, aRequestIsCarriedOutOnlyWhileItStillCanBe)
     EXPECT_EQ(messages()[0][QStringLiteral("confirmstatus")].toInt(), 2);
     EXPECT_FALSE(backend().store().coachOf(backend().store().accountByPhone(kSecondFree)->id));
 }
+
+// The person's no: deleting a coach's open request keeps that coach from
+// asking again for a day, with the stand-in's own refusal.
+TEST_F(AddCustomerStandin, aCoachWhoseRequestThePersonDeletedAsksAgainOnlyADayLater)
+{
+    as(QString::fromLatin1(kCoachPhone));
+    ASSERT_EQ(ReplyEnvelope::status(add(kFirstFree)), 0);
+    ASSERT_EQ(ReplyEnvelope::status(add(kSecondFree)), 0);
+    as(kFirstFree);
+    ASSERT_EQ(messages().size(), 1);
+    const QJsonObject deleted = post("/Message/DeleteById", {{QStringLiteral("messageId"),
+                                                             QString::number(messages()[0][QStringLiteral("messageid")].toInteger())}});
+    ASSERT_EQ(ReplyEnvelope::status(deleted), 0);
+
+    as(QString::fromLatin1(kCoachPhone));
+    const QJsonObject refused = add(kFirstFree);
+    EXPECT_EQ(ReplyEnvelope::status(refused), 1);
+    EXPECT_EQ(ReplyEnvelope::error(refused), 2015);
+    EXPECT_EQ(ReplyEnvelope::errorMessage(refused), kDeclined);
+    // Another coach asks as before.
+    as(QString::fromLatin1(kDemoPhone));
+    ASSERT_EQ(ReplyEnvelope::status(post("/user/checkcoach", {{QStringLiteral("userid"), QString::number(demoId())},
+                                                              {QStringLiteral("spid"), QStringLiteral("YH20161205")},
+                                                              {QStringLiteral("pin"), QStringLiteral("880512")}})),
+              0);
+    EXPECT_EQ(ReplyEnvelope::status(add(kFirstFree)), 0);
+    as(kFirstFree);
+    EXPECT_EQ(messages().size(), 1) << "the other coach's request only";
+
+    // Within the day still no; then a new request arrives.
+    advance(24 * 3600 * 1000 - 1000);
+    as(QString::fromLatin1(kCoachPhone));
+    EXPECT_EQ(ReplyEnvelope::error(add(kFirstFree)), 2015);
+    advance(2000);
+    as(QString::fromLatin1(kCoachPhone));
+    EXPECT_EQ(ReplyEnvelope::status(add(kFirstFree)), 0);
+    as(kFirstFree);
+    EXPECT_EQ(messages().size(), 2);
+}
+
+// The coach reads the refusal on 新增客户 as the stand-in words it.
+class AddCustomerScreen : public AddCustomerStandin, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(DeviceScreen::setHeight(GetParam()));
+        AddCustomerStandin::SetUp();
+    }
+    void TearDown() override
+    {
+        AddCustomerStandin::TearDown();
+        DeviceScreen::setHeight(DeviceScreen::kTallHeight);
+    }
+};
+
+TEST_P(AddCustomerScreen, theCoachReadsThatThePersonDeletedTheRequest)
+{
+    as(QString::fromLatin1(kCoachPhone));
+    ASSERT_EQ(ReplyEnvelope::status(add(kFirstFree)), 0);
+    as(kFirstFree);
+    ASSERT_EQ(ReplyEnvelope::status(post("/Message/DeleteById", {{QStringLiteral("messageId"),
+                                                                 QString::number(messages()[0][QStringLiteral("messageid")].toInteger())}})),
+              0);
+    as(QString::fromLatin1(kCoachPhone));
+
+    NavigationController* navigation = showRoot(new ViewController);
+    auto* screen = new AddOffLineViewController;
+    navigation->pushViewController(screen, false);
+    QTest::keyClicks(screen->getMainView()->getTelTextField(), kFirstFree);
+    tapThroughWindow(screen->getMainView()->getInviteBtn());
+    ASSERT_TRUE(QTest::qWaitFor([] { return AlertView::lastAlert() != nullptr; }, kAnswerWaitMs));
+    EXPECT_EQ(AlertView::lastAlert()->message(), kDeclined);
+    saveScreenshot(QStringLiteral("add-client-declined-%1").arg(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothHeights, AddCustomerScreen,
+                         ::testing::Values(int(DeviceScreen::kShortHeight), int(DeviceScreen::kTallHeight)));
 
 // The demo coach adds both accounts from the address book `scripts/run.sh` writes.
 TEST_F(AddCustomerStandin, theDemoCoachAddsClientsFromTheAddressBook)

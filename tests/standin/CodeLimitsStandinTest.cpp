@@ -1,7 +1,7 @@
 // What keeps the stand-in's SMS codes from being guessed or sent in bulk:
 // five wrong guesses spend a code (a resend does not start them over), a
-// number gets one code a minute and five an hour, a client thirty an hour
-// and everybody together sixty a minute.
+// number gets one code a minute and five an hour (three of them for one
+// client), a client thirty an hour and everybody together sixty a minute.
 #include "RawConnection.h"
 
 #include "PublicClasses/Backend/ReplyEnvelope.h"
@@ -127,15 +127,42 @@ TEST_F(CodeLimits, aNumberGetsOneCodeAMinuteAndFiveAnHour)
     login(QString::fromLatin1(kPhone), QString::fromLatin1(kPassword));
     EXPECT_EQ(ReplyEnvelope::error(get("/User/GetUnregisterVerifyCode", {})), 1014) << "the same number";
 
+    // The fourth and fifth from another client: one gets three.
     for (int sent = 2; sent <= 5; ++sent) {
         advance(kMinute);
-        EXPECT_EQ(ReplyEnvelope::status(sendTo(phone, "1")), 0) << sent;
+        EXPECT_EQ(ReplyEnvelope::status(sent <= 3 ? sendTo(phone, "1") : sendFrom("127.0.0.2", 11)), 0) << sent;
     }
     advance(kMinute);
     EXPECT_EQ(ReplyEnvelope::error(sendTo(phone, "1")), 1014) << "a sixth within the hour";
     // An hour after the first, one more.
     advance(3600 * 1000 - 5 * kMinute + 1000);
     EXPECT_EQ(ReplyEnvelope::status(sendTo(phone, "1")), 0);
+}
+
+// One client cannot spend a number's hour of codes, and with them the
+// owner's password reset.
+TEST_F(CodeLimits, aClientGetsThreeOfANumbersFiveCodesAnHour)
+{
+    const auto resetCodeFrom = [this](const char* source) {
+        return getFrom(source, backend().port(), "/User/GetVerifyCode",
+                       {{QStringLiteral("Phone"), QString::fromLatin1(kPhone)}, {QStringLiteral("type"), QStringLiteral("2")}});
+    };
+    for (int sent = 1; sent <= 3; ++sent) {
+        ASSERT_EQ(ReplyEnvelope::status(resetCodeFrom("127.0.0.2")), 0) << sent;
+        advance(kMinute);
+    }
+    const QJsonObject refused = resetCodeFrom("127.0.0.2");
+    EXPECT_EQ(ReplyEnvelope::error(refused), 1014);
+    EXPECT_EQ(ReplyEnvelope::errorMessage(refused), kTooOften);
+
+    // The owner's client still gets one, and resets with it.
+    ASSERT_EQ(ReplyEnvelope::status(resetCodeFrom("127.0.0.1")), 0);
+    const QJsonObject reset = post("/User/ForgotPasswordExt",
+                                   {{QStringLiteral("Phone"), QString::fromLatin1(kPhone)},
+                                    {QStringLiteral("code"), lastSmsCode()},
+                                    {QStringLiteral("pwd"), Unity::encrypt_rsa_stringNSString(QStringLiteral("reset1234"))}});
+    EXPECT_EQ(ReplyEnvelope::status(reset), 0) << ReplyEnvelope::errorMessage(reset).toStdString();
+    EXPECT_EQ(ReplyEnvelope::status(login(QString::fromLatin1(kPhone), QStringLiteral("reset1234"))), 0);
 }
 
 TEST_F(CodeLimits, aClientGetsThirtyCodesAnHourWhateverTheNumbers)

@@ -3,6 +3,7 @@
 // with each further one, the old password of a change counts alike, and
 // only the account itself changes its password. The stranger's client is
 // another loopback address; the fixture's own calls come from 127.0.0.1.
+#include "PasswordGuard.h"
 #include "RawConnection.h"
 
 #include "PublicClasses/Backend/ReplyEnvelope.h"
@@ -100,6 +101,72 @@ TEST_F(PasswordLimits, theSameWrongPasswordAgainCountsOnce)
     for (int i = 1; i <= 4; ++i)
         expectWrong(loginFrom(kStranger, QStringLiteral("guess%1").arg(i)));
     expectLocked(loginFrom(kStranger, QString::fromLatin1(kPassword)));
+}
+
+// Once checked, a wrong password sent again is answered from memory: the
+// repeats take none of the client's checks, and a new password from that
+// client is still checked.
+TEST_F(PasswordLimits, aPasswordFoundWrongIsAnsweredAgainWithoutAnotherCheck)
+{
+    for (int i = 0; i < 3 * PasswordGuard::kChecksPerSecond; ++i)
+        expectWrong(loginFrom(kStranger, QStringLiteral("stale-password")));
+    expectWrong(loginFrom(kStranger, QStringLiteral("another-guess")));
+    EXPECT_EQ(ReplyEnvelope::status(loginFrom(kStranger, QString::fromLatin1(kPassword))), 0);
+}
+
+// A password known wrong is known so only for the password it was checked
+// against: once the owner sets it, it lets in.
+TEST_F(PasswordLimits, aPasswordFoundWrongIsCheckedAgainOnceTheAccountsPasswordChanged)
+{
+    expectWrong(loginFrom(kStranger, QStringLiteral("fresh1234")));
+    ASSERT_EQ(ReplyEnvelope::status(login(QString::fromLatin1(kPhone), QString::fromLatin1(kPassword))), 0);
+    ASSERT_EQ(ReplyEnvelope::status(changePassword(demoId(), QString::fromLatin1(kPassword), QStringLiteral("fresh1234"))), 0);
+    EXPECT_EQ(ReplyEnvelope::status(loginFrom(kStranger, QStringLiteral("fresh1234"))), 0);
+}
+
+// Checks are what costs the stand-in its cores: one client gets ten a
+// second, right passwords included; the eleventh is refused as a lock is,
+// and counts as no wrong password. Others are not held back. (The clock
+// stands still until the test moves it.)
+TEST_F(PasswordLimits, aClientGetsTenPasswordChecksASecond)
+{
+    const QString right = QString::fromLatin1(kPassword);
+    for (int i = 0; i < PasswordGuard::kChecksPerSecond; ++i)
+        ASSERT_EQ(ReplyEnvelope::status(loginFrom(kStranger, right)), 0) << i;
+    expectLocked(loginFrom(kStranger, right));
+    expectLocked(loginFrom(kStranger, QStringLiteral("guess1")));
+    EXPECT_EQ(ReplyEnvelope::status(loginFrom("127.0.0.1", right)), 0) << "another client";
+    advance(1000);
+    EXPECT_EQ(ReplyEnvelope::status(loginFrom(kStranger, right)), 0) << "a second on";
+    // The refused guess did not count: four more wrong ones do not lock.
+    for (int i = 1; i <= 4; ++i)
+        expectWrong(loginFrom(kStranger, QStringLiteral("later%1").arg(i)));
+    EXPECT_EQ(ReplyEnvelope::status(loginFrom(kStranger, right)), 0);
+}
+
+// Strangers at four addresses lock the account for every client but one that
+// logged into it within the last 30 days.
+TEST_F(PasswordLimits, strangersLockTheAccountButNotForAClientThatLoggedInLately)
+{
+    const QString right = QString::fromLatin1(kPassword);
+    const auto lockByStrangers = [this](const char* round) {
+        for (const char* stranger : {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"}) {
+            for (int i = 1; i <= 5; ++i)
+                expectWrong(loginFrom(stranger, QStringLiteral("%1-%2").arg(QLatin1String(round)).arg(i)));
+        }
+    };
+    ASSERT_EQ(ReplyEnvelope::status(loginFrom("127.0.0.1", right)), 0);
+    lockByStrangers("first");
+    expectLocked(loginFrom("127.0.0.6", right));
+    EXPECT_EQ(ReplyEnvelope::status(loginFrom("127.0.0.1", right)), 0) << "the owner's client";
+    // The owner's login leaves the lock for the others.
+    expectLocked(loginFrom("127.0.0.6", right));
+
+    // Thirty days on without a login from it, the owner's client is held too.
+    advance(PasswordGuard::kTrustSeconds * 1000 + 1000);
+    lockByStrangers("second");
+    expectLocked(loginFrom("127.0.0.6", right));
+    expectLocked(loginFrom("127.0.0.1", right));
 }
 
 // The old password of 修改密码 is a guess like a login's; locked, the

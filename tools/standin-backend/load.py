@@ -108,6 +108,10 @@ def client(port, pwd, deadline, results):
         connection = Connection(port)
         started = time.perf_counter()
         status, answer = connection.call("GET", "/User/LoginExt", {"phone": PHONE, "pwd": pwd})
+        # Every client here is one address, which gets ten password checks a second.
+        while status == 200 and answer.get("error") == 1015:
+            time.sleep(0.2)
+            status, answer = connection.call("GET", "/User/LoginExt", {"phone": PHONE, "pwd": pwd})
         login_time = time.perf_counter() - started
         if status != 200 or answer.get("status") != 0:
             raise RuntimeError("login refused: %s" % answer)

@@ -54,10 +54,10 @@ ApiReply StandinApi::whenStored(qint64 userId, const QByteArray& password, const
                              });
 }
 
-std::optional<PasswordGuard::Attempt> StandinApi::admitPassword(const ApiCall& call, qint64 accountId,
+std::optional<PasswordGuard::Attempt> StandinApi::admitPassword(const ApiCall& call, const Account& account,
                                                                 const QByteArray& password)
 {
-    return m_passwords.admit(accountId, call.client, password, call.now);
+    return m_passwords.admit(account.id, account.passwordHash, call.client, password, call.now);
 }
 
 // Status 1 with its text: the login screen shows it; the password change
@@ -76,10 +76,14 @@ ApiReply StandinApi::login(const ApiCall& call)
     const ApiReply refused = failReply(ErrorCode::WrongLogin, QStringLiteral("手机号或密码错误！"));
     if (!pwd || !account)
         return refused;
-    const std::optional<PasswordGuard::Attempt> attempt = admitPassword(call, account->id, *pwd);
+    const std::optional<PasswordGuard::Attempt> attempt = admitPassword(call, *account, *pwd);
     if (!attempt)
         return lockedOut();
+    if (attempt->knownWrong)
+        return refused;
     return whenChecked(pwd, account->passwordHash, [this, refused, account = *account, now = call.now, attempt = *attempt](bool matches) {
+        if (!matches)
+            m_passwords.mismatched(attempt);
         // The account may have gone, or changed its password, meanwhile.
         const std::optional<Account> current = m_store.accountById(account.id);
         if (!matches || !current || current->passwordHash != account.passwordHash)
@@ -211,11 +215,17 @@ ApiReply StandinApi::changePassword(const ApiCall& call)
     const std::optional<QByteArray> newPwd = newPassword(call, QStringLiteral("pwd"));
     // The old password is guessed here as at the login, and counts alike.
     std::optional<PasswordGuard::Attempt> attempt;
-    if (oldPwd && !(attempt = admitPassword(call, account->id, *oldPwd)))
+    if (oldPwd && !(attempt = admitPassword(call, *account, *oldPwd)))
         return lockedOut();
-    return whenChecked(oldPwd, account->passwordHash, [this, newPwd, attempt, id = account->id, token = call.token](bool matches) {
-        if (!matches)
-            return failReply(ErrorCode::WrongOldPassword, QStringLiteral("原密码错误！"));
+    const ApiReply wrongOld = failReply(ErrorCode::WrongOldPassword, QStringLiteral("原密码错误！"));
+    if (attempt && attempt->knownWrong)
+        return wrongOld;
+    return whenChecked(oldPwd, account->passwordHash, [this, newPwd, attempt, wrongOld, id = account->id, token = call.token](bool matches) {
+        if (!matches) {
+            if (attempt)
+                m_passwords.mismatched(*attempt);
+            return wrongOld;
+        }
         m_passwords.matched(*attempt);
         if (!newPwd)
             return failReply(ErrorCode::WrongPasswordForm, QStringLiteral("密码格式错误！"));

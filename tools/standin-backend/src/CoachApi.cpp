@@ -17,6 +17,9 @@ constexpr int kNoCoach = 2011;
 constexpr int kNotYourGroup = 2013;
 constexpr int kCannotBeClient = 2014;
 constexpr int kDefaultGroupFixed = 2014;
+constexpr int kRequestDeclined = 2015;
+// After the person deletes a coach's request, that coach asks again a day later at the soonest.
+constexpr qint64 kDeclinedSeconds = 24 * 3600;
 constexpr int kMaxRemarkLength = 50;
 // As the app's group screen allows (UTF-16 units, as it counts them).
 constexpr int kMaxGroupNameLength = 10;
@@ -236,6 +239,9 @@ ApiReply StandinApi::addCustomer(const ApiCall& call)
         return failReply(kCannotBeClient, QStringLiteral("该用户已经是您的客户！"));
     if (coachId)
         return failReply(kCannotBeClient, QStringLiteral("该用户已有营养顾问！"));
+    if (const std::optional<QDateTime> declined = m_store.declined(user->id, StoredMessage::BecomeClient, call.accountId);
+        declined && declined->secsTo(call.now) < kDeclinedSeconds)
+        return failReply(kRequestDeclined, QStringLiteral("对方已删除您的邀请，请明天再试！"));
     // The person decides: a request in its message centre, which makes it
     // the coach's client when it accepts. One open request is enough.
     if (m_store.openRequest(user->id, StoredMessage::BecomeClient, call.accountId))
@@ -283,7 +289,8 @@ QStringList StandinApi::seedAccountsWithoutCoach(const QByteArray& password)
     for (qsizetype i = 0; i < phones.size(); ++i) {
         const qint64 id = seedAccount(phones[i], password, profiles[i]);
         // Each run starts them free again, to be asked once more.
-        if (id == 0 || !m_store.removeClient(id) || !m_store.deleteOpenRequests(id, StoredMessage::BecomeClient))
+        if (id == 0 || !m_store.removeClient(id) || !m_store.deleteOpenRequests(id, StoredMessage::BecomeClient)
+            || !m_store.forgetDeclined(id, StoredMessage::BecomeClient))
             return {};
     }
     return phones;

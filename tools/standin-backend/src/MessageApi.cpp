@@ -105,6 +105,10 @@ ApiReply StandinApi::deleteMessage(const ApiCall& call)
     const std::optional<StoredMessage> message = ownMessage(call);
     if (!message)
         return failReply(ErrorCode::NoSuchRecord, QStringLiteral("消息不存在！"));
+    // A coach's open request deleted is a no: the coach may not ask again at once.
+    if (message->request == StoredMessage::BecomeClient && message->confirmStatus == StoredMessage::Open
+        && !m_store.noteDeclined(message->userId, message->request, message->senderId, call.now))
+        return failReply(ErrorCode::StoreFailed, QStringLiteral("删除失败，请稍候再试！"));
     if (!m_store.deleteMessage(message->id))
         return failReply(ErrorCode::StoreFailed, QStringLiteral("删除失败，请稍候再试！"));
     return okReply();

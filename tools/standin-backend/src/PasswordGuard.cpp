@@ -23,25 +23,44 @@ PasswordGuard::PasswordGuard()
     m_key = QByteArray(reinterpret_cast<const char*>(words), sizeof words);
 }
 
-std::optional<PasswordGuard::Attempt> PasswordGuard::admit(qint64 accountId, const QString& client,
-                                                           const QByteArray& password, const QDateTime& now)
+std::optional<PasswordGuard::Attempt> PasswordGuard::admit(qint64 accountId, const QByteArray& stored,
+                                                           const QString& client, const QByteArray& password,
+                                                           const QDateTime& now)
 {
     prune(&m_pairs, kPerAccountAndClient, now);
     prune(&m_clients, kPerClient, now);
+    if (m_logins.size() > kPruneAbove)
+        m_logins.removeIf([&](const auto& entry) { return entry.value().secsTo(now) >= kTrustSeconds; });
     Count& pair = m_pairs[{accountId, client}];
     Count& account = m_accounts[accountId];
     Count& fromClient = m_clients[client];
-    if (isLocked(pair, now) || isLocked(account, now) || isLocked(fromClient, now))
+    const bool accountLocked = isLocked(account, now);
+    if (isLocked(pair, now) || (accountLocked && !isTrusted(accountId, client, now)) || isLocked(fromClient, now))
         return std::nullopt;
-    Attempt attempt{accountId, client, false};
-    const QByteArray digest = QMessageAuthenticationCode::hash(QByteArray::number(accountId) + ':' + password, m_key,
-                                                               QCryptographicHash::Sha256);
-    if (pair.seen.contains(digest))
+    // Bound to the password it was checked against: once that changes, a
+    // password known wrong may be the right one.
+    Attempt attempt{accountId, client,
+                    QMessageAuthenticationCode::hash(QByteArray::number(accountId) + ':' + stored + ':' + password,
+                                                     m_key, QCryptographicHash::Sha256),
+                    now};
+    const auto seen = std::find_if(pair.seen.cbegin(), pair.seen.cend(),
+                                   [&](const Seen& each) { return each.digest == attempt.digest; });
+    if (seen != pair.seen.cend() && seen->checked) {
+        attempt.knownWrong = true;
+        return attempt;
+    }
+    if (!takeCheck(client, now))
+        return std::nullopt;
+    if (seen != pair.seen.cend())
         return attempt;
     strike(&pair, kPerAccountAndClient, now);
-    strike(&account, kPerAccount, now);
+    // A trusted client's password through the account's lock: a matched()
+    // must not take the lock back with it.
+    attempt.countedForAccount = !accountLocked;
+    if (attempt.countedForAccount)
+        strike(&account, kPerAccount, now);
     strike(&fromClient, kPerClient, now);
-    pair.seen.append(digest);
+    pair.seen.append({attempt.digest, false});
     if (pair.seen.size() > kSeenPasswords)
         pair.seen.removeFirst();
     attempt.counted = true;
@@ -51,18 +70,52 @@ std::optional<PasswordGuard::Attempt> PasswordGuard::admit(qint64 accountId, con
 void PasswordGuard::matched(const Attempt& attempt)
 {
     m_pairs.remove({attempt.accountId, attempt.client});
+    m_logins.insert({attempt.accountId, attempt.client}, attempt.at);
     if (!attempt.counted)
         return;
-    if (auto account = m_accounts.find(attempt.accountId); account != m_accounts.end())
+    if (auto account = m_accounts.find(attempt.accountId); attempt.countedForAccount && account != m_accounts.end())
         takeBack(&account.value());
     if (auto client = m_clients.find(attempt.client); client != m_clients.end())
         takeBack(&client.value());
 }
 
+void PasswordGuard::mismatched(const Attempt& attempt)
+{
+    const auto pair = m_pairs.find({attempt.accountId, attempt.client});
+    if (pair == m_pairs.end())
+        return;
+    for (Seen& seen : pair->seen) {
+        if (seen.digest == attempt.digest)
+            seen.checked = true;
+    }
+}
+
 void PasswordGuard::forget(qint64 accountId)
 {
     m_accounts.remove(accountId);
-    m_pairs.removeIf([accountId](const auto& entry) { return entry.key().first == accountId; });
+    const auto ofAccount = [accountId](const auto& entry) { return entry.key().first == accountId; };
+    m_pairs.removeIf(ofAccount);
+    // Logins with the password it had no longer vouch for a client.
+    m_logins.removeIf(ofAccount);
+}
+
+bool PasswordGuard::isTrusted(qint64 accountId, const QString& client, const QDateTime& now) const
+{
+    const auto login = m_logins.constFind({accountId, client});
+    return login != m_logins.cend() && login->secsTo(now) < kTrustSeconds;
+}
+
+bool PasswordGuard::takeCheck(const QString& client, const QDateTime& now)
+{
+    if (m_checks.size() > kPruneAbove)
+        m_checks.removeIf([&](const auto& entry) { return entry.value().last().msecsTo(now) >= 1000; });
+    QList<QDateTime>& checks = m_checks[client];
+    if (checks.size() >= kChecksPerSecond && checks.first().msecsTo(now) < 1000)
+        return false;
+    checks.append(now);
+    if (checks.size() > kChecksPerSecond)
+        checks.removeFirst();
+    return true;
 }
 
 bool PasswordGuard::isLocked(const Count& count, const QDateTime& now)

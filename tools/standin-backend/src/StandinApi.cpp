@@ -347,6 +347,7 @@ bool StandinApi::takeSmsSlot(const ApiCall& call, const QString& numberSubject)
 {
     using namespace SecretLimits;
     return m_store.takeSendSlot({{numberSubject, kSendsPerHour, 3600, kSendGapSeconds},
+                                 {numberSubject + QStringLiteral(" client:") + call.client, kSendsPerNumberPerClient, 3600},
                                  {QStringLiteral("client:") + call.client, kSendsPerClientPerHour, 3600},
                                  {QStringLiteral("sms"), kSendsPerMinute, 60}},
                                 call.now);

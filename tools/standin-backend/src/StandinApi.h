@@ -352,15 +352,16 @@ private:
                         std::function<ApiReply()> then);
     // The `phone` parameter as a mainland mobile number.
     QString phone(const ApiCall& call, const QString& name) const;
-    // Sends a code to the phone; the refusal when the phone, the client or
-    // everybody together had too many too recently.
+    // Sends a code to the phone; the refusal when the phone, the client (for
+    // this phone or any) or everybody together had too many too recently.
     std::optional<ApiReply> sendCode(const ApiCall& call, const QString& phone, CodePurpose purpose);
     // Whether an SMS for the call may go to a number now (its subject, such
     // as "sms:<phone>"); true counts it.
     bool takeSmsSlot(const ApiCall& call, const QString& numberSubject);
     // Lets an account's password through to be checked for the call's
-    // client; nothing while wrong ones lock it (see lockedOut()).
-    std::optional<PasswordGuard::Attempt> admitPassword(const ApiCall& call, qint64 accountId,
+    // client, or knows it wrong already; nothing while wrong ones lock it,
+    // or the client has checked too many this second (see lockedOut()).
+    std::optional<PasswordGuard::Attempt> admitPassword(const ApiCall& call, const Account& account,
                                                         const QByteArray& password);
     static ApiReply lockedOut();
     // The refusal of a wrong, expired or spent code; nothing for the right

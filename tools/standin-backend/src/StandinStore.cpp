@@ -122,6 +122,13 @@ const char* const kSchema[] = {
     " subject TEXT NOT NULL,"
     " sent INTEGER NOT NULL)",
     "CREATE INDEX IF NOT EXISTS code_sends_by_subject ON code_sends (subject, sent)",
+    // Requests their reader deleted, by sender; `declined` in ms.
+    "CREATE TABLE IF NOT EXISTS declined_requests ("
+    " user_id INTEGER NOT NULL,"
+    " request INTEGER NOT NULL,"
+    " sender_id INTEGER NOT NULL,"
+    " declined INTEGER NOT NULL,"
+    " PRIMARY KEY (user_id, request, sender_id))",
     "CREATE TABLE IF NOT EXISTS registrations ("
     " phone TEXT PRIMARY KEY,"
     " ticket_digest TEXT NOT NULL,"
@@ -390,6 +397,7 @@ bool StandinStore::deleteAccount(qint64 id)
     for (const char* sql : {"DELETE FROM records WHERE user_id = ?", "DELETE FROM girth_records WHERE user_id = ?",
                             "DELETE FROM sessions WHERE user_id = ?", "DELETE FROM head_images WHERE user_id = ?",
                             "DELETE FROM messages WHERE user_id = ?",
+                            "DELETE FROM declined_requests WHERE user_id = ? OR sender_id = ?",
                             "DELETE FROM family_invitations WHERE group_id IN (SELECT id FROM family_groups WHERE manager_id = ?)",
                             "DELETE FROM family_members WHERE group_id IN (SELECT id FROM family_groups WHERE manager_id = ?)",
                             "DELETE FROM family_groups WHERE manager_id = ?", "DELETE FROM family_members WHERE user_id = ?",

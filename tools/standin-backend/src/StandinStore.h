@@ -136,6 +136,9 @@ inline constexpr qint64 kLockSeconds = 3600;
 // Codes sent to one number: one a minute, this many an hour.
 inline constexpr qint64 kSendGapSeconds = 60;
 inline constexpr int kSendsPerHour = 5;
+// Of those, one client address gets this many: one client cannot use up a
+// number's codes, and with them the owner's password reset.
+inline constexpr int kSendsPerNumberPerClient = 3;
 // Codes sent for one client address, to any numbers: this many an hour
 // (every local client shares 127.0.0.1: far above what a person or the
 // tests send).
@@ -310,6 +313,11 @@ public:
     std::optional<StoredMessage> openRequest(qint64 userId, int request, qint64 senderId);
     // The reader's open requests of this kind, from anybody.
     bool deleteOpenRequests(qint64 userId, int request);
+    // The reader deleted an open request of the sender's (the last time
+    // counts), and when; forgotten for all of the reader's of that kind.
+    bool noteDeclined(qint64 userId, int request, qint64 senderId, const QDateTime& when);
+    std::optional<QDateTime> declined(qint64 userId, int request, qint64 senderId);
+    bool forgetDeclined(qint64 userId, int request);
     // An opinion sent from the app, kept with its account and time.
     bool addFeedback(qint64 userId, const QDateTime& created, const QString& content, const QString& contact);
     int feedbackCount(qint64 userId);

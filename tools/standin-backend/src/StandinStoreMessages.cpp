@@ -147,3 +147,40 @@ bool StandinStore::deleteOpenRequests(qint64 userId, int request)
     query.addBindValue(int(StoredMessage::Open));
     return query.exec();
 }
+
+bool StandinStore::noteDeclined(qint64 userId, int request, qint64 senderId, const QDateTime& when)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("INSERT OR REPLACE INTO declined_requests (user_id, request, sender_id, declined)"
+                                 " VALUES (?, ?, ?, ?)"));
+    query.addBindValue(userId);
+    query.addBindValue(request);
+    query.addBindValue(senderId);
+    query.addBindValue(when.toMSecsSinceEpoch());
+    if (!query.exec()) {
+        m_error = query.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+std::optional<QDateTime> StandinStore::declined(qint64 userId, int request, qint64 senderId)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("SELECT declined FROM declined_requests WHERE user_id = ? AND request = ? AND sender_id = ?"));
+    query.addBindValue(userId);
+    query.addBindValue(request);
+    query.addBindValue(senderId);
+    if (!query.exec() || !query.next())
+        return std::nullopt;
+    return QDateTime::fromMSecsSinceEpoch(query.value(0).toLongLong(), Qt::UTC);
+}
+
+bool StandinStore::forgetDeclined(qint64 userId, int request)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("DELETE FROM declined_requests WHERE user_id = ? AND request = ?"));
+    query.addBindValue(userId);
+    query.addBindValue(request);
+    return query.exec();
+}
