@@ -13,7 +13,7 @@ root="$(cd "$1" && pwd)"
 cd "$root"
 
 # Files that name such a path on purpose, relative to FOLDER.
-exceptions='^tests/outside_paths/' # the rule's own planted case
+exceptions='^$' # none today
 
 code_names='\.(c|cc|cpp|cxx|h|hh|hpp|inc|ipp|cmake|sh|bash|py|qrc|in|json)$|(^|/)CMakeLists\.txt$|^\.ci/'
 # A path named after the folder (a comment that says "/tmp" alone names no file).

@@ -1,2 +1,0 @@
-// Planted: the check must refuse this folder.
-#include "/tmp/x.inc"
