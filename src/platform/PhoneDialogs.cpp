@@ -6,12 +6,17 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QEvent>
+#include <QGridLayout>
 #include <QLayout>
 #include <QMargins>
 #include <QRect>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace {
 namespace phone_dialogs {
@@ -32,6 +37,75 @@ PhoneWindow* phoneWindowOf(const QDialog* dialog)
             return phone;
     }
     return nullptr;
+}
+
+// Sizes taken again from the inside out: a hidden page's are not retaken
+// by itself when its layouts change.
+void remeasure(const QList<QWidget*>& widgets)
+{
+    for (qsizetype i = widgets.size() - 1; i >= 0; --i) {
+        if (QLayout* layout = widgets[i]->layout())
+            layout->invalidate();
+        widgets[i]->updateGeometry();
+    }
+}
+
+// A grid's cells one under another, in reading order.
+void stackIntoOneColumn(QGridLayout* grid)
+{
+    struct Cell {
+        int row;
+        int column;
+        QLayoutItem* item;
+    };
+    QList<Cell> cells;
+    for (int i = 0; i < grid->count(); ++i) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(i, &row, &column, &rows, &columns);
+        cells.append({row, column, grid->itemAt(i)});
+    }
+    std::stable_sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) {
+        return a.row != b.row ? a.row < b.row : a.column < b.column;
+    });
+    while (grid->count() > 0)
+        grid->takeAt(0);
+    int row = 0;
+    for (const Cell& cell : cells)
+        grid->addItem(cell.item, row++, 0);
+}
+
+constexpr const char* kScrollName = "phoneDialogScroll";
+constexpr const char* kStackedName = "phoneStacked"; // a grid already in one column
+
+// What is still taller than the window scrolls inside it; the dialog's
+// buttons stay below, in reach.
+void scrollContents(QDialog* dialog)
+{
+    QLayout* contents = dialog->layout();
+    if (!contents || dialog->findChild<QScrollArea*>(QLatin1String(kScrollName), Qt::FindDirectChildrenOnly))
+        return;
+    QDialogButtonBox* buttons = nullptr;
+    for (int i = 0; i < contents->count(); ++i) {
+        if (auto* box = qobject_cast<QDialogButtonBox*>(contents->itemAt(i)->widget())) {
+            buttons = box;
+            delete contents->takeAt(i);
+            break;
+        }
+    }
+    auto* page = new QWidget;
+    page->setLayout(contents); // takes the layout, and its widgets, off the dialog
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QLatin1String(kScrollName));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(page);
+    auto* outer = new QVBoxLayout(dialog);
+    outer->setContentsMargins(0, 0, 0, kTightMargin);
+    outer->setSpacing(kTightMargin);
+    outer->addWidget(scroll);
+    if (buttons)
+        outer->addWidget(buttons);
 }
 
 class Fitter : public QObject {
@@ -83,6 +157,25 @@ void fitInto(QDialog* dialog, const QRect& window)
         choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         choice->setMinimumContentsLength(kChoiceLetters);
     }
+    remeasure(widgets);
+    // Grids of pages laid side by side for a desktop (a page set's paper,
+    // margins and pages a sheet): the widest one column, until the dialog
+    // fits the window's width.
+    while (dialog->minimumSizeHint().width() > window.width()) {
+        QGridLayout* widest = nullptr;
+        for (QTabWidget* pages : dialog->findChildren<QTabWidget*>()) {
+            for (QGridLayout* grid : pages->findChildren<QGridLayout*>()) {
+                if (grid->count() > 1 && !grid->property(kStackedName).toBool()
+                    && (!widest || grid->minimumSize().width() > widest->minimumSize().width()))
+                    widest = grid;
+            }
+        }
+        if (!widest)
+            break;
+        stackIntoOneColumn(widest);
+        widest->setProperty(kStackedName, true);
+        remeasure(widgets);
+    }
     for (QTabWidget* pages : dialog->findChildren<QTabWidget*>()) {
         if (pages->minimumSizeHint().width() + 2 * kTightMargin > window.width()) {
             for (int i = 0; i < pages->count(); ++i) {
@@ -107,8 +200,15 @@ void fitInto(QDialog* dialog, const QRect& window)
     const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
                          outer.bottom() - inner.bottom());
     const QSize room = window.size().shrunkBy(frame);
+    // The height it would take, before a scroll area hides what is too tall.
+    const int wanted = dialog->sizeHint().height();
+    if (dialog->minimumSizeHint().height() > room.height()) {
+        scrollContents(dialog);
+        if (QLayout* layout = dialog->layout())
+            layout->activate();
+    }
     dialog->setMaximumSize(room);
-    dialog->resize(room.width(), qMin(room.height(), dialog->sizeHint().height()));
+    dialog->resize(room.width(), qMin(room.height(), wanted));
     // Where it was put, as far as it stays inside the window.
     QRect placed(dialog->pos(), dialog->size().grownBy(frame));
     placed.moveLeft(qMax(window.left(), qMin(placed.left(), window.right() + 1 - placed.width())));

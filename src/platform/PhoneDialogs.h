@@ -7,8 +7,9 @@ class QRect;
 // open, such as the printer's properties) are laid out for a desktop, wider
 // and taller than a phone's window. Each one shown over the phone's window
 // is fitted into it: its layouts drawn tighter, long choices cut, its pages
-// stacked where side by side they would not fit, no frame to reach past the
-// window, and no larger than the window.
+// and their grids stacked where side by side they would not fit, what is
+// still too tall scrolling above the dialog's buttons, no frame to reach
+// past the window, and no larger than the window.
 namespace PhoneDialogs {
 
 // From now on, every dialog as it is shown over a phone window (once).

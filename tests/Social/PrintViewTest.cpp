@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -230,6 +231,64 @@ TEST_P(PrintOptions, speakChineseAndStayInsideThePhoneWindow)
                                                           << dialog->frameGeometry().height() << " in " << phone.width()
                                                           << "x" << phone.height();
     saveScreenshot(QStringLiteral("print_options_open_%1").arg(GetParam()));
+    dialog->reject();
+    EXPECT_FALSE(PrintController::sharedPrintController().isPresenting());
+}
+
+// "属性" opens the printer's properties, a dialog of Qt's own of 413 x 600
+// points on a desktop: in Chinese, and inside the phone's window too.
+TEST_P(PrintOptions, thePropertiesTheyOpenSpeakChineseAndStayInsideThePhoneWindow)
+{
+    PrintViewController* screen = open();
+    auto* print = child<QPushButton>(screen, QStringLiteral("printBtn"));
+    ASSERT_NE(print, nullptr);
+    tapWindowAt(print->mapTo(window(), print->rect().center()));
+    QPrintDialog* dialog = PrintController::sharedPrintController().optionsDialog();
+    ASSERT_NE(dialog, nullptr);
+    QCoreApplication::processEvents();
+    QPushButton* properties = buttonOf(dialog, QStringLiteral("属性"));
+    ASSERT_NE(properties, nullptr);
+    ASSERT_TRUE(properties->isEnabled());
+
+    // The properties run in a loop of their own: they are looked at from inside it.
+    const QRect phone = window()->geometry();
+    QPointer<QDialog> seen;
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        for (QWidget* shown : QApplication::topLevelWidgets()) {
+            auto* opened = qobject_cast<QDialog*>(shown);
+            if (opened && opened != dialog && opened->isVisible())
+                seen = opened;
+        }
+        if (!seen)
+            return;
+        look.stop();
+        QStringList texts;
+        for (const QAbstractButton* button : seen->findChildren<QAbstractButton*>())
+            texts << button->text();
+        for (const QLabel* label : seen->findChildren<QLabel*>())
+            texts << label->text();
+        for (const QTabWidget* pages : seen->findChildren<QTabWidget*>()) {
+            for (int i = 0; i < pages->count(); ++i)
+                texts << pages->tabText(i);
+        }
+        const QString all = texts.join(u'|');
+        for (const char* english : {"Page", "Paper", "Orientation", "Portrait", "Cancel", "OK"})
+            EXPECT_FALSE(all.contains(QLatin1String(english))) << english << ": " << all.toStdString();
+        for (const char* chinese : {"纸张", "取消"})
+            EXPECT_TRUE(all.contains(QString::fromUtf8(chinese))) << chinese << ": " << all.toStdString();
+        EXPECT_TRUE(phone.contains(seen->frameGeometry()))
+            << seen->frameGeometry().width() << "x" << seen->frameGeometry().height() << " at " << seen->x() << ","
+            << seen->y() << " in " << phone.width() << "x" << phone.height();
+        saveScreenshot(QStringLiteral("print_properties_%1").arg(GetParam()));
+        seen->reject();
+    });
+    look.start();
+    press(dialog, properties);
+    QCoreApplication::processEvents();
+    look.stop();
+    ASSERT_NE(seen, nullptr) << "no properties opened";
     dialog->reject();
     EXPECT_FALSE(PrintController::sharedPrintController().isPresenting());
 }
