@@ -185,6 +185,19 @@ protected:
         }
         return nullptr;
     }
+    // The print screen's 打印 pressed: the options it opens.
+    QPrintDialog* openOptions()
+    {
+        PrintViewController* screen = open();
+        auto* print = child<QPushButton>(screen, QStringLiteral("printBtn"));
+        if (!print) {
+            ADD_FAILURE() << "no print button";
+            return nullptr;
+        }
+        tapWindowAt(print->mapTo(window(), print->rect().center()));
+        QCoreApplication::processEvents();
+        return PrintController::sharedPrintController().optionsDialog();
+    }
     static void press(QWidget* dialog, QWidget* button)
     {
         QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, Qt::NoModifier,
@@ -196,13 +209,8 @@ protected:
 // option pages are open.
 TEST_P(PrintOptions, speakChineseAndStayInsideThePhoneWindow)
 {
-    PrintViewController* screen = open();
-    auto* print = child<QPushButton>(screen, QStringLiteral("printBtn"));
-    ASSERT_NE(print, nullptr);
-    tapWindowAt(print->mapTo(window(), print->rect().center()));
-    QPrintDialog* dialog = PrintController::sharedPrintController().optionsDialog();
+    QPrintDialog* dialog = openOptions();
     ASSERT_NE(dialog, nullptr);
-    QCoreApplication::processEvents();
     const QRect phone = window()->geometry();
 
     QStringList shown;
@@ -239,13 +247,8 @@ TEST_P(PrintOptions, speakChineseAndStayInsideThePhoneWindow)
 // points on a desktop: in Chinese, and inside the phone's window too.
 TEST_P(PrintOptions, thePropertiesTheyOpenSpeakChineseAndStayInsideThePhoneWindow)
 {
-    PrintViewController* screen = open();
-    auto* print = child<QPushButton>(screen, QStringLiteral("printBtn"));
-    ASSERT_NE(print, nullptr);
-    tapWindowAt(print->mapTo(window(), print->rect().center()));
-    QPrintDialog* dialog = PrintController::sharedPrintController().optionsDialog();
+    QPrintDialog* dialog = openOptions();
     ASSERT_NE(dialog, nullptr);
-    QCoreApplication::processEvents();
     QPushButton* properties = buttonOf(dialog, QStringLiteral("属性"));
     ASSERT_NE(properties, nullptr);
     ASSERT_TRUE(properties->isEnabled());
