@@ -141,12 +141,7 @@ TEST_F(ImageLoaderTest, aPictureRedirectedToAFloodStopsNearTheSizeCap)
     // A body without end, in chunks, as fast as the client takes it.
     constexpr qint64 kChunkBytes = 64 * 1024;
     constexpr qint64 kMostBytes = 64 * 1024 * 1024;
-    ThreadedLoopbackServer flood([](ThreadedLoopbackServer& server) {
-        const QByteArray chunk = QByteArray::number(kChunkBytes, 16) + "\r\n" + QByteArray(kChunkBytes, ' ') + "\r\n";
-        bool going = server.send("HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nTransfer-Encoding: chunked\r\n\r\n");
-        while (going && server.sent() < kMostBytes)
-            going = server.send(chunk);
-    });
+    ThreadedLoopbackServer flood(ThreadedLoopbackServer::chunkedFlood("image/jpeg", kChunkBytes, kMostBytes));
     ASSERT_NE(flood.port(), 0);
     backend().on(QStringLiteral("/moved.jpg"),
                  StubReply::redirectTo(QStringLiteral("http://127.0.0.1:%1/flood.jpg").arg(flood.port()).toLatin1()));

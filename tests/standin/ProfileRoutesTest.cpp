@@ -28,6 +28,22 @@ QByteArray jpegBytes(int side = 16)
     return JpegBytes::of(QSize(side, side));
 }
 
+// A head image sent as the app sends it; `body` holds the answer once `done`.
+void startUpload(const QString& baseURL, qint64 id, const QString& token, const QString& fileName,
+                 const QByteArray& picture, QByteArray* body, bool* done)
+{
+    RequestManager::multipartPOST(
+        baseURL + QStringLiteral("/Image/Upload"),
+        {{QStringLiteral("group"), QStringLiteral("1")}, {QStringLiteral("userid"), QString::number(id)},
+         {QStringLiteral("ut"), token}},
+        {{QStringLiteral("pic"), fileName, QByteArrayLiteral("image/jpeg"), picture}},
+        [body, done](RequestTask*, const QByteArray& answer) {
+            *body = answer;
+            *done = true;
+        },
+        [done](RequestTask*, const RequestError&) { *done = true; });
+}
+
 } // namespace
 
 // The profile's edits and its head image, through the app's request layer.
@@ -218,16 +234,7 @@ TEST(ProfileRoutesOnDisk, anUploadedPictureIsAFileBesideTheDatabase)
         const QString token = backend.store().openSession(id, QDateTime::currentDateTimeUtc().addSecs(600));
         bool done = false;
         QByteArray body;
-        RequestManager::multipartPOST(
-            backend.baseURL() + QStringLiteral("/Image/Upload"),
-            {{QStringLiteral("group"), QStringLiteral("1")}, {QStringLiteral("userid"), QString::number(id)},
-             {QStringLiteral("ut"), token}},
-            {{QStringLiteral("pic"), QStringLiteral("../../evil.jpg"), QByteArrayLiteral("image/jpeg"), jpegBytes()}},
-            [&](RequestTask*, const QByteArray& answer) {
-                body = answer;
-                done = true;
-            },
-            [&](RequestTask*, const RequestError&) { done = true; });
+        startUpload(backend.baseURL(), id, token, QStringLiteral("../../evil.jpg"), jpegBytes(), &body, &done);
         ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kAnswerWaitMs));
         url = ReplyEnvelope::objectFromBody(body).value(QStringLiteral("data")).toString();
         ASSERT_FALSE(url.isEmpty()) << body.toStdString();
@@ -309,16 +316,7 @@ TEST(ProfileRoutesPictureRead, othersAreAnsweredWhileAPictureIsReadAndAReadPastI
 
     bool done = false;
     QByteArray body;
-    RequestManager::multipartPOST(
-        backend.baseURL() + QStringLiteral("/Image/Upload"),
-        {{QStringLiteral("group"), QStringLiteral("1")}, {QStringLiteral("userid"), QString::number(id)},
-         {QStringLiteral("ut"), token}},
-        {{QStringLiteral("pic"), QStringLiteral("pic"), QByteArrayLiteral("image/jpeg"), jpegBytes(640)}},
-        [&](RequestTask*, const QByteArray& answer) {
-            body = answer;
-            done = true;
-        },
-        [&](RequestTask*, const RequestError&) { done = true; });
+    startUpload(backend.baseURL(), id, token, QStringLiteral("pic"), jpegBytes(640), &body, &done);
     ASSERT_TRUE(QTest::qWaitFor([&] { return latch->readersWaiting() == 1; }, kAnswerWaitMs));
 
     // Another client is answered while the picture is being read.

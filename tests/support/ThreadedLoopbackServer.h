@@ -53,6 +53,19 @@ public:
     ThreadedLoopbackServer(const ThreadedLoopbackServer&) = delete;
     ThreadedLoopbackServer& operator=(const ThreadedLoopbackServer&) = delete;
 
+    // A 200 whose chunked body has no end: chunks of `chunkBytes` as fast as
+    // the client takes them, up to `mostBytes` in all.
+    static Answer chunkedFlood(QByteArray contentType, qint64 chunkBytes, qint64 mostBytes)
+    {
+        return [contentType, chunkBytes, mostBytes](ThreadedLoopbackServer& server) {
+            const QByteArray chunk = QByteArray::number(chunkBytes, 16) + "\r\n" + QByteArray(chunkBytes, ' ') + "\r\n";
+            bool going = server.send("HTTP/1.1 200 OK\r\nContent-Type: " + contentType
+                                     + "\r\nTransfer-Encoding: chunked\r\n\r\n");
+            while (going && server.sent() < mostBytes)
+                going = server.send(chunk);
+        };
+    }
+
     quint16 port() const { return m_port; }
     bool requestArrived() const { return m_requestArrived; }
     // Bytes the client has taken (or the kernel has for it).
