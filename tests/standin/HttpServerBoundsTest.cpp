@@ -10,10 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -253,4 +257,62 @@ TEST_F(HttpServerBoundsTest, atTheCapAStalledAnswerMakesRoomAndALateOneKeepsItsP
 
     m_late[0](envelope(200));
     EXPECT_EQ(waiting.answer().status, 200);
+}
+
+// A burst of new clients, more than the usual queue of 128, while the
+// server is busy: the kernel keeps every one for its turn (a client it
+// drops tries again only a second later), and each is then answered.
+TEST_F(HttpServerBoundsTest, aBurstOfNewClientsWaitsForItsTurnRatherThanBeingDropped)
+{
+    constexpr int kBurst = 300;
+    QFile most(QStringLiteral("/proc/sys/net/core/somaxconn"));
+    if (most.open(QIODevice::ReadOnly) && most.readAll().trimmed().toInt() < kBurst)
+        GTEST_SKIP() << "the kernel allows no queue that long";
+    HttpLimits limits;
+    limits.maxConnectionsPerAddress = limits.maxConnections;
+    start(limits);
+
+    // The event loop does not run meanwhile, as when the server is busy.
+    std::vector<pollfd> clients;
+    sockaddr_in server{};
+    server.sin_family = AF_INET;
+    server.sin_port = htons(m_port);
+    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    for (int i = 0; i < kBurst; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        ::connect(fd, reinterpret_cast<sockaddr*>(&server), sizeof server);
+        clients.push_back({fd, POLLOUT, 0});
+    }
+    // Half the time the kernel waits before sending a dropped one again.
+    int connected = 0;
+    for (int waited = 0; waited < 500 && connected < kBurst; waited += 10) {
+        ::poll(clients.data(), clients.size(), 10);
+        connected = int(std::count_if(clients.begin(), clients.end(), [](pollfd& client) {
+            int error = 0;
+            socklen_t length = sizeof error;
+            return (client.revents & POLLOUT) && ::getsockopt(client.fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0
+                && error == 0;
+        }));
+    }
+    EXPECT_EQ(connected, kBurst);
+
+    const QByteArray request = get("/x");
+    for (const pollfd& client : clients)
+        ::send(client.fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL);
+    int answered = 0;
+    const bool allAnswered = QTest::qWaitFor([&] {
+        for (pollfd& client : clients) {
+            char buffer[512];
+            if (client.fd >= 0 && ::recv(client.fd, buffer, sizeof buffer, MSG_DONTWAIT) > 0) {
+                answered += QByteArray(buffer, 12) == "HTTP/1.1 200";
+                ::close(client.fd);
+                client.fd = -1;
+            }
+        }
+        return answered == kBurst;
+    }, kAnswerWaitMs);
+    EXPECT_TRUE(allAnswered) << answered << " of " << kBurst << " answered";
+    for (const pollfd& client : clients)
+        if (client.fd >= 0)
+            ::close(client.fd);
 }

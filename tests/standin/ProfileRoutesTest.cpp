@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -42,6 +43,29 @@ void startUpload(const QString& baseURL, qint64 id, const QString& token, const 
             *done = true;
         },
         [done](RequestTask*, const RequestError&) { *done = true; });
+}
+
+// A stand-in of the test's own, listening, with the demo account: its id
+// and a session's token.
+void openDemo(StandinBackend& backend, qint64* id, QString* token)
+{
+    ASSERT_TRUE(backend.setupError().isEmpty());
+    *id = backend.seedAccount(QString::fromLatin1(kDemoPhone), kDemoPassword, demoProfile());
+    ASSERT_NE(backend.listenLocal(0), 0);
+    *token = backend.store().openSession(*id, QDateTime::currentDateTimeUtc().addSecs(600));
+}
+
+// The address of a head image uploaded and taken; empty when it was not.
+QString uploaded(const StandinBackend& backend, qint64 id, const QString& token, const QString& fileName,
+                 const QByteArray& picture)
+{
+    bool done = false;
+    QByteArray body;
+    startUpload(backend.baseURL(), id, token, fileName, picture, &body, &done);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, kAnswerWaitMs));
+    const QString url = ReplyEnvelope::objectFromBody(body).value(QStringLiteral("data")).toString();
+    EXPECT_FALSE(url.isEmpty()) << body.toStdString();
+    return url;
 }
 
 } // namespace
@@ -228,16 +252,11 @@ TEST(ProfileRoutesOnDisk, anUploadedPictureIsAFileBesideTheDatabase)
     QString url;
     {
         StandinBackend backend(options);
-        ASSERT_TRUE(backend.setupError().isEmpty());
-        const qint64 id = backend.seedAccount(QString::fromLatin1(kDemoPhone), kDemoPassword, demoProfile());
-        ASSERT_NE(backend.listenLocal(0), 0);
-        const QString token = backend.store().openSession(id, QDateTime::currentDateTimeUtc().addSecs(600));
-        bool done = false;
-        QByteArray body;
-        startUpload(backend.baseURL(), id, token, QStringLiteral("../../evil.jpg"), jpegBytes(), &body, &done);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kAnswerWaitMs));
-        url = ReplyEnvelope::objectFromBody(body).value(QStringLiteral("data")).toString();
-        ASSERT_FALSE(url.isEmpty()) << body.toStdString();
+        qint64 id = 0;
+        QString token;
+        ASSERT_NO_FATAL_FAILURE(openDemo(backend, &id, &token));
+        url = uploaded(backend, id, token, QStringLiteral("../../evil.jpg"), jpegBytes());
+        ASSERT_FALSE(url.isEmpty());
     }
     QDir images(folder.filePath(QStringLiteral("images")));
     const QString name = url.section(QLatin1Char('/'), -1);
@@ -260,6 +279,35 @@ TEST(ProfileRoutesOnDisk, anUploadedPictureIsAFileBesideTheDatabase)
         delete reply;
     }
     EXPECT_TRUE(images.exists(name.left(32) + QStringLiteral("_x1.jpg")));
+}
+
+// A head image replaced by another is gone, though it was just served.
+TEST(ProfileRoutesOnDisk, aReplacedHeadImageIsNoLongerServed)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    StandinBackend::Options options;
+    options.databasePath = folder.filePath(QStringLiteral("standin.sqlite"));
+    options.console = [](const QString&) {};
+    StandinBackend backend(options);
+    qint64 id = 0;
+    QString token;
+    ASSERT_NO_FATAL_FAILURE(openDemo(backend, &id, &token));
+    QNetworkAccessManager network;
+    const auto upload = [&](const QByteArray& picture) { return uploaded(backend, id, token, QStringLiteral("pic"), picture); };
+    const auto fetch = [&](const QString& url) {
+        std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(QUrl(url))));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return reply->isFinished(); }, kAnswerWaitMs));
+        return std::pair(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll());
+    };
+
+    const QString first = upload(jpegBytes(64));
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(fetch(first), std::pair(200, jpegBytes(64)));
+    const QString second = upload(jpegBytes(32));
+    ASSERT_FALSE(second.isEmpty());
+    EXPECT_EQ(fetch(first).first, 404);
+    EXPECT_EQ(fetch(second), std::pair(200, jpegBytes(32)));
 }
 
 namespace {
@@ -309,10 +357,9 @@ TEST(ProfileRoutesPictureRead, othersAreAnsweredWhileAPictureIsReadAndAReadPastI
         return ImageFiles::thumbnailOf(jpeg, problem);
     };
     StandinBackend backend(options);
-    ASSERT_TRUE(backend.setupError().isEmpty());
-    const qint64 id = backend.seedAccount(QString::fromLatin1(kDemoPhone), kDemoPassword, demoProfile());
-    ASSERT_NE(backend.listenLocal(0), 0);
-    const QString token = backend.store().openSession(id, QDateTime::currentDateTimeUtc().addSecs(600));
+    qint64 id = 0;
+    QString token;
+    ASSERT_NO_FATAL_FAILURE(openDemo(backend, &id, &token));
 
     bool done = false;
     QByteArray body;

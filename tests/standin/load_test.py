@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """tools/standin-backend/load.py: its verdict says NO for a missing or doubled
 upload, and yes for a short clean run against the demo data (whose seeded
-weighings are not the run's). STANDIN_BACKEND names the stand-in to run."""
+weighings are not the run's). holders.py runs and reports. STANDIN_BACKEND
+names the stand-in to run."""
 import os
 import subprocess
 import sys
@@ -9,6 +10,7 @@ import unittest
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 LOAD = os.path.join(ROOT, "tools", "standin-backend", "load.py")
+HOLDERS = os.path.join(ROOT, "tools", "standin-backend", "holders.py")
 sys.path.insert(0, os.path.dirname(LOAD))
 
 import load  # noqa: E402
@@ -39,6 +41,17 @@ class Run(unittest.TestCase):
             capture_output=True, text=True, timeout=200)
         self.assertIn("exactly once: yes", run.stdout, run.stdout + run.stderr)
         self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+
+
+class Holders(unittest.TestCase):
+    def test_a_short_run_of_pipelined_picture_holders_reports_the_probes(self):
+        run = subprocess.run(
+            [sys.executable, HOLDERS, "--binary", os.environ["STANDIN_BACKEND"], "--row", "4", "--holders", "4",
+             "--seconds", "3", "--public-key", os.path.join(ROOT, "Resources", "rsa_public_key.pem")],
+            capture_output=True, text=True, timeout=120)
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertRegex(run.stdout, r"row 4: \d+ of \d+ probes answered", run.stdout + run.stderr)
+        self.assertIn("stand-in: peak memory", run.stdout)
 
 
 if __name__ == "__main__":

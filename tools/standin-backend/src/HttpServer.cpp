@@ -17,6 +17,7 @@
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace {
@@ -30,7 +31,9 @@ constexpr qsizetype kChunkLineBytes = 1024;
 // connection before the client has read the answer.
 constexpr int kLingerMs = 2000;
 constexpr int kRetryAcceptMs = 200;
-constexpr int kBacklog = 128;
+// New clients wait here for their turn: one the kernel drops for want of
+// room tries again only a second later. The kernel may allow fewer.
+constexpr int kBacklog = 1024;
 constexpr int kAcceptsPerWake = 16;
 // Descriptors held back for the time the process runs out of them anyway.
 constexpr int kSpareDescriptors = 8;
@@ -54,7 +57,8 @@ const char* reasonPhrase(int status)
     }
 }
 
-QByteArray serialize(const HttpResponse& response, bool close)
+// The status line and headers of an answer, up to and with the blank line.
+QByteArray headOf(const HttpResponse& response, bool close)
 {
     QByteArray bytes = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
     if (!response.contentType.isEmpty())
@@ -64,7 +68,7 @@ QByteArray serialize(const HttpResponse& response, bool close)
     bytes += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     if (close)
         bytes += "Connection: close\r\n";
-    return bytes + "\r\n" + response.body;
+    return bytes + "\r\n";
 }
 
 bool isToken(const QByteArray& text)
@@ -438,14 +442,19 @@ private:
         m_request.body = QByteArray();
         giveBack();
         m_closeAfterWrite = last || m_close || m_peerClosed;
-        m_out = serialize(response, m_closeAfterWrite);
-        if (!take(m_out.size(), last)) {
+        // The body is sent from the answer's own bytes, never copied: a
+        // picture many clients ask for is held once.
+        m_head = headOf(response, m_closeAfterWrite);
+        m_body = response.body;
+        if (!take(m_head.size() + m_body.size(), last)) {
             m_closeAfterWrite = true;
-            m_out = serialize(m_callbacks.refuse(m_request, 503), true);
-            take(m_out.size(), true);
+            const HttpResponse busy = m_callbacks.refuse(m_request, 503);
+            m_head = headOf(busy, true);
+            m_body = busy.body;
+            take(m_head.size() + m_body.size(), true);
         }
         m_sent = 0;
-        m_answerBytes = m_out.size();
+        m_answerBytes = m_head.size() + m_body.size();
         m_phase = Phase::Writing;
         m_reader.setEnabled(false);
         m_waitingSince = ++s_waitClock;
@@ -458,8 +467,18 @@ private:
 
     void flush()
     {
-        while (m_sent < m_out.size()) {
-            const ssize_t n = ::send(m_fd, m_out.constData() + m_sent, size_t(m_out.size() - m_sent), MSG_NOSIGNAL);
+        while (m_sent < m_answerBytes) {
+            iovec parts[2];
+            int count = 0;
+            if (m_sent < m_head.size())
+                parts[count++] = {const_cast<char*>(m_head.constData()) + m_sent, size_t(m_head.size() - m_sent)};
+            const qsizetype intoBody = std::max<qsizetype>(m_sent - m_head.size(), 0);
+            if (intoBody < m_body.size())
+                parts[count++] = {const_cast<char*>(m_body.constData()) + intoBody, size_t(m_body.size() - intoBody)};
+            msghdr message{};
+            message.msg_iov = parts;
+            message.msg_iovlen = size_t(count);
+            const ssize_t n = ::sendmsg(m_fd, &message, MSG_NOSIGNAL);
             if (n > 0) {
                 m_sent += n;
             } else if (n < 0 && errno == EINTR) {
@@ -472,7 +491,8 @@ private:
             }
         }
         m_writer.setEnabled(false);
-        m_out.clear();
+        m_head.clear();
+        m_body.clear();
         giveBack();
         if (m_closeAfterWrite || (m_peerClosed && m_in.isEmpty()))
             return linger();
@@ -591,7 +611,8 @@ private:
 
     Phase m_phase = Phase::Idle;
     QByteArray m_in;
-    QByteArray m_out;
+    QByteArray m_head; // of the answer being sent
+    QByteArray m_body;
     qsizetype m_sent = 0;
     qint64 m_answerBytes = 0;
     HttpRequest m_request;
@@ -728,7 +749,8 @@ void HttpServer::accept(int fd, quint32 address)
                                   : QStringLiteral("%1 connections open: refusing new ones").arg(m_open));
         }
         if (!room) {
-            const QByteArray busy = serialize(m_callbacks.refuse(HttpRequest(), 503), true);
+            const HttpResponse refused = m_callbacks.refuse(HttpRequest(), 503);
+            const QByteArray busy = headOf(refused, true) + refused.body;
             ::send(fd, busy.constData(), size_t(busy.size()), MSG_DONTWAIT | MSG_NOSIGNAL);
             ::close(fd);
             return;

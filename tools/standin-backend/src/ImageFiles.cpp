@@ -50,6 +50,11 @@ std::optional<QByteArray> ImageFiles::thumbnailOf(const QByteArray& jpeg, Proble
     return thumbnail;
 }
 
+namespace {
+// Room for the pictures of a screenful of people at their largest.
+constexpr qint64 kRecentBytes = 32 * 1024 * 1024;
+} // namespace
+
 ImageFiles::ImageFiles(const QString& folder)
     : m_folder(folder)
 {
@@ -86,10 +91,19 @@ std::optional<QByteArray> ImageFiles::readFile(const QString& file) const
             return std::nullopt;
         return found.value();
     }
+    if (const auto recent = m_recent.constFind(file); recent != m_recent.constEnd())
+        return recent.value();
     QFile kept(pathOf(file));
     if (!kept.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return kept.readAll();
+    const QByteArray bytes = kept.readAll();
+    if (m_recentBytes + bytes.size() > kRecentBytes) {
+        m_recent.clear();
+        m_recentBytes = 0;
+    }
+    m_recent.insert(file, bytes);
+    m_recentBytes += bytes.size();
+    return bytes;
 }
 
 QString ImageFiles::store(const QByteArray& jpeg, const QByteArray& thumbnail)
@@ -129,9 +143,11 @@ void ImageFiles::remove(const QString& name)
     if (!isName(name))
         return;
     for (const QString& file : {name, thumbnailName(name)}) {
-        if (m_folder.isEmpty())
+        if (m_folder.isEmpty()) {
             m_memory.remove(file);
-        else
+        } else {
+            m_recentBytes -= m_recent.take(file).size();
             QFile::remove(pathOf(file));
+        }
     }
 }

@@ -45,4 +45,9 @@ private:
 
     QString m_folder;
     QHash<QString, QByteArray> m_memory;
+    // The files read lately, so that a picture asked for again and again
+    // is neither read again nor held once per answer. Files never change
+    // once written.
+    mutable QHash<QString, QByteArray> m_recent;
+    mutable qint64 m_recentBytes = 0;
 };
