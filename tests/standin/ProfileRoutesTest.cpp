@@ -252,11 +252,16 @@ TEST(ProfileRoutesOnDisk, anUploadedPictureIsAFileBesideTheDatabase)
     QString url;
     {
         StandinBackend backend(options);
-        qint64 id = 0;
-        QString token;
-        ASSERT_NO_FATAL_FAILURE(openDemo(backend, &id, &token));
-        url = uploaded(backend, id, token, QStringLiteral("../../evil.jpg"), jpegBytes());
-        ASSERT_FALSE(url.isEmpty());
+        ASSERT_TRUE(backend.setupError().isEmpty());
+        const qint64 id = backend.seedAccount(QString::fromLatin1(kDemoPhone), kDemoPassword, demoProfile());
+        ASSERT_NE(backend.listenLocal(0), 0);
+        const QString token = backend.store().openSession(id, QDateTime::currentDateTimeUtc().addSecs(600));
+        bool done = false;
+        QByteArray body;
+        startUpload(backend.baseURL(), id, token, QStringLiteral("../../evil.jpg"), jpegBytes(), &body, &done);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kAnswerWaitMs));
+        url = ReplyEnvelope::objectFromBody(body).value(QStringLiteral("data")).toString();
+        ASSERT_FALSE(url.isEmpty()) << body.toStdString();
     }
     QDir images(folder.filePath(QStringLiteral("images")));
     const QString name = url.section(QLatin1Char('/'), -1);

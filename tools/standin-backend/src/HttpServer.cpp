@@ -34,7 +34,7 @@ constexpr int kRetryAcceptMs = 200;
 // New clients wait here for their turn: one the kernel drops for want of
 // room tries again only a second later. The kernel may allow fewer.
 constexpr int kBacklog = 1024;
-constexpr int kAcceptsPerWake = 16;
+constexpr int kAcceptsPerWake = 64;
 // Descriptors held back for the time the process runs out of them anyway.
 constexpr int kSpareDescriptors = 8;
 // Descriptors kept free beside the connections the limit allows.
@@ -695,9 +695,11 @@ bool HttpServer::reserveDescriptors()
     return true;
 }
 
-// A few at a time: clients who reconnect the moment a connection is closed
+// Some at a time: clients who reconnect the moment a connection is closed
 // for room would otherwise keep the queue full and this loop from ever
 // handing back to the event loop, where requests are read and answered.
+// Not too few: a new client waits for those queued before it, and each
+// round of the loop reads every connection that has sent something.
 void HttpServer::acceptPending()
 {
     for (int accepted = 0; accepted < kAcceptsPerWake; ++accepted) {
