@@ -114,12 +114,12 @@ struct ReadPicture {
 // Runs off the UI thread: touches nothing but its own reader.
 ReadPicture readPicture(const QByteArray& data, const QSize& pixels)
 {
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
     // A reader walks the whole picture once per scan.
     if (data.startsWith("\xFF\xD8") && JpegScans::tooMany(data))
         return {QImage(), QStringLiteral("more than %1 scans are too many").arg(JpegScans::kMax)};
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty())

@@ -335,7 +335,7 @@ private:
             m_phase = Phase::Chunks;
             m_chunk = Chunk::Size;
             m_trailerBytes = 0;
-            startWindow(m_limits.minBytesPerSecond * m_limits.rateWindowMs / 1000);
+            startWindow(m_received, std::numeric_limits<qint64>::max());
         } else if (framing.contentLength > 0) {
             // The whole body is counted before a byte of it is read.
             if (!take(framing.contentLength)) {
@@ -345,7 +345,7 @@ private:
             m_phase = Phase::Body;
             m_contentLength = framing.contentLength;
             m_request.body.reserve(qsizetype(m_contentLength));
-            startWindow(m_contentLength);
+            startWindow(m_received, m_contentLength);
         } else {
             dispatch();
             return false;
@@ -459,9 +459,8 @@ private:
         m_reader.setEnabled(false);
         m_waitingSince = ++s_waitClock;
         // What an earlier answer left in the kernel counts as this one's.
-        m_windowFrom = -unsent();
-        m_windowNeed = std::min<qint64>(m_answerBytes - m_windowFrom, m_limits.minBytesPerSecond * m_limits.rateWindowMs / 1000);
-        m_timer.start(m_limits.rateWindowMs);
+        const qint64 earlier = unsent();
+        startWindow(-earlier, m_answerBytes + earlier);
         flush();
     }
 
@@ -524,31 +523,29 @@ private:
         case Phase::Body:
             if (m_received - m_windowFrom < m_windowNeed)
                 return refuse(408);
-            return startWindow(m_contentLength - m_request.body.size() - m_in.size());
+            return startWindow(m_received, m_contentLength - m_request.body.size() - m_in.size());
         case Phase::Chunks:
             if (m_received - m_windowFrom < m_windowNeed)
                 return refuse(408);
-            return startWindow(m_windowNeed);
+            return startWindow(m_received, m_windowNeed);
         case Phase::Writing: {
             // A reader that takes too little: closed, its answer unfinished.
             const qint64 taken = m_sent - unsent();
             if (taken - m_windowFrom < m_windowNeed)
                 return drop();
-            m_windowFrom = taken;
-            m_windowNeed = std::min<qint64>(m_answerBytes - taken, m_limits.minBytesPerSecond * m_limits.rateWindowMs / 1000);
-            m_timer.start(m_limits.rateWindowMs);
-            return;
+            return startWindow(taken, m_answerBytes - taken);
         }
         default:
             return drop(); // idle, or the end of lingering
         }
     }
 
-    // A window of the body's minimum rate, in which at least its share of
-    // the bytes still to come must come.
-    void startWindow(qint64 bytesToCome)
+    // A window of the minimum rate, from `from` bytes read (or, answering,
+    // taken by the client), in which at least its share of the bytes still
+    // to come must come.
+    void startWindow(qint64 from, qint64 bytesToCome)
     {
-        m_windowFrom = m_received;
+        m_windowFrom = from;
         m_windowNeed = std::min<qint64>(bytesToCome, m_limits.minBytesPerSecond * m_limits.rateWindowMs / 1000);
         m_timer.start(m_limits.rateWindowMs);
     }

@@ -345,33 +345,27 @@ void StandinBackend::finish(ApiReply answer, const QString& what, HttpServer::Re
         respond(logged(what, answer));
         return;
     }
-    if (answer.slowDeadlineMs <= 0) {
-        m_digests.start([this, slow = std::move(answer.slow), what, respond = std::move(respond)] {
-            std::function<ApiReply()> then = slow();
-            QMetaObject::invokeMethod(
-                this, [this, then = std::move(then), what, respond] { finish(inTransaction(then), what, respond); },
-                Qt::QueuedConnection);
+    // With a deadline, whichever comes first answers: the work, or the
+    // deadline. Work still waiting for a reader at the deadline is not begun.
+    std::shared_ptr<std::atomic_bool> settled;
+    if (const qint64 deadlineMs = answer.slowDeadlineMs; deadlineMs > 0) {
+        settled = std::make_shared<std::atomic_bool>(false);
+        QTimer::singleShot(deadlineMs, this, [this, settled, deadlineMs, what, respond] {
+            if (settled->exchange(true))
+                return;
+            m_options.console(QStringLiteral("%1: not done within %2 ms").arg(what).arg(deadlineMs));
+            respond(logged(what, busyAnswer()));
         });
-        return;
     }
-    // Whichever comes first answers: the work, or its deadline. Work still
-    // waiting for a reader at the deadline is not begun.
-    const auto settled = std::make_shared<std::atomic_bool>(false);
-    const qint64 deadlineMs = answer.slowDeadlineMs;
-    QTimer::singleShot(deadlineMs, this, [this, settled, deadlineMs, what, respond] {
-        if (settled->exchange(true))
-            return;
-        m_options.console(QStringLiteral("%1: not done within %2 ms").arg(what).arg(deadlineMs));
-        respond(logged(what, busyAnswer()));
-    });
-    m_pictures.start([this, settled, slow = std::move(answer.slow), what, respond = std::move(respond)] {
-        if (settled->load())
+    QThreadPool& pool = settled ? m_pictures : m_digests;
+    pool.start([this, settled, slow = std::move(answer.slow), what, respond = std::move(respond)] {
+        if (settled && settled->load())
             return;
         std::function<ApiReply()> then = slow();
         QMetaObject::invokeMethod(
             this,
             [this, settled, then = std::move(then), what, respond] {
-                if (settled->exchange(true)) {
+                if (settled && settled->exchange(true)) {
                     m_options.console(QStringLiteral("%1: done after its deadline, dropped").arg(what));
                     return;
                 }
