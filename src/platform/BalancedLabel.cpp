@@ -1,10 +1,11 @@
 #include "platform/BalancedLabel.h"
 
+#include "platform/TextLines.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
 #include <QTextBoundaryFinder>
-#include <QTextLayout>
 
 #include <cmath>
 #include <limits>
@@ -24,19 +25,9 @@ bool endsAPhrase(QChar c)
 // The text as a label wraps it at this width, one entry a line.
 QStringList wrappedAt(const QString& text, const QFont& font, qreal width)
 {
-    QString laidOut = text;
-    laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(laidOut, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
     QStringList lines;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        lines.append(text.mid(line.textStart(), line.textLength()));
-    }
-    layout.endLayout();
+    for (const TextLines::Line& line : TextLines::wrap(text, font, width))
+        lines.append(text.mid(line.start, line.length));
     return lines;
 }
 

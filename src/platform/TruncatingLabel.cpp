@@ -1,43 +1,34 @@
 #include "platform/TruncatingLabel.h"
 
+#include "platform/TextLines.h"
+
 #include <QPainter>
 #include <QStyle>
-#include <QTextLayout>
 
 QString TruncatingLabel::shownText() const
 {
     const QRect area = contentsRect();
     if (!wordWrap())
         return fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
-    QString laidOut = text();
-    laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(laidOut, font());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    QStringList lines;
-    int lastStart = 0;
-    bool cut = false;
+    const QString whole = text();
+    const QList<TextLines::Line> lines = TextLines::wrap(whole, font(), area.width());
+    qsizetype kept = 0;
     qreal height = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(area.width());
-        if (!lines.isEmpty() && height + line.height() > area.height()) {
-            cut = true;
+    for (; kept < lines.size(); ++kept) {
+        if (kept > 0 && height + lines[kept].height > area.height())
             break;
-        }
-        height += line.height();
-        lastStart = line.textStart();
-        lines.append(laidOut.mid(line.textStart(), line.textLength()).trimmed());
+        height += lines[kept].height;
     }
-    layout.endLayout();
-    if (!cut)
-        return text();
+    if (kept == lines.size())
+        return whole;
+    QStringList shown;
+    for (qsizetype i = 0; i + 1 < kept; ++i)
+        shown.append(whole.mid(lines[i].start, lines[i].length).trimmed());
     // The last line that fits takes the rest of the text, cut short.
-    QString rest = laidOut.mid(lastStart);
-    rest.replace(QChar::LineSeparator, QLatin1Char(' '));
-    lines.last() = fontMetrics().elidedText(rest, Qt::ElideRight, area.width());
-    return lines.join(QLatin1Char('\n'));
+    QString rest = whole.mid(lines[kept - 1].start);
+    rest.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    shown.append(fontMetrics().elidedText(rest, Qt::ElideRight, area.width()));
+    return shown.join(QLatin1Char('\n'));
 }
 
 void TruncatingLabel::paintEvent(QPaintEvent*)
