@@ -7,6 +7,7 @@
 #include "platform/ImageView.h"
 #include "platform/LayoutLoader.h"
 #include "platform/TableView.h"
+#include "platform/ViewLeaving.h"
 #include "platform/ViewStyle.h"
 #include "platform/ViewTags.h"
 
@@ -126,6 +127,7 @@ void CoashManageMainView::slideSearchStrip(int from, int to)
 {
     m_searchStripTarget = to;
     Animation::stopAll(searchStrip);
+    ViewLeaving::setLeaving(searchStrip, to == kSearchHidden);
     QPointer<CoashManageMainView> self(this);
     Animation::start(searchStrip, kSearchSlideMs, [self, from, to](qreal progress) {
         if (!self)

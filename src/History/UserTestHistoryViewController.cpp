@@ -11,6 +11,7 @@
 #include "platform/GestureRecognizer.h"
 #include "platform/ImageView.h"
 #include "platform/TextValue.h"
+#include "platform/ViewLeaving.h"
 #include "platform/ViewStyle.h"
 #include "platform/ViewTags.h"
 
@@ -313,6 +314,7 @@ void UserTestHistoryViewController::removeEditBar()
         return;
     const int height = view()->height();
     const int fromY = bar->y();
+    ViewLeaving::setLeaving(bar);
     Animation::start(
         bar, kEditBarSlideMs,
         [bar, fromY, height](qreal progress) {

@@ -20,6 +20,7 @@
 #include "platform/PlatformClock.h"
 #include "platform/Switch.h"
 #include "platform/TextValue.h"
+#include "platform/ViewLeaving.h"
 #include "platform/ViewStyle.h"
 #include "platform/ViewTags.h"
 
@@ -389,7 +390,6 @@ void MeasuringRoad::fadeOutTheResultCards(QWidget* screen)
         if (tag != kErrorCardBackdropTag && tag != kSuccessCardBackdropTag)
             continue;
         ViewTags::setTag(card, 0);
-        card->setAttribute(Qt::WA_TransparentForMouseEvents);
         QPointer<QWidget> gone(card);
         ViewStyle::animateAlpha(card, 0.0, kResultCardFadeMs, [gone] {
             if (gone)
@@ -478,8 +478,8 @@ void MeasuringRoad::closeCard(QWidget* card)
     QWidget* backdrop = card ? card->parentWidget() : nullptr;
     if (!backdrop)
         return;
-    // A card acts once: it takes no further taps while it leaves.
-    card->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // A card acts once: it and its backdrop take no further taps while they leave.
+    ViewLeaving::setLeaving(backdrop);
     AnimationSpec slideOut;
     slideOut.keyPath = "transform.translation.y";
     slideOut.from = 0;

@@ -5,6 +5,7 @@
 #include "platform/GestureRecognizer.h"
 #include "platform/LayoutLoader.h"
 #include "platform/TextValue.h"
+#include "platform/ViewLeaving.h"
 #include "platform/ViewStyle.h"
 #include "platform/ViewTags.h"
 
@@ -318,6 +319,7 @@ void SettingWeightObjectMainView::slidePanel(int bottom)
     const int from = m_panelBottom;
     if (bottom == kPanelShown)
         pickerArea->show();
+    ViewLeaving::setLeaving(pickerArea, bottom == kPanelHidden);
     QPointer<SettingWeightObjectMainView> self(this);
     Animation::start(
         pickerPanel, kPanelSlideMs,

@@ -6,6 +6,7 @@
 #include "platform/Animation.h"
 #include "platform/GestureRecognizer.h"
 #include "platform/LayoutLoader.h"
+#include "platform/ViewLeaving.h"
 #include "platform/ViewStyle.h"
 #include "platform/ViewTags.h"
 
@@ -209,6 +210,7 @@ void WeightRememberMainView::layOutThePanels()
 
 void WeightRememberMainView::moveTimePanel(int offset, bool animated)
 {
+    ViewLeaving::setLeaving(timePanel, animated && offset != 0);
     if (!animated) {
         m_timeOffset = offset;
         layOutThePanels();
@@ -223,6 +225,7 @@ void WeightRememberMainView::moveTimePanel(int offset, bool animated)
 
 void WeightRememberMainView::moveWeekPanel(int offset, bool animated)
 {
+    ViewLeaving::setLeaving(weekPanel, animated && offset != 0);
     if (!animated) {
         m_weekOffset = offset;
         layOutThePanels();

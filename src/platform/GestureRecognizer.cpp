@@ -51,6 +51,17 @@ bool sidewaysScrollTakes(const GestureRecognizer* swipe, QWidget* target, const 
     return false;
 }
 
+// A view that keeps its touches from the views around it (a loading view
+// over a screen) keeps them from their gestures too.
+bool keptFrom(const QWidget* view, const QWidget* target)
+{
+    for (const QWidget* inner = target; inner && inner != view; inner = inner->parentWidget()) {
+        if (inner->testAttribute(Qt::WA_NoMousePropagation))
+            return true;
+    }
+    return false;
+}
+
 // One filter on the application follows each press to its release.
 class GestureHub : public QObject {
 public:
@@ -93,7 +104,7 @@ private:
             if (!recognizer || !recognizer->isEnabled() || recognizer->kind() != kind)
                 continue;
             QWidget* view = recognizer->view();
-            if (view && view->isVisible() && (view == target || view->isAncestorOf(target)))
+            if (view && view->isVisible() && (view == target || view->isAncestorOf(target)) && !keptFrom(view, target))
                 found.append(recognizer);
         }
         std::stable_sort(found.begin(), found.end(), [](GestureRecognizer* a, GestureRecognizer* b) {

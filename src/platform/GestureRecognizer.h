@@ -12,8 +12,10 @@
 // Tap, right or left swipe and long press on a view, recognised from mouse events
 // (touches reach Qt as mouse events too) anywhere in the view's tree. A
 // recognizer lives as long as its view. The deepest view's recognizer wins;
-// a tap on a button belongs to the button, and a sideways swipe that begins
-// on a ScrollView that scrolls sideways to the scroll view.
+// a tap on a button belongs to the button, a sideways swipe that begins
+// on a ScrollView that scrolls sideways to the scroll view, and a touch on a
+// view that lets no press through to its parents (WA_NoMousePropagation) to
+// none around it.
 class GestureRecognizer : public QObject {
     Q_OBJECT
 public:

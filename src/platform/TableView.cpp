@@ -3,6 +3,7 @@
 #include "platform/Animation.h"
 #include "platform/GestureRecognizer.h"
 #include "platform/PlatformClock.h"
+#include "platform/ViewLeaving.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -320,6 +321,7 @@ void TableView::deleteRowsAtIndexPaths(const QList<IndexPath>& indexPaths, RowAn
         }
         // The cell leaves by itself; it is a spare again once it is out.
         cell->raise();
+        ViewLeaving::setLeaving(cell);
         const int fromX = cell->x();
         const int travel = fromX + cell->width();
         Animation::start(cell, kRowSlideMs,

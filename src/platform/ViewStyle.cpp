@@ -2,6 +2,7 @@
 
 #include "platform/Animation.h"
 #include "platform/ImageView.h"
+#include "platform/ViewLeaving.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -287,6 +288,7 @@ void animateAlpha(QWidget* view, qreal to, qint64 durationMs, std::function<void
 {
     if (!view)
         return;
+    ViewLeaving::setLeaving(view, to <= 0.0);
     const qreal from = alpha(view);
     QPointer<QWidget> guard(view);
     Animation::start(

@@ -9,12 +9,14 @@
 #include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/Screens/AllControlViewController.h"
 #include "PublicClasses/State/Session.h"
+#include "PublicClasses/Widgets/LoadingView.h"
 #include "PublicClasses/Widgets/MyCustomTabBar.h"
 #include "platform/AlertView.h"
 #include "platform/Keychain.h"
 #include "platform/NavigationController.h"
 #include "platform/PlatformClock.h"
 #include "platform/UserDefaults.h"
+#include "platform/ViewTags.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -197,6 +199,33 @@ TEST_F(AccountSettingsScreens, aQuickDoublePressOnSaveSendsTheChangeOnce)
     QTest::qWait(100);
     EXPECT_EQ(backend().countTo(kChangePath), 1);
     EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("密码修改成功！")});
+    EXPECT_EQ(top(), mainScreen());
+}
+
+// The right swipe is the back arrow's twin: it does not leave while the
+// loading view covers the screen (the change is out), and it leaves during
+// the form's short wait before it sends.
+TEST_F(AccountSettingsScreens, theSwipeLeavesDuringTheWaitButNotUnderTheLoadingView)
+{
+    auto* screen = push<ModifyPasswordViewController>();
+    ASSERT_NE(screen, nullptr);
+    backend().on(kChangePath, refusal(1003, QStringLiteral("原密码错误！")).after(300));
+    fillPasswords(QStringLiteral("abc123"), QStringLiteral("new456"), QStringLiteral("new456"));
+    const auto swipe = [&] { dragThroughWindow(screen, QPoint(150, 0), QPoint(20, screen->height() / 2)); };
+    save();
+    ASSERT_NE(ViewTags::viewWithTag(screen, LoadingView::kTag), nullptr);
+    swipe();
+    advance(1000);
+    EXPECT_EQ(top(), screen);
+    ASSERT_TRUE(waitForAlert());
+    EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("原密码错误，请重新输入！")});
+    dismissAlerts();
+    EXPECT_EQ(top(), screen);
+
+    tapThroughWindow(outlet("saveBtn"));
+    advance(200);
+    swipe();
+    advance(1000);
     EXPECT_EQ(top(), mainScreen());
 }
 

@@ -17,6 +17,7 @@
 #include "PublicClasses/State/Session.h"
 #include "PublicClasses/Store/CoreDataManager.h"
 #include "PublicClasses/Widgets/BottomSheet.h"
+#include "PublicClasses/Widgets/LoadingView.h"
 #include "PublicClasses/Widgets/MyCustomNavBar.h"
 #include "PublicClasses/Widgets/Unity.h"
 #include "platform/AlertView.h"
@@ -708,6 +709,35 @@ TEST_F(Registration, aQuickDoublePressOnTheResetsConfirmSendsItOnce)
     QTest::qWait(100);
     EXPECT_EQ(backend().countTo(kResetPath), 1);
     EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("修改密码成功！请使用新密码登录！")});
+    EXPECT_EQ(top(), loginScreen());
+}
+
+// 找回密码's swipe: not under the loading view while the reset is out; during
+// the short wait before it sends, back to the login screen.
+TEST_F(Registration, theResetsSwipeLeavesDuringTheWaitButNotUnderTheLoadingView)
+{
+    QTest::mouseClick(child<QPushButton>(loginScreen(), QStringLiteral("forgetPasswordBtn")), Qt::LeftButton);
+    advance(1000);
+    auto* screen = qobject_cast<ForgetPasswordViewController*>(top());
+    ASSERT_NE(screen, nullptr);
+    fillForm(kPhone, QStringLiteral("4321"), QStringLiteral("new 1234"), QStringLiteral("new 1234"));
+    tap(child<QWidget>(top(), QStringLiteral("mainView")));
+    backend().on(kResetPath, StubReply::envelope(2, QJsonValue::Undefined, QStringLiteral("验证码错误")).after(300));
+    const auto swipe = [&] { dragThroughWindow(screen, QPoint(150, 0), QPoint(20, screen->height() / 2)); };
+    tapThroughWindow(outlet("nextBtn"));
+    advance(500);
+    ASSERT_NE(ViewTags::viewWithTag(screen, LoadingView::kTag), nullptr);
+    swipe();
+    advance(1000);
+    EXPECT_EQ(top(), screen);
+    ASSERT_TRUE(waitFor([&] { return !alertMessages().isEmpty(); }));
+    dismissAlerts();
+    EXPECT_EQ(top(), screen);
+
+    tapThroughWindow(outlet("nextBtn"));
+    advance(200);
+    swipe();
+    advance(1000);
     EXPECT_EQ(top(), loginScreen());
 }
 

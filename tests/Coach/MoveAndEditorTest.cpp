@@ -114,6 +114,61 @@ TEST_F(MoveScreen, aNewGroupIsMadeAsTypedAndTheClientMovesIntoItWithoutLeaving)
     EXPECT_EQ(view->sectionNameTf->text(), name);
 }
 
+// After 确定 the panel fades out over the list. A second press where 确定
+// was, while the panel fades (the quick backend has answered the whole add,
+// list and move by then) or once it has gone (the add still out), adds and
+// moves nothing more.
+TEST_F(MoveScreen, aSecondPressWhereTheFadingPanelsConfirmWasAddsAndMovesNothingMore)
+{
+    MoveSectionViewController* move = openMove(0);
+    MoveSectionMainView* view = move->getMainView();
+    const QString name = QStringLiteral("新组");
+    QJsonArray withNew = threeGroups();
+    withNew.append(group(9, name, {}));
+    setAnimationsInstant(false);
+    struct Case {
+        const char* name;
+        int answerMs;
+        qint64 secondPressMs;
+    };
+    const Case cases[] = {
+        {"answered at once, pressed again 100 ms later", 0, 100},
+        {"answered after 0.5 s, pressed again 100 ms later", 500, 100},
+        {"answered after 0.5 s, pressed again 300 ms later", 500, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend().replace(groupsPath(), StubReply::envelope(0, withNew).after(c.answerMs));
+        backend().replace(addPath(), StubReply::envelope(0).after(c.answerMs));
+        backend().replace(movePath(), StubReply::envelope(0).after(c.answerMs));
+        backend().clearRequests();
+        tapThroughWindow(view->topView);
+        advance(MoveSectionMainView::kPanelInMs);
+        view->sectionNameTf->setText(name);
+        QPushButton* confirm = view->panelConfirmBtn;
+        const QPoint where = confirm->mapTo(window(), confirm->rect().center());
+
+        tapThroughWindow(confirm);
+        if (c.answerMs == 0) {
+            ASSERT_TRUE(backend().waitForRequestsTo(movePath(), 1));
+            waitForAnswer(window());
+        }
+        advance(c.secondPressMs);
+        if (c.secondPressMs < MoveSectionMainView::kPanelOutMs)
+            EXPECT_TRUE(confirm->isVisible());
+        tapWindowPoint(window(), where);
+        // Every request sent has been answered once no loading view is left.
+        ASSERT_TRUE(backend().waitForRequestsTo(movePath(), 1));
+        waitForAnswer(window());
+        advance(1000);
+        waitForAnswer(window());
+        EXPECT_FALSE(view->addNewSectionView->isVisible());
+        EXPECT_EQ(backend().countTo(addPath()), 1);
+        EXPECT_EQ(backend().countTo(movePath()), 1);
+        EXPECT_EQ(top(), move);
+    }
+}
+
 TEST_F(MoveScreen, aRefreshedListWithoutGroupsMovesNothing)
 {
     MoveSectionViewController* move = openMove(0);

@@ -1,6 +1,7 @@
 #include "HomeFixtures.h"
 #include "support/UiTestCase.h"
 
+#include "Measure/BluetoothConnectingView.h"
 #include "Measure/HomeMainView.h"
 #include "PublicClasses/Constants/PublicConstants.h"
 #include "PublicClasses/State/Session.h"
@@ -410,6 +411,33 @@ TEST_F(HomeView, everyTapReachesTheDelegate)
     for (const auto& [widget, call] : taps)
         tap(widget);
     EXPECT_TRUE(calls.isEmpty());
+}
+
+// Views that animate in place keep their touches: the link hint mid-wobble
+// asks for a search, the turning music icon stops, the growing ring's tile
+// answers its weight.
+TEST_F(HomeView, viewsAnimatingInPlaceStillTakeTaps)
+{
+    storeProfile(kMe, QStringLiteral("张三"), {"60", "0", "58"});
+    makeView();
+    setAnimationsInstant(false);
+    view()->refeshTheScrollViewShow();
+    tile(0)->reBeginTheAnimation(0);
+    BluetoothConnectingView* hint = BluetoothConnectingView::addTo(view()->getHintLableView());
+    hint->show();
+    advance(150);
+
+    tapThroughWindow(hint);
+    tapThroughWindow(tile(0)->getWeightLable());
+    EXPECT_EQ(calls, (QStringList{"bleBeginConnecting", "gotoTheHistoryWeight"}));
+
+    ImageView* icon = view()->getMusicImageView();
+    tapThroughWindow(icon);
+    advance(500);
+    ASSERT_TRUE(icon->isAnimating());
+    tapThroughWindow(icon);
+    EXPECT_FALSE(icon->isAnimating());
+    EXPECT_EQ(calls.mid(2), (QStringList{"startPlayMusic", "stopPlayMusic"}));
 }
 
 TEST_F(HomeView, aTapWhoseAnswerRebuildsThePagerLeavesTheNewTilesWorking)

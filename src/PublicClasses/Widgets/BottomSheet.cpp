@@ -1,6 +1,7 @@
 #include "PublicClasses/Widgets/BottomSheet.h"
 
 #include "platform/Animation.h"
+#include "platform/ViewLeaving.h"
 #include "platform/ViewStyle.h"
 
 #include <QPointer>
@@ -23,6 +24,7 @@ void slideTo(QWidget* sheet, int target)
         return;
     const int from = sheet->property(kOffsetProperty).toInt();
     sheet->setProperty(kTargetProperty, target);
+    ViewLeaving::setLeaving(sheet, target != 0);
     sheet->raise();
     QPointer<QWidget> view(sheet);
     Animation::start(sheet, BottomSheet::kSlideMs, [view, from, target](qreal progress) {

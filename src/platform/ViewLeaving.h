@@ -1,0 +1,17 @@
+#pragma once
+
+class QWidget;
+
+// A view on its way out (fading or sliding away to be hidden) takes no press
+// until it is hidden or brought back: neither it nor anything it holds, and
+// a press it refuses reaches nothing beneath either, as on the phone. A view
+// that animates in place keeps its touches. ViewStyle::animateAlpha marks a
+// fade to 0 by itself and lifts the mark on a fade back; a slide out is
+// marked where it starts.
+namespace ViewLeaving {
+
+void setLeaving(QWidget* view, bool leaving = true);
+// The view or one around it is on its way out.
+bool isLeaving(const QWidget* view);
+
+} // namespace ViewLeaving
