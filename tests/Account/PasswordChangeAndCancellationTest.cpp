@@ -216,7 +216,7 @@ TEST_F(AccountSettingsScreens, theSwipeLeavesDuringTheWaitButNotUnderTheLoadingV
     ASSERT_NE(ViewTags::viewWithTag(screen, LoadingView::kTag), nullptr);
     swipe();
     advance(1000);
-    EXPECT_EQ(top(), screen);
+    ASSERT_EQ(top(), screen);
     ASSERT_TRUE(waitForAlert());
     EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("原密码错误，请重新输入！")});
     dismissAlerts();

@@ -729,7 +729,7 @@ TEST_F(Registration, theResetsSwipeLeavesDuringTheWaitButNotUnderTheLoadingView)
     ASSERT_NE(ViewTags::viewWithTag(screen, LoadingView::kTag), nullptr);
     swipe();
     advance(1000);
-    EXPECT_EQ(top(), screen);
+    ASSERT_EQ(top(), screen);
     ASSERT_TRUE(waitFor([&] { return !alertMessages().isEmpty(); }));
     dismissAlerts();
     EXPECT_EQ(top(), screen);

@@ -3,6 +3,7 @@
 #include "Coach/ModifyRemarkViewController.h"
 #include "Coach/MoveSectionViewController.h"
 #include "platform/ImageView.h"
+#include "platform/PlatformClock.h"
 #include "platform/ProgressHud.h"
 #include "platform/ViewStyle.h"
 
@@ -125,7 +126,7 @@ TEST_F(MoveScreen, aSecondPressWhereTheFadingPanelsConfirmWasAddsAndMovesNothing
     const QString name = QStringLiteral("新组");
     QJsonArray withNew = threeGroups();
     withNew.append(group(9, name, {}));
-    setAnimationsInstant(false);
+    PlatformClock::instance().setAnimationsInstant(false);
     struct Case {
         const char* name;
         int answerMs;
@@ -154,8 +155,9 @@ TEST_F(MoveScreen, aSecondPressWhereTheFadingPanelsConfirmWasAddsAndMovesNothing
             waitForAnswer(window());
         }
         advance(c.secondPressMs);
-        if (c.secondPressMs < MoveSectionMainView::kPanelOutMs)
+        if (c.secondPressMs < MoveSectionMainView::kPanelOutMs) {
             EXPECT_TRUE(confirm->isVisible());
+        }
         tapWindowPoint(window(), where);
         // Every request sent has been answered once no loading view is left.
         ASSERT_TRUE(backend().waitForRequestsTo(movePath(), 1));
