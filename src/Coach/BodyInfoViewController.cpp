@@ -280,7 +280,6 @@ void BodyInfoViewController::initBelowScrollView()
         button->setGeometry(i * kTabWidth, 0, kTabWidth, kTabHeight);
         ViewTags::setTag(button, kTabTagBase + i);
         connect(button, &QPushButton::clicked, this, [this, button] { itemBtnClicked(button); });
-        belowScrollView->passDragsFrom(button);
         button->show();
     }
     addTheHighlight(0);

@@ -160,8 +160,6 @@ QList<QPushButton*> addItemButtons(ScrollView* strip, const QStringList& titles,
         ViewTags::setTag(button, kItemTagBase + i);
         button->setGeometry(itemWidth * i, 0, itemWidth, height - 2);
         markItemButton(button, i == 0);
-        // The buttons fill the strip: a drag that starts on one scrolls it.
-        strip->passDragsFrom(button);
         buttons.append(button);
     }
     const int contentWidth = int(titles.size()) * itemWidth;

@@ -176,7 +176,6 @@ HistoryDataMainView::HistoryDataMainView(QWidget* parent)
         button->setGeometry(i * kIndexButtonWidth, 0, kIndexButtonWidth, kStripHeight);
         ViewTags::setTag(button, kIndexButtonTagBase + i);
         connect(button, &QPushButton::clicked, this, [this, button] { itemBtnClicked(button); });
-        belowScrollView->passDragsFrom(button);
     }
     addTheHighlight(0);
     belowScrollView->setShowsHorizontalScrollIndicator(false);

@@ -170,8 +170,6 @@ void PersonalInfoView::addCircle()
     ViewTags::setTag(weightLabel, kWeightLabelTag);
     weightLabel->setAlignment(Qt::AlignCenter);
     weightLabel->setTextFormat(Qt::RichText);
-    // Styled text would take the drags that move the pager.
-    weightLabel->setTextInteractionFlags(Qt::NoTextInteraction);
     place(weightLabel, QRectF(15, m_offsetY + h / 4, w - 30, h / 2));
     weightLabel->setText(weightHtml(m_weightValue, weightLabel));
 

@@ -1,5 +1,6 @@
 #include "platform/GestureRecognizer.h"
 
+#include "platform/DragPass.h"
 #include "platform/ScrollView.h"
 
 #include <QAbstractButton>
@@ -39,12 +40,13 @@ bool isControl(const QWidget* widget)
 
 // A sideways swipe that begins on a scroll view a finger moves sideways is
 // that view's drag: a recogniser on a view around the scroll view does not
-// see it (one on the scroll view or inside it still does).
-bool sidewaysScrollTakes(const GestureRecognizer* swipe, QWidget* target, const QPoint& globalPress)
+// see it (one on the scroll view or inside it still does). A view that stands
+// at its end that way and does not bounce does not move, and leaves it.
+bool sidewaysScrollTakes(const GestureRecognizer* swipe, QWidget* target, const QPoint& globalPress, int dx)
 {
     for (QWidget* inner = target; inner && inner != swipe->view(); inner = inner->parentWidget()) {
         auto* scroll = qobject_cast<ScrollView*>(inner);
-        if (scroll && scroll->scrollsHorizontally()
+        if (scroll && scroll->movesUnderSidewaysDrag(dx)
             && QRect(scroll->contentOrigin(), scroll->bounds().size()).contains(scroll->mapFromGlobal(globalPress)))
             return true;
     }
@@ -81,6 +83,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (m_pass.handingOver())
+            return false;
         switch (event->type()) {
         case QEvent::MouseButtonPress:
             return pressed(qobject_cast<QWidget*>(watched), static_cast<QMouseEvent*>(event));
@@ -88,7 +92,7 @@ protected:
             if (m_tracking && (static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - m_pressPos).manhattanLength()
                     > GestureRecognizer::kTapSlop)
                 cancelLongPress();
-            return false;
+            return m_tracking && m_pass.moved(qobject_cast<QWidget*>(watched), static_cast<QMouseEvent*>(event));
         case QEvent::MouseButtonRelease:
             return released(qobject_cast<QWidget*>(watched), static_cast<QMouseEvent*>(event));
         default:
@@ -117,13 +121,18 @@ private:
     {
         // An ignored press travels up the parents and reaches the filter once
         // per widget; the first one, the deepest, is the press.
-        if (!target || event->button() != Qt::LeftButton || (m_tracking && event->timestamp() == m_pressTime))
+        if (!target || event->button() != Qt::LeftButton)
             return false;
+        if (m_tracking && event->timestamp() == m_pressTime) {
+            m_pass.pressReached(target);
+            return false;
+        }
         m_tracking = true;
         m_pressTime = event->timestamp();
         m_target = target;
         m_pressPos = event->globalPosition().toPoint();
         m_longPressed = false;
+        m_pass.pressed(target, m_pressPos);
         cancelLongPress();
         const auto longPress = candidates(target, GestureRecognizer::Kind::LongPress);
         if (!longPress.isEmpty()) {
@@ -144,6 +153,8 @@ private:
         if (!target || !m_tracking || event->button() != Qt::LeftButton)
             return false;
         m_tracking = false;
+        // A drag handed to the scroller ends there first; the release is not the view's.
+        const bool passed = m_pass.released(target, event);
         // Known while the release is handled; gone once the event loop runs on.
         m_releasing = target;
         QTimer::singleShot(0, this, [this] { m_releasing = nullptr; });
@@ -151,13 +162,13 @@ private:
         QPointer<QWidget> pressTarget = m_target;
         m_target = nullptr;
         if (!pressTarget || m_longPressed)
-            return false;
+            return passed;
         const QPoint delta = event->globalPosition().toPoint() - m_pressPos;
         const int across = qAbs(delta.x());
         if (across >= GestureRecognizer::kSwipeMinDistance && qAbs(delta.y()) * 2 <= across) {
             const auto kind = delta.x() > 0 ? GestureRecognizer::Kind::RightSwipe : GestureRecognizer::Kind::LeftSwipe;
             auto swipes = candidates(pressTarget, kind);
-            swipes.removeIf([&](GestureRecognizer* swipe) { return sidewaysScrollTakes(swipe, pressTarget, m_pressPos); });
+            swipes.removeIf([&](GestureRecognizer* swipe) { return sidewaysScrollTakes(swipe, pressTarget, m_pressPos, delta.x()); });
             if (!swipes.isEmpty()) {
                 // The swipe takes the touch: a button under it is not clicked.
                 if (auto* button = qobject_cast<QAbstractButton*>(target))
@@ -166,14 +177,14 @@ private:
                 swipe->triggerFrom(swipe->view()->mapFromGlobal(m_pressPos));
                 return true;
             }
-            return false;
+            return passed;
         }
-        if (delta.manhattanLength() <= GestureRecognizer::kTapSlop) {
+        if (!passed && delta.manhattanLength() <= GestureRecognizer::kTapSlop) {
             const auto taps = candidates(pressTarget, GestureRecognizer::Kind::Tap);
             if (!taps.isEmpty() && (taps.first()->view() == pressTarget.data() || !isControl(pressTarget)))
                 taps.first()->trigger();
         }
-        return false;
+        return passed;
     }
 
     void cancelLongPress()
@@ -191,6 +202,7 @@ private:
     QPointer<QWidget> m_releasing;
     QPoint m_pressPos;
     PlatformClock::CallId m_longPressCall = 0;
+    DragPass m_pass;
 };
 
 } // namespace
@@ -201,7 +213,7 @@ GestureRecognizer::GestureRecognizer(QWidget* view, Kind kind, std::function<voi
     , m_kind(kind)
     , m_action(std::move(action))
 {
-    GestureHub::instance();
+    followTouches();
     allRecognizers().removeAll(nullptr);
     allRecognizers().append(this);
 }
@@ -236,6 +248,11 @@ void GestureRecognizer::triggerFrom(const QPoint& startInView)
     m_startLocation = startInView;
     if (m_enabled && m_action)
         m_action();
+}
+
+void GestureRecognizer::followTouches()
+{
+    GestureHub::instance();
 }
 
 QWidget* GestureRecognizer::releasingWidget()

@@ -43,6 +43,10 @@ public:
 
     static QList<GestureRecognizer*> recognizersOf(const QWidget* view);
 
+    // Starts following every press to its release, as the first recogniser
+    // does: a scroll view needs it for the drags that begin on its content.
+    static void followTouches();
+
     // The widget a press is being let go on, while that release is handled
     // (a button's click runs then); null at any other time.
     static QWidget* releasingWidget();

@@ -1,8 +1,8 @@
 #include "platform/ScrollView.h"
 
 #include "platform/Animation.h"
+#include "platform/GestureRecognizer.h"
 
-#include <QAbstractButton>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QPointer>
@@ -13,6 +13,8 @@ ScrollView::ScrollView(QWidget* parent)
     , m_content(new QWidget(this))
 {
     m_content->setObjectName(QStringLiteral("scrollContent"));
+    // A drag that begins on the content (a label, a button) is the view's.
+    GestureRecognizer::followTouches();
 }
 
 void ScrollView::setContentSize(const QSize& size)
@@ -137,6 +139,11 @@ bool ScrollView::scrollsHorizontally() const
     return m_scrollEnabled && m_contentSize.width() > boundsSize().width();
 }
 
+bool ScrollView::movesUnderSidewaysDrag(int dx) const
+{
+    return scrollsHorizontally() && (m_bounces || clamped(m_pressOffset - QPoint(dx, 0)).x() != m_pressOffset.x());
+}
+
 void ScrollView::wheelEvent(QWheelEvent* event)
 {
     // Desktop wheels scroll content larger than the view; pages and content
@@ -170,7 +177,6 @@ void ScrollView::mousePressEvent(QMouseEvent* event)
     // A touch ends a settling view where it was heading.
     Animation::stopAll(this);
     m_pressed = true;
-    m_pressedControl = nullptr;
     m_pressPos = event->position().toPoint();
     m_pressOffset = m_offset;
     event->accept();
@@ -204,51 +210,4 @@ void ScrollView::mouseReleaseEvent(QMouseEvent* event)
     m_pressed = false;
     if (m_dragging)
         endDrag();
-}
-
-void ScrollView::passDragsFrom(QAbstractButton* control)
-{
-    if (control)
-        control->installEventFilter(this);
-}
-
-bool ScrollView::eventFilter(QObject* watched, QEvent* event)
-{
-    const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
-        return QWidget::eventFilter(watched, event);
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    const QPoint position = mapFromGlobal(mouse->globalPosition().toPoint());
-    if (type == QEvent::MouseButtonPress) {
-        if (mouse->button() == Qt::LeftButton && m_scrollEnabled) {
-            Animation::stopAll(this);
-            m_pressed = true;
-            m_pressedControl = watched;
-            m_pressPos = position;
-            m_pressOffset = m_offset;
-        }
-        return false;
-    }
-    if (!m_pressed || m_pressedControl != watched)
-        return false;
-    if (type == QEvent::MouseMove) {
-        const bool wasDragging = m_dragging;
-        if (!dragTo(position))
-            return false;
-        // A drag is not a tap: the control lets go without its click.
-        if (!wasDragging) {
-            if (auto* control = qobject_cast<QAbstractButton*>(watched))
-                control->setDown(false);
-        }
-        return true;
-    }
-    const bool dragged = m_dragging || dragTo(position);
-    m_pressed = false;
-    m_pressedControl = nullptr;
-    if (!dragged)
-        return false;
-    if (auto* control = qobject_cast<QAbstractButton*>(watched))
-        control->setDown(false);
-    endDrag();
-    return true;
 }

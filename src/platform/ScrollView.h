@@ -8,7 +8,6 @@
 #include <QSize>
 #include <QWidget>
 
-class QAbstractButton;
 class ScrollView;
 
 class ScrollViewDelegate {
@@ -62,6 +61,9 @@ public:
     void setScrollEnabled(bool enabled) { m_scrollEnabled = enabled; }
     // A finger can move it sideways: scrolling on and content wider than it.
     bool scrollsHorizontally() const;
+    // A sideways drag of dx points from where the last touch began moves
+    // it: at an end, only a view that bounces gives way.
+    bool movesUnderSidewaysDrag(int dx) const;
     bool bounces() const { return m_bounces; }
     void setBounces(bool bounces) { m_bounces = bounces; }
     bool showsHorizontalScrollIndicator() const { return m_horizontalIndicator; }
@@ -77,17 +79,11 @@ public:
     bool clipsToBounds() const { return m_clipsToBounds; }
     void setClipsToBounds(bool clips) { m_clipsToBounds = clips; }
 
-    // A drag that begins on this control (a row's button in the content)
-    // scrolls the view as a drag on the view does, and the control's tap is
-    // cancelled; a tap stays the control's.
-    void passDragsFrom(QAbstractButton* control);
-
     // A person's horizontal drag by dx points (negative: towards the next
     // page), released at once; the view settles as after a real drag.
     void dragBy(int dx);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -119,6 +115,4 @@ private:
     bool m_dragging = false;
     QPoint m_pressPos;
     QPoint m_pressOffset;
-    // The control the current press began on, when it passes its drags here.
-    QObject* m_pressedControl = nullptr;
 };

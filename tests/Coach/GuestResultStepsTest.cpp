@@ -415,6 +415,35 @@ TEST_P(GuestStepsOnScreen, theAssessmentAndTheEstimateFillTheScreen)
     saveScreenshot(QStringLiteral("guest_estimate_%1").arg(GetParam()));
 }
 
+// The text is a label in a scroll area: a finger on it scrolls the area, and
+// a right swipe that starts on it still goes back.
+TEST_P(GuestStepsOnScreen, aDragOnTheTextScrollsItAndARightSwipeFromItGoesBack)
+{
+    QJsonObject data = estimate();
+    QString text = QStringLiteral("<font color=\"#93c952\">体重：标准</font>");
+    for (int line = 0; line < 30; ++line)
+        text += QStringLiteral("<br />体重是反映身体状况的基本指标。");
+    data.insert(QStringLiteral("weight"), text);
+    BodyInfoViewController* page = openEstimate(StubReply::envelope(0, data));
+    ScrollView* area = page->descriptionScrollView;
+    QLabel* label = description(page);
+    ASSERT_NE(label, nullptr);
+    ASSERT_GT(area->contentSize().height(), area->height() + 120);
+    const auto onText = [area, label] { return label->mapFrom(area, area->rect().center()); };
+
+    dragThroughWindow(label, QPoint(0, -120), onText());
+    advance(600);
+    EXPECT_EQ(area->contentOffset(), QPoint(0, 120));
+    dragThroughWindow(label, QPoint(0, 50), onText());
+    advance(600);
+    EXPECT_EQ(area->contentOffset(), QPoint(0, 70));
+    EXPECT_EQ(top(), page);
+
+    dragThroughWindow(label, QPoint(150, 0), onText());
+    advance(600);
+    EXPECT_NE(top(), page);
+}
+
 INSTANTIATE_TEST_SUITE_P(Heights, GuestStepsOnScreen,
                          ::testing::Values(int(DeviceScreen::kShortHeight), int(DeviceScreen::kTallHeight)),
                          [](const ::testing::TestParamInfo<int>& info) { return "h" + std::to_string(info.param); });

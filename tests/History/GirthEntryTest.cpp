@@ -241,6 +241,31 @@ TEST_F(GirthEntry, savingPostsTheSixLengthsAndClosesOnlyOnSuccess)
     EXPECT_EQ(backend().countTo(QStringLiteral("/User/LoginExt")), 0);
 }
 
+// The guide covers the screen: a right drag turns it back a page, and on its
+// first page, with nothing to turn back to, leaves the screen as the bar's
+// back button would (nothing changed, so without a question).
+TEST_F(GirthEntry, aRightDragTurnsTheGuideBackAndOnItsFirstPageLeavesTheScreen)
+{
+    UserDefaults::standard().removeObjectForKey(QString::fromLatin1(USER_FIRST_USE_DATA_LINE));
+    open(QJsonObject());
+    ScrollView* guide = m_screen->guideView();
+    ASSERT_NE(guide, nullptr);
+    const int width = DeviceScreen::width();
+
+    dragThroughWindow(guide, QPoint(-150, 0));
+    advance(600);
+    ASSERT_EQ(guide->contentOffset(), QPoint(width, 0));
+    dragThroughWindow(guide, QPoint(150, 0));
+    advance(600);
+    EXPECT_EQ(guide->contentOffset(), QPoint(0, 0));
+    EXPECT_EQ(navigation()->topViewController(), m_screen.data());
+
+    dragThroughWindow(guide, QPoint(150, 0));
+    advance(600);
+    EXPECT_TRUE(alerts().isEmpty());
+    EXPECT_EQ(navigation()->topViewController(), m_root);
+}
+
 TEST_F(GirthEntry, theGuideShowsOnTheFirstOpeningOnlyWhoeverOpensIt)
 {
     UserDefaults::standard().removeObjectForKey(QString::fromLatin1(USER_FIRST_USE_DATA_LINE));

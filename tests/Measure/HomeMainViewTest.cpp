@@ -341,6 +341,30 @@ TEST_F(HomeView, swipingMakesThePagesUserCurrentOnceAndLocksThePagerForHalfASeco
     EXPECT_EQ(calls.size(), 2);
 }
 
+// The tile's styled weight and its head take taps, not drags: a drag that
+// begins on them turns the page.
+TEST_F(HomeView, aDragFromTheTilesWeightOrHeadTurnsThePageAndTheirTapsStayTheirs)
+{
+    storeProfile(kMe, QStringLiteral("张三"));
+    storeProfile(QStringLiteral("21"), QStringLiteral("张小妹"));
+    writeHomeList(USER_FAMILY_USERS_PATH, kMe, {QStringLiteral("21")});
+    makeView();
+    view()->refeshTheScrollViewShow();
+
+    dragThroughWindow(tile(0)->getWeightLable(), QPoint(-150, 0));
+    EXPECT_EQ(pager()->contentOffset(), QPoint(320, 0));
+    advance(HomeMainView::kScrollLockMs);
+    dragThroughWindow(tile(1)->getHeadImageV(), QPoint(150, 0));
+    EXPECT_EQ(pager()->contentOffset(), QPoint(0, 0));
+    EXPECT_EQ(calls, (QStringList{"scrollViewEndScrolling", "scrollViewEndScrolling"}));
+
+    calls.clear();
+    advance(HomeMainView::kScrollLockMs);
+    tapThroughWindow(tile(0)->getWeightLable());
+    tapThroughWindow(tile(0)->getHeadImageV());
+    EXPECT_EQ(calls, (QStringList{"gotoTheHistoryWeight", "headImageViewTap"}));
+}
+
 TEST_F(HomeView, twoTapsOnTheMusicIconStartThenStopItsAnimation)
 {
     makeView();

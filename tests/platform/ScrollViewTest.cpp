@@ -144,14 +144,13 @@ TEST(ScrollView, aTapIsNoDrag)
     PlatformClock::instance().setAnimationsInstant(false);
 }
 
-TEST(ScrollView, aDragBeginningOnAPassingButtonScrollsWithoutItsTapAndATapStaysTheButtons)
+TEST(ScrollView, aDragBeginningOnAButtonScrollsWithoutItsTapAndATapStaysTheButtons)
 {
     ScrollView view;
     view.resize(320, 300);
     view.setContentSize(QSize(320, 700));
     auto* row = new QPushButton(view.contentView());
     row->setGeometry(0, 100, 320, 44);
-    view.passDragsFrom(row);
     view.show();
     int taps = 0;
     QObject::connect(row, &QPushButton::clicked, [&taps] { ++taps; });

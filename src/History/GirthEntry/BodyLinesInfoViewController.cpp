@@ -210,7 +210,6 @@ void BodyLinesInfoViewController::showTheGuideOnce()
                                      .arg(Unity::getMainStyleColor().name()));
             start->setGeometry(0, screen.height() - 42, screen.width(), 42);
             connect(start, &QPushButton::clicked, this, &BodyLinesInfoViewController::gotoTheMainView);
-            m_guide->passDragsFrom(start);
         }
     }
     m_guide->setContentSize(QSize(screen.width() * BodyLinesInfoMainView::kItemCount, screen.height()));

@@ -113,9 +113,6 @@ void AllControlViewController::buildTheSettingView()
     setingMainV->setObjectName(QStringLiteral("setingMainV"));
     setingMainV->setDelegate(this);
     setingMainV->setGeometry(0, 0, width, contentHeight);
-    // The rows cover the page: a drag that begins on one still scrolls it.
-    for (QPushButton* row : setingMainV->findChildren<QPushButton*>())
-        scrollView->passDragsFrom(row);
 
     if (tabBar)
         tabBar->raise();
