@@ -112,6 +112,16 @@ protected:
         tap(view->getHeadImage());
         advance(500);
     }
+    // 从相册选择 on the sheet: the file dialog once on screen.
+    QFileDialog* openAlbum()
+    {
+        showSheet();
+        tapThroughWindow(page->getChangeUserHeadView()->albumBtn);
+        auto* dialog = picker() ? picker()->findChild<QFileDialog*>() : nullptr;
+        if (!dialog || !QTest::qWaitFor([dialog] { return dialog->isVisible(); }, 5000))
+            return nullptr;
+        return dialog;
+    }
 
     UserInfoDetailViewController* page = nullptr;
     UserInfoDetailMainView* view = nullptr;
@@ -468,12 +478,8 @@ using AlbumDialog = AtScreenHeight<ProfileEdits>;
 
 TEST_P(AlbumDialog, speaksChineseAndStaysInsideThePhoneWindowWithNothingPrintedFirst)
 {
-    showSheet();
-    tapThroughWindow(page->getChangeUserHeadView()->albumBtn);
-    ASSERT_NE(picker(), nullptr);
-    auto* dialog = picker()->findChild<QFileDialog*>();
+    QFileDialog* dialog = openAlbum();
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([dialog] { return dialog->isVisible(); }, 5000));
     QCoreApplication::processEvents();
 
     QStringList shown;
@@ -537,12 +543,8 @@ TEST_F(ProfileEdits, theAlbumDialogsHistoryStaysInTheDataRoot)
     };
     const QStringList before = configFiles();
 
-    showSheet();
-    tapThroughWindow(page->getChangeUserHeadView()->albumBtn);
-    ASSERT_NE(picker(), nullptr);
-    auto* dialog = picker()->findChild<QFileDialog*>();
+    QFileDialog* dialog = openAlbum();
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([dialog] { return dialog->isVisible(); }, 5000));
     EXPECT_NE(QDir(dialog->directory()).canonicalPath(), QDir(otherProgram.path()).canonicalPath());
     auto* lookIn = dialog->findChild<QComboBox*>(QStringLiteral("lookInCombo"));
     ASSERT_NE(lookIn, nullptr);

@@ -230,8 +230,7 @@ void RequestTask::finished()
 
     // A post Qt cannot send again (307, 308) ends with the redirect itself;
     // one away from the origin fails the same way as one refused above.
-    const bool redirect = m_httpStatus >= 300 && m_httpStatus <= 399;
-    if (redirect && pointsAway(QUrl::fromEncoded(m_reply->rawHeader("Location"))))
+    if (m_httpStatus >= 300 && m_httpStatus <= 399 && pointsAway(QUrl::fromEncoded(m_reply->rawHeader("Location"))))
         m_leftOrigin = true;
 
     std::optional<RequestError> error;

@@ -306,32 +306,33 @@ TEST_F(RequestManagerTest, anAnswerRedirectedToAFloodStopsNearTheCap)
 // image's fields in a multipart form.
 struct SessionCarrier {
     const char* kind;
+    bool posts;
     std::function<void(const QString& url, Outcome& outcome)> send;
 };
 
 const SessionCarrier kSessionCarriers[] = {
-    {"GET",
+    {"GET", false,
      [](const QString& url, Outcome& outcome) {
          RequestManager::GET(url, {{QStringLiteral("Id"), 7}}, outcome.success(), outcome.failure());
      }},
-    {"POST",
+    {"POST", true,
      [](const QString& url, Outcome& outcome) {
          RequestManager::POST(url, {{QStringLiteral("Weight"), QStringLiteral("65.5")}}, outcome.success(),
                               outcome.failure());
      }},
-    {"form POST",
+    {"form POST", true,
      [](const QString& url, Outcome& outcome) {
          RequestManager::formPOST(url, {{QStringLiteral("recordId"), QStringLiteral("101")}},
                                   RequestManager::viewedUserHeaders(), outcome.completion(), outcome.failure());
      }},
-    {"multipart POST",
+    {"multipart POST", true,
      [](const QString& url, Outcome& outcome) {
          RequestManager::multipartPOST(url,
                                        {{QStringLiteral("group"), QStringLiteral("1")},
                                         {QStringLiteral("userid"), QStringLiteral("1024")},
                                         {QStringLiteral("ut"), QStringLiteral("tok-1")}},
                                        {{QStringLiteral("pic"), QStringLiteral("pic"), "image/jpeg",
-                                         QByteArray(4096, 'j')}},
+                                         QByteArray(64 * 1024, 'j')}},
                                        outcome.completion(), outcome.failure());
      }},
 };
@@ -470,31 +471,10 @@ TEST_F(RequestManagerTest, multipartPostCarriesFieldsAndFileWithoutHeadersOfItsO
 // answers. The backend sees it once, and the caller hears of the failure.
 TEST_F(RequestManagerTest, aPostOfEveryKindReachesTheBackendOnceWhenItsConnectionDrops)
 {
-    using Send = std::function<void(const QString& url, Outcome& outcome)>;
-    const struct {
-        const char* kind;
-        Send send;
-    } kinds[] = {
-        {"POST",
-         [](const QString& url, Outcome& outcome) {
-             RequestManager::POST(url, {{QStringLiteral("Weight"), QStringLiteral("65.5")}}, outcome.success(),
-                                  outcome.failure());
-         }},
-        {"form POST",
-         [](const QString& url, Outcome& outcome) {
-             RequestManager::formPOST(url, {{QStringLiteral("recordId"), QStringLiteral("101")}},
-                                      RequestManager::viewedUserHeaders(), outcome.completion(), outcome.failure());
-         }},
-        {"multipart POST",
-         [](const QString& url, Outcome& outcome) {
-             RequestManager::multipartPOST(url, {{QStringLiteral("group"), QStringLiteral("1")}},
-                                           {{QStringLiteral("pic"), QStringLiteral("pic"), "image/jpeg",
-                                             QByteArray(64 * 1024, 'j')}},
-                                           outcome.completion(), outcome.failure());
-         }},
-    };
     const QString path = QStringLiteral("/Image/Upload");
-    for (const auto& kind : kinds) {
+    for (const SessionCarrier& kind : kSessionCarriers) {
+        if (!kind.posts)
+            continue;
         for (const bool keptAlive : {false, true}) {
             SCOPED_TRACE(std::string(kind.kind) + (keptAlive ? ", kept-alive connection" : ", fresh connection"));
             // A backend of its own, so that no connection of an earlier case is reused.
