@@ -14,8 +14,7 @@ class QNetworkReply;
 // trickles, it ends at the deadline. The redirects the reply follows (as its
 // request's policy says) are under the same limits: the deadline runs from
 // the first request, and each redirected transfer is bound to the same
-// buffer. Reaching a limit
-// aborts the reply.
+// buffer. Reaching a limit aborts the reply.
 class LimitedReply : public QObject {
     Q_OBJECT
 public:
