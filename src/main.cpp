@@ -3,6 +3,7 @@
 #include "App/FirstPaintReport.h"
 #include "PublicClasses/Backend/BackendSettings.h"
 #include "platform/AppFonts.h"
+#include "platform/AppPaths.h"
 #include "platform/DeviceScreen.h"
 #include "platform/LogCategories.h"
 #include "platform/PhoneStyle.h"
@@ -42,6 +43,7 @@ int main(int argc, char* argv[])
 
     // Ended by the system, the app closes as it does when its window closes.
     TerminationSignals::closeWindowsOnSignals();
+    AppPaths::keepQtSettingsInDataRoot();
     AppFonts::install();
     PhoneStyle::install();
     FirstPaintReport::installIfAsked(&app);

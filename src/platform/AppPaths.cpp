@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSettings>
 #include <QStandardPaths>
 
 namespace {
@@ -35,6 +36,17 @@ QString AppPaths::dataRoot()
 void AppPaths::setDataRoot(const QString& path)
 {
     overriddenRoot() = path.isEmpty() ? QString() : QDir(path).absolutePath();
+    keepQtSettingsInDataRoot();
+}
+
+void AppPaths::keepQtSettingsInDataRoot()
+{
+    const QString folder = privateFolder(QStringLiteral("Preferences"));
+    // Where Qt's dialogs write (QSettings(UserScope, "QtProject")); made
+    // first, as the mode it finds is the one it keeps.
+    ensurePrivateFile(folder + QStringLiteral("/QtProject.conf"));
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, folder);
 }
 
 QString AppPaths::privateFolder(const QString& relativePath)

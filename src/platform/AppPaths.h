@@ -19,8 +19,14 @@ public:
     static constexpr QFileDevice::Permissions kPrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
     static QString dataRoot();
-    // Overrides the environment for the rest of the process (tests).
+    // Overrides the environment for the rest of the process (tests); Qt's
+    // settings follow the new root.
     static void setDataRoot(const QString& path);
+    // What Qt keeps for the user (its dialogs' last folder and recent
+    // places) goes under the data root's Preferences, not into the user's
+    // Qt profile that every Qt program shares. At start-up, before any
+    // dialog is made.
+    static void keepQtSettingsInDataRoot();
 
     static QString documentsPath();
     static QString userDefaultsFile();

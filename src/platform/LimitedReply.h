@@ -11,10 +11,10 @@ class QNetworkReply;
 // headers announce over the cap is refused before the body comes; Qt keeps
 // only a slice of the body in its buffer ahead of the reading, so a flood
 // stops at the cap instead of in memory; and however slowly the answer
-// trickles, it ends at the deadline. Redirects are followed (Qt's default
-// policy) under the same limits: the deadline runs from the first request,
-// and each redirected transfer is bound to the same buffer. Reaching a limit
-// aborts the reply.
+// trickles, it ends at the deadline. The redirects the reply follows (as its
+// request's policy says) are under the same limits: the deadline runs from
+// the first request, and each redirected transfer is bound to the same
+// buffer. Reaching a limit aborts the reply.
 class LimitedReply : public QObject {
     Q_OBJECT
 public:

@@ -8,7 +8,9 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QFileDialog>
 #include <QGridLayout>
+#include <QLabel>
 #include <QLayout>
 #include <QMargins>
 #include <QRect>
@@ -108,6 +110,42 @@ void scrollContents(QDialog* dialog)
         outer->addWidget(buttons);
 }
 
+constexpr const char* kFolderRowName = "phoneFolderRow";
+
+// A file dialog's folder box shares its row with six buttons: at a phone's
+// width it is cut to a letter or two of the path. It takes that row for
+// itself, the buttons go to a row under it.
+void giveFolderBoxItsOwnRow(QFileDialog* dialog)
+{
+    auto* folder = dialog->findChild<QComboBox*>(QStringLiteral("lookInCombo"));
+    auto* grid = qobject_cast<QGridLayout*>(dialog->layout());
+    if (!folder || !grid || dialog->findChild<QBoxLayout*>(QLatin1String(kFolderRowName)))
+        return;
+    for (int i = 0; i < grid->count(); ++i) {
+        auto* row = qobject_cast<QBoxLayout*>(grid->itemAt(i)->layout());
+        if (!row || row->indexOf(folder) < 0)
+            continue;
+        int line = 0, column = 0, lines = 0, columns = 0;
+        grid->getItemPosition(i, &line, &column, &lines, &columns);
+        grid->takeAt(i);
+        row->setParent(nullptr);
+        row->removeWidget(folder);
+        row->insertStretch(0);
+        auto* stacked = new QVBoxLayout;
+        stacked->setObjectName(QLatin1String(kFolderRowName));
+        stacked->setSpacing(kTightMargin);
+        stacked->addWidget(folder);
+        stacked->addLayout(row);
+        grid->addLayout(stacked, line, column, lines, columns);
+        // Its name beside the box, not half-way down the two rows.
+        if (auto* name = dialog->findChild<QLabel*>(QStringLiteral("lookInLabel"))) {
+            name->setMinimumHeight(folder->sizeHint().height());
+            grid->setAlignment(name, Qt::AlignTop);
+        }
+        return;
+    }
+}
+
 class Fitter : public QObject {
 public:
     using QObject::QObject;
@@ -143,6 +181,8 @@ void fitEachIntoItsWindow()
 void fitInto(QDialog* dialog, const QRect& window)
 {
     using namespace phone_dialogs;
+    if (auto* files = qobject_cast<QFileDialog*>(dialog))
+        giveFolderBoxItsOwnRow(files);
     QList<QWidget*> widgets = dialog->findChildren<QWidget*>();
     widgets.prepend(dialog);
     for (QWidget* widget : widgets) {

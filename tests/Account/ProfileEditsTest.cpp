@@ -14,12 +14,19 @@
 #include "platform/ViewTags.h"
 
 #include <QBuffer>
+#include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileDialog>
 #include <QLabel>
 #include <QImage>
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
 
 namespace {
 
@@ -104,6 +111,16 @@ protected:
     {
         tap(view->getHeadImage());
         advance(500);
+    }
+    // 从相册选择 on the sheet: the file dialog once on screen.
+    QFileDialog* openAlbum()
+    {
+        showSheet();
+        tapThroughWindow(page->getChangeUserHeadView()->albumBtn);
+        auto* dialog = picker() ? picker()->findChild<QFileDialog*>() : nullptr;
+        if (!dialog || !QTest::qWaitFor([dialog] { return dialog->isVisible(); }, 5000))
+            return nullptr;
+        return dialog;
     }
 
     UserInfoDetailViewController* page = nullptr;
@@ -461,12 +478,8 @@ using AlbumDialog = AtScreenHeight<ProfileEdits>;
 
 TEST_P(AlbumDialog, speaksChineseAndStaysInsideThePhoneWindowWithNothingPrintedFirst)
 {
-    showSheet();
-    tapThroughWindow(page->getChangeUserHeadView()->albumBtn);
-    ASSERT_NE(picker(), nullptr);
-    auto* dialog = picker()->findChild<QFileDialog*>();
+    QFileDialog* dialog = openAlbum();
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([dialog] { return dialog->isVisible(); }, 5000));
     QCoreApplication::processEvents();
 
     QStringList shown;
@@ -487,6 +500,10 @@ TEST_P(AlbumDialog, speaksChineseAndStaysInsideThePhoneWindowWithNothingPrintedF
     EXPECT_TRUE(phone.contains(dialog->frameGeometry()))
         << dialog->frameGeometry().width() << "x" << dialog->frameGeometry().height() << " at " << dialog->x() << ","
         << dialog->y() << " in " << phone.width() << "x" << phone.height();
+    // The folder box reads: a path, not "/…t" between six buttons.
+    auto* lookIn = dialog->findChild<QComboBox*>(QStringLiteral("lookInCombo"));
+    ASSERT_NE(lookIn, nullptr);
+    EXPECT_GT(lookIn->width(), dialog->width() / 2) << lookIn->width() << " of " << dialog->width();
     saveScreenshot(QStringLiteral("album_dialog_%1").arg(GetParam()));
 
     dialog->reject();
@@ -496,6 +513,68 @@ TEST_P(AlbumDialog, speaksChineseAndStaysInsideThePhoneWindowWithNothingPrintedF
 
 INSTANTIATE_TEST_SUITE_P(Heights, AlbumDialog,
                          ::testing::Values(int(DeviceScreen::kShortHeight), int(DeviceScreen::kTallHeight)));
+
+// What Qt's file dialog remembers (its last folder, the recent places of its
+// 查找范围 list) is the app's own: kept under the data root, never read from
+// or written to the user's Qt profile, which every Qt program shares.
+TEST_F(ProfileEdits, theAlbumDialogsHistoryStaysInTheDataRoot)
+{
+    // Another program's history in the user's own configuration.
+    QTemporaryDir otherProgram;
+    ASSERT_TRUE(otherProgram.isValid());
+    const QString userConfig = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    ASSERT_TRUE(QDir().mkpath(userConfig));
+    const QString usersQtSettings = userConfig + QStringLiteral("/QtProject.conf");
+    const QByteArray elsewhere = QUrl::fromLocalFile(otherProgram.path()).toEncoded();
+    const QByteArray planted = "[FileDialog]\nhistory=" + elsewhere + "\nlastVisited=" + elsewhere
+        + "\nqtVersion=" QT_VERSION_STR "\nshortcuts=file:, " + elsewhere + "\nsidebarWidth=70\nviewMode=Detail\n";
+    {
+        QFile file(usersQtSettings);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(planted);
+    }
+    const auto unplant = qScopeGuard([&] { QFile::remove(usersQtSettings); });
+    const auto configFiles = [&] {
+        QStringList found;
+        QDirIterator it(userConfig, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << it.next();
+        return found;
+    };
+    const QStringList before = configFiles();
+
+    QFileDialog* dialog = openAlbum();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_NE(QDir(dialog->directory()).canonicalPath(), QDir(otherProgram.path()).canonicalPath());
+    auto* lookIn = dialog->findChild<QComboBox*>(QStringLiteral("lookInCombo"));
+    ASSERT_NE(lookIn, nullptr);
+    lookIn->showPopup();
+    QStringList places;
+    for (int i = 0; i < lookIn->count(); ++i)
+        places << lookIn->itemData(i, Qt::UserRole + 1).toUrl().toLocalFile();
+    lookIn->hidePopup();
+    EXPECT_FALSE(places.contains(otherProgram.path())) << places.join(u' ').toStdString();
+    EXPECT_FALSE(dialog->sidebarUrls().contains(QUrl::fromLocalFile(otherProgram.path())));
+
+    // A step up and back, which the dialog remembers, then 取消.
+    const QString opened = dialog->directory().absolutePath();
+    tapThroughWindow(dialog->findChild<QAbstractButton*>(QStringLiteral("toParentButton")));
+    ASSERT_NE(dialog->directory().absolutePath(), opened);
+    tapThroughWindow(dialog->findChild<QAbstractButton*>(QStringLiteral("backButton")));
+    ASSERT_EQ(dialog->directory().absolutePath(), opened);
+    dialog->reject();
+    EXPECT_TRUE(waitFor([this] { return picker() == nullptr; }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_EQ(configFiles(), before);
+    QFile kept(usersQtSettings);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), planted);
+    const QSettings own(AppPaths::dataRoot() + QStringLiteral("/Preferences/QtProject.conf"), QSettings::IniFormat);
+    const QStringList history = own.value(QStringLiteral("FileDialog/history")).toStringList();
+    EXPECT_TRUE(history.contains(QUrl::fromLocalFile(opened).toString())) << history.join(u' ').toStdString();
+    EXPECT_FALSE(history.contains(QString::fromLatin1(elsewhere)));
+}
 
 class NameEditor : public ProfileEdits {
 protected:

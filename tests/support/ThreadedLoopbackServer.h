@@ -66,6 +66,17 @@ public:
         };
     }
 
+    // A redirect to `location` on the same connection, then `next` for the
+    // request that follows it there.
+    static Answer redirectingFirst(QByteArray location, Answer next)
+    {
+        return [location, next](ThreadedLoopbackServer& server) {
+            if (server.send("HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0\r\n\r\n")
+                && server.readHead())
+                next(server);
+        };
+    }
+
     quint16 port() const { return m_port; }
     bool requestArrived() const { return m_requestArrived; }
     // Bytes the client has taken (or the kernel has for it).
@@ -89,6 +100,22 @@ public:
         return data.isEmpty();
     }
 
+    // From `answer`: waits for the head of the connection's next request;
+    // false once the client has gone or the server is going.
+    bool readHead()
+    {
+        QByteArray head;
+        char buffer[4096];
+        while (!head.contains("\r\n\r\n") && !m_stopping) {
+            const ssize_t got = ::recv(m_client, buffer, sizeof(buffer), 0);
+            if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK))
+                return false;
+            if (got > 0)
+                head.append(buffer, got);
+        }
+        return head.contains("\r\n\r\n");
+    }
+
     // Blocks the calling thread until `answer` has returned, or the client
     // has taken nothing for kStallSeconds.
     void waitUntilDoneOrStalled()
@@ -106,15 +133,7 @@ private:
             const timeval patience{kStallSeconds, 0};
             ::setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof(patience));
             ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof(patience));
-            QByteArray head;
-            char buffer[4096];
-            while (!head.contains("\r\n\r\n") && !m_stopping) {
-                const ssize_t got = ::recv(client, buffer, sizeof(buffer), 0);
-                if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK))
-                    break;
-                if (got > 0)
-                    head.append(buffer, got);
-            }
+            readHead();
             m_requestArrived = true;
             m_answer(*this);
         }

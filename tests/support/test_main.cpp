@@ -22,6 +22,10 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Nothing a test does may reach a real profile, even before a fixture
     // sets its own data root.
+    // Nor the user's own configuration, where Qt's settings would go by
+    // default (before the data root's own are set below).
+    QTemporaryDir configFolder;
+    qputenv("XDG_CONFIG_HOME", configFolder.path().toLocal8Bit());
     QTemporaryDir processRoot;
     AppPaths::setDataRoot(processRoot.path());
     // Nor the user's runtime folder (the push socket's): a private one of

@@ -68,6 +68,22 @@ QString errorName(QNetworkReply::NetworkError code)
     return key ? QString::fromLatin1(key) : QString::number(int(code));
 }
 
+int defaultPort(const QString& scheme)
+{
+    if (scheme.compare(QLatin1String("https"), Qt::CaseInsensitive) == 0)
+        return 443;
+    if (scheme.compare(QLatin1String("http"), Qt::CaseInsensitive) == 0)
+        return 80;
+    return -1;
+}
+
+bool sameOrigin(const QUrl& a, const QUrl& b)
+{
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
+        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
+        && a.port(defaultPort(a.scheme())) == b.port(defaultPort(b.scheme()));
+}
+
 RequestError makeError(RequestError::Kind kind, int httpStatus, const RequestTask* task, const QString& what)
 {
     return RequestError{kind, httpStatus, task->description() + QStringLiteral(": ") + what};
@@ -142,6 +158,9 @@ void RequestTask::attach(QNetworkReply* reply)
 {
     m_reply = reply;
     reply->setParent(this);
+    // Before the reader's own handler: a redirect allowed here is followed
+    // ahead of the bound that handler puts on the new transfer.
+    connect(reply, &QNetworkReply::redirected, this, &RequestTask::redirected);
     // The size cap and the deadline, which stops a backend that sends a
     // byte now and then; the time-out counts time without progress, as the
     // phone's did.
@@ -153,6 +172,23 @@ void RequestTask::attach(QNetworkReply* reply)
     connect(reply, &QNetworkReply::finished, this, &RequestTask::finished);
     // Certificate errors are never ignored: the reply fails with them.
     restartTimeout();
+}
+
+bool RequestTask::pointsAway(const QUrl& target) const
+{
+    return !sameOrigin(m_url, m_url.resolved(target));
+}
+
+void RequestTask::redirected(const QUrl& target)
+{
+    // Qt would send the headers and the form again, wherever the answer
+    // points; another host would hold the session.
+    if (!pointsAway(target)) {
+        emit m_reply->redirectAllowed();
+        return;
+    }
+    m_leftOrigin = true;
+    m_reply->abort();
 }
 
 void RequestTask::setTimeoutMs(qint64 ms)
@@ -192,8 +228,15 @@ void RequestTask::finished()
     m_httpStatus = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray body = m_limited->body();
 
+    // A post Qt cannot send again (307, 308) ends with the redirect itself;
+    // one away from the origin fails the same way as one refused above.
+    if (m_httpStatus >= 300 && m_httpStatus <= 399 && pointsAway(QUrl::fromEncoded(m_reply->rawHeader("Location"))))
+        m_leftOrigin = true;
+
     std::optional<RequestError> error;
-    if (m_timedOut) {
+    if (m_leftOrigin) {
+        error = makeError(RequestError::Kind::Transport, 0, this, QStringLiteral("redirected to another origin"));
+    } else if (m_timedOut) {
         error = makeError(RequestError::Kind::TimedOut, 0, this, QStringLiteral("timed out"));
     } else if (m_limited->limit() == LimitedReply::Limit::PastDeadline) {
         error = makeError(RequestError::Kind::TimedOut, 0, this, QStringLiteral("no whole answer within the deadline"));
@@ -413,6 +456,8 @@ RequestTask* RequestManager::start(const QString& method, const QUrl& url, const
     task->setParent(network());
 
     QNetworkRequest request(url);
+    // Each redirect is asked about (RequestTask::redirected).
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     // A null value would drop the header; an unset token still goes out empty.
     for (const auto& [name, value] : headers)
         request.setRawHeader(name, value.isNull() ? QByteArray("") : value);

@@ -22,7 +22,8 @@ class QNetworkRequest;
 // or the headers.
 struct RequestError {
     enum class Kind {
-        Transport,               // no answer: refused, dropped, no route, TLS refused, or one over the size cap
+        Transport,               // no answer: refused, dropped, no route, TLS refused, one over the size cap,
+                                 // or a redirect away from the origin asked
         TimedOut,                // no progress within the time-out, or no whole answer within the deadline
         HttpStatus,              // an answer outside 200-299
         UnacceptableContentType, // not application/json, text/json or text/javascript
@@ -56,6 +57,8 @@ private:
 
     RequestTask(const QString& method, const QUrl& url, Finish finish);
     void attach(QNetworkReply* reply);
+    bool pointsAway(const QUrl& target) const;
+    void redirected(const QUrl& target);
     void restartTimeout();
     void timeOut();
     void finished();
@@ -69,13 +72,17 @@ private:
     qint64 m_timeoutMs = 0; // 0: the layer's
     int m_httpStatus = 0;
     bool m_timedOut = false;
+    bool m_leftOrigin = false;
     bool m_done = false;
 };
 
 // The request layer: every GET and POST of the app's data calls goes out
 // here with the headers `version`, `ut` and `userid` read at the moment of
 // the call. Answers arrive on the main thread. TLS certificates are checked
-// by the system's ordinary trust evaluation; nothing is retried.
+// by the system's ordinary trust evaluation; nothing is retried. A redirect
+// is followed only within the origin (scheme, host and port) the request
+// went to: the session and the form go to the backend and nowhere else, and
+// one sent on elsewhere fails as if the connection had.
 class RequestManager {
 public:
     RequestManager() = delete;

@@ -287,18 +287,116 @@ TEST_F(RequestManagerTest, anAnswerRedirectedToAFloodStopsNearTheCap)
 {
     constexpr qint64 kChunkBytes = 64 * 1024;
     constexpr qint64 kMostBytes = 64 * 1024 * 1024;
-    ThreadedLoopbackServer flood(ThreadedLoopbackServer::chunkedFlood("application/json", kChunkBytes, kMostBytes));
+    ThreadedLoopbackServer flood(ThreadedLoopbackServer::redirectingFirst(
+        "/flood", ThreadedLoopbackServer::chunkedFlood("application/json", kChunkBytes, kMostBytes)));
     ASSERT_NE(flood.port(), 0);
-    backend().on(QStringLiteral("/moved"),
-                 StubReply::redirectTo(QStringLiteral("http://127.0.0.1:%1/flood").arg(flood.port()).toLatin1()));
     Outcome outcome;
-    RequestManager::GET(url("/moved"), {}, outcome.success(), outcome.failure());
+    RequestManager::GET(QStringLiteral("http://127.0.0.1:%1/moved").arg(flood.port()), {}, outcome.success(),
+                        outcome.failure());
     ASSERT_TRUE(outcome.wait(30000));
     EXPECT_TRUE(flood.requestArrived());
     ASSERT_TRUE(outcome.error);
     EXPECT_EQ(outcome.error->description, QStringLiteral("GET /moved: the answer is too large"));
     // Qt read no further ahead than its buffer after the redirect either.
     EXPECT_LT(flood.sent(), kMostBytes / 2);
+}
+
+// Every way the session goes out: the layer's headers (a GET, a form
+// POST), the viewed user's headers on a form of the caller's, and the head
+// image's fields in a multipart form.
+struct SessionCarrier {
+    const char* kind;
+    bool posts;
+    std::function<void(const QString& url, Outcome& outcome)> send;
+};
+
+const SessionCarrier kSessionCarriers[] = {
+    {"GET", false,
+     [](const QString& url, Outcome& outcome) {
+         RequestManager::GET(url, {{QStringLiteral("Id"), 7}}, outcome.success(), outcome.failure());
+     }},
+    {"POST", true,
+     [](const QString& url, Outcome& outcome) {
+         RequestManager::POST(url, {{QStringLiteral("Weight"), QStringLiteral("65.5")}}, outcome.success(),
+                              outcome.failure());
+     }},
+    {"form POST", true,
+     [](const QString& url, Outcome& outcome) {
+         RequestManager::formPOST(url, {{QStringLiteral("recordId"), QStringLiteral("101")}},
+                                  RequestManager::viewedUserHeaders(), outcome.completion(), outcome.failure());
+     }},
+    {"multipart POST", true,
+     [](const QString& url, Outcome& outcome) {
+         RequestManager::multipartPOST(url,
+                                       {{QStringLiteral("group"), QStringLiteral("1")},
+                                        {QStringLiteral("userid"), QStringLiteral("1024")},
+                                        {QStringLiteral("ut"), QStringLiteral("tok-1")}},
+                                       {{QStringLiteral("pic"), QStringLiteral("pic"), "image/jpeg",
+                                         QByteArray(64 * 1024, 'j')}},
+                                       outcome.completion(), outcome.failure());
+     }},
+};
+
+TEST_F(RequestManagerTest, aRedirectAwayFromTheBackendIsNotFollowedAndFailsAsTheNetworkDoes)
+{
+    Session::instance()->setToken(QStringLiteral("tok-1"));
+    Session::instance()->setCurrentLoginID(QStringLiteral("1024"));
+    Session::instance()->setCurrentID(QStringLiteral("77"));
+    StubBackend elsewhere;
+    ASSERT_NE(elsewhere.port(), 0);
+    elsewhere.fallback(QStringLiteral("/taken"), StubReply::envelope(0));
+    // The same address under another name is another host too.
+    backend().fallback(QStringLiteral("/taken"), StubReply::envelope(0));
+    const struct {
+        const char* what;
+        QString location;
+    } targets[] = {
+        {"another port", elsewhere.baseURL() + QStringLiteral("/taken")},
+        {"another host", QStringLiteral("http://localhost:%1/taken").arg(backend().port())},
+    };
+    const QString path = QStringLiteral("/Image/Upload");
+    for (const SessionCarrier& carrier : kSessionCarriers) {
+        for (const auto& target : targets) {
+            for (const int status : {301, 302, 307, 308}) {
+                SCOPED_TRACE(std::string(carrier.kind) + ", " + target.what + ", " + std::to_string(status));
+                backend().replace(path, StubReply::redirectTo(target.location.toLatin1(), status));
+                Outcome outcome;
+                carrier.send(backend().baseURL() + path, outcome);
+                ASSERT_TRUE(outcome.wait());
+                EXPECT_EQ(outcome.successes, 0);
+                ASSERT_TRUE(outcome.error);
+                EXPECT_EQ(outcome.error->kind, RequestError::Kind::Transport);
+                EXPECT_EQ(outcome.error->httpStatus, 0);
+                // A request sent on would arrive within this.
+                QTest::qWait(100);
+                EXPECT_TRUE(elsewhere.requests().isEmpty());
+                EXPECT_EQ(backend().countTo(QStringLiteral("/taken")), 0);
+                elsewhere.clearRequests();
+                backend().clearRequests();
+            }
+        }
+    }
+}
+
+TEST_F(RequestManagerTest, aRedirectWithinTheBackendIsFollowedWithTheSession)
+{
+    Session::instance()->setToken(QStringLiteral("tok-1"));
+    Session::instance()->setCurrentLoginID(QStringLiteral("1024"));
+    backend().fallback(QStringLiteral("/User/GetById"), StubReply::envelope(0, QStringLiteral("here")));
+    // By path alone and by the whole address.
+    for (const QByteArray& location :
+         {QByteArray("/User/GetById"), (backend().baseURL() + QStringLiteral("/User/GetById")).toLatin1()}) {
+        SCOPED_TRACE(location.toStdString());
+        backend().replace(QStringLiteral("/moved"), StubReply::redirectTo(location, 302));
+        Outcome outcome;
+        RequestManager::GET(url("/moved"), {{QStringLiteral("Id"), 7}}, outcome.success(), outcome.failure());
+        ASSERT_TRUE(outcome.wait());
+        EXPECT_EQ(outcome.successes, 1);
+        EXPECT_EQ(outcome.answer.value(QStringLiteral("data")).toString(), QStringLiteral("here"));
+        ASSERT_EQ(backend().countTo(QStringLiteral("/User/GetById")), 1);
+        EXPECT_EQ(backend().requestsTo(QStringLiteral("/User/GetById")).first().header("ut"), QByteArray("tok-1"));
+        backend().clearRequests();
+    }
 }
 
 TEST_F(RequestManagerTest, formPostKeepsRepeatedFieldsAndSetsItsOwnHeaders)
@@ -373,31 +471,10 @@ TEST_F(RequestManagerTest, multipartPostCarriesFieldsAndFileWithoutHeadersOfItsO
 // answers. The backend sees it once, and the caller hears of the failure.
 TEST_F(RequestManagerTest, aPostOfEveryKindReachesTheBackendOnceWhenItsConnectionDrops)
 {
-    using Send = std::function<void(const QString& url, Outcome& outcome)>;
-    const struct {
-        const char* kind;
-        Send send;
-    } kinds[] = {
-        {"POST",
-         [](const QString& url, Outcome& outcome) {
-             RequestManager::POST(url, {{QStringLiteral("Weight"), QStringLiteral("65.5")}}, outcome.success(),
-                                  outcome.failure());
-         }},
-        {"form POST",
-         [](const QString& url, Outcome& outcome) {
-             RequestManager::formPOST(url, {{QStringLiteral("recordId"), QStringLiteral("101")}},
-                                      RequestManager::viewedUserHeaders(), outcome.completion(), outcome.failure());
-         }},
-        {"multipart POST",
-         [](const QString& url, Outcome& outcome) {
-             RequestManager::multipartPOST(url, {{QStringLiteral("group"), QStringLiteral("1")}},
-                                           {{QStringLiteral("pic"), QStringLiteral("pic"), "image/jpeg",
-                                             QByteArray(64 * 1024, 'j')}},
-                                           outcome.completion(), outcome.failure());
-         }},
-    };
     const QString path = QStringLiteral("/Image/Upload");
-    for (const auto& kind : kinds) {
+    for (const SessionCarrier& kind : kSessionCarriers) {
+        if (!kind.posts)
+            continue;
         for (const bool keptAlive : {false, true}) {
             SCOPED_TRACE(std::string(kind.kind) + (keptAlive ? ", kept-alive connection" : ", fresh connection"));
             // A backend of its own, so that no connection of an earlier case is reused.
@@ -456,3 +533,4 @@ TEST_F(RequestManagerTest, failuresNameThePathButNeverTheQuery)
 }
 
 } // namespace
+
