@@ -166,9 +166,6 @@ void AlertView::setSafeButtonIndex(int index)
 void AlertView::keyPressEvent(QKeyEvent* event)
 {
     event->accept();
-    // A held key closes this alert only, not the one under it as well.
-    if (event->isAutoRepeat())
-        return;
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

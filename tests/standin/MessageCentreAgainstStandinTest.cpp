@@ -115,6 +115,9 @@ TEST_P(MessageCentreAgainstStandin, aRequestsWholeTextIsLaidOutInsideItsRow)
         for (const QRect& line : lines)
             EXPECT_TRUE(row.adjusted(0, 0, 0, -2).contains(line)) << line.top() << ".." << line.bottom();
         EXPECT_EQ(lines.size(), linesOf(text, description->font(), description->contentsRect().width()));
+        // The last line drawn is wider than one character and its stop.
+        const int em = QFontMetrics(description->font()).horizontalAdvance(QChar(0x6570));
+        EXPECT_GE(lines.last().width(), em * 3 / 2) << "a character alone on the last line";
     }
     EXPECT_TRUE(requests.contains(QStringLiteral("教练邀请")));
     EXPECT_TRUE(requests.contains(QStringLiteral("家庭邀请")));
