@@ -74,6 +74,7 @@ void CancelAccountViewController::cancelAccount_CancelAccount(QObject*)
 {
     auto* alert = new AlertView(QString(), QStringLiteral("注销账号将删除您所有的历史数据，是否继续注销？"), this,
                                 QStringLiteral("取消"), {QStringLiteral("注销")});
+    alert->setSafeButtonIndex(0);
     alert->show();
 }
 

@@ -472,6 +472,7 @@ void MyFamiliesController::quitFamily()
     const QString question = groupState() == GroupState::Manager ? QStringLiteral("您确认要解散家庭组吗？")
                                                                  : QStringLiteral("您确认要退出家庭组吗？");
     auto* alert = new AlertView(question, QString(), this, QStringLiteral("取消"), {QStringLiteral("确认")});
+    alert->setSafeButtonIndex(0);
     alert->setTag(kQuitAlertTag);
     alert->show();
 }

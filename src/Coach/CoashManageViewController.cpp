@@ -498,6 +498,7 @@ void CoashManageViewController::handleActionSheet(int index, const UserInfoDetai
     case 2: {
         auto* alert = new AlertView(QString(), QStringLiteral("将与客户中断管理关系，清除手机中该客户的所有记录。"), this,
                                     QStringLiteral("取消"), {QStringLiteral("删除")});
+        alert->setSafeButtonIndex(0);
         alert->show();
         break;
     }

@@ -463,6 +463,7 @@ void SaveTestDataController::dontSaveThisTestData(QObject*)
 {
     auto* question = new AlertView(QStringLiteral("提示"), QStringLiteral("确认放弃此次测量记录？"), this, QStringLiteral("是"),
                                    {QStringLiteral("否")});
+    question->setSafeButtonIndex(1);
     question->show();
 }
 

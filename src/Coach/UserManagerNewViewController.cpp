@@ -33,6 +33,7 @@ void UserManagerNewViewController::cancelBindCoash_UserManagerNew(QObject*)
 {
     auto* alert = new AlertView(QString(), QStringLiteral("解除绑定后，您将从该营养顾问的客户列表中移除。不在是该营养顾问的客户。"),
                                 this, QStringLiteral("取消"), {QStringLiteral("确定")});
+    alert->setSafeButtonIndex(0);
     alert->show();
 }
 

@@ -197,6 +197,7 @@ void SettingWeightObjectViewController::leftBtnClicked(QObject*)
     }
     auto* alert = new AlertView(QStringLiteral("提示"), QStringLiteral("是否放弃本次修改？"), this,
                                 QStringLiteral("是"), {QStringLiteral("否")});
+    alert->setSafeButtonIndex(1);
     alert->show();
 }
 

@@ -151,14 +151,41 @@ void AlertView::giveTheKeyboardBack()
         m_focusBefore->setFocus(Qt::OtherFocusReason);
 }
 
+int AlertView::safeButtonIndex() const
+{
+    if (m_safeIndex >= 0 && m_safeIndex < m_buttonTitles.size())
+        return m_safeIndex;
+    return m_buttonTitles.size() == 1 ? 0 : -1;
+}
+
+void AlertView::setSafeButtonIndex(int index)
+{
+    m_safeIndex = index;
+}
+
 void AlertView::keyPressEvent(QKeyEvent* event)
 {
     event->accept();
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        clickButtonAtIndex(safeButtonIndex());
+        break;
+    default:
+        break;
+    }
 }
 
 void AlertView::keyReleaseEvent(QKeyEvent* event)
 {
     event->accept();
+}
+
+bool AlertView::focusNextPrevChild(bool)
+{
+    // Tab would hand the keyboard to a field behind the alert.
+    return true;
 }
 
 void AlertView::clickButtonAtIndex(int index)

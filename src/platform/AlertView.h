@@ -24,7 +24,7 @@ public:
 // touch and, while it is open, the keyboard, with a box of title, message
 // and buttons. Showing it returns at once; several can be open; an alert
 // outlives the screen that raised it. Closed, it gives the keyboard back to
-// what had it.
+// what had it. Return and Escape press only the safe button; Tab stays in.
 class AlertView : public QWidget {
     Q_OBJECT
 public:
@@ -43,6 +43,13 @@ public:
     // What a tap on the button does: the alert closes, then the delegate is told.
     void clickButtonAtIndex(int index);
 
+    // The button that leaves things as they are, which Return and Escape
+    // press. The only button of a one-button alert is it by itself; where
+    // there are more, the caller names it (the first button is not always
+    // the harmless one), and without a name no key presses any. -1 is none.
+    int safeButtonIndex() const;
+    void setSafeButtonIndex(int index);
+
     // Open alerts, oldest first.
     static QList<AlertView*> visibleAlerts();
     static AlertView* lastAlert();
@@ -54,6 +61,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void build();
@@ -63,6 +71,7 @@ private:
     QString m_message;
     QStringList m_buttonTitles;
     DelegatePointer<AlertViewDelegate> m_delegate;
+    int m_safeIndex = -1;
     bool m_closed = false;
     // What had the keyboard when the alert took it.
     QPointer<QWidget> m_focusBefore;

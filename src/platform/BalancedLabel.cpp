@@ -22,13 +22,19 @@ bool endsAPhrase(QChar c)
     return c.isSpace() || QStringView(u"，。！？、；：").contains(c);
 }
 
-// The text as a label wraps it at this width, one entry a line.
+// The lines' texts, one entry a line.
+QStringList textsOf(const QString& text, const QList<TextLines::Line>& lines)
+{
+    QStringList texts;
+    for (const TextLines::Line& line : lines)
+        texts.append(text.mid(line.start, line.length));
+    return texts;
+}
+
+// The text as a label wraps it at this width.
 QStringList wrappedAt(const QString& text, const QFont& font, qreal width)
 {
-    QStringList lines;
-    for (const TextLines::Line& line : TextLines::wrap(text, font, width))
-        lines.append(text.mid(line.start, line.length));
-    return lines;
+    return textsOf(text, TextLines::wrap(text, font, width));
 }
 
 qreal widthOf(const QString& line, const QFontMetricsF& metrics)
@@ -37,15 +43,6 @@ qreal widthOf(const QString& line, const QFontMetricsF& metrics)
     while (!shown.isEmpty() && shown.back().isSpace())
         shown.chop(1);
     return metrics.horizontalAdvance(shown);
-}
-
-// A last line of one character (its closing punctuation aside).
-bool lone(const QString& line)
-{
-    QString shown = line;
-    while (!shown.isEmpty() && (shown.back().isSpace() || shown.back().isPunct()))
-        shown.chop(1);
-    return shown.size() <= 1;
 }
 
 // The text in `count` lines that end only after punctuation or at a space,
@@ -92,7 +89,7 @@ QStringList phraseLines(const QString& text, const QFontMetricsF& metrics, qreal
     QStringList lines;
     for (int k = count, j = n - 1; k > 0; j = from[k][j], --k)
         lines.prepend(text.mid(ends[from[k][j]], ends[j] - ends[from[k][j]]));
-    if (lone(lines.last()))
+    if (TextLines::endsAlone(lines.last()))
         return {};
     return lines;
 }
@@ -112,19 +109,7 @@ QStringList BalancedLabel::balancedLines(const QString& text, const QFont& font,
         return plain;
     if (QStringList even = phraseLines(text, metrics, width - kSlack, int(plain.size())); !even.isEmpty())
         return even;
-    if (!lone(plain.last()))
-        return plain;
-    // A character alone on the last line: the narrowest step in that keeps
-    // the number of lines and gives it company.
-    const qreal step = metrics.averageCharWidth() / 4;
-    for (qreal narrower = width - step; narrower > width / 2.0; narrower -= step) {
-        const QStringList lines = wrappedAt(text, font, narrower);
-        if (lines.size() > plain.size())
-            break;
-        if (!lone(lines.last()))
-            return lines;
-    }
-    return plain;
+    return textsOf(text, TextLines::wrapWithCompany(text, font, width));
 }
 
 int BalancedLabel::balancedWidth(const QString& text, const QFont& font, int width)

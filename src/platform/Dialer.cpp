@@ -56,6 +56,7 @@ bool Dialer::openURL(const QString& url)
         return false;
     }
     auto* alert = new AlertView(number, QString(), nullptr, QStringLiteral("取消"), {QStringLiteral("呼叫")});
+    alert->setSafeButtonIndex(0);
     QObject::connect(alert, &AlertView::clicked, [number](int index) {
         if (index == 1)
             dial(number);

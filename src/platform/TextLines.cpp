@@ -1,5 +1,6 @@
 #include "platform/TextLines.h"
 
+#include <QFontMetricsF>
 #include <QTextLayout>
 
 QList<TextLines::Line> TextLines::wrap(const QString& text, const QFont& font, qreal width)
@@ -20,4 +21,32 @@ QList<TextLines::Line> TextLines::wrap(const QString& text, const QFont& font, q
     }
     layout.endLayout();
     return lines;
+}
+
+bool TextLines::endsAlone(const QString& lastLine)
+{
+    QString shown = lastLine;
+    while (!shown.isEmpty() && (shown.back().isSpace() || shown.back().isPunct()))
+        shown.chop(1);
+    return shown.size() <= 1;
+}
+
+QList<TextLines::Line> TextLines::wrapWithCompany(const QString& text, const QFont& font, qreal width)
+{
+    const QList<Line> plain = wrap(text, font, width);
+    const auto lastAlone = [&text](const QList<Line>& lines) {
+        return endsAlone(text.mid(lines.last().start, lines.last().length));
+    };
+    if (plain.size() < 2 || !lastAlone(plain))
+        return plain;
+    // The narrowest step in that keeps the number of lines.
+    const qreal step = QFontMetricsF(font).averageCharWidth() / 4;
+    for (qreal narrower = width - step; narrower > width / 2.0; narrower -= step) {
+        const QList<Line> lines = wrap(text, font, narrower);
+        if (lines.size() > plain.size())
+            break;
+        if (!lastAlone(lines))
+            return lines;
+    }
+    return plain;
 }

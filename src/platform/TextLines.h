@@ -18,4 +18,12 @@ struct Line {
 
 QList<Line> wrap(const QString& text, const QFont& font, qreal width);
 
+// A last line that holds one character, its closing punctuation aside.
+bool endsAlone(const QString& lastLine);
+
+// The wrap at `width`, unless that leaves a character alone on the last
+// line: then the wrap at the widest narrower width that keeps the number of
+// lines and gives it company (the plain wrap where none does).
+QList<Line> wrapWithCompany(const QString& text, const QFont& font, qreal width);
+
 } // namespace TextLines

@@ -11,6 +11,7 @@ QString TruncatingLabel::shownText() const
     if (!wordWrap())
         return fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
     const QString whole = text();
+    const auto shownLine = [&whole](const TextLines::Line& line) { return whole.mid(line.start, line.length).trimmed(); };
     const QList<TextLines::Line> lines = TextLines::wrap(whole, font(), area.width());
     qsizetype kept = 0;
     qreal height = 0;
@@ -19,11 +20,17 @@ QString TruncatingLabel::shownText() const
             break;
         height += lines[kept].height;
     }
-    if (kept == lines.size())
-        return whole;
     QStringList shown;
+    if (kept == lines.size()) {
+        if (lines.size() < 2)
+            return whole;
+        // No character alone on the last line, on as many lines, so as tall.
+        for (const TextLines::Line& line : TextLines::wrapWithCompany(whole, font(), area.width()))
+            shown.append(shownLine(line));
+        return shown.join(QLatin1Char('\n'));
+    }
     for (qsizetype i = 0; i + 1 < kept; ++i)
-        shown.append(whole.mid(lines[i].start, lines[i].length).trimmed());
+        shown.append(shownLine(lines[i]));
     // The last line that fits takes the rest of the text, cut short.
     QString rest = whole.mid(lines[kept - 1].start);
     rest.replace(QLatin1Char('\n'), QLatin1Char(' '));

@@ -4,7 +4,8 @@
 
 // A label that, like the phone's labels, ends its text in "…" where it does
 // not fit rather than cutting a character through: on its one line, or,
-// when it wraps, on the last whole line its height holds.
+// when it wraps, on the last whole line its height holds. A wrapped text
+// that fits leaves no character alone on its last line, as BalancedLabel.
 class TruncatingLabel : public QLabel {
     Q_OBJECT
 public:

@@ -378,6 +378,13 @@ TEST_F(AccountSettingsScreens, cancellingAsksFirstAndEndsOnANewLoginRoot)
     AlertView::lastAlert()->clickButtonAtIndex(0);
     QTest::qWait(50);
     EXPECT_EQ(backend().countTo(kUnregisterPath), 0);
+    // Return presses 取消 too, never 注销.
+    tapThroughWindow(cancel);
+    ASSERT_EQ(alertMessages(), QStringList{kWarning});
+    QTest::keyClick(window()->windowHandle(), Qt::Key_Return);
+    QTest::qWait(50);
+    EXPECT_TRUE(alertMessages().isEmpty());
+    EXPECT_EQ(backend().countTo(kUnregisterPath), 0);
 
     struct Case {
         StubReply reply;

@@ -57,17 +57,78 @@ TEST_F(AlertKeyboard, keysReachNoFieldWhileAnyAlertIsOpenAndTheFieldHasThemAgain
     EXPECT_EQ(m_field->text(), QStringLiteral("abij"));
 }
 
-// Return, Enter and Escape do nothing to an alert either: it closes only by its buttons.
-TEST_F(AlertKeyboard, returnAndEscapeNeitherCloseTheAlertNorReachTheField)
+// A one-button alert: Return, Enter and Escape press its button, and the
+// field behind has the keyboard again without having seen the key.
+TEST_F(AlertKeyboard, anyOfTheThreeKeysPressesTheOnlyButton)
 {
     bool returned = false;
     QObject::connect(m_field, &QLineEdit::returnPressed, m_field, [&] { returned = true; });
-    AlertView* alert = open(QStringLiteral("验证码已成功发送到您的手机！请查收！"));
-    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        SCOPED_TRACE(key);
+        QList<int> pressed;
+        AlertView* alert = open(QStringLiteral("验证码已成功发送到您的手机！请查收！"));
+        QObject::connect(alert, &AlertView::clicked, [&](int index) { pressed.append(index); });
         QTest::keyClick(window()->windowHandle(), key);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(AlertView::lastAlert(), alert);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(AlertView::lastAlert(), nullptr);
+        EXPECT_EQ(pressed, QList<int>{0});
+        EXPECT_TRUE(m_field->hasFocus());
+    }
     EXPECT_FALSE(returned);
+}
+
+// With two buttons the keys press only the one its caller named harmless,
+// wherever it stands; with none named, no key presses either.
+TEST_F(AlertKeyboard, withTwoButtonsTheKeysPressOnlyTheNamedHarmlessOne)
+{
+    struct Case {
+        const char* name;
+        QString first;
+        QString second;
+        int harmless;
+    };
+    const Case cases[] = {
+        {"harmless second", QStringLiteral("是"), QStringLiteral("否"), 1},
+        {"harmless first", QStringLiteral("取消"), QStringLiteral("删除"), 0},
+        {"none named", QStringLiteral("取消"), QStringLiteral("确认"), -1},
+    };
+    for (const Case& c : cases) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(key));
+            QList<int> pressed;
+            auto* alert = new AlertView(QStringLiteral("提示"), QStringLiteral("是否放弃本次修改？"), nullptr, c.first, {c.second});
+            if (c.harmless >= 0)
+                alert->setSafeButtonIndex(c.harmless);
+            QObject::connect(alert, &AlertView::clicked, [&](int index) { pressed.append(index); });
+            alert->show();
+            QTest::keyClick(window()->windowHandle(), key);
+            QCoreApplication::processEvents();
+            if (c.harmless >= 0) {
+                EXPECT_EQ(pressed, QList<int>{c.harmless});
+                EXPECT_EQ(AlertView::lastAlert(), nullptr);
+            } else {
+                EXPECT_TRUE(pressed.isEmpty());
+                ASSERT_EQ(AlertView::lastAlert(), alert);
+                close(alert);
+            }
+        }
+    }
+}
+
+// Tab and Shift+Tab hand the keyboard to no field behind the alert.
+TEST_F(AlertKeyboard, tabStaysInsideTheAlert)
+{
+    auto* other = new QLineEdit(m_field->parentWidget());
+    other->setGeometry(20, 160, 200, 40);
+    other->show();
+    AlertView* alert = open(QStringLiteral("请输入验证码！"));
+    QTest::keyClick(window()->windowHandle(), Qt::Key_Tab);
+    type("a");
+    QTest::keyClick(window()->windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+    type("b");
+    EXPECT_EQ(window()->focusWidget(), alert);
+    EXPECT_TRUE(m_field->text().isEmpty());
+    EXPECT_TRUE(other->text().isEmpty());
     close(alert);
     EXPECT_TRUE(m_field->hasFocus());
 }

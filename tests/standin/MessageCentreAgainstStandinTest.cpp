@@ -34,6 +34,14 @@ qsizetype linesOf(const QString& text, const QFont& font, int width)
     return count;
 }
 
+// One character on its own, its closing punctuation aside.
+bool lone(QString line)
+{
+    while (!line.isEmpty() && (line.back().isSpace() || line.back().isPunct()))
+        line.chop(1);
+    return line.size() <= 1;
+}
+
 // The demo account's message centre as the stand-in fills it with
 // `--demo`: family invitations to accept, its coach's request, notices.
 class MessageCentreAgainstStandin : public AtScreenHeight<AppStandinFixture> {
@@ -49,7 +57,7 @@ protected:
 
 // A request says what accepting it allows: its whole text is laid out inside
 // its 70-point row, on as many lines as the row holds, nothing cut or ending
-// in "…", before anyone presses 同意.
+// in "…" and no character alone on its last line, before anyone presses 同意.
 TEST_P(MessageCentreAgainstStandin, aRequestsWholeTextIsLaidOutInsideItsRow)
 {
     logInAs(QString::fromLatin1(kDemoPhone));
@@ -81,9 +89,13 @@ TEST_P(MessageCentreAgainstStandin, aRequestsWholeTextIsLaidOutInsideItsRow)
         auto* description = qobject_cast<TruncatingLabel*>(cell->descriptionLabel);
         ASSERT_NE(description, nullptr);
         EXPECT_EQ(description->text(), text);
-        // Drawn whole: no line left out, none ending in "…".
-        EXPECT_EQ(description->shownText(), text);
+        // Drawn whole: no line left out, none ending in "…"; on as many lines
+        // as a plain wrap takes, no character alone on the last.
+        const QStringList drawn = description->shownText().split(QLatin1Char('\n'));
+        EXPECT_EQ(drawn.join(QString()), text);
         EXPECT_FALSE(description->shownText().contains(QChar(0x2026)));
+        EXPECT_EQ(drawn.size(), linesOf(text, description->font(), description->contentsRect().width()));
+        EXPECT_FALSE(lone(drawn.last())) << drawn.last().toStdString();
         // On several lines, inside the row, above its separator and clear of
         // the head image and the button's column.
         EXPECT_EQ(cell->height(), NotificationCenterCell::kHeight);
@@ -103,6 +115,9 @@ TEST_P(MessageCentreAgainstStandin, aRequestsWholeTextIsLaidOutInsideItsRow)
         for (const QRect& line : lines)
             EXPECT_TRUE(row.adjusted(0, 0, 0, -2).contains(line)) << line.top() << ".." << line.bottom();
         EXPECT_EQ(lines.size(), linesOf(text, description->font(), description->contentsRect().width()));
+        // The last line drawn is wider than one character and its stop.
+        const int em = QFontMetrics(description->font()).horizontalAdvance(QChar(0x6570));
+        EXPECT_GE(lines.last().width(), em * 3 / 2) << "a character alone on the last line";
     }
     EXPECT_TRUE(requests.contains(QStringLiteral("教练邀请")));
     EXPECT_TRUE(requests.contains(QStringLiteral("家庭邀请")));

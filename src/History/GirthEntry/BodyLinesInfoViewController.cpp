@@ -151,6 +151,7 @@ void BodyLinesInfoViewController::leftBtnClicked(QObject*)
     }
     auto* alert = new AlertView(QStringLiteral("提示"), QStringLiteral("是否放弃本次修改？"), this, QStringLiteral("是"),
                                 {QStringLiteral("否")});
+    alert->setSafeButtonIndex(1);
     alert->show();
 }
 

@@ -393,6 +393,7 @@ void AllControlViewController::logoutTheAccount(QObject*)
     // "是" is the first button: the handler below logs out on index 0.
     auto* alert = new AlertView(QStringLiteral("提示"), QStringLiteral("确认退出当前账号？"), this,
                                 QStringLiteral("是"), {QStringLiteral("否")});
+    alert->setSafeButtonIndex(1);
     alert->show();
 }
 

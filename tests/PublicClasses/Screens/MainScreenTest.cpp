@@ -29,6 +29,7 @@
 #include "PublicClasses/Bluetooth/ScaleWeighingScreen.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PhoneWindow.h"
+#include "platform/ScrollView.h"
 #include "platform/UserDefaults.h"
 #include "platform/ViewTags.h"
 
@@ -36,6 +37,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -233,16 +236,30 @@ TEST_F(MainScreen, logoutThroughTheBackendEndsTheSessionAndShowsANewLoginScreen)
     EXPECT_EQ(child<QLineEdit>(loginScreen(), QStringLiteral("telTextField"))->text(), kPhone);
 }
 
-TEST_F(MainScreen, answeringNoToTheLogoutQuestionChangesNothing)
+// 否 answers it, and so do Escape and Return: though 是 comes first, no key presses it.
+TEST_F(MainScreen, answeringNoToTheLogoutQuestionByTapOrKeyChangesNothing)
 {
     launchMain();
     clickTab(3);
-    QTest::mouseClick(child<QPushButton>(mainScreen(), QStringLiteral("logoutBtn")), Qt::LeftButton);
-    AlertView::lastAlert()->clickButtonAtIndex(1);
-    QTest::qWait(100);
-    EXPECT_EQ(backend().countTo(kLogoutPath), 0);
-    EXPECT_NE(mainScreen(), nullptr);
-    EXPECT_EQ(UserDefaults::standard().stringForKey(loginMarkerKey()), QStringLiteral("1"));
+    // The page scrolled to its last row, 退出.
+    auto* page = child<ScrollView>(mainScreen(), QStringLiteral("setScrollView"));
+    page->setContentOffset(QPoint(0, qMax(0, page->contentSize().height() - page->height())));
+    const std::function<void()> answers[] = {
+        [] { tapThroughWindow(child(AlertView::lastAlert(), QStringLiteral("alertButton1"))); },
+        [this] { QTest::keyClick(window()->windowHandle(), Qt::Key_Escape); },
+        [this] { QTest::keyClick(window()->windowHandle(), Qt::Key_Return); },
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        tapThroughWindow(child<QPushButton>(mainScreen(), QStringLiteral("logoutBtn")));
+        ASSERT_EQ(alertMessages(), QStringList{QStringLiteral("确认退出当前账号？")});
+        answers[i]();
+        QTest::qWait(100);
+        EXPECT_TRUE(alertMessages().isEmpty());
+        EXPECT_EQ(backend().countTo(kLogoutPath), 0);
+        ASSERT_NE(mainScreen(), nullptr);
+        EXPECT_EQ(UserDefaults::standard().stringForKey(loginMarkerKey()), QStringLiteral("1"));
+    }
 }
 
 TEST_F(MainScreen, aFailedLogoutKeepsTheSession)
