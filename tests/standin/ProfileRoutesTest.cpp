@@ -394,3 +394,46 @@ TEST(ProfileRoutesPictureRead, othersAreAnsweredWhileAPictureIsReadAndAReadPastI
         << console.join(u'\n').toStdString();
     EXPECT_EQ(backend.store().accountById(id)->headImage, QString());
 }
+
+// One account's pictures are read one at a time: while one is read, its
+// next upload is answered busy at once and does not take the other reader,
+// which another person's upload gets.
+TEST(ProfileRoutesPictureRead, anAccountHasOnePictureReadAtATime)
+{
+    const auto latch = std::make_shared<ReadLatch>();
+    StandinBackend::Options options;
+    options.console = [](const QString&) {};
+    options.readPicture = [latch](const QByteArray& jpeg, ImageFiles::Problem* problem) {
+        latch->wait();
+        return ImageFiles::thumbnailOf(jpeg, problem);
+    };
+    StandinBackend backend(options);
+    qint64 id = 0;
+    QString token;
+    ASSERT_NO_FATAL_FAILURE(openDemo(backend, &id, &token));
+    const qint64 otherId = backend.seedAccount(QStringLiteral("13800000009"), kDemoPassword, demoProfile());
+    const QString otherToken = backend.store().openSession(otherId, QDateTime::currentDateTimeUtc().addSecs(600));
+
+    bool firstDone = false;
+    QByteArray first;
+    startUpload(backend.baseURL(), id, token, QStringLiteral("pic"), jpegBytes(64), &first, &firstDone);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return latch->readersWaiting() == 1; }, kAnswerWaitMs));
+
+    bool againDone = false;
+    QByteArray again;
+    startUpload(backend.baseURL(), id, token, QStringLiteral("pic"), jpegBytes(32), &again, &againDone);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return againDone; }, kAnswerWaitMs));
+    EXPECT_EQ(ReplyEnvelope::errorMessage(ReplyEnvelope::objectFromBody(again)), QStringLiteral("服务器繁忙，请稍候再试！"));
+
+    bool otherDone = false;
+    QByteArray other;
+    startUpload(backend.baseURL(), otherId, otherToken, QStringLiteral("pic"), jpegBytes(32), &other, &otherDone);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return latch->readersWaiting() == 2; }, kAnswerWaitMs));
+
+    latch->release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstDone && otherDone; }, kAnswerWaitMs));
+    for (const QByteArray* body : {&first, &other})
+        EXPECT_TRUE(ReplyEnvelope::objectFromBody(*body).value(QStringLiteral("data")).isString()) << body->toStdString();
+    // Its picture read, the account uploads again.
+    EXPECT_FALSE(uploaded(backend, id, token, QStringLiteral("pic"), jpegBytes(16)).isEmpty());
+}
