@@ -195,20 +195,23 @@ TEST_F(HttpServerBoundsTest, uploadsHaveRoomOfTheirOwnAndAFewAreInFlightPerAddre
 }
 
 // Chunks are counted as their bytes come, not as their sizes announce.
-TEST_F(HttpServerBoundsTest, chunksPastTheBoundAreRefused)
+TEST_F(HttpServerBoundsTest, chunksAreCountedAsTheyComeAndRefusedPastTheBound)
 {
     HttpLimits limits;
-    limits.maxBodyBytes = 400000;
-    limits.maxBufferedBytes = 300000;
+    limits.maxBodyBytes = 600000;
+    limits.maxBufferedBytes = 400000;
     start(limits);
+    const QByteArray head = "POST /x HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n";
     const QByteArray chunk = "7530\r\n" + QByteArray(30000, 'c') + "\r\n";
+    // A chunk of 150,000 bytes announced, none of them sent.
     RawConnection announced(m_port);
-    announced.send("POST /x HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n" + chunk + "30000\r\n");
+    announced.send(head + chunk + "249f0\r\n");
+    QTest::qWait(200);
     RawConnection connection(m_port, true, "127.0.0.2");
-    connection.send("POST /x HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n" + chunk + chunk
-                    + "0\r\n\r\n");
+    connection.send(head + chunk + chunk + chunk + chunk + "0\r\n\r\n");
     EXPECT_EQ(connection.answer().status, 200);
-    announced.send(QByteArray(200000, 'c'));
+    // Sent, they count.
+    announced.send(QByteArray(150000, 'c') + "\r\n30000\r\n" + QByteArray(100000, 'c'));
     EXPECT_EQ(announced.answer().status, 503);
 }
 

@@ -15,6 +15,7 @@
 #include <netinet/in.h>
 #include <linux/sockios.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -216,8 +217,16 @@ public:
     // faster lately: what makes room for a new client last.
     bool keepsPace() const
     {
-        return (m_phase == Phase::Body || m_phase == Phase::Chunks || m_phase == Phase::Writing)
-            && credit(nowMs()) >= 0;
+        const bool answering = m_phase == Phase::Writing;
+        if (!answering && m_phase != Phase::Body && m_phase != Phase::Chunks)
+            return false;
+        if (credit(nowMs()) >= 0)
+            return true;
+        // Behind only by this side's own reading or sending: bytes of the
+        // body wait to be read, or the client has made room for more.
+        const short ready = answering ? POLLOUT : POLLIN;
+        pollfd socket{m_fd, ready, 0};
+        return ::poll(&socket, 1, 0) > 0 && (socket.revents & ready);
     }
     // When it began to wait for its request, or to be answered: orders
     // connections by age.
