@@ -345,6 +345,18 @@ struct ReadLatch {
     }
 };
 
+// A stand-in's options whose picture reads wait at the latch.
+StandinBackend::Options readingAt(const std::shared_ptr<ReadLatch>& latch)
+{
+    StandinBackend::Options options;
+    options.console = [](const QString&) {};
+    options.readPicture = [latch](const QByteArray& jpeg, ImageFiles::Problem* problem) {
+        latch->wait();
+        return ImageFiles::thumbnailOf(jpeg, problem);
+    };
+    return options;
+}
+
 } // namespace
 
 // The picture of an upload is read off the server's thread: others are
@@ -354,13 +366,9 @@ TEST(ProfileRoutesPictureRead, othersAreAnsweredWhileAPictureIsReadAndAReadPastI
 {
     const auto latch = std::make_shared<ReadLatch>();
     QStringList console;
-    StandinBackend::Options options;
+    StandinBackend::Options options = readingAt(latch);
     options.console = [&console](const QString& line) { console.append(line); };
     options.pictureReadMs = 200;
-    options.readPicture = [latch](const QByteArray& jpeg, ImageFiles::Problem* problem) {
-        latch->wait();
-        return ImageFiles::thumbnailOf(jpeg, problem);
-    };
     StandinBackend backend(options);
     qint64 id = 0;
     QString token;
@@ -401,13 +409,7 @@ TEST(ProfileRoutesPictureRead, othersAreAnsweredWhileAPictureIsReadAndAReadPastI
 TEST(ProfileRoutesPictureRead, anAccountHasOnePictureReadAtATime)
 {
     const auto latch = std::make_shared<ReadLatch>();
-    StandinBackend::Options options;
-    options.console = [](const QString&) {};
-    options.readPicture = [latch](const QByteArray& jpeg, ImageFiles::Problem* problem) {
-        latch->wait();
-        return ImageFiles::thumbnailOf(jpeg, problem);
-    };
-    StandinBackend backend(options);
+    StandinBackend backend(readingAt(latch));
     qint64 id = 0;
     QString token;
     ASSERT_NO_FATAL_FAILURE(openDemo(backend, &id, &token));

@@ -217,16 +217,15 @@ public:
     // faster lately: what makes room for a new client last.
     bool keepsPace() const
     {
-        const bool answering = m_phase == Phase::Writing;
-        if (!answering && m_phase != Phase::Body && m_phase != Phase::Chunks)
+        if (m_phase != Phase::Body && m_phase != Phase::Chunks && m_phase != Phase::Writing)
             return false;
         if (credit(nowMs()) >= 0)
             return true;
-        // Behind only by this side's own reading or sending: bytes of the
-        // body wait to be read, or the client has made room for more.
-        const short ready = answering ? POLLOUT : POLLIN;
-        pollfd socket{m_fd, ready, 0};
-        return ::poll(&socket, 1, 0) > 0 && (socket.revents & ready);
+        // A body behind only by this side's own reading: bytes of it wait
+        // to be read. (An answer's reader that takes nothing leaves no room
+        // to send into, so there is nothing to ask of it.)
+        pollfd socket{m_fd, POLLIN, 0};
+        return m_phase != Phase::Writing && ::poll(&socket, 1, 0) > 0 && (socket.revents & POLLIN);
     }
     // When it began to wait for its request, or to be answered: orders
     // connections by age.
