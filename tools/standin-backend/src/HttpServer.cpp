@@ -37,6 +37,11 @@ constexpr int kRetryAcceptMs = 200;
 // room tries again only a second later. The kernel may allow fewer.
 constexpr int kBacklog = 1024;
 constexpr int kAcceptsPerWake = 64;
+// The kernel's buffer for what a connection has not sent yet: left to grow
+// on its own, readers that take nothing pin megabytes each, and hundreds of
+// them push the whole machine's TCP memory past its pressure mark, where
+// every connection slows, new clients' included.
+constexpr int kSendBufferBytes = 256 * 1024;
 // Descriptors held back for the time the process runs out of them anyway.
 constexpr int kSpareDescriptors = 8;
 // Descriptors kept free beside the connections the limit allows.
@@ -886,6 +891,7 @@ void HttpServer::accept(int fd, quint32 address)
     }
     const int on = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &kSendBufferBytes, sizeof kSendBufferBytes);
     ++m_open;
     ++m_openFrom[address];
     new HttpConnection(fd, address, *this, [this, address] { connectionClosed(address); });
