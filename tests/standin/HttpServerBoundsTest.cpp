@@ -109,37 +109,44 @@ protected:
     QStringList m_console;
 };
 
-// Bodies are counted whole from their length, before a byte of them is
-// read: one that would take its address, or all clients, past the bound
-// is refused at once, and the bytes come back with the answer.
-TEST_F(HttpServerBoundsTest, requestBodiesAreBoundedPerAddressAndInAll)
+// Bodies are counted as they come, not from the length a head announces:
+// heads that announce more than the bound and send nothing leave room for
+// others. One address takes at most half of what the others leave free, so
+// that another always finds room; the bytes come back with the answer.
+TEST_F(HttpServerBoundsTest, bodiesAreCountedAsTheyComeAndOneAddressTakesHalfOfWhatIsFree)
 {
     HttpLimits limits;
     limits.maxBodyBytes = 100000;
-    limits.maxBufferedBytesPerAddress = 100000;
-    limits.maxBufferedBytes = 150000;
+    limits.maxBufferedBytes = 200000;
     start(limits);
+    std::vector<std::unique_ptr<RawConnection>> announced;
+    for (int i = 0; i < 8; ++i) {
+        announced.push_back(std::make_unique<RawConnection>(m_port, true, "127.0.0.5"));
+        announced.back()->send(post("/x", limits.maxBodyBytes));
+    }
     const QByteArray body(60000, 'b');
-
-    // Bodies read and waiting for their late answers hold their bytes.
     RawConnection first(m_port, true, "127.0.0.2");
     first.send(post("/late", body.size()) + body);
     ASSERT_TRUE(lateRequests(1));
-    const struct {
-        const char* what;
-        const char* source;
-    } refused[] = {
-        {"past the address's bound", "127.0.0.2"},
-        {"past the bound of all", "127.0.0.4"},
-    };
     RawConnection second(m_port, true, "127.0.0.3");
     second.send(post("/late", body.size()) + body);
     ASSERT_TRUE(lateRequests(2));
-    for (const auto& c : refused) {
+
+    // 140,000 are free for 127.0.0.2 (it holds 60,000 of them), 80,000 for
+    // 127.0.0.4.
+    const struct {
+        const char* source;
+        qsizetype bytes;
+        int status;
+    } cases[] = {
+        {"127.0.0.2", 60000, 503},
+        {"127.0.0.4", 60000, 503},
+        {"127.0.0.4", 40000, 200},
+    };
+    for (const auto& c : cases) {
         RawConnection connection(m_port, true, c.source);
-        connection.send(post("/x", body.size()));
-        EXPECT_EQ(connection.answer().status, 503) << c.what;
-        EXPECT_TRUE(connection.closedWithin(kAnswerWaitMs)) << c.what;
+        connection.send(post("/x", c.bytes) + QByteArray(c.bytes, 'b'));
+        EXPECT_EQ(connection.answer().status, c.status) << c.source << " " << c.bytes;
     }
     EXPECT_EQ(m_console.filter(QStringLiteral("refusing what would take more")).size(), 1);
 
@@ -148,32 +155,72 @@ TEST_F(HttpServerBoundsTest, requestBodiesAreBoundedPerAddressAndInAll)
     m_late[1](envelope(200));
     EXPECT_EQ(first.answer().status, 200);
     EXPECT_EQ(second.answer().status, 200);
-    for (const auto& c : refused) {
-        RawConnection connection(m_port, true, c.source);
+    for (const char* source : {"127.0.0.2", "127.0.0.4"}) {
+        RawConnection connection(m_port, true, source);
         connection.send(post("/x", body.size()) + body);
-        EXPECT_EQ(connection.answer().status, 200) << c.what;
+        EXPECT_EQ(connection.answer().status, 200) << source;
     }
 }
 
-// Chunks are counted as their sizes come.
-TEST_F(HttpServerBoundsTest, chunksPastTheBoundAreRefused)
+// Uploads hold room of their own: while an address's uploads hold all the
+// share it may, its small requests and answers are still served. A few of
+// its uploads are in flight at once; another is refused before a byte of
+// its body is read.
+TEST_F(HttpServerBoundsTest, uploadsHaveRoomOfTheirOwnAndAFewAreInFlightPerAddress)
 {
     HttpLimits limits;
+    limits.largerBodies = {{QStringLiteral("/up"), 1000000}};
     limits.maxBodyBytes = 100000;
-    limits.maxBufferedBytesPerAddress = 50000;
+    limits.maxUploadBytes = limits.maxBufferedBytes = 300000;
+    limits.maxUploadsPerAddress = 2;
     start(limits);
-    RawConnection connection(m_port);
-    connection.send("POST /x HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n7530\r\n"
-                    + QByteArray(30000, 'c') + "\r\n7530\r\n");
-    EXPECT_EQ(connection.answer().status, 503);
+    std::vector<std::unique_ptr<RawConnection>> uploads;
+    for (int i = 0; i < 2; ++i) {
+        uploads.push_back(std::make_unique<RawConnection>(m_port, true, "127.0.0.2"));
+        uploads.back()->send(post("/up", 1000000) + QByteArray(60000, 'u'));
+    }
+    RawConnection third(m_port, true, "127.0.0.2");
+    third.send(post("/up", 1000000));
+    EXPECT_EQ(third.answer().status, 503);
+
+    RawConnection small(m_port, true, "127.0.0.2");
+    small.send(post("/x", 60000) + QByteArray(60000, 'b'));
+    EXPECT_EQ(small.answer().status, 200);
+    RawConnection answer(m_port, true, "127.0.0.2");
+    answer.send(get("/big?60000"));
+    EXPECT_EQ(answer.answer().status, 200);
+    // An upload's body past its address's share is refused as it comes.
+    uploads[0]->send(QByteArray(100000, 'u'));
+    EXPECT_EQ(uploads[0]->answer().status, 503);
 }
 
-// An answer that would take its address past the bound is a 503 instead,
-// and the connection ends; a smaller one is sent.
+// Chunks are counted as their bytes come, not as their sizes announce.
+TEST_F(HttpServerBoundsTest, chunksAreCountedAsTheyComeAndRefusedPastTheBound)
+{
+    HttpLimits limits;
+    limits.maxBodyBytes = 600000;
+    limits.maxBufferedBytes = 400000;
+    start(limits);
+    const QByteArray head = "POST /x HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n";
+    const QByteArray chunk = "7530\r\n" + QByteArray(30000, 'c') + "\r\n";
+    // A chunk of 150,000 bytes announced, none of them sent.
+    RawConnection announced(m_port);
+    announced.send(head + chunk + "249f0\r\n");
+    QTest::qWait(200);
+    RawConnection connection(m_port, true, "127.0.0.2");
+    connection.send(head + chunk + chunk + chunk + chunk + "0\r\n\r\n");
+    EXPECT_EQ(connection.answer().status, 200);
+    // Sent, they count.
+    announced.send(QByteArray(150000, 'c') + "\r\n30000\r\n" + QByteArray(100000, 'c'));
+    EXPECT_EQ(announced.answer().status, 503);
+}
+
+// An answer that would take its address past half of what is free is a 503
+// instead, and the connection ends; a smaller one is sent.
 TEST_F(HttpServerBoundsTest, anAnswerPastTheBoundIsRefused)
 {
     HttpLimits limits;
-    limits.maxBufferedBytesPerAddress = 50000;
+    limits.maxBufferedBytes = 100000;
     start(limits);
     RawConnection large(m_port);
     large.send(get("/big?60000"));
@@ -197,7 +244,6 @@ TEST_F(HttpServerBoundsTest, aBodyThatStallsIsRefusedAndGivesItsBytesBack)
     limits.rateWindowMs = 300;
     limits.minBytesPerSecond = 1000;
     limits.maxBodyBytes = 100000;
-    limits.maxBufferedBytesPerAddress = 100000;
     start(limits);
     RawConnection stalled(m_port);
     stalled.send(post("/x", 60000) + QByteArray(59000, 'b'));
@@ -218,7 +264,7 @@ TEST_F(HttpServerBoundsTest, aReaderBelowTheMinimumRateIsClosed)
     limits.idleTimeoutMs = 600000;
     limits.rateWindowMs = 300;
     limits.minBytesPerSecond = 1024 * 1024;
-    limits.maxBufferedBytes = limits.maxBufferedBytesPerAddress = 2 * kAnswerBytes;
+    limits.maxBufferedBytes = 3 * kAnswerBytes;
     start(limits);
     SlowReader reader(m_port);
     reader.send(get("/big?" + QByteArray::number(kAnswerBytes)));
@@ -232,13 +278,14 @@ TEST_F(HttpServerBoundsTest, aReaderBelowTheMinimumRateIsClosed)
     EXPECT_LT(reader.received(), kAnswerBytes);
 }
 
-// A connection sending an answer to a reader that takes nothing is closed
-// to make room, the oldest first; one waiting for its late answer is not.
+// A connection sending an answer to a reader that has taken nothing lately
+// is closed to make room, the oldest first; one waiting for its late answer
+// is not.
 TEST_F(HttpServerBoundsTest, atTheCapAStalledAnswerMakesRoomAndALateOneKeepsItsPlace)
 {
     HttpLimits limits;
     limits.maxConnections = 3;
-    limits.maxBufferedBytes = limits.maxBufferedBytesPerAddress = 64 * 1024 * 1024;
+    limits.maxBufferedBytes = 128 * 1024 * 1024;
     start(limits);
     RawConnection waiting(m_port);
     waiting.send(get("/late"));
@@ -248,6 +295,8 @@ TEST_F(HttpServerBoundsTest, atTheCapAStalledAnswerMakesRoomAndALateOneKeepsItsP
     RawConnection keptAlive(m_port);
     keptAlive.send(get("/x"));
     EXPECT_EQ(keptAlive.answer().status, 200);
+    // The reader has taken nothing for a while.
+    QTest::qWait(1000);
 
     RawConnection next(m_port);
     next.send(get("/x"));
@@ -315,4 +364,37 @@ TEST_F(HttpServerBoundsTest, aBurstOfNewClientsWaitsForItsTurnRatherThanBeingDro
     for (const pollfd& client : clients)
         if (client.fd >= 0)
             ::close(client.fd);
+}
+
+// A body sent at exactly the minimum rate from its first byte passes,
+// however late after its head that byte comes and however the windows' ends
+// cut its sends; one a little slower is refused.
+TEST_F(HttpServerBoundsTest, aBodyAtExactlyTheMinimumRatePassesAndALittleSlowerDoesNot)
+{
+    HttpLimits limits;
+    limits.rateWindowMs = 2000;
+    ASSERT_EQ(limits.minBytesPerSecond, 1024);
+    start(limits);
+    PacedRequest exact(m_port, "127.0.0.2", post("/x", 8192), 8192, 1024, 250);
+    PacedRequest slower(m_port, "127.0.0.3", post("/x", 11000), 11000, 1000, 250);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return exact.status() && slower.status(); }, kAnswerWaitMs));
+    EXPECT_EQ(exact.status(), 200);
+    EXPECT_EQ(slower.status(), 408);
+}
+
+// Holders from more addresses than the cap has places (so that every one
+// is over its share), reopened the moment they are closed, close one
+// another for room, not an upload that keeps above the minimum rate
+// however old it grows.
+TEST_F(HttpServerBoundsTest, holdersFromMoreAddressesThanTheCapMakeRoomBeforeAnUploadUnderWay)
+{
+    start(HttpLimits());
+    SustainedHold hold(m_port, 600, "G", 600);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hold.reopened() >= 100; }, kAnswerWaitMs)) << hold.reopened();
+    const int before = hold.reopened();
+    PacedRequest upload(m_port, "127.0.0.2", post("/x", 16384), 16384, 2048);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return upload.status().has_value(); }, kAnswerWaitMs));
+    EXPECT_EQ(upload.status(), 200);
+    // Room was made all along: more holders than the cap were closed.
+    EXPECT_GT(hold.reopened() - before, 512);
 }

@@ -345,6 +345,18 @@ struct ReadLatch {
     }
 };
 
+// A stand-in's options whose picture reads wait at the latch.
+StandinBackend::Options readingAt(const std::shared_ptr<ReadLatch>& latch)
+{
+    StandinBackend::Options options;
+    options.console = [](const QString&) {};
+    options.readPicture = [latch](const QByteArray& jpeg, ImageFiles::Problem* problem) {
+        latch->wait();
+        return ImageFiles::thumbnailOf(jpeg, problem);
+    };
+    return options;
+}
+
 } // namespace
 
 // The picture of an upload is read off the server's thread: others are
@@ -354,13 +366,9 @@ TEST(ProfileRoutesPictureRead, othersAreAnsweredWhileAPictureIsReadAndAReadPastI
 {
     const auto latch = std::make_shared<ReadLatch>();
     QStringList console;
-    StandinBackend::Options options;
+    StandinBackend::Options options = readingAt(latch);
     options.console = [&console](const QString& line) { console.append(line); };
     options.pictureReadMs = 200;
-    options.readPicture = [latch](const QByteArray& jpeg, ImageFiles::Problem* problem) {
-        latch->wait();
-        return ImageFiles::thumbnailOf(jpeg, problem);
-    };
     StandinBackend backend(options);
     qint64 id = 0;
     QString token;
@@ -393,4 +401,41 @@ TEST(ProfileRoutesPictureRead, othersAreAnsweredWhileAPictureIsReadAndAReadPastI
         kAnswerWaitMs))
         << console.join(u'\n').toStdString();
     EXPECT_EQ(backend.store().accountById(id)->headImage, QString());
+}
+
+// One account's pictures are read one at a time: while one is read, its
+// next upload is answered busy at once and does not take the other reader,
+// which another person's upload gets.
+TEST(ProfileRoutesPictureRead, anAccountHasOnePictureReadAtATime)
+{
+    const auto latch = std::make_shared<ReadLatch>();
+    StandinBackend backend(readingAt(latch));
+    qint64 id = 0;
+    QString token;
+    ASSERT_NO_FATAL_FAILURE(openDemo(backend, &id, &token));
+    const qint64 otherId = backend.seedAccount(QStringLiteral("13800000009"), kDemoPassword, demoProfile());
+    const QString otherToken = backend.store().openSession(otherId, QDateTime::currentDateTimeUtc().addSecs(600));
+
+    bool firstDone = false;
+    QByteArray first;
+    startUpload(backend.baseURL(), id, token, QStringLiteral("pic"), jpegBytes(64), &first, &firstDone);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return latch->readersWaiting() == 1; }, kAnswerWaitMs));
+
+    bool againDone = false;
+    QByteArray again;
+    startUpload(backend.baseURL(), id, token, QStringLiteral("pic"), jpegBytes(32), &again, &againDone);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return againDone; }, kAnswerWaitMs));
+    EXPECT_EQ(ReplyEnvelope::errorMessage(ReplyEnvelope::objectFromBody(again)), QStringLiteral("服务器繁忙，请稍候再试！"));
+
+    bool otherDone = false;
+    QByteArray other;
+    startUpload(backend.baseURL(), otherId, otherToken, QStringLiteral("pic"), jpegBytes(32), &other, &otherDone);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return latch->readersWaiting() == 2; }, kAnswerWaitMs));
+
+    latch->release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstDone && otherDone; }, kAnswerWaitMs));
+    for (const QByteArray* body : {&first, &other})
+        EXPECT_TRUE(ReplyEnvelope::objectFromBody(*body).value(QStringLiteral("data")).isString()) << body->toStdString();
+    // Its picture read, the account uploads again.
+    EXPECT_FALSE(uploaded(backend, id, token, QStringLiteral("pic"), jpegBytes(16)).isEmpty());
 }

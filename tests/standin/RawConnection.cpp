@@ -2,6 +2,13 @@
 
 #include <QUrl>
 
+#include <chrono>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <unistd.h>
+
 QByteArray getRequest(const char* path, const QVariantMap& parameters)
 {
     QByteArray query;
@@ -16,4 +23,134 @@ QJsonObject getFrom(const char* source, quint16 port, const char* path, const QV
     RawConnection connection(port, true, source);
     connection.send(getRequest(path, parameters));
     return connection.answer().envelope;
+}
+
+SustainedHold::SustainedHold(quint16 port, size_t count, QByteArray payload, unsigned addresses)
+    : m_port(port)
+    , m_payload(std::move(payload))
+    , m_addresses(addresses)
+    , m_sockets(count, -1)
+    , m_sent(count, false)
+{
+    for (size_t i = 0; i < count; ++i)
+        open(i);
+    m_thread = std::thread([this] { run(); });
+}
+
+SustainedHold::~SustainedHold()
+{
+    m_stop = true;
+    m_thread.join();
+    for (const int fd : m_sockets)
+        if (fd >= 0)
+            ::close(fd);
+}
+
+void SustainedHold::open(size_t i)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    const unsigned n = unsigned(i % m_addresses);
+    sockaddr_in source{};
+    source.sin_family = AF_INET;
+    source.sin_addr.s_addr = htonl((127u << 24) | ((n / 254 + 1) << 8) | (n % 254 + 1));
+    ::bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source);
+    sockaddr_in server{};
+    server.sin_family = AF_INET;
+    server.sin_port = htons(m_port);
+    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::connect(fd, reinterpret_cast<sockaddr*>(&server), sizeof server);
+    m_sockets[i] = fd;
+    m_sent[i] = false;
+}
+
+void SustainedHold::reopen(size_t i)
+{
+    ::close(m_sockets[i]);
+    ++m_reopened;
+    open(i);
+}
+
+void SustainedHold::run()
+{
+    std::vector<pollfd> polled(m_sockets.size());
+    while (!m_stop) {
+        for (size_t i = 0; i < m_sockets.size(); ++i)
+            polled[i] = {m_sockets[i], short(m_sent[i] ? POLLIN : POLLOUT), 0};
+        if (::poll(polled.data(), polled.size(), 10) <= 0)
+            continue;
+        for (size_t i = 0; i < polled.size(); ++i) {
+            if (!polled[i].revents)
+                continue;
+            if (!m_sent[i] && !(polled[i].revents & (POLLERR | POLLHUP))) {
+                m_sent[i] = ::send(m_sockets[i], m_payload.constData(), size_t(m_payload.size()), MSG_NOSIGNAL) > 0;
+                if (!m_sent[i])
+                    reopen(i);
+                continue;
+            }
+            // Closed, refused or answered: at once again.
+            reopen(i);
+        }
+    }
+}
+
+PacedRequest::PacedRequest(quint16 port, const char* source, QByteArray head, qint64 bodyBytes,
+                           qint64 bytesPerSecond, int delayMs)
+    : m_fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
+{
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    ::inet_pton(AF_INET, source, &from.sin_addr);
+    ::bind(m_fd, reinterpret_cast<sockaddr*>(&from), sizeof from);
+    sockaddr_in server{};
+    server.sin_family = AF_INET;
+    server.sin_port = htons(port);
+    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(m_fd, reinterpret_cast<sockaddr*>(&server), sizeof server) != 0) {
+        m_status = 0;
+        return;
+    }
+    m_thread = std::thread([=, this] { run(head, bodyBytes, bytesPerSecond, delayMs); });
+}
+
+PacedRequest::~PacedRequest()
+{
+    m_stop = true;
+    ::shutdown(m_fd, SHUT_RDWR);
+    if (m_thread.joinable())
+        m_thread.join();
+    ::close(m_fd);
+}
+
+void PacedRequest::run(QByteArray head, qint64 bodyBytes, qint64 bytesPerSecond, int delayMs)
+{
+    using namespace std::chrono;
+    constexpr int kSteps = 32; // a second's
+    ::send(m_fd, head.constData(), size_t(head.size()), MSG_NOSIGNAL);
+    const auto first = steady_clock::now() + milliseconds(delayMs);
+    const QByteArray body(bodyBytes, 'b');
+    qint64 sent = 0;
+    for (qint64 step = 0; sent < bodyBytes && !m_stop; ++step) {
+        std::this_thread::sleep_until(first + microseconds(step * 1000000 / kSteps));
+        // Whatever is due by the end of this step, so that the rate holds at every moment.
+        const qint64 due = std::min(bodyBytes, (step + 1) * bytesPerSecond / kSteps);
+        if (due > sent && ::send(m_fd, body.constData() + sent, size_t(due - sent), MSG_NOSIGNAL) <= 0)
+            break;
+        sent = std::max(sent, due);
+        // An answer before the body is whole (a refusal) ends the sending.
+        pollfd answer{m_fd, POLLIN, 0};
+        if (::poll(&answer, 1, 0) > 0)
+            break;
+    }
+    QByteArray received;
+    char buffer[4096];
+    while (!m_stop && !received.contains("\r\n")) {
+        pollfd readable{m_fd, POLLIN, 0};
+        if (::poll(&readable, 1, 100) <= 0)
+            continue;
+        const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            break;
+        received.append(buffer, n);
+    }
+    m_status = received.startsWith("HTTP/1.1 ") ? received.mid(9, 3).toInt() : 0;
 }

@@ -8,6 +8,11 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include <atomic>
+#include <optional>
+#include <thread>
+#include <vector>
+
 #include <sys/socket.h>
 
 struct RawAnswer {
@@ -102,3 +107,58 @@ QByteArray getRequest(const char* path, const QVariantMap& parameters);
 // That GET on a connection of its own from `source`, as another client
 // would send it; the answer's envelope, empty when none came.
 QJsonObject getFrom(const char* source, quint16 port, const char* path, const QVariantMap& parameters);
+
+// Connections that each send the start of a request (one byte unless told
+// otherwise) and are opened again the moment the server closes them, on a
+// thread of their own, as an attacker who keeps the pressure on. They come
+// from as many addresses as told, in turn: 127.0.1.1 to 127.0.1.254, then
+// 127.0.2.1 and on.
+class SustainedHold {
+public:
+    SustainedHold(quint16 port, size_t count, QByteArray payload = "G", unsigned addresses = 8);
+    ~SustainedHold();
+
+    int reopened() const { return m_reopened; }
+
+private:
+    void open(size_t i);
+    void reopen(size_t i);
+    void run();
+
+    const quint16 m_port;
+    const QByteArray m_payload;
+    const unsigned m_addresses;
+    std::vector<int> m_sockets;
+    std::vector<bool> m_sent;
+    std::atomic<bool> m_stop = false;
+    std::atomic<int> m_reopened = 0;
+    std::thread m_thread;
+};
+
+// A request whose body is sent at a steady rate from its first byte, on a
+// thread of its own, as a phone on a slow link: the head at once, the first
+// body byte `delayMs` later, and from then on at every moment at least
+// `bytesPerSecond` times the time since (sent a thirty-second of a second
+// at a time). Then it reads the answer.
+class PacedRequest {
+public:
+    PacedRequest(quint16 port, const char* source, QByteArray head, qint64 bodyBytes, qint64 bytesPerSecond,
+                 int delayMs = 0);
+    ~PacedRequest();
+
+    // The answer's status once it came; 0 when the connection ended
+    // without one.
+    std::optional<int> status() const
+    {
+        const int status = m_status;
+        return status < 0 ? std::nullopt : std::optional(status);
+    }
+
+private:
+    void run(QByteArray head, qint64 bodyBytes, qint64 bytesPerSecond, int delayMs);
+
+    int m_fd = -1;
+    std::atomic<int> m_status = -1;
+    std::atomic<bool> m_stop = false;
+    std::thread m_thread;
+};

@@ -17,17 +17,11 @@
 #include <QTest>
 #include <QUrl>
 
-#include <atomic>
 #include <memory>
-#include <thread>
 #include <vector>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -286,6 +280,44 @@ TEST_F(StandinAbuseTest, aClientAtItsShareMakesRoomFromItsOwnConnections)
         EXPECT_TRUE(answersVersion(*connection));
 }
 
+// Upload heads that announce whole bodies and never send a byte hold no
+// room: six addresses with eight each, 16 MiB an address, leave another
+// client's call and a person's login answered. Each address has a few of
+// its uploads in flight; the rest are refused at once.
+TEST_F(StandinAbuseTest, announcedUploadsThatNeverComeLeaveOthersAnswered)
+{
+    start();
+    const QByteArray head = "POST /Image/Upload HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                            "Content-Type: multipart/form-data; boundary=b\r\nContent-Length: 2097152\r\n\r\n";
+    std::vector<std::unique_ptr<RawConnection>> heads;
+    for (int address = 1; address <= 6; ++address) {
+        const QByteArray source = "127.0.1." + QByteArray::number(address);
+        for (int i = 0; i < 8; ++i) {
+            heads.push_back(std::make_unique<RawConnection>(port(), true, source.constData()));
+            heads.back()->send(head);
+        }
+    }
+    const int inFlight = HttpLimits().maxUploadsPerAddress;
+    std::vector<RawAnswer> refused(heads.size());
+    auto refusedCount = [&] {
+        int count = 0;
+        for (size_t i = 0; i < heads.size(); ++i)
+            count += refused[i].status != 0 || heads[i]->takeAnswer(&refused[i]);
+        return count;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return refusedCount() == 6 * (8 - inFlight); }, kWaitMs)) << refusedCount();
+    for (const RawAnswer& answer : refused)
+        EXPECT_TRUE(answer.status == 0 || answer.status == 503) << answer.status;
+
+    RawConnection probe(port(), true, "127.0.0.2");
+    EXPECT_TRUE(answersVersion(probe));
+    RawConnection login(port(), true, "127.0.0.3");
+    login.send(loginRequest());
+    const RawAnswer answer = login.answer();
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.envelope.value(QStringLiteral("status")).toInt(-1), 0);
+}
+
 TEST_F(StandinAbuseTest, controlCharactersOfALoggedPathAreEscaped)
 {
     start();
@@ -439,95 +471,6 @@ TEST(StandinProcessTest, connectionsHeldOnOneByteOfARequestLeaveNewClientsServed
     standin.waitForFinished(kWaitMs);
 }
 
-namespace {
-
-// Connections that each send the start of a request (one byte unless told
-// otherwise) and are opened again the moment the server closes them, on a
-// thread of their own, as an attacker who keeps the pressure on. They come
-// from 127.0.1.1 and on, as many addresses as told, in turn.
-class SustainedHold {
-public:
-    SustainedHold(quint16 port, size_t count, QByteArray payload = "G", unsigned addresses = 8)
-        : m_port(port)
-        , m_payload(std::move(payload))
-        , m_addresses(addresses)
-        , m_sockets(count, -1)
-        , m_sent(count, false)
-    {
-        for (size_t i = 0; i < count; ++i)
-            open(i);
-        m_thread = std::thread([this] { run(); });
-    }
-
-    ~SustainedHold()
-    {
-        m_stop = true;
-        m_thread.join();
-        for (const int fd : m_sockets)
-            if (fd >= 0)
-                ::close(fd);
-    }
-
-    int reopened() const { return m_reopened; }
-
-private:
-    void open(size_t i)
-    {
-        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        sockaddr_in source{};
-        source.sin_family = AF_INET;
-        source.sin_addr.s_addr = htonl((127u << 24) | (1u << 8) | unsigned(i % m_addresses + 1));
-        ::bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source);
-        sockaddr_in server{};
-        server.sin_family = AF_INET;
-        server.sin_port = htons(m_port);
-        server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::connect(fd, reinterpret_cast<sockaddr*>(&server), sizeof server);
-        m_sockets[i] = fd;
-        m_sent[i] = false;
-    }
-
-    void reopen(size_t i)
-    {
-        ::close(m_sockets[i]);
-        ++m_reopened;
-        open(i);
-    }
-
-    void run()
-    {
-        std::vector<pollfd> polled(m_sockets.size());
-        while (!m_stop) {
-            for (size_t i = 0; i < m_sockets.size(); ++i)
-                polled[i] = {m_sockets[i], short(m_sent[i] ? POLLIN : POLLOUT), 0};
-            if (::poll(polled.data(), polled.size(), 10) <= 0)
-                continue;
-            for (size_t i = 0; i < polled.size(); ++i) {
-                if (!polled[i].revents)
-                    continue;
-                if (!m_sent[i] && !(polled[i].revents & (POLLERR | POLLHUP))) {
-                    m_sent[i] = ::send(m_sockets[i], m_payload.constData(), size_t(m_payload.size()), MSG_NOSIGNAL) > 0;
-                    if (!m_sent[i])
-                        reopen(i);
-                    continue;
-                }
-                // Closed, refused or answered: at once again.
-                reopen(i);
-            }
-        }
-    }
-
-    const quint16 m_port;
-    const QByteArray m_payload;
-    const unsigned m_addresses;
-    std::vector<int> m_sockets;
-    std::vector<bool> m_sent;
-    std::atomic<bool> m_stop = false;
-    std::atomic<int> m_reopened = 0;
-    std::thread m_thread;
-};
-
-} // namespace
 
 // The same hold kept up without a pause: every connection the stand-in
 // closes to make room comes straight back. The stand-in still reads and

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <limits>
 #include <tuple>
 
@@ -14,6 +15,7 @@
 #include <netinet/in.h>
 #include <linux/sockios.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -35,10 +37,21 @@ constexpr int kRetryAcceptMs = 200;
 // room tries again only a second later. The kernel may allow fewer.
 constexpr int kBacklog = 1024;
 constexpr int kAcceptsPerWake = 64;
+// The kernel's buffer for what a connection has not sent yet: left to grow
+// on its own, readers that take nothing pin megabytes each, and hundreds of
+// them push the whole machine's TCP memory past its pressure mark, where
+// every connection slows, new clients' included.
+constexpr int kSendBufferBytes = 256 * 1024;
 // Descriptors held back for the time the process runs out of them anyway.
 constexpr int kSpareDescriptors = 8;
 // Descriptors kept free beside the connections the limit allows.
 constexpr int kHeadroom = 16;
+
+qint64 nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 const char* reasonPhrase(int status)
 {
@@ -205,6 +218,20 @@ public:
     // may close to make room for a new client.
     bool mayClose() const { return m_fd >= 0 && m_phase != Phase::Handling; }
     bool lingering() const { return m_phase == Phase::Closing; }
+    // Sending its body, or taking its answer, at the minimum rate or
+    // faster lately: what makes room for a new client last.
+    bool keepsPace() const
+    {
+        if (m_phase != Phase::Body && m_phase != Phase::Chunks && m_phase != Phase::Writing)
+            return false;
+        if (credit(nowMs()) >= 0)
+            return true;
+        // A body behind only by this side's own reading: bytes of it wait
+        // to be read. (An answer's reader that takes nothing leaves no room
+        // to send into, so there is nothing to ask of it.)
+        pollfd socket{m_fd, POLLIN, 0};
+        return m_phase != Phase::Writing && ::poll(&socket, 1, 0) > 0 && (socket.revents & POLLIN);
+    }
     // When it began to wait for its request, or to be answered: orders
     // connections by age.
     quint64 since() const { return m_waitingSince; }
@@ -267,6 +294,11 @@ private:
         }
         if (m_phase == Phase::Closing)
             return;
+        if (m_phase == Phase::Body || m_phase == Phase::Chunks) {
+            if (m_paceFrom < 0)
+                m_paceFrom = nowMs();
+            progressed(n);
+        }
         m_in.append(buffer, n);
         m_received += n;
         process();
@@ -293,6 +325,8 @@ private:
                 break;
             case Phase::Body: {
                 const qsizetype take = qsizetype(std::min<qint64>(m_in.size(), m_contentLength - m_request.body.size()));
+                if (!roomInBody(take))
+                    return;
                 m_request.body.append(m_in.constData(), take);
                 m_in.remove(0, take);
                 if (m_request.body.size() == m_contentLength)
@@ -331,25 +365,35 @@ private:
             return false;
         }
         m_close = framing.close;
+        if (!framing.chunked && framing.contentLength == 0) {
+            dispatch();
+            return false;
+        }
+        // An upload takes its place among its address's before a byte of
+        // its body is read; its bytes are counted as they come.
+        if (m_limits.maxBodyFor(m_request.path) > m_limits.maxBodyBytes) {
+            int& uploads = m_server.m_uploadsFrom[m_address];
+            if (uploads >= m_limits.maxUploadsPerAddress) {
+                refuse(503);
+                return false;
+            }
+            ++uploads;
+            m_upload = true;
+        }
         if (framing.chunked) {
             m_phase = Phase::Chunks;
             m_chunk = Chunk::Size;
             m_trailerBytes = 0;
-            startWindow(m_received, std::numeric_limits<qint64>::max());
-        } else if (framing.contentLength > 0) {
-            // The whole body is counted before a byte of it is read.
-            if (!take(framing.contentLength)) {
-                refuse(503);
-                return false;
-            }
+        } else {
             m_phase = Phase::Body;
             m_contentLength = framing.contentLength;
-            m_request.body.reserve(qsizetype(m_contentLength));
-            startWindow(m_received, m_contentLength);
-        } else {
-            dispatch();
-            return false;
         }
+        // The rate runs from the first byte of the body (or from here, until
+        // one comes).
+        m_paceFrom = m_in.isEmpty() ? -1 : nowMs();
+        m_credit = allowance();
+        m_creditAt = nowMs();
+        startWindow(m_received - m_in.size(), framing.chunked ? std::numeric_limits<qint64>::max() : m_contentLength, true);
         return true;
     }
 
@@ -375,15 +419,13 @@ private:
                 const qint64 bytes = size.size() > 15 ? std::numeric_limits<qint64>::max() : size.toLongLong(nullptr, 16);
                 if (bytes > m_limits.maxBodyFor(m_request.path) - m_request.body.size())
                     return refuse(413);
-                if (!take(bytes))
-                    return refuse(503);
                 m_chunkLeft = bytes;
                 m_chunk = bytes == 0 ? Chunk::Trailer : Chunk::Data;
                 break;
             }
             case Chunk::Data: {
                 const qsizetype take = qsizetype(std::min<qint64>(m_in.size(), m_chunkLeft));
-                if (take == 0)
+                if (take == 0 || !roomInBody(take))
                     return;
                 m_request.body.append(m_in.constData(), take);
                 m_in.remove(0, take);
@@ -417,6 +459,34 @@ private:
         }
     }
 
+    // Room in the body for `more` bytes: what it allocates is counted
+    // first, growing by doubling up to the most the body may be. False,
+    // and the request refused, past the bound.
+    bool roomInBody(qint64 more)
+    {
+        const qint64 wanted = m_request.body.size() + more;
+        if (wanted <= m_request.body.capacity())
+            return true;
+        const qint64 most = m_phase == Phase::Body ? m_contentLength : m_limits.maxBodyFor(m_request.path);
+        const qint64 capacity = std::min(most, std::max({wanted, 2 * qint64(m_request.body.capacity()), qint64(kReadBytes)}));
+        if (!take(m_upload ? m_server.m_uploads : m_server.m_buffered, capacity - m_held)) {
+            refuse(503);
+            return false;
+        }
+        m_request.body.reserve(qsizetype(capacity));
+        return true;
+    }
+
+    void endUpload()
+    {
+        if (!m_upload)
+            return;
+        m_upload = false;
+        if (auto uploads = m_server.m_uploadsFrom.find(m_address);
+            uploads != m_server.m_uploadsFrom.end() && --uploads.value() <= 0)
+            m_server.m_uploadsFrom.erase(uploads);
+    }
+
     void dispatch()
     {
         m_phase = Phase::Handling;
@@ -441,17 +511,18 @@ private:
     {
         m_request.body = QByteArray();
         giveBack();
+        endUpload();
         m_closeAfterWrite = last || m_close || m_peerClosed;
         // The body is sent from the answer's own bytes, never copied: a
         // picture many clients ask for is held once.
         m_head = headOf(response, m_closeAfterWrite);
         m_body = response.body;
-        if (!take(m_head.size() + m_body.size(), last)) {
+        if (!take(m_server.m_buffered, m_head.size() + m_body.size(), last)) {
             m_closeAfterWrite = true;
             const HttpResponse busy = m_callbacks.refuse(m_request, 503);
             m_head = headOf(busy, true);
             m_body = busy.body;
-            take(m_head.size() + m_body.size(), true);
+            take(m_server.m_buffered, m_head.size() + m_body.size(), true);
         }
         m_sent = 0;
         m_answerBytes = m_head.size() + m_body.size();
@@ -460,7 +531,9 @@ private:
         m_waitingSince = ++s_waitClock;
         // What an earlier answer left in the kernel counts as this one's.
         const qint64 earlier = unsent();
-        startWindow(-earlier, m_answerBytes + earlier);
+        m_paceFrom = m_creditAt = nowMs();
+        m_credit = allowance();
+        startWindow(-earlier, m_answerBytes + earlier, true);
         flush();
     }
 
@@ -480,6 +553,7 @@ private:
             const ssize_t n = ::sendmsg(m_fd, &message, MSG_NOSIGNAL);
             if (n > 0) {
                 m_sent += n;
+                progressed(n);
             } else if (n < 0 && errno == EINTR) {
                 continue;
             } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
@@ -521,39 +595,85 @@ private:
         case Phase::Head:
             return refuse(408);
         case Phase::Body:
-            if (m_received - m_windowFrom < m_windowNeed)
-                return refuse(408);
-            return startWindow(m_received, m_contentLength - m_request.body.size() - m_in.size());
         case Phase::Chunks:
-            if (m_received - m_windowFrom < m_windowNeed)
+            if (!nextWindow(m_received))
                 return refuse(408);
-            return startWindow(m_received, m_windowNeed);
-        case Phase::Writing: {
+            return;
+        case Phase::Writing:
             // A reader that takes too little: closed, its answer unfinished.
-            const qint64 taken = m_sent - unsent();
-            if (taken - m_windowFrom < m_windowNeed)
+            if (!nextWindow(taken()))
                 return drop();
-            return startWindow(taken, m_answerBytes - taken);
-        }
+            return;
         default:
             return drop(); // idle, or the end of lingering
         }
     }
 
-    // A window of the minimum rate, from `from` bytes read (or, answering,
+    // A window of the minimum rate from `from` bytes read (or, answering,
     // taken by the client), in which at least its share of the bytes still
-    // to come must come.
-    void startWindow(qint64 from, qint64 bytesToCome)
+    // to come must come; a first one starts with the allowance.
+    void startWindow(qint64 from, qint64 bytesToCome, bool first)
     {
         m_windowFrom = from;
-        m_windowNeed = std::min<qint64>(bytesToCome, m_limits.minBytesPerSecond * m_limits.rateWindowMs / 1000);
+        m_windowToCome = bytesToCome;
+        m_windowStart = nowMs();
+        if (first)
+            m_lead = allowance();
         m_timer.start(m_limits.rateWindowMs);
     }
 
-    bool take(qint64 bytes, bool force = false)
+    qint64 allowance() const { return m_limits.minBytesPerSecond * m_limits.rateWindowMs / 1000 / 16; }
+
+    // What the window has brought at `at` beyond what the rate needs by
+    // then, from its start or the body's first byte, whichever is later,
+    // with the lead earlier windows left: below zero, too little.
+    qint64 balance(qint64 progress, qint64 at) const
     {
-        if (!m_server.hold(m_address, bytes, force))
+        const qint64 from = std::max(m_windowStart, m_paceFrom);
+        const qint64 need = std::min(m_windowToCome, m_limits.minBytesPerSecond * std::max<qint64>(at - from, 0) / 1000);
+        return m_lead + progress - m_windowFrom - need;
+    }
+
+    // At a window's end: false when it fell short, else the next one.
+    bool nextWindow(qint64 progress)
+    {
+        const qint64 now = nowMs();
+        const qint64 left = balance(progress, now);
+        if (left < 0)
             return false;
+        m_lead = std::min(left, allowance());
+        m_paceFrom = now;
+        const qint64 done = progress - m_windowFrom;
+        startWindow(progress, m_windowToCome == std::numeric_limits<qint64>::max() ? m_windowToCome
+                                                                                     : m_windowToCome - done,
+                    false);
+        return true;
+    }
+
+    // Progress lately, for making room: bytes read of a body or sent of an
+    // answer fill a bucket of at most the allowance, which drains at the
+    // minimum rate (to no lower than the allowance below zero). A burst
+    // into the kernel's buffers, then nothing, is soon behind.
+    qint64 credit(qint64 at) const
+    {
+        return std::max(-allowance(), m_credit - m_limits.minBytesPerSecond * (at - m_creditAt) / 1000);
+    }
+
+    void progressed(qint64 bytes)
+    {
+        const qint64 now = nowMs();
+        m_credit = std::min(allowance(), credit(now) + bytes);
+        m_creditAt = now;
+    }
+
+    // Of the answer, what the client has taken.
+    qint64 taken() const { return m_sent - unsent(); }
+
+    bool take(HttpServer::Held& held, qint64 bytes, bool force = false)
+    {
+        if (!m_server.hold(held, m_address, bytes, force))
+            return false;
+        m_heldIn = &held;
         m_held += bytes;
         return true;
     }
@@ -568,7 +688,7 @@ private:
     void giveBack()
     {
         if (m_held > 0)
-            m_server.release(m_address, m_held);
+            m_server.release(*m_heldIn, m_address, m_held);
         m_held = 0;
     }
 
@@ -591,6 +711,7 @@ private:
         ::close(m_fd);
         m_fd = -1;
         giveBack();
+        endUpload();
         m_phase = Phase::Closing;
         m_closed();
         deleteLater();
@@ -621,12 +742,23 @@ private:
     bool m_close = false;
     bool m_closeAfterWrite = false;
     bool m_peerClosed = false;
+    bool m_upload = false; // counted among its address's uploads in flight
     qint64 m_received = 0; // bytes read from the client in all
-    qint64 m_held = 0;     // counted against the bounds on bytes held
-    // The minimum rate's window: m_received, or m_sent when answering, at
-    // its start, and the bytes it needs.
+    qint64 m_held = 0;     // counted against a bound on bytes held
+    HttpServer::Held* m_heldIn = nullptr;
+    // The minimum rate's window: m_received, or what the client took when
+    // answering, at its start, the bytes still to come then, when it
+    // started (ms), and the lead earlier windows left.
     qint64 m_windowFrom = 0;
-    qint64 m_windowNeed = 0;
+    qint64 m_windowToCome = 0;
+    qint64 m_windowStart = 0;
+    qint64 m_lead = 0;
+    // When the rate began to count: the body's first byte or the answer's
+    // start (ms); -1 while a body's first byte has not come.
+    qint64 m_paceFrom = -1;
+    // The bucket of progress lately, and when it was last filled (ms).
+    qint64 m_credit = 0;
+    qint64 m_creditAt = 0;
     quint64 m_waitingSince = 0;
     // Counts the times any connection began to wait for a request or for
     // its answer to be taken: orders them by age.
@@ -639,6 +771,8 @@ HttpServer::HttpServer(const HttpLimits& limits, Callbacks callbacks, QObject* p
     , m_callbacks(std::move(callbacks))
     , m_cap(limits.maxConnections)
 {
+    m_buffered.bound = limits.maxBufferedBytes;
+    m_uploads.bound = limits.maxUploadBytes;
     m_retryAccept.setSingleShot(true);
     m_retryAccept.setInterval(kRetryAcceptMs);
     connect(&m_retryAccept, &QTimer::timeout, this, [this] { m_acceptor->setEnabled(true); });
@@ -757,6 +891,7 @@ void HttpServer::accept(int fd, quint32 address)
     }
     const int on = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &kSendBufferBytes, sizeof kSendBufferBytes);
     ++m_open;
     ++m_openFrom[address];
     new HttpConnection(fd, address, *this, [this, address] { connectionClosed(address); });
@@ -779,24 +914,32 @@ void HttpServer::outOfDescriptors()
     m_cap = m_open;
 }
 
-// One lingering after its answer goes first, then one of an address over
-// its share of the cap (the cap split evenly among the addresses with
-// connections, the new one's included), then one of any address; the
-// oldest first among each. So a new connection goes last, and one address
-// that holds many cannot push out another that holds few.
+// One lingering after its answer goes first, then one that makes no
+// progress at the minimum rate (idle, on a head, a body or an answer that
+// lags), before any body or answer that moves at it; among each, one of an
+// address over its share of the cap (the cap split evenly among the
+// addresses with connections, the new one's included) first, then the
+// oldest. So a new connection goes last, one address that holds many
+// cannot push out another that holds few, and holders from more addresses
+// than the cap has places close one another, not an upload under way.
 bool HttpServer::makeRoom(quint32 from, std::optional<quint32> address)
 {
     const qsizetype addresses = m_openFrom.size() + (m_openFrom.contains(from) ? 0 : 1);
     const int share = int(m_cap / std::max<qsizetype>(addresses, 1));
     const auto rank = [&](const HttpConnection& c) {
-        return std::tuple(!c.lingering(), m_openFrom.value(c.address()) <= share, c.since());
+        return std::tuple(!c.lingering(), c.keepsPace(), m_openFrom.value(c.address()) <= share, c.since());
     };
     HttpConnection* first = nullptr;
+    std::tuple<bool, bool, bool, quint64> firstRank;
     for (QObject* child : children()) {
         auto* connection = dynamic_cast<HttpConnection*>(child);
-        if (connection && connection->mayClose() && (!address || connection->address() == *address)
-            && (!first || rank(*connection) < rank(*first)))
+        if (!connection || !connection->mayClose() || (address && connection->address() != *address))
+            continue;
+        const auto ranked = rank(*connection);
+        if (!first || ranked < firstRank) {
             first = connection;
+            firstRank = ranked;
+        }
     }
     if (!first)
         return false;
@@ -804,29 +947,33 @@ bool HttpServer::makeRoom(quint32 from, std::optional<quint32> address)
     return true;
 }
 
-bool HttpServer::hold(quint32 address, qint64 bytes, bool force)
+// One address may take at most half of what the others leave free: it
+// cannot hold the last of it, whatever it announces or sends.
+bool HttpServer::hold(Held& held, quint32 address, qint64 bytes, bool force)
 {
-    const qint64 from = m_bufferedFrom.value(address);
-    if (!force && (m_buffered + bytes > m_limits.maxBufferedBytes || from + bytes > m_limits.maxBufferedBytesPerAddress)) {
-        if (!m_bufferedAtBound) {
-            m_bufferedAtBound = true;
-            m_callbacks.note(QStringLiteral("%1 bytes held for requests and answers (%2 of one client): "
-                                            "refusing what would take more")
-                                 .arg(m_limits.maxBufferedBytes)
-                                 .arg(m_limits.maxBufferedBytesPerAddress));
+    const qint64 from = held.from.value(address);
+    const qint64 free = held.bound - (held.all - from);
+    if (!force && 2 * (from + bytes) > free) {
+        if (!held.atBound) {
+            held.atBound = true;
+            m_callbacks.note(QStringLiteral("%1 bytes held for %2: refusing what would take more, "
+                                            "or more than half of what is free for one client")
+                                 .arg(held.bound)
+                                 .arg(&held == &m_uploads ? QStringLiteral("uploads")
+                                                          : QStringLiteral("requests and answers")));
         }
         return false;
     }
-    m_buffered += bytes;
-    m_bufferedFrom[address] = from + bytes;
+    held.all += bytes;
+    held.from[address] = from + bytes;
     return true;
 }
 
-void HttpServer::release(quint32 address, qint64 bytes)
+void HttpServer::release(Held& held, quint32 address, qint64 bytes)
 {
-    m_buffered -= bytes;
-    if (auto held = m_bufferedFrom.find(address); held != m_bufferedFrom.end() && (held.value() -= bytes) <= 0)
-        m_bufferedFrom.erase(held);
+    held.all -= bytes;
+    if (auto from = held.from.find(address); from != held.from.end() && (from.value() -= bytes) <= 0)
+        held.from.erase(from);
 }
 
 void HttpServer::connectionClosed(quint32 address)

@@ -27,16 +27,26 @@ struct HttpLimits {
     int idleTimeoutMs = 30000; // a kept-alive connection between requests
     int headTimeoutMs = 10000; // from a request's first byte to the end of its head
     // A body being read, or an answer being sent, moves at least this many
-    // bytes a second, measured over each window: else the request gets a
-    // 408, the answer's connection is closed. A client cannot bank time by
-    // sending fast and then stalling.
+    // bytes a second from its first byte, measured at the end of each
+    // window: else the request gets a 408, the answer's connection is
+    // closed. A window may fall short by what earlier ones brought beyond
+    // their need, up to a sixteenth of a window's bytes, so that a sender at
+    // exactly the rate passes however the windows' ends cut its sends; a
+    // client cannot bank more time than that by sending fast and stalling.
     qint64 minBytesPerSecond = 1024;
     int rateWindowMs = 10000;
-    // Request bodies and unsent answers held in memory, of all clients and
-    // of one client address. A request whose body would go past either is
-    // refused (503) before its body is read, as is an answer that would.
+    // Bytes held in memory for request bodies and unsent answers, of all
+    // clients, counted as they are taken (a body as it comes, not from its
+    // announced length). Upload bodies (the paths of largerBodies) have a
+    // bound of their own, so that answers and small requests never lack
+    // room because uploads are in flight. In either, one client address
+    // takes at most half of what the others leave free, so that another
+    // always finds room; a body or an answer that would take more gets 503.
     qint64 maxBufferedBytes = 96 * 1024 * 1024;
-    qint64 maxBufferedBytesPerAddress = 16 * 1024 * 1024;
+    qint64 maxUploadBytes = 64 * 1024 * 1024;
+    // Uploads from one client address from their head to their answer; more
+    // are refused (503) before a byte of their bodies is read.
+    int maxUploadsPerAddress = 4;
     // Paths that take a larger body (an upload) than maxBodyBytes.
     QList<QPair<QString, qint64>> largerBodies;
 
@@ -75,12 +85,11 @@ struct HttpResponse {
 // its server stops accepting for good after a failed accept (or spins, when
 // it takes the failure for a passing one). This one sheds load instead: a
 // cap on open connections and a share of it per client address (at which
-// an older connection, of an address over its share first, makes room for
-// a new one), a deadline for a request's head and a minimum rate for its
-// body and its answer, a bound on the bytes held for requests and answers,
-// limits checked before a body is read, and, should the process run out of
-// file descriptors all the same, new clients refused at once until
-// connections close.
+// one that makes the least progress makes room for a new one), a deadline
+// for a request's head and a minimum rate for its body and its answer,
+// bounds on the bytes held for requests and answers, limits checked before
+// a body is read, and, should the process run out of file descriptors all
+// the same, new clients refused at once until connections close.
 class HttpServer : public QObject {
     friend class HttpConnection;
 
@@ -112,10 +121,18 @@ private:
     // Closes a connection, of any client or of the one address, for a new
     // one from `from`; false when every one is busy answering.
     bool makeRoom(quint32 from, std::optional<quint32> address);
-    // Counts bytes a connection holds against the bounds; false, and
-    // nothing counted, when they would go past one (unless forced).
-    bool hold(quint32 address, qint64 bytes, bool force);
-    void release(quint32 address, qint64 bytes);
+    // Bytes held for connections under one bound.
+    struct Held {
+        qint64 bound = 0;
+        qint64 all = 0;
+        QHash<quint32, qint64> from;
+        bool atBound = false;
+    };
+    // Counts bytes a connection holds against a bound; false, and nothing
+    // counted, when they would go past it or past the address's share
+    // (unless forced).
+    bool hold(Held& held, quint32 address, qint64 bytes, bool force);
+    void release(Held& held, quint32 address, qint64 bytes);
     // Tops up the reserve of descriptors; true when it is whole.
     bool reserveDescriptors();
 
@@ -127,11 +144,11 @@ private:
     QList<int> m_spare;
     int m_open = 0;
     QHash<quint32, int> m_openFrom; // open connections by client address
-    qint64 m_buffered = 0;
-    QHash<quint32, qint64> m_bufferedFrom;
+    Held m_buffered; // answers and the bodies of small requests
+    Held m_uploads;
+    QHash<quint32, int> m_uploadsFrom; // uploads in flight by client address
     // The cap in force: lowered to what is open when descriptors run out.
     int m_cap = 0;
     bool m_atCap = false;
     bool m_addressAtCap = false;
-    bool m_bufferedAtBound = false;
 };

@@ -301,6 +301,19 @@ void StandinBackend::handle(const HttpRequest& request, HttpServer::Respond resp
     call.token = QString::fromUtf8(request.header("ut"));
     if (call.token.isEmpty())
         call.token = call.optionalText(QStringLiteral("ut"));
+    if (request.path == kUploadPath) {
+        // One picture of an account read at a time: its uploads one after
+        // another do not keep the readers from another person's.
+        if (const std::optional<qint64> uploader = m_store->sessionUser(call.token, call.now)) {
+            if (m_uploading.contains(*uploader))
+                return finish(busyAnswer(), what, std::move(respond));
+            m_uploading.insert(*uploader);
+            respond = [this, uploader = *uploader, respond = std::move(respond)](const HttpResponse& response) {
+                m_uploading.remove(uploader);
+                respond(response);
+            };
+        }
+    }
     finish(inTransaction([&] { return m_api->dispatch(*route, call); }), what, std::move(respond));
 }
 

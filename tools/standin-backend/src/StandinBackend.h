@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QJsonObject>
+#include <QSet>
 #include <QString>
 #include <QThreadPool>
 
@@ -94,6 +95,8 @@ private:
     QThreadPool m_digests;
     // Reading pictures, apart: a few uploads never hold up the logins.
     QThreadPool m_pictures;
+    // Accounts with an upload in hand, until it is answered.
+    QSet<qint64> m_uploading;
     std::unique_ptr<HttpServer> m_http;
     quint16 m_port = 0;
 };
