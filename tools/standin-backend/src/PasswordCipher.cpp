@@ -48,6 +48,7 @@ PasswordCipher::PasswordCipher(const QString& privateKeyPath)
     : m_key(readPrivateKey(privateKeyPath), &EVP_PKEY_free)
     , m_secret(32, '\0')
 {
+    // Without a secret, blocks that do not open could not be answered alike.
     if (RAND_bytes(reinterpret_cast<unsigned char*>(m_secret.data()), int(m_secret.size())) != 1)
         m_key.reset();
 }
