@@ -157,10 +157,48 @@ TEST(BodyCompositionTest, aChildsBmiFollowsItsHealthyWeight)
 
 TEST(BodyCompositionTest, bodyTypeCrossesBmiWithBodyFat)
 {
-    EXPECT_EQ(bodyTypeOf(26, 12, true, 30), 2);  // heavy, normal fat: muscular
-    EXPECT_EQ(bodyTypeOf(26, 30, true, 30), 3);  // heavy and fat: obese
-    EXPECT_EQ(bodyTypeOf(21, 15, true, 30), 5);  // both normal
-    EXPECT_EQ(bodyTypeOf(17, 38, false, 30), 9); // light but fat: hidden obesity
+    const Input man = person(true, 175, 70, 30, 500);
+    const Input woman = person(false, 160, 55, 30, 600);
+    EXPECT_EQ(bodyTypeOf(man, 26, 12), 2);   // heavy, normal fat: muscular
+    EXPECT_EQ(bodyTypeOf(man, 26, 30), 3);   // heavy and fat: obese
+    EXPECT_EQ(bodyTypeOf(man, 21, 15), 5);   // both normal
+    EXPECT_EQ(bodyTypeOf(woman, 17, 38), 9); // light but fat: hidden obesity
+}
+
+// A child's body type reads its BMI on the child's band, as the record's BMI
+// and weight judgements do: a normal weight of a 10-year-old of 140 cm
+// (30.3 to 41.0 kg, BMI 15.5 to 21) is a normal BMI in the body type too,
+// from the band's first kilogram to its last, whatever the body fat.
+TEST(BodyCompositionTest, aChildsBodyTypeReadsTheBmiOnTheChildsBand)
+{
+    const WeightBand band = normalWeightBand(140, 10);
+    ASSERT_EQ(std::pair(band.low, band.high), std::pair(30.3, 41.0));
+    const auto bmiRow = [](int bodyType) { return (bodyType - 1) / 3; }; // 0 high, 1 normal, 2 low
+    const struct {
+        const char* where;
+        double weight;
+        int row;
+        const char* caption;
+    } cases[] = {
+        {"below the band", 30.2, 2, "偏低"},
+        {"its first weight", 30.3, 1, "标准"},
+        {"its middle", 35.6, 1, "标准"},
+        {"its last", 40.9, 1, "标准"},
+        // 41.0 kg still shows BMI 20.9: the first weight of BMI 21.0.
+        {"above it", 41.1, 0, "偏高"},
+    };
+    for (const bool male : {true, false}) {
+        for (const double resistance : {450.0, 650.0, 900.0}) {
+            for (const auto& c : cases) {
+                SCOPED_TRACE(testing::Message() << c.where << ", " << c.weight << " kg, R " << resistance);
+                const Input input = person(male, 140, c.weight, 10, resistance);
+                const QJsonObject record = toRecord(compute(input), input);
+                EXPECT_EQ(caption(record, "weight_con"), QString::fromUtf8(c.caption));
+                EXPECT_EQ(caption(record, "bmi_con"), QString::fromUtf8(c.caption));
+                EXPECT_EQ(bmiRow(record.value(QStringLiteral("bodytype")).toInt()), c.row);
+            }
+        }
+    }
 }
 
 TEST(BodyCompositionTest, aRecordCarriesEveryJudgementWithCaptionAndColor)

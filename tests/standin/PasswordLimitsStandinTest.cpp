@@ -9,7 +9,20 @@
 #include "PublicClasses/Backend/ReplyEnvelope.h"
 #include "PublicClasses/State/Session.h"
 #include "PublicClasses/Widgets/Unity.h"
+#include "support/DevKeys.h"
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTimer>
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/rsa.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,12 +32,74 @@ const QString kLocked = QStringLiteral("密码错误次数过多，请稍后再�
 constexpr char kStranger[] = "127.0.0.2";
 constexpr qint64 kMinute = 60 * 1000;
 
+// A block of the key's size that the key does not open, each time another:
+// the RSA of padding with no zero to end it, as nearly every altered block
+// turns out.
+QString blockThatDoesNotOpen()
+{
+    QFile file(DevKeys::publicKeyPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray pem = file.readAll();
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.constData(), int(pem.size())), &BIO_free);
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr),
+                                                            &EVP_PKEY_free);
+    if (!key)
+        return QString();
+    QByteArray padded(EVP_PKEY_get_size(key.get()), '\0');
+    padded[1] = 2;
+    for (qsizetype i = 2; i < padded.size(); ++i)
+        padded[i] = char(QRandomGenerator::global()->bounded(1, 256));
+    std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> context(
+        EVP_PKEY_CTX_new_from_pkey(nullptr, key.get(), nullptr), &EVP_PKEY_CTX_free);
+    QByteArray block(padded.size(), '\0');
+    size_t length = size_t(block.size());
+    if (!context || EVP_PKEY_encrypt_init(context.get()) <= 0
+        || EVP_PKEY_CTX_set_rsa_padding(context.get(), RSA_NO_PADDING) <= 0
+        || EVP_PKEY_encrypt(context.get(), reinterpret_cast<unsigned char*>(block.data()), &length,
+                            reinterpret_cast<const unsigned char*>(padded.constData()), size_t(padded.size()))
+            <= 0)
+        return QString();
+    return QString::fromLatin1(block.toBase64());
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values[values.size() / 2];
+}
+
+// The standard error of a median of these samples, from their median
+// absolute deviation (as a normal spread's would be).
+double medianError(const QList<double>& values)
+{
+    const double middle = median(values);
+    QList<double> deviations;
+    for (double value : values)
+        deviations.append(std::abs(value - middle));
+    return 1.253 * 1.4826 * median(deviations) / std::sqrt(double(std::max<qsizetype>(values.size(), 1)));
+}
+
+// Expects two kinds of samples to differ by less than `ms` at the median,
+// beyond three standard errors of the machine's own spread: on a busy
+// machine each answer waits for a core for its own while.
+void expectAlike(const QList<double>& some, const QList<double>& others, double ms, const char* what)
+{
+    const double spread = 3 * std::hypot(medianError(some), medianError(others));
+    EXPECT_LT(std::abs(median(some) - median(others)), ms + spread)
+        << what << ": medians " << median(some) << " and " << median(others) << " ms, allowing " << spread
+        << " ms for the spread";
+}
+
 class PasswordLimits : public StandinFixture {
 protected:
     static QVariantMap loginForm(const QString& password)
     {
-        return {{QStringLiteral("phone"), QString::fromLatin1(kPhone)},
-                {QStringLiteral("pwd"), Unity::encrypt_rsa_stringNSString(password)}};
+        return loginFormOf(Unity::encrypt_rsa_stringNSString(password));
+    }
+    static QVariantMap loginFormOf(const QString& block, const QString& phone = QString::fromLatin1(kPhone))
+    {
+        return {{QStringLiteral("phone"), phone}, {QStringLiteral("pwd"), block}};
     }
     QJsonObject loginFrom(const char* source, const QString& password)
     {
@@ -33,9 +108,53 @@ protected:
 
     QJsonObject changePassword(qint64 userId, const QString& oldPassword, const QString& newPassword)
     {
-        return post("/User/ChangePasswordExt", {{QStringLiteral("Oldpwd"), Unity::encrypt_rsa_stringNSString(oldPassword)},
+        return changePasswordOf(userId, Unity::encrypt_rsa_stringNSString(oldPassword), newPassword);
+    }
+    QJsonObject changePasswordOf(qint64 userId, const QString& oldBlock, const QString& newPassword)
+    {
+        return post("/User/ChangePasswordExt", {{QStringLiteral("Oldpwd"), oldBlock},
                                                 {QStringLiteral("pwd"), Unity::encrypt_rsa_stringNSString(newPassword)},
                                                 {QStringLiteral("Userid"), QString::number(userId)}});
+    }
+
+    // Five wrong passwords from each of four addresses (127.0.0.2 to .5):
+    // the account is locked for every client it does not trust.
+    void lockByStrangers(const char* round)
+    {
+        for (const char* stranger : {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"}) {
+            for (int i = 1; i <= 5; ++i)
+                expectWrong(loginFrom(stranger, QStringLiteral("%1-%2").arg(QLatin1String(round)).arg(i)));
+        }
+    }
+
+    // Logins from `source`, one with each block, sent at once; each one's
+    // error code and how long its answer took in milliseconds: woken by the
+    // answers' bytes rather than at a poll's step, so that the times are
+    // the stand-in's own.
+    QList<std::pair<int, double>> timedLoginsFrom(const QByteArray& source, const QString& phone,
+                                                  const QStringList& blocks)
+    {
+        std::vector<std::unique_ptr<RawConnection>> connections;
+        for (qsizetype i = 0; i < blocks.size(); ++i)
+            connections.push_back(std::make_unique<RawConnection>(backend().port(), true, source.constData()));
+        QElapsedTimer clock;
+        clock.start();
+        for (qsizetype i = 0; i < blocks.size(); ++i)
+            connections[i]->send(getRequest("/User/LoginExt", loginFormOf(blocks[i], phone)));
+        QList<std::pair<int, double>> answers(blocks.size(), {0, -1.0});
+        QTimer wake;
+        wake.start(100);
+        for (qsizetype waiting = blocks.size(); waiting > 0 && clock.elapsed() < kAnswerWaitMs;) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            for (qsizetype i = 0; i < blocks.size(); ++i) {
+                RawAnswer answer;
+                if (answers[i].second < 0 && (connections[i]->takeAnswer(&answer) || connections[i]->isClosed())) {
+                    answers[i] = {ReplyEnvelope::error(answer.envelope), double(clock.nsecsElapsed()) / 1e6};
+                    --waiting;
+                }
+            }
+        }
+        return answers;
     }
 
     static void expectLocked(const QJsonObject& answer)
@@ -149,12 +268,6 @@ TEST_F(PasswordLimits, aClientGetsTenPasswordChecksASecond)
 TEST_F(PasswordLimits, strangersLockTheAccountButNotForAClientThatLoggedInLately)
 {
     const QString right = QString::fromLatin1(kPassword);
-    const auto lockByStrangers = [this](const char* round) {
-        for (const char* stranger : {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"}) {
-            for (int i = 1; i <= 5; ++i)
-                expectWrong(loginFrom(stranger, QStringLiteral("%1-%2").arg(QLatin1String(round)).arg(i)));
-        }
-    };
     ASSERT_EQ(ReplyEnvelope::status(loginFrom("127.0.0.1", right)), 0);
     lockByStrangers("first");
     expectLocked(loginFrom("127.0.0.6", right));
@@ -206,4 +319,120 @@ TEST_F(PasswordLimits, onlyTheAccountItselfChangesItsPassword)
     Session::instance()->setToken(ownersToken);
     EXPECT_EQ(ReplyEnvelope::status(get("/User/GetById", {{QStringLiteral("Id"), QString::number(demoId())}})), 0);
     EXPECT_EQ(ReplyEnvelope::status(loginFrom(kStranger, QString::fromLatin1(kPassword))), 0);
+}
+
+// A password change ends the trust of the clients that logged in with the
+// old password, but not of the client that changed it: through the
+// strangers' lock only that one logs in.
+TEST_F(PasswordLimits, aPasswordChangeLeavesOnlyTheChangingClientTrusted)
+{
+    const char* oldPhone = "127.0.0.7";
+    ASSERT_EQ(ReplyEnvelope::status(loginFrom(oldPhone, QString::fromLatin1(kPassword))), 0);
+    ASSERT_EQ(ReplyEnvelope::status(login(QString::fromLatin1(kPhone), QString::fromLatin1(kPassword))), 0);
+    ASSERT_EQ(ReplyEnvelope::status(changePassword(demoId(), QString::fromLatin1(kPassword), QStringLiteral("fresh1234"))), 0);
+
+    lockByStrangers("after-change");
+    expectLocked(loginFrom(oldPhone, QStringLiteral("fresh1234")));
+    EXPECT_EQ(ReplyEnvelope::status(loginFrom("127.0.0.1", QStringLiteral("fresh1234"))), 0) << "the changing client";
+}
+
+// A reset by SMS code proves the phone: the client that reset is trusted
+// with the new password (strangers do not lock it out before it logs in),
+// and a client that logged in with the old one no longer is.
+TEST_F(PasswordLimits, aResetByCodeTrustsTheClientThatResetOnly)
+{
+    const char* oldPhone = "127.0.0.7";
+    const char* resetting = "127.0.0.8";
+    ASSERT_EQ(ReplyEnvelope::status(loginFrom(oldPhone, QString::fromLatin1(kPassword))), 0);
+    ASSERT_EQ(ReplyEnvelope::status(getFrom(resetting, backend().port(), "/User/GetVerifyCode",
+                                            {{QStringLiteral("Phone"), QString::fromLatin1(kPhone)},
+                                             {QStringLiteral("type"), QStringLiteral("2")}})),
+              0);
+    ASSERT_EQ(ReplyEnvelope::status(postFrom(resetting, backend().port(), "/User/ForgotPasswordExt",
+                                             {{QStringLiteral("Phone"), QString::fromLatin1(kPhone)},
+                                              {QStringLiteral("code"), lastSmsCode()},
+                                              {QStringLiteral("pwd"), Unity::encrypt_rsa_stringNSString(QStringLiteral("fresh1234"))}})),
+              0);
+
+    lockByStrangers("after-reset");
+    EXPECT_EQ(ReplyEnvelope::status(loginFrom(resetting, QStringLiteral("fresh1234"))), 0) << "the resetting client";
+    expectLocked(loginFrom(oldPhone, QStringLiteral("fresh1234")));
+}
+
+// A block the key does not open is a wrong password like any other, on
+// every road that checks one: it is answered as one, counts towards the
+// lock, and once locked is refused as the right password is.
+TEST_F(PasswordLimits, aBlockThatDoesNotOpenCountsAsAWrongPassword)
+{
+    ASSERT_EQ(ReplyEnvelope::status(login(QString::fromLatin1(kPhone), QString::fromLatin1(kPassword))), 0);
+    const struct {
+        const char* road;
+        int wrongCode;
+        std::function<QJsonObject(const QString& block)> send;
+    } roads[] = {
+        {"login", 1004,
+         [this](const QString& block) { return getFrom(kStranger, backend().port(), "/User/LoginExt", loginFormOf(block)); }},
+        {"old password of a change", 1003,
+         [this](const QString& block) { return changePasswordOf(demoId(), block, QStringLiteral("fresh1234")); }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        for (int i = 0; i < PasswordGuard::kPerAccountAndClient.wrong; ++i)
+            EXPECT_EQ(ReplyEnvelope::error(road.send(blockThatDoesNotOpen())), road.wrongCode) << i;
+        expectLocked(road.send(Unity::encrypt_rsa_stringNSString(QString::fromLatin1(kPassword))));
+        expectLocked(road.send(blockThatDoesNotOpen()));
+        expectLocked(road.send(Unity::encrypt_rsa_stringNSString(QStringLiteral("another-guess"))));
+    }
+}
+
+// Nor does it cost another time: unlocked, a block that does not open is
+// answered when a wrong password is, the first time (checked) and when the
+// same is sent again (known wrong). Medians of samples, the two kinds sent
+// side by side (so that both meet the machine's load alike), each sample
+// from a client of its own and spread over three accounts, so that none is
+// locked by them.
+TEST_F(PasswordLimits, aBlockThatDoesNotOpenTakesAWrongPasswordsTime)
+{
+    const QStringList phones{QString::fromLatin1(kPhone), QStringLiteral("13800000011"), QStringLiteral("13800000012")};
+    for (const QString& phone : phones.mid(1))
+        ASSERT_NE(backend().seedAccount(phone, kPassword, demoProfile()), 0);
+    constexpr int kSamples = 18;
+    QList<double> firstOpenless, firstWrong, againOpenless, againWrong;
+    for (int i = 0; i < kSamples; ++i) {
+        const QByteArray client = "127.0.0." + QByteArray::number(10 + i);
+        // Each kind sent first in turn.
+        QStringList blocks{blockThatDoesNotOpen(), Unity::encrypt_rsa_stringNSString(QStringLiteral("wrong-%1").arg(i))};
+        if (i % 2)
+            std::swap(blocks[0], blocks[1]);
+        const int openless = i % 2;
+        for (auto [toOpenless, toWrong] : {std::pair{&firstOpenless, &firstWrong}, std::pair{&againOpenless, &againWrong}}) {
+            const QList<std::pair<int, double>> answers = timedLoginsFrom(client, phones[i % phones.size()], blocks);
+            EXPECT_EQ(answers[0].first, 1004) << i;
+            EXPECT_EQ(answers[1].first, 1004) << i;
+            toOpenless->append(answers[openless].second);
+            toWrong->append(answers[1 - openless].second);
+        }
+    }
+    expectAlike(firstOpenless, firstWrong, 10, "first");
+    expectAlike(againOpenless, againWrong, 10, "again");
+}
+
+// A new password in a block that does not open is judged as the password a
+// block opened to random bytes would be: refused for its length or taken
+// on to the code, the latter about one time in six, never always refused.
+TEST_F(PasswordLimits, aNewPasswordInABlockThatDoesNotOpenIsJudgedAsAnyOpenedOne)
+{
+    constexpr int kBlocks = 100;
+    int refusedForm = 0;
+    int wrongCode = 0;
+    for (int i = 0; i < kBlocks; ++i) {
+        const QJsonObject answer = post("/User/CheckVerifyCodeExt", {{QStringLiteral("phone"), QStringLiteral("13900000009")},
+                                                                     {QStringLiteral("code"), QStringLiteral("123456")},
+                                                                     {QStringLiteral("pwd"), blockThatDoesNotOpen()}});
+        refusedForm += ReplyEnvelope::error(answer) == ErrorCode::WrongPasswordForm;
+        wrongCode += ReplyEnvelope::error(answer) == ErrorCode::WrongCode;
+    }
+    EXPECT_EQ(refusedForm + wrongCode, kBlocks);
+    EXPECT_GT(refusedForm, 0);
+    EXPECT_GT(wrongCode, 0);
 }

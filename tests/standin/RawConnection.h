@@ -104,9 +104,12 @@ private:
 // A GET of the path with the parameters (percent-encoded), as the last
 // request of its connection.
 QByteArray getRequest(const char* path, const QVariantMap& parameters);
-// That GET on a connection of its own from `source`, as another client
+// A form POST of the path with the parameters, likewise.
+QByteArray postRequest(const char* path, const QVariantMap& parameters);
+// That request on a connection of its own from `source`, as another client
 // would send it; the answer's envelope, empty when none came.
 QJsonObject getFrom(const char* source, quint16 port, const char* path, const QVariantMap& parameters);
+QJsonObject postFrom(const char* source, quint16 port, const char* path, const QVariantMap& parameters);
 
 // Connections that each send the start of a request (one byte unless told
 // otherwise) and are opened again the moment the server closes them, on a

@@ -192,11 +192,13 @@ ApiReply StandinApi::forgotPassword(const ApiCall& call)
         return failReply(ErrorCode::PhoneNotRegistered, QStringLiteral("该手机号尚未注册！"));
     if (auto refused = refuseWrongCode(number, CodePurpose::ResetPassword, code, call.now))
         return *refused;
-    return whenStored(account->id, *pwd, QStringLiteral("修改失败，请稍候再试！"), [this, id = account->id] {
+    return whenStored(account->id, *pwd, QStringLiteral("修改失败，请稍候再试！"),
+                      [this, id = account->id, client = call.client, now = call.now] {
         // Every session ends: whoever had the old password is out. The
-        // owner proved the phone: wrong passwords before no longer lock it.
+        // owner proved the phone: wrong passwords before no longer lock it,
+        // and this client is the one it logs in from.
         m_store.endSessionsOf(id);
-        m_passwords.forget(id);
+        m_passwords.reset(id, client, now);
         return okReply(QStringLiteral("修改密码成功"));
     });
 }
@@ -229,9 +231,11 @@ ApiReply StandinApi::changePassword(const ApiCall& call)
         m_passwords.matched(*attempt);
         if (!newPwd)
             return failReply(ErrorCode::WrongPasswordForm, QStringLiteral("密码格式错误！"));
-        return whenStored(id, *newPwd, QStringLiteral("修改失败，请稍候再试！"), [this, id, token] {
-            // Other sessions of the account end; this one goes on.
+        return whenStored(id, *newPwd, QStringLiteral("修改失败，请稍候再试！"), [this, id, token, attempt] {
+            // Other sessions of the account end, and so does the trust of
+            // other clients; this one goes on.
             m_store.endSessionsOf(id, token);
+            m_passwords.changed(id, attempt->client, attempt->at);
             return okReply(QStringLiteral("密码修改成功"));
         });
     });

@@ -192,12 +192,14 @@ FatBand fatBand(bool male, int age)
 
 // BMI class (low, normal, high) against body-fat class: 1 athlete, 2 heavy
 // muscular, 3 obese; 4 low fat, 5 balanced, 6 too much fat; 7 lean, 8 short
-// of muscle, 9 hidden obesity.
-int bodyTypeOf(double bmi, double fatRate, bool male, int age)
+// of muscle, 9 hidden obesity. The BMI's class is the one its judgement
+// names, a child's from the child's band.
+int bodyTypeOf(const Input& input, double shownBmi, double fatRate)
 {
-    const FatBand band = fatBand(male, age);
+    const FatBand band = fatBand(input.male, input.age);
     const int fatClass = fatRate < band.low ? 0 : (fatRate < band.high ? 1 : 2);
-    const int bmiClass = bmi < kBmiUnder ? 2 : (bmi < kBmiOver ? 1 : 0);
+    const QString bmiCaption = judge(referenceStages(2, input), shownBmi).caption;
+    const int bmiClass = bmiCaption == kLow ? 2 : (bmiCaption == kStandard ? 1 : 0);
     static const int types[3][3] = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
     return types[bmiClass][fatClass];
 }
@@ -268,7 +270,7 @@ Result compute(const Input& input)
     result.basalMetabolicRate = std::round(bmr);
     result.visceralFatIndex = visceral;
     result.physicalAge = physicalAge;
-    result.bodyType = bodyTypeOf(bmi, fatRate, input.male, input.age);
+    result.bodyType = bodyTypeOf(input, result.bmi, fatRate);
     result.abnormal = abnormal;
     return result;
 }

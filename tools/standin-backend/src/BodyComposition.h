@@ -104,6 +104,6 @@ QList<Stage> referenceStages(int index, const Input& input);
 // Parts of the computation that tests check against the published tables.
 double resistance(const Input& input);
 FatBand fatBand(bool male, int age);
-int bodyTypeOf(double bmi, double fatRate, bool male, int age);
+int bodyTypeOf(const Input& input, double shownBmi, double fatRate);
 
 } // namespace BodyComposition

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QList>
+#include <QMessageAuthenticationCode>
 
 #include <openssl/crypto.h>
 #include <openssl/err.h>
@@ -27,23 +28,79 @@ EVP_PKEY* readPrivateKey(const QString& path)
     return key;
 }
 
+std::optional<QByteArray> fromBase64(const QString& text)
+{
+    const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    return *decoded;
+}
+
+// The padding before a block's message is at least this long.
+constexpr qsizetype kLeastPadding = 8;
+// Draws of a derived block without the zero that ends its padding are
+// about 38% each (for 2048 bits): this many all without one do not happen.
+constexpr int kDraws = 64;
+
 } // namespace
 
 PasswordCipher::PasswordCipher(const QString& privateKeyPath)
     : m_key(readPrivateKey(privateKeyPath), &EVP_PKEY_free)
+    , m_secret(32, '\0')
 {
+    // Without a secret, blocks that do not open could not be answered alike.
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(m_secret.data()), int(m_secret.size())) != 1)
+        m_key.reset();
 }
 
 PasswordCipher::~PasswordCipher() = default;
 
 std::optional<QByteArray> PasswordCipher::decrypt(const QString& base64) const
 {
+    const std::optional<QByteArray> block = fromBase64(base64);
+    return block ? open(*block) : std::nullopt;
+}
+
+std::optional<QByteArray> PasswordCipher::password(const QString& base64) const
+{
     if (!m_key)
         return std::nullopt;
-    const auto decoded = QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
+    // From the block's bytes where it is Base64, so that each spelling of
+    // one block stands for one password, as when it opens. Derived always,
+    // so that a block that opens costs what one that does not does.
+    const std::optional<QByteArray> block = fromBase64(base64);
+    const QByteArray derived = derivedPassword(block ? *block : base64.toUtf8());
+    const std::optional<QByteArray> opened = block ? open(*block) : std::nullopt;
+    return opened ? *opened : derived;
+}
+
+// What follows "00 02" in a block of the key's size, drawn from the text
+// under the secret; the message is what follows the first zero past the
+// padding's least length, as when a block opens. A draw without such a zero
+// is drawn again, as a block without one does not open.
+QByteArray PasswordCipher::derivedPassword(const QByteArray& text) const
+{
+    const qsizetype size = EVP_PKEY_get_size(m_key.get()) - 2;
+    for (int draw = 0; draw < kDraws; ++draw) {
+        QByteArray bytes;
+        for (int part = 0; bytes.size() < size; ++part) {
+            QMessageAuthenticationCode mac(QCryptographicHash::Sha256, m_secret);
+            mac.addData(QByteArray::number(draw) + ':' + QByteArray::number(part) + ':');
+            mac.addData(text);
+            bytes += mac.result();
+        }
+        bytes.truncate(size);
+        const qsizetype zero = bytes.indexOf('\0', kLeastPadding);
+        if (zero >= 0)
+            return bytes.mid(zero + 1);
+    }
+    return QByteArray();
+}
+
+std::optional<QByteArray> PasswordCipher::open(const QByteArray& cipher) const
+{
+    if (!m_key)
         return std::nullopt;
-    const QByteArray cipher = *decoded;
     // One block, exactly the key's size; anything else is not a password form.
     if (cipher.size() != EVP_PKEY_get_size(m_key.get()))
         return std::nullopt;

@@ -90,13 +90,18 @@ void PasswordGuard::mismatched(const Attempt& attempt)
     }
 }
 
-void PasswordGuard::forget(qint64 accountId)
+void PasswordGuard::changed(qint64 accountId, const QString& client, const QDateTime& now)
+{
+    // Logins with the password it had no longer vouch for a client.
+    m_logins.removeIf([accountId](const auto& entry) { return entry.key().first == accountId; });
+    m_logins.insert({accountId, client}, now);
+}
+
+void PasswordGuard::reset(qint64 accountId, const QString& client, const QDateTime& now)
 {
     m_accounts.remove(accountId);
-    const auto ofAccount = [accountId](const auto& entry) { return entry.key().first == accountId; };
-    m_pairs.removeIf(ofAccount);
-    // Logins with the password it had no longer vouch for a client.
-    m_logins.removeIf(ofAccount);
+    m_pairs.removeIf([accountId](const auto& entry) { return entry.key().first == accountId; });
+    changed(accountId, client, now);
 }
 
 bool PasswordGuard::isTrusted(qint64 accountId, const QString& client, const QDateTime& now) const

@@ -71,8 +71,13 @@ public:
     void matched(const Attempt& attempt);
     // The check found the password wrong.
     void mismatched(const Attempt& attempt);
-    // The account's password was set anew through a code sent to its phone.
-    void forget(qint64 accountId);
+    // The account's password was set anew from `client`, which knew the old
+    // one: no client that logged in with the old one is trusted any more,
+    // but this one is.
+    void changed(qint64 accountId, const QString& client, const QDateTime& now);
+    // The same through a code sent to the account's phone: its wrong ones
+    // are forgiven too.
+    void reset(qint64 accountId, const QString& client, const QDateTime& now);
 
 private:
     // A wrong password counted (per account and client), by its digest.

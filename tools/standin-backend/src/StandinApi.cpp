@@ -331,7 +331,7 @@ std::optional<ApiReply> StandinApi::checkViewedUser(const ApiCall& call, qint64 
 
 std::optional<QByteArray> StandinApi::password(const ApiCall& call, const QString& name)
 {
-    return m_cipher.decrypt(call.text(name));
+    return m_cipher.password(call.text(name));
 }
 
 QString StandinApi::phone(const ApiCall& call, const QString& name) const

@@ -338,7 +338,9 @@ private:
     // family group (client links come with their endpoints). Fails with 1002
     // for a user that no longer exists, 2003 for anybody else.
     std::optional<ApiReply> checkViewedUser(const ApiCall& call, qint64 userId, Account* user);
-    // The decrypted password of a `pwd`-like parameter.
+    // The password of a `pwd`-like parameter: a block that does not open
+    // stands for a password derived from it, so that it is answered as a
+    // wrong password is, by the same path (see PasswordCipher::password).
     std::optional<QByteArray> password(const ApiCall& call, const QString& name);
     // The same, when it is acceptable as a new password.
     std::optional<QByteArray> newPassword(const ApiCall& call, const QString& name);
