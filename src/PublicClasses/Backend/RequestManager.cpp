@@ -158,9 +158,6 @@ void RequestTask::attach(QNetworkReply* reply)
 {
     m_reply = reply;
     reply->setParent(this);
-    // Before the reader's own handler: a redirect allowed here is followed
-    // ahead of the bound that handler puts on the new transfer.
-    connect(reply, &QNetworkReply::redirected, this, &RequestTask::redirected);
     // The size cap and the deadline, which stops a backend that sends a
     // byte now and then; the time-out counts time without progress, as the
     // phone's did.
@@ -177,18 +174,6 @@ void RequestTask::attach(QNetworkReply* reply)
 bool RequestTask::pointsAway(const QUrl& target) const
 {
     return !sameOrigin(m_url, m_url.resolved(target));
-}
-
-void RequestTask::redirected(const QUrl& target)
-{
-    // Qt would send the headers and the form again, wherever the answer
-    // points; another host would hold the session.
-    if (!pointsAway(target)) {
-        emit m_reply->redirectAllowed();
-        return;
-    }
-    m_leftOrigin = true;
-    m_reply->abort();
 }
 
 void RequestTask::setTimeoutMs(qint64 ms)
@@ -228,9 +213,11 @@ void RequestTask::finished()
     m_httpStatus = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray body = m_limited->body();
 
-    // A post Qt cannot send again (307, 308) ends with the redirect itself;
-    // one away from the origin fails the same way as one refused above.
-    if (m_httpStatus >= 300 && m_httpStatus <= 399 && pointsAway(QUrl::fromEncoded(m_reply->rawHeader("Location"))))
+    // Qt follows a redirect only within the origin and ends the reply at one
+    // that leaves it; a post Qt cannot send again (307, 308) ends with the
+    // redirect itself. Either way the session and the form went nowhere else.
+    if (m_reply->error() == QNetworkReply::InsecureRedirectError
+        || (m_httpStatus >= 300 && m_httpStatus <= 399 && pointsAway(QUrl::fromEncoded(m_reply->rawHeader("Location")))))
         m_leftOrigin = true;
 
     std::optional<RequestError> error;
@@ -456,8 +443,8 @@ RequestTask* RequestManager::start(const QString& method, const QUrl& url, const
     task->setParent(network());
 
     QNetworkRequest request(url);
-    // Each redirect is asked about (RequestTask::redirected).
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    // Another host would get the headers and the form again, the session with them.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     // A null value would drop the header; an unset token still goes out empty.
     for (const auto& [name, value] : headers)
         request.setRawHeader(name, value.isNull() ? QByteArray("") : value);

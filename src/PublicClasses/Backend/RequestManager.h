@@ -58,7 +58,6 @@ private:
     RequestTask(const QString& method, const QUrl& url, Finish finish);
     void attach(QNetworkReply* reply);
     bool pointsAway(const QUrl& target) const;
-    void redirected(const QUrl& target);
     void restartTimeout();
     void timeOut();
     void finished();
