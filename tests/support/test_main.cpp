@@ -16,6 +16,16 @@ extern "C" const char* __ubsan_default_options()
     return "print_stacktrace=1";
 }
 
+// The leak check at exit walks each thread's dynamic TLS as ASan saw it
+// handed out; a plugin's block freed when it is unloaded leaves a stale range
+// there, and the walk then crashes ("Tracer caught signal 11") in whichever
+// program's layout meets it. Not recording those blocks keeps the check and
+// its static TLS roots. Weak: a test program may give options of its own.
+extern "C" __attribute__((weak)) const char* __asan_default_options()
+{
+    return "intercept_tls_get_addr=0";
+}
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

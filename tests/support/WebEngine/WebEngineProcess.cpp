@@ -7,10 +7,11 @@
 #include <unistd.h>
 
 // The engine's own (uninstrumented) code frees with a delete that does not
-// match its new; the app's code stays checked for everything else.
+// match its new; the app's code stays checked for everything else. Dynamic
+// TLS is not recorded, as in every test program (support/test_main.cpp).
 extern "C" const char* __asan_default_options()
 {
-    return "new_delete_type_mismatch=0";
+    return "new_delete_type_mismatch=0:intercept_tls_get_addr=0";
 }
 
 // What the engine and the font configuration it loads keep until exit.
