@@ -24,11 +24,10 @@ public:
     // True while the scroller is being handed an event of this touch.
     bool handingOver() const { return m_handingOver; }
 
+private:
     // The scroll view or list that a drag beginning on `target` moves; null
     // when the target is one itself or takes its own drags (a text field).
     static QWidget* scrollerFor(QWidget* target);
-
-private:
     bool handOver(QEvent::Type type, const QMouseEvent* like, const QPoint& globalPos);
     void reset();
 

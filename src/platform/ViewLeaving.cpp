@@ -87,9 +87,4 @@ void setLeaving(QWidget* view, bool leaving)
         view_leaving::LeavingGate::instance().mark(view, leaving && view->isVisible());
 }
 
-bool isLeaving(const QWidget* view)
-{
-    return view_leaving::LeavingGate::instance().holds(view);
-}
-
 } // namespace ViewLeaving

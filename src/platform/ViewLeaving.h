@@ -11,7 +11,5 @@ class QWidget;
 namespace ViewLeaving {
 
 void setLeaving(QWidget* view, bool leaving = true);
-// The view or one around it is on its way out.
-bool isLeaving(const QWidget* view);
 
 } // namespace ViewLeaving
