@@ -1,6 +1,7 @@
 #include "platform/GestureRecognizer.h"
 
 #include "platform/DragPass.h"
+#include "platform/LabelTouches.h"
 #include "platform/ScrollView.h"
 
 #include <QAbstractButton>
@@ -74,6 +75,8 @@ public:
         static GestureHub* hub = [] {
             auto* created = new GestureHub;
             created->setParent(qApp);
+            // Installed first, the labels' filter hears a press after the hub.
+            LabelTouches::passOnPresses();
             qApp->installEventFilter(created);
             return created;
         }();

@@ -1,6 +1,7 @@
 #include "platform/PhoneWindow.h"
 
 #include "platform/DeviceScreen.h"
+#include "platform/LabelTouches.h"
 #include "platform/NavigationController.h"
 #include "platform/PhoneDialogs.h"
 #include "platform/ViewController.h"
@@ -31,6 +32,7 @@ PhoneWindow::PhoneWindow(QWidget* parent)
     if (!keyWindowRef())
         keyWindowRef() = this;
     PhoneDialogs::fitEachIntoItsWindow();
+    LabelTouches::passOnPresses();
 }
 
 PhoneWindow::~PhoneWindow()

@@ -185,6 +185,22 @@ TEST_F(ProfileEdits, theBirthdaySheetStartsFromTheEditedTheStoredOrTheShownAge)
     EXPECT_EQ(backend().countTo(kUpdatePath), 0);
 }
 
+// A row's value takes no press itself: a tap on it is the row's.
+TEST_F(ProfileEdits, aTapOnTheAgeOrTheHeightOpensItsRowsSheet)
+{
+    tapThroughWindow(box->ageLabel);
+    ASSERT_NE(view->myDatePickerView, nullptr);
+    EXPECT_TRUE(view->myDatePickerView->isVisible());
+    QTest::mouseClick(view->myDatePickerView->cancelButton, Qt::LeftButton);
+    advance(500);
+    EXPECT_EQ(ViewTags::viewWithTag(view, UserInfoDetailMainView::kDimTag), nullptr);
+
+    tapThroughWindow(box->statureLabel);
+    ASSERT_NE(view->myShowPickerView, nullptr);
+    EXPECT_TRUE(view->myShowPickerView->isVisible());
+    EXPECT_EQ(view->myShowPickerView->titleLabel->text(), QStringLiteral("身高"));
+}
+
 TEST_F(ProfileEdits, aChildsAgeBringsTheNoticeAndStillSaves)
 {
     backend().on(kUpdatePath, updated());

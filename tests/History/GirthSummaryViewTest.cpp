@@ -124,3 +124,13 @@ TEST_F(GirthSummaryView, aTapOnARowReportsThatRowAndOnTheCardTheCard)
     EXPECT_EQ(m_delegate.rows, QList<qint64>{803});
     EXPECT_EQ(m_delegate.cardTaps, 1);
 }
+
+// A row's value takes no press itself: a tap on it is the row's.
+TEST_F(GirthSummaryView, aTapOnARowsValueReportsThatRow)
+{
+    BodyTestLinesMainView* view = show();
+    view->refreshTheData({{QStringLiteral("lenbust"), 88.5}});
+    tapThroughWindow(child<QLabel>(view, QStringLiteral("girthValue0")));
+    tapThroughWindow(child<QLabel>(view, QStringLiteral("girthValue2")));
+    EXPECT_EQ(m_delegate.rows, (QList<qint64>{800, 802}));
+}

@@ -155,3 +155,51 @@ TEST_F(HistoryList, aGirthRowShowsChestAndWaistOrNoDataAndGetsItsCaptionsBackAft
     EXPECT_EQ(reused->weightLabel->text(), QStringLiteral("90.5cm"));
     EXPECT_TRUE(ViewTags::viewWithTag(reused, UserWeightHistoryCell::kSeparatorTag)->isVisible());
 }
+
+// A row's values are styled labels that take no press themselves: a tap on
+// any of them is the row's, as a tap on its date is.
+TEST_F(HistoryList, aTapOnAnyValueOfARowOpensItsRecordAndInEditModeTicksIt)
+{
+    serve(bodyPath(), measurements(4));
+    serve(girthPath(), girths(0));
+    backend().on(recordPath(), [](const RecordedRequest& request) {
+        return StubReply::envelope(0, measurement(request.queryValue(QStringLiteral("id")).toInt()));
+    });
+    open();
+    ASSERT_TRUE(waitForRows(bodyList(), 4));
+    const auto values = [this](int row) {
+        auto* cell = qobject_cast<UserWeightHistoryCellNew*>(cellAt(bodyList(), row));
+        return cell ? QList<QLabel*>{cell->weightLabelNew, cell->bodyFatRateLabelNew, cell->muscleLabelNew,
+                                     cell->basicInOutLabelNew}
+                    : QList<QLabel*>{};
+    };
+
+    // The first value of the first row, the second of the second, ...
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE(row);
+        ASSERT_EQ(values(row).size(), 4);
+        tapThroughWindow(values(row)[row]);
+        ASSERT_TRUE(waitFor([this, row] { return m_records->made.size() == row + 1; }));
+        EXPECT_EQ(m_records->made.last().testModel.user_testid(), QString::number(101 + row));
+        navigation()->popViewControllerAnimated(false);
+    }
+    QStringList asked;
+    for (const RecordedRequest& request : backend().requestsTo(recordPath()))
+        asked.append(request.queryValue(QStringLiteral("id")));
+    EXPECT_EQ(asked, (QStringList{"101", "102", "103", "104"}));
+
+    // In edit mode the same taps tick the rows and open nothing; the edit
+    // bar's 全选 keeps its own tap.
+    toggleEditMode();
+    for (int row = 0; row < 4; ++row)
+        tapThroughWindow(values(row)[3 - row]);
+    EXPECT_EQ(bodyList()->getSelectedArr(), (QStringList{"1", "1", "1", "1"}));
+    tapThroughWindow(values(2)[0]);
+    EXPECT_EQ(bodyList()->getSelectedArr(), (QStringList{"1", "1", "0", "1"}));
+    EXPECT_FALSE(selectAllImage()->isHighlighted());
+    tapThroughWindow(child<QLabel>(editBar(), QStringLiteral("selectAllLabel")));
+    EXPECT_EQ(bodyList()->getSelectedArr(), (QStringList{"1", "1", "1", "1"}));
+    EXPECT_TRUE(selectAllImage()->isHighlighted());
+    EXPECT_EQ(m_records->made.size(), 4);
+    EXPECT_EQ(backend().countTo(recordPath()), 4);
+}

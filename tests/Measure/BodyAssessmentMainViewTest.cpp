@@ -122,13 +122,17 @@ protected:
     // Scrolls the row into sight, then taps it as a person would.
     void tapRow(int i)
     {
+        scrollToRow(i);
+        tap(row(i));
+    }
+    void scrollToRow(int i)
+    {
         QWidget* target = row(i);
         ASSERT_NE(target, nullptr) << i;
         ScrollView* scroll = m_view->getMyScrollView();
         scroll->setContentOffset(QPoint(0, qMax(0, target->geometry().bottom() + 1 - scroll->height())));
         QCoreApplication::processEvents();
         ASSERT_TRUE(target->visibleRegion().boundingRect().contains(target->rect().center())) << i;
-        tap(target);
     }
 
     // The window as a person sees it, and the whole scroll content as the
@@ -304,6 +308,21 @@ TEST_F(AssessmentView, theEmptyStateAfterAResultKeepsAllRowsTappable)
     }
     EXPECT_EQ(detailTaps, 0);
     EXPECT_FALSE(child<QWidget>(view(), QStringLiteral("bodyTypeBgView"))->isVisible());
+}
+
+// The values and judgements are labels that take no press themselves.
+TEST_F(AssessmentView, aTapOnARowsValueOrJudgementIsTheRowsTap)
+{
+    show(sampleRecord());
+    QList<QWidget*> expected;
+    for (int i : {0, 4, 10}) {
+        SCOPED_TRACE(i);
+        scrollToRow(i);
+        tapThroughWindow(value(i));
+        tapThroughWindow(judgement(i));
+        expected << row(i) << row(i);
+    }
+    EXPECT_EQ(tappedRows, expected);
 }
 
 TEST_F(AssessmentView, theStripOpensTheProfileAndItsButtonTheHistory)

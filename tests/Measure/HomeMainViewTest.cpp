@@ -437,6 +437,20 @@ TEST_F(HomeView, everyTapReachesTheDelegate)
     EXPECT_TRUE(calls.isEmpty());
 }
 
+// The four values take no press themselves: a tap on one is its area's;
+// the tile's styled weight keeps a tap of its own.
+TEST_F(HomeView, aTapOnAValueIsItsAreasAndOnTheTilesWeightTheWeights)
+{
+    storeProfile(kMe, QStringLiteral("张三"), {"60", "0", "58"});
+    makeView();
+    view()->refeshTheScrollViewShow();
+    for (QWidget* value : {static_cast<QWidget*>(view()->firstLabel), static_cast<QWidget*>(view()->secondLabel),
+                           static_cast<QWidget*>(view()->thirdLabel), static_cast<QWidget*>(view()->fourLabel),
+                           static_cast<QWidget*>(tile(0)->getWeightLable())})
+        tapThroughWindow(value);
+    EXPECT_EQ(calls, (QStringList{"firstViewTap", "secondViewTap", "thirdViewTap", "fourViewTap", "gotoTheHistoryWeight"}));
+}
+
 // Views that animate in place keep their touches: the link hint mid-wobble
 // asks for a search, the turning music icon stops, the growing ring's tile
 // answers its weight.
