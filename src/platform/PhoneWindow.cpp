@@ -1,6 +1,7 @@
 #include "platform/PhoneWindow.h"
 
 #include "platform/DeviceScreen.h"
+#include "platform/GestureRecognizer.h"
 #include "platform/NavigationController.h"
 #include "platform/PhoneDialogs.h"
 #include "platform/ViewController.h"
@@ -30,6 +31,9 @@ PhoneWindow::PhoneWindow(QWidget* parent)
     connect(shakeKey, &QShortcut::activated, this, &PhoneWindow::shake);
     if (!keyWindowRef())
         keyWindowRef() = this;
+    // Every press of the window is followed, so one press is one action
+    // whether or not a screen has a gesture yet.
+    GestureRecognizer::followTouches();
     PhoneDialogs::fitEachIntoItsWindow();
 }
 

@@ -107,6 +107,25 @@ TEST_F(Login, validationStopsBadInputBeforeAnythingIsWrittenOrSent)
     EXPECT_FALSE(rememberFile().has_value());
 }
 
+// The alert's 确认 lies over 忘记密码？: a double press on it closes the
+// alert and opens nothing beneath.
+TEST_F(Login, aDoublePressOnTheAlertsConfirmOpensNothingBeneathIt)
+{
+    for (qint64 gap : {0, 100, 300}) {
+        SCOPED_TRACE(gap);
+        logIn(kPhone, QString());
+        ASSERT_EQ(alertMessages(), QStringList{QStringLiteral("请输入密码！")});
+        QPushButton* confirm = child<QPushButton>(AlertView::lastAlert(), QStringLiteral("alertButton0"));
+        const QPoint at = confirm->mapTo(window(), confirm->rect().center());
+        doubleTapThroughWindow(confirm, gap);
+        advance(600);
+        EXPECT_EQ(window()->childAt(at), outlet("forgetPasswordBtn"));
+        EXPECT_TRUE(alertMessages().isEmpty());
+        EXPECT_EQ(rootStack().size(), 1);
+        EXPECT_EQ(rootStack().value(0), loginScreen());
+    }
+}
+
 TEST_F(Login, theFieldsRefuseAChangeBeyondTheirLengthWhole)
 {
     QTest::keyClicks(telTextField(), QStringLiteral("138000000001"));

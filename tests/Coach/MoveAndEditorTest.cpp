@@ -171,6 +171,38 @@ TEST_F(MoveScreen, aSecondPressWhereTheFadingPanelsConfirmWasAddsAndMovesNothing
     }
 }
 
+// A double press 300 ms apart on the panel's 确定: by the second press the
+// panel has gone, and that press does not move the client into the group
+// whose row lies beneath 确定.
+TEST_F(MoveScreen, aDoublePressOnThePanelsConfirmMovesOnlyIntoTheNewGroup)
+{
+    MoveSectionViewController* move = openMove(0);
+    MoveSectionMainView* view = move->getMainView();
+    const QString name = QStringLiteral("新组");
+    QJsonArray withNew = threeGroups();
+    withNew.append(group(9, name, {}));
+    backend().replace(groupsPath(), StubReply::envelope(0, withNew));
+    backend().replace(addPath(), StubReply::envelope(0));
+    backend().replace(movePath(), StubReply::envelope(0));
+    PlatformClock::instance().setAnimationsInstant(false);
+    tapThroughWindow(view->topView);
+    advance(MoveSectionMainView::kPanelInMs);
+    view->sectionNameTf->setText(name);
+    QPushButton* confirm = view->panelConfirmBtn;
+    const QPoint at = confirm->mapTo(window(), confirm->rect().center());
+
+    doubleTapThroughWindow(confirm, 300);
+    ASSERT_TRUE(backend().waitForRequestsTo(movePath(), 1));
+    waitForAnswer(window());
+    advance(1000);
+    waitForAnswer(window());
+    EXPECT_TRUE(groupsTable(move)->isAncestorOf(window()->childAt(at)));
+    EXPECT_EQ(backend().countTo(addPath()), 1);
+    ASSERT_EQ(backend().countTo(movePath()), 1);
+    EXPECT_EQ(backend().requestsTo(movePath()).first().formValue(QStringLiteral("coachGroupId")), QStringLiteral("9"));
+    EXPECT_EQ(top(), move);
+}
+
 TEST_F(MoveScreen, aRefreshedListWithoutGroupsMovesNothing)
 {
     MoveSectionViewController* move = openMove(0);
