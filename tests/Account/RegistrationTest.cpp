@@ -330,13 +330,17 @@ TEST_F(Registration, aDoublePressOnCompleteLeavesTheFirstUseOverlayInPlace)
     backend().on(kAddPath, StubReply::json(loginAnswer(QStringLiteral("tok-new"), QStringLiteral("2048"))));
     PlatformClock::instance().setAnimationsInstant(false);
 
-    doubleTapThroughWindow(outlet("completeBtn"), 100, [&] {
+    QWidget* complete = outlet("completeBtn");
+    const QPoint at = complete->mapTo(window(), complete->rect().center());
+    // 0.2 s after the main screen came, the overlay's rising 我知道了 passes there.
+    doubleTapThroughWindow(complete, 200, [&] {
         ASSERT_TRUE(waitFor([&] { return qobject_cast<AllControlViewController*>(top()) != nullptr; }));
     });
-    advance(1000);
-    waitUntilAnswered();
     QWidget* overlay = ViewTags::viewWithTag(window(), AllControlViewController::kInstructionsTag);
     ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(window()->childAt(at), child<QPushButton>(overlay, QStringLiteral("instructionsKnownBtn")));
+    advance(1000);
+    waitUntilAnswered();
     EXPECT_TRUE(overlay->isVisible());
     EXPECT_TRUE(UserDefaults::standard().stringForKey(QString::fromLatin1(USER_FIRST_USING_APP_MASK)).isEmpty());
     tapThroughWindow(child<QPushButton>(overlay, QStringLiteral("instructionsKnownBtn")));

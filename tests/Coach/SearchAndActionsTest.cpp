@@ -341,7 +341,11 @@ TEST_F(ClientActions, aDoublePressOnDeleteDeletesOnceAndOpensNothingBeneath)
         ASSERT_NE(remove, nullptr);
         ASSERT_EQ(remove->text(), QStringLiteral("删除"));
         const QPoint at = remove->mapTo(window(), remove->rect().center());
-        doubleTapThroughWindow(remove, gap);
+        // As with a quick backend: the delete is answered before the second press.
+        doubleTapThroughWindow(remove, gap, [&] {
+            ASSERT_TRUE(backend().waitForRequestsTo(deletePath(), 1));
+            settle();
+        });
         settle();
         advance(600);
         EXPECT_TRUE(table(workspace)->isAncestorOf(window()->childAt(at)));
