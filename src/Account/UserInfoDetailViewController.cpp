@@ -19,6 +19,7 @@
 #include "platform/PhoneApplication.h"
 #include "platform/PlatformClock.h"
 #include "platform/TextValue.h"
+#include "platform/ViewLeaving.h"
 #include "platform/ViewStyle.h"
 #include "platform/ViewTags.h"
 
@@ -416,13 +417,25 @@ void UserInfoDetailViewController::placeHeadSheet(int offset, bool animated)
     };
     if (!animated) {
         place(offset);
+        ViewLeaving::setLeaving(changeUserHeadView, false);
         return;
     }
+    // Closing, it slides from under the finger: what it uncovers waits for the slide's end.
+    if (offset > from)
+        ViewLeaving::setSlidingAway(changeUserHeadView);
+    else
+        ViewLeaving::setLeaving(changeUserHeadView, false);
     QPointer<UserInfoDetailViewController> self(this);
-    Animation::start(this, profile_page_detail::kSlideMs, [self, from, offset, place](qreal progress) {
-        if (self)
-            place(from + qRound((offset - from) * progress));
-    });
+    Animation::start(
+        this, profile_page_detail::kSlideMs,
+        [self, from, offset, place](qreal progress) {
+            if (self)
+                place(from + qRound((offset - from) * progress));
+        },
+        [self, offset](bool) {
+            if (self && self->m_sheetOffset == offset && offset > 0)
+                ViewLeaving::setLeaving(self->changeUserHeadView, false);
+        });
 }
 
 void UserInfoDetailViewController::editTheHeadImage(QObject*)

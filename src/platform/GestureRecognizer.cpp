@@ -3,6 +3,7 @@
 #include "platform/DragPass.h"
 #include "platform/LabelTouches.h"
 #include "platform/ScrollView.h"
+#include "platform/SecondPress.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -86,10 +87,14 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (m_second.refuses(watched, event))
+            return true;
         if (m_pass.handingOver())
             return false;
         switch (event->type()) {
         case QEvent::MouseButtonPress:
+        // The second press of a double click, where it may go, is a press too.
+        case QEvent::MouseButtonDblClick:
             return pressed(qobject_cast<QWidget*>(watched), static_cast<QMouseEvent*>(event));
         case QEvent::MouseMove:
             if (m_tracking && (static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - m_pressPos).manhattanLength()
@@ -206,6 +211,7 @@ private:
     QPoint m_pressPos;
     PlatformClock::CallId m_longPressCall = 0;
     DragPass m_pass;
+    SecondPress m_second;
 };
 
 } // namespace

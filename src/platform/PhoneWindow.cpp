@@ -1,6 +1,7 @@
 #include "platform/PhoneWindow.h"
 
 #include "platform/DeviceScreen.h"
+#include "platform/GestureRecognizer.h"
 #include "platform/LabelTouches.h"
 #include "platform/NavigationController.h"
 #include "platform/PhoneDialogs.h"
@@ -31,6 +32,9 @@ PhoneWindow::PhoneWindow(QWidget* parent)
     connect(shakeKey, &QShortcut::activated, this, &PhoneWindow::shake);
     if (!keyWindowRef())
         keyWindowRef() = this;
+    // Every press of the window is followed, so one press is one action
+    // whether or not a screen has a gesture yet.
+    GestureRecognizer::followTouches();
     PhoneDialogs::fitEachIntoItsWindow();
     LabelTouches::passOnPresses();
 }

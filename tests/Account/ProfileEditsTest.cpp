@@ -318,6 +318,37 @@ TEST_F(ProfileEdits, theHeadImageSheetSlidesUpOverADimAndATapOnTheDimHidesIt)
     EXPECT_EQ(picker(), nullptr);
 }
 
+// After 取消 the sheet slides away: 拍照 pressed during the slide, where it
+// shows then or where it lay, opens nothing; once it has gone the page takes
+// presses again.
+TEST_F(ProfileEdits, aPressOnTheHeadImageSheetWhileItSlidesAwayOpensNothing)
+{
+    ImagePicker::setSourceAvailabilityForTests(ImagePicker::Camera, true);
+    PlatformClock::instance().setAnimationsInstant(false);
+    ChangeUserInfoHeadImageView* sheet = page->getChangeUserHeadView();
+    for (bool whereItLay : {false, true}) {
+        SCOPED_TRACE(whereItLay);
+        showSheet();
+        QPushButton* camera = sheet->cameraBtn;
+        const QPoint lay = camera->mapTo(window(), camera->rect().center());
+        tapThroughWindow(sheet->cancleBtn);
+        advance(50);
+        ASSERT_GT(page->headSheetBottomOffset(), 0);
+        ASSERT_LT(sheet->y(), page->height());
+        if (whereItLay)
+            tapWindowPoint(window(), lay);
+        else
+            tapThroughWindow(camera);
+        advance(500);
+        EXPECT_EQ(picker(), nullptr);
+        EXPECT_TRUE(alertMessages().isEmpty());
+        EXPECT_EQ(top(), page);
+    }
+    showSheet();
+    tapThroughWindow(sheet->cameraBtn);
+    EXPECT_NE(picker(), nullptr);
+}
+
 TEST_F(ProfileEdits, aLibraryPictureIsCroppedToTheCentredSquareAndUploadedAsAFormOnly)
 {
     const QString file = AppPaths::dataRoot() + QStringLiteral("/bands.png");

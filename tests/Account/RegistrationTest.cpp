@@ -309,6 +309,45 @@ TEST_F(Registration, ownRegistrationLogsTheNewAccountInAboveTheRegistrationScree
     EXPECT_EQ(rootStack(), QList<ViewController*>{login.data()});
 }
 
+// 完成 pressed twice quickly: the second press comes as the new main screen's
+// first-use overlay rises, and leaves it for a press of its own.
+TEST_F(Registration, aDoublePressOnCompleteLeavesTheFirstUseOverlayInPlace)
+{
+    NextRegisterViewController* step2 = reachStepTwo();
+    ASSERT_NE(step2, nullptr);
+    fieldOf(10)->insert(QStringLiteral("张三"));
+    NextRegisterMainView* form = step2->getMainView();
+    const auto choose = [&](qint64 rowTag, QWidget* sheet) {
+        tapRow(rowTag);
+        QTest::mouseClick(child<QPushButton>(sheet, QStringLiteral("confirmBtn")), Qt::LeftButton);
+        dismissAlerts();
+    };
+    choose(NextRegisterMainView::kBirthdayRowTag, form->myDatePickerView);
+    choose(NextRegisterMainView::kSexRowTag, form->myShowPickerView);
+    choose(NextRegisterMainView::kStatureRowTag, form->myShowPickerView);
+    ASSERT_FALSE(fieldOf(13)->text().isEmpty());
+    setDefault(USER_FIRST_USING_APP_MASK, QString());
+    backend().on(kAddPath, StubReply::json(loginAnswer(QStringLiteral("tok-new"), QStringLiteral("2048"))));
+    PlatformClock::instance().setAnimationsInstant(false);
+
+    QWidget* complete = outlet("completeBtn");
+    const QPoint at = complete->mapTo(window(), complete->rect().center());
+    // 0.2 s after the main screen came, the overlay's rising 我知道了 passes there.
+    doubleTapThroughWindow(complete, 200, [&] {
+        ASSERT_TRUE(waitFor([&] { return qobject_cast<AllControlViewController*>(top()) != nullptr; }));
+    });
+    QWidget* overlay = ViewTags::viewWithTag(window(), AllControlViewController::kInstructionsTag);
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(window()->childAt(at), child<QPushButton>(overlay, QStringLiteral("instructionsKnownBtn")));
+    advance(1000);
+    waitUntilAnswered();
+    EXPECT_TRUE(overlay->isVisible());
+    EXPECT_TRUE(UserDefaults::standard().stringForKey(QString::fromLatin1(USER_FIRST_USING_APP_MASK)).isEmpty());
+    tapThroughWindow(child<QPushButton>(overlay, QStringLiteral("instructionsKnownBtn")));
+    advance(1000);
+    EXPECT_EQ(ViewTags::viewWithTag(window(), AllControlViewController::kInstructionsTag), nullptr);
+}
+
 TEST_F(Registration, theBirthdaySheetKeepsItsRangeAndWhereItWasLeft)
 {
     NextRegisterViewController* step2 = reachStepTwo();

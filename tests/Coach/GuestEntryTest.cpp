@@ -303,6 +303,36 @@ TEST_F(GuestEntry, goingOnStoresTheGuestAsUserZeroWithoutTheInitialWeight)
     }
 }
 
+// With the form complete, a double press on a sheet's 确定 chooses and
+// closes; the second press, while the sheet slides away or once it has
+// gone, does not press 下一步 beneath it.
+TEST_F(GuestEntry, aDoublePressOnASheetsConfirmDoesNotGoOnToTheWeighing)
+{
+    VistorInfoViewController* entry = openAgain();
+    fill(entry, QStringLiteral("李四"), 0, 0, 100);
+    PlatformClock::instance().setAnimationsInstant(false);
+    QPushButton* confirm = child<QPushButton>(form(entry)->myShowPickerView, QStringLiteral("confirmBtn"));
+    for (qint64 gap : {0, 100, 300}) {
+        SCOPED_TRACE(gap);
+        tapThroughWindow(child<QWidget>(form(entry), QStringLiteral("statureRow")));
+        advance(BottomSheet::kSlideMs);
+        wheels(entry)->pickRow(101, 0);
+        const QPoint at = confirm->mapTo(window(), confirm->rect().center());
+        doubleTapThroughWindow(confirm, gap);
+        advance(600);
+        EXPECT_EQ(form(entry)->statureLabel->text(), QStringLiteral("151 cm"));
+        QWidget* under = window()->childAt(at);
+        EXPECT_TRUE(under == form(entry)->nextBtn || form(entry)->nextBtn->isAncestorOf(under));
+        EXPECT_TRUE(alertMessages().isEmpty());
+        EXPECT_EQ(top(), entry);
+        EXPECT_FALSE(guest().has_value());
+    }
+    // Its own press goes on.
+    tapThroughWindow(form(entry)->nextBtn);
+    advance(600);
+    EXPECT_NE(qobject_cast<GuestWeighController*>(top()), nullptr);
+}
+
 TEST_F(GuestEntry, comingBackFromTheWeighingKeepsTheFormAndTheGuestsResult)
 {
     VistorInfoViewController* entry = openFromTheWorkspace();

@@ -306,6 +306,36 @@ TEST_F(GuestRegistration, theRequestCarriesTheGuestProfileThePasswordAsTypedAndO
     EXPECT_EQ(backend().requestsTo(registerPath()).last().formValue(QStringLiteral("measureRecordId")), QStringLiteral("9002"));
 }
 
+// The sheet's 确定 lies over 注册并保存: a double press on it, the second
+// press while the sheet slides away or once it is gone, registers nobody.
+TEST_F(GuestRegistration, aDoublePressOnTheBirthdaySheetsConfirmRegistersNobody)
+{
+    SaveTestDataController* form = openForm();
+    ASSERT_NE(form, nullptr);
+    fillValid(form);
+    backend().replace(registerPath(), StubReply::envelope(0, QJsonObject{{QStringLiteral("status"), 0}}));
+    PlatformClock::instance().setAnimationsInstant(false);
+    QPushButton* confirm = form->myDatePickerView->confirmButton;
+    for (qint64 gap : {0, 100, 300}) {
+        SCOPED_TRACE(gap);
+        tapThroughWindow(form->birthDayRow);
+        advance(BottomSheet::kSlideMs);
+        const QPoint at = confirm->mapTo(window(), confirm->rect().center());
+        doubleTapThroughWindow(confirm, gap);
+        advance(1000);
+        EXPECT_EQ(BottomSheet::bottomOffset(form->myDatePickerView), BottomSheet::kHeight);
+        QWidget* under = window()->childAt(at);
+        EXPECT_TRUE(under == form->registerBtn || form->registerBtn->isAncestorOf(under));
+        EXPECT_EQ(form->birthDayField->text(), QStringLiteral("1990-1-20"));
+        EXPECT_EQ(backend().countTo(registerPath()), 0);
+        EXPECT_TRUE(alertMessages().isEmpty());
+        EXPECT_EQ(top(), form);
+    }
+    // A press of its own on 注册并保存 registers.
+    submit(form);
+    EXPECT_EQ(alertMessages(), QStringList{kDoneText});
+}
+
 TEST_F(GuestRegistration, refusalsKeepTheFormAndARegistrationPopsToTheWorkspace)
 {
     SaveTestDataController* form = openForm();

@@ -118,7 +118,8 @@ TEST_F(MoveScreen, aNewGroupIsMadeAsTypedAndTheClientMovesIntoItWithoutLeaving)
 // After 确定 the panel fades out over the list. A second press where 确定
 // was, while the panel fades (the quick backend has answered the whole add,
 // list and move by then) or once it has gone (the add still out), adds and
-// moves nothing more.
+// moves nothing more; as the second press of a double click neither, nor
+// does it move the client into the group whose row lies beneath 确定.
 TEST_F(MoveScreen, aSecondPressWhereTheFadingPanelsConfirmWasAddsAndMovesNothingMore)
 {
     MoveSectionViewController* move = openMove(0);
@@ -131,11 +132,14 @@ TEST_F(MoveScreen, aSecondPressWhereTheFadingPanelsConfirmWasAddsAndMovesNothing
         const char* name;
         int answerMs;
         qint64 secondPressMs;
+        bool doubleClick = false;
     };
     const Case cases[] = {
         {"answered at once, pressed again 100 ms later", 0, 100},
         {"answered after 0.5 s, pressed again 100 ms later", 500, 100},
         {"answered after 0.5 s, pressed again 300 ms later", 500, 300},
+        {"answered at once, a double click 300 ms apart", 0, 300, true},
+        {"answered after 0.5 s, a double click 300 ms apart", 500, 300, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,21 +153,31 @@ TEST_F(MoveScreen, aSecondPressWhereTheFadingPanelsConfirmWasAddsAndMovesNothing
         QPushButton* confirm = view->panelConfirmBtn;
         const QPoint where = confirm->mapTo(window(), confirm->rect().center());
 
-        tapThroughWindow(confirm);
-        if (c.answerMs == 0) {
-            ASSERT_TRUE(backend().waitForRequestsTo(movePath(), 1));
-            waitForAnswer(window());
+        const auto meanwhile = [&] {
+            if (c.answerMs == 0) {
+                ASSERT_TRUE(backend().waitForRequestsTo(movePath(), 1));
+                waitForAnswer(window());
+            }
+        };
+        if (c.doubleClick) {
+            doubleTapThroughWindow(confirm, c.secondPressMs, meanwhile);
+        } else {
+            tapThroughWindow(confirm);
+            meanwhile();
+            advance(c.secondPressMs);
+            if (c.secondPressMs < MoveSectionMainView::kPanelOutMs) {
+                EXPECT_TRUE(confirm->isVisible());
+            }
+            tapWindowPoint(window(), where);
         }
-        advance(c.secondPressMs);
-        if (c.secondPressMs < MoveSectionMainView::kPanelOutMs) {
-            EXPECT_TRUE(confirm->isVisible());
-        }
-        tapWindowPoint(window(), where);
         // Every request sent has been answered once no loading view is left.
         ASSERT_TRUE(backend().waitForRequestsTo(movePath(), 1));
         waitForAnswer(window());
         advance(1000);
         waitForAnswer(window());
+        if (c.doubleClick) {
+            EXPECT_TRUE(groupsTable(move)->isAncestorOf(window()->childAt(where)));
+        }
         EXPECT_FALSE(view->addNewSectionView->isVisible());
         EXPECT_EQ(backend().countTo(addPath()), 1);
         EXPECT_EQ(backend().countTo(movePath()), 1);

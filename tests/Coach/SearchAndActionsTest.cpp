@@ -325,4 +325,34 @@ TEST_F(ClientActions, deletingAskedAndConfirmedTakesTheClientOffTheHomePagerAtOn
     EXPECT_TRUE(CoreDataManager::manager()->queryUserDetailModel(QStringLiteral("202")).has_value());
 }
 
+// 删除 lies over the client list: pressed twice quickly it deletes once, and
+// the second press opens no client's page beneath it.
+TEST_F(ClientActions, aDoublePressOnDeleteDeletesOnceAndOpensNothingBeneath)
+{
+    CoashManageViewController* workspace = openWorkspace(namedGroups());
+    toggle(workspace, 0);
+    backend().replace(deletePath(), StubReply::envelope(0));
+    for (qint64 gap : {0, 100, 300}) {
+        SCOPED_TRACE(gap);
+        backend().clearRequests();
+        longPress(row(table(workspace), 0, 0));
+        ActionSheet::lastSheet()->clickButtonAtIndex(2);
+        QPushButton* remove = child<QPushButton>(AlertView::lastAlert(), QStringLiteral("alertButton1"));
+        ASSERT_NE(remove, nullptr);
+        ASSERT_EQ(remove->text(), QStringLiteral("删除"));
+        const QPoint at = remove->mapTo(window(), remove->rect().center());
+        // As with a quick backend: the delete is answered before the second press.
+        doubleTapThroughWindow(remove, gap, [&] {
+            ASSERT_TRUE(backend().waitForRequestsTo(deletePath(), 1));
+            settle();
+        });
+        settle();
+        advance(600);
+        EXPECT_TRUE(table(workspace)->isAncestorOf(window()->childAt(at)));
+        EXPECT_EQ(backend().countTo(deletePath()), 1);
+        EXPECT_TRUE(alertMessages().isEmpty());
+        EXPECT_EQ(top(), workspace);
+    }
+}
+
 } // namespace

@@ -190,6 +190,25 @@ TEST_F(HistoryList, aProfilePageOpensOnGirthAndAnotherUsersHistoryCannotBeEdited
     EXPECT_EQ(request.header("userid"), QByteArray("1024"));
 }
 
+// 全选 stays where it is: pressed twice quickly it ticks every row, then none.
+TEST_F(HistoryList, aQuickDoublePressOnSelectAllEndsWithNoRowTicked)
+{
+    serve(bodyPath(), measurements(3));
+    serve(girthPath(), girths(1));
+    open();
+    ASSERT_TRUE(waitForRows(bodyList(), 3));
+    tap(editButton());
+    advance(1000);
+    ASSERT_NE(editBar(), nullptr);
+    auto* selectAll = child<QLabel>(editBar(), QStringLiteral("selectAllLabel"));
+    for (qint64 gap : {0, 100, 300}) {
+        SCOPED_TRACE(gap);
+        doubleTapThroughWindow(selectAll, gap);
+        EXPECT_EQ(bodyList()->getSelectedArr(), (QStringList{"0", "0", "0"}));
+        EXPECT_FALSE(selectAllImage()->isHighlighted());
+    }
+}
+
 TEST_F(HistoryList, editModeFoldsTheTabsSlidesTheRowsAndTicksThemOneByOneOrAll)
 {
     serve(bodyPath(), measurements(3));

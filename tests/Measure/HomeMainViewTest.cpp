@@ -397,6 +397,20 @@ TEST_F(HomeView, twoTapsOnTheMusicIconStartThenStopItsAnimation)
     EXPECT_EQ(calls.size(), 3);
 }
 
+// The icon stays where it is: a quick second tap is a tap of its own.
+TEST_F(HomeView, aQuickDoubleTapOnTheMusicIconStartsAndStopsIt)
+{
+    makeView();
+    ImageView* icon = view()->getMusicImageView();
+    for (qint64 gap : {0, 100, 300}) {
+        SCOPED_TRACE(gap);
+        calls.clear();
+        doubleTapThroughWindow(icon, gap);
+        EXPECT_FALSE(icon->isAnimating());
+        EXPECT_EQ(calls, (QStringList{"startPlayMusic", "stopPlayMusic"}));
+    }
+}
+
 TEST_F(HomeView, everyTapReachesTheDelegate)
 {
     Session::instance()->setIsHaveAdminister(true);

@@ -57,6 +57,24 @@ void doubleTapThroughWindow(QWidget* control)
     QCoreApplication::processEvents();
 }
 
+void doubleTapThroughWindow(QWidget* control, qint64 gapMs, const std::function<void()>& meanwhile)
+{
+    ASSERT_NE(control, nullptr);
+    QWindow* window = control->window()->windowHandle();
+    const QPoint point = windowPointOf(control, QPoint());
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, point);
+    QCoreApplication::processEvents();
+    if (meanwhile)
+        meanwhile();
+    PlatformClock::instance().advance(gapMs);
+    QCoreApplication::processEvents();
+    // The test library spaces its clicks beyond the double-click time; this
+    // one follows the first by gapMs (the click adds 1 ms itself).
+    QTest::lastMouseTimestamp += int(gapMs) - QTest::mouseDoubleClickInterval - 1;
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, point);
+    QCoreApplication::processEvents();
+}
+
 void longPressThroughWindow(QWidget* control)
 {
     ASSERT_NE(control, nullptr);

@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class NavigationController;
@@ -34,6 +35,11 @@ T* child(const QObject* root, const QString& name)
 void tapThroughWindow(QWidget* control, QPoint at = QPoint());
 // Two presses there in quick succession, as a double click gives them.
 void doubleTapThroughWindow(QWidget* control);
+// A person's two taps on the same spot gapMs apart, the platform clock running
+// between them: the second lands where the first did, on whatever lies there
+// by then, and is a double click while gapMs is within the double-click time.
+// `meanwhile` runs between them (a backend's answer arriving).
+void doubleTapThroughWindow(QWidget* control, qint64 gapMs, const std::function<void()>& meanwhile = {});
 // A tap at a point of the window, delivered to whatever lies on top there.
 void tapWindowPoint(QWidget* window, QPoint at);
 // A press held on the control's centre for a long press, then let go.

@@ -24,17 +24,27 @@ void slideTo(QWidget* sheet, int target)
         return;
     const int from = sheet->property(kOffsetProperty).toInt();
     sheet->setProperty(kTargetProperty, target);
-    ViewLeaving::setLeaving(sheet, target != 0);
+    // Closing, it slides from under the finger: what it uncovers waits for the slide's end.
+    if (target != 0)
+        ViewLeaving::setSlidingAway(sheet);
+    else
+        ViewLeaving::setLeaving(sheet, false);
     sheet->raise();
     QPointer<QWidget> view(sheet);
-    Animation::start(sheet, BottomSheet::kSlideMs, [view, from, target](qreal progress) {
-        if (!view)
-            return;
-        const int offset = from + qRound((target - from) * progress);
-        view->setProperty(kOffsetProperty, offset);
-        if (QWidget* content = view->parentWidget())
-            view->setGeometry(sheetFrame(content->rect(), offset));
-    });
+    Animation::start(
+        sheet, BottomSheet::kSlideMs,
+        [view, from, target](qreal progress) {
+            if (!view)
+                return;
+            const int offset = from + qRound((target - from) * progress);
+            view->setProperty(kOffsetProperty, offset);
+            if (QWidget* content = view->parentWidget())
+                view->setGeometry(sheetFrame(content->rect(), offset));
+        },
+        [view, target](bool) {
+            if (view && target != 0 && BottomSheet::bottomOffset(view) == target)
+                ViewLeaving::setLeaving(view, false);
+        });
 }
 
 } // namespace
