@@ -167,6 +167,14 @@ int Holders::answeredWith(int status) const
     return int(std::count_if(m_states.begin(), m_states.end(), [status](const State& state) { return state.status == status; }));
 }
 
+int Holders::doneSending() const
+{
+    int done = 0;
+    for (size_t i = 0; i < m_states.size(); ++i)
+        done += m_states[i].status != 0 || m_states[i].closed || m_states[i].sent == m_clients[i].bytes.size();
+    return done;
+}
+
 int Holders::ended() const
 {
     return int(std::count_if(m_states.begin(), m_states.end(),
@@ -200,8 +208,8 @@ void Holders::run()
             if (state.sent < client.bytes.size()) {
                 const ssize_t n = ::send(state.fd, client.bytes.constData() + state.sent,
                                          size_t(client.bytes.size() - state.sent), MSG_NOSIGNAL);
-                if (n > 0 && (state.sent += n) == client.bytes.size())
-                    ++m_sentAll;
+                if (n > 0)
+                    state.sent += n;
                 if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
                     receive(client, state, now);
                 continue;

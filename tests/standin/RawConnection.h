@@ -154,8 +154,9 @@ public:
     Holders(quint16 port, std::vector<Client> clients);
     ~Holders();
 
-    // Clients that have sent all their bytes.
-    int sentAll() const { return m_sentAll; }
+    // Clients that have sent all their bytes, or were stopped by an answer
+    // or a close.
+    int doneSending() const;
     // Clients whose answer came with the status (its status line read, or
     // looked at without taking it by one that reads nothing).
     int answeredWith(int status) const;
@@ -166,7 +167,7 @@ private:
     struct State {
         int fd = -1;
         qint64 connectedAt = 0; // ms
-        qsizetype sent = 0;
+        std::atomic<qsizetype> sent = 0;
         qint64 read = 0;
         QByteArray start; // of what came
         std::atomic<int> status = 0;
@@ -177,7 +178,6 @@ private:
 
     const std::vector<Client> m_clients;
     std::vector<State> m_states;
-    std::atomic<int> m_sentAll = 0;
     std::atomic<bool> m_stop = false;
     std::thread m_thread;
 };

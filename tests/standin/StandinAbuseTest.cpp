@@ -384,7 +384,7 @@ TEST_F(StandinAbuseTest, readersOfAPictureHoldItOnceAndLeaveOthersServed)
         Holders holders(port(), clients);
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                return holders.sentAll() == int(clients.size())
+                return holders.doneSending() == int(clients.size())
                     && holders.answeredWith(200) + holders.answeredWith(503) == readers;
             },
             kWaitMs));
