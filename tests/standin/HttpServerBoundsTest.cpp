@@ -368,24 +368,79 @@ TEST_F(HttpServerBoundsTest, aBurstOfNewClientsWaitsForItsTurnRatherThanBeingDro
 
 // A body sent at exactly the minimum rate from its first byte passes,
 // however late after its head that byte comes and however the windows' ends
-// cut its sends; one a little slower is refused.
+// cut its sends (its rest due within a window at different points of it);
+// one a little slower is refused.
 TEST_F(HttpServerBoundsTest, aBodyAtExactlyTheMinimumRatePassesAndALittleSlowerDoesNot)
 {
     HttpLimits limits;
     limits.rateWindowMs = 2000;
     ASSERT_EQ(limits.minBytesPerSecond, 1024);
     start(limits);
-    PacedRequest exact(m_port, "127.0.0.2", post("/x", 8192), 8192, 1024, 250);
+    const struct {
+        qint64 bytes;
+        int delayMs;
+    } exactCases[] = {{8192, 250}, {6144, 0}, {6144, 700}, {6144, 1300}, {6144, 1900}};
+    std::vector<std::unique_ptr<PacedRequest>> exact;
+    for (const auto& c : exactCases)
+        exact.push_back(std::make_unique<PacedRequest>(m_port, "127.0.0.2", post("/x", c.bytes), c.bytes, 1024, c.delayMs));
     PacedRequest slower(m_port, "127.0.0.3", post("/x", 11000), 11000, 1000, 250);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return exact.status() && slower.status(); }, kAnswerWaitMs));
-    EXPECT_EQ(exact.status(), 200);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return slower.status()
+                && std::all_of(exact.begin(), exact.end(), [](const auto& request) { return request->status().has_value(); });
+        },
+        kAnswerWaitMs));
+    for (size_t i = 0; i < exact.size(); ++i)
+        EXPECT_EQ(exact[i]->status(), 200) << exactCases[i].bytes << " bytes from " << exactCases[i].delayMs << " ms";
     EXPECT_EQ(slower.status(), 408);
+}
+
+// The allowance makes up for a rate a little short, never for the rest of a
+// body: one that stops short of its last byte is refused at the end of the
+// first window that brings nothing, however little it has left (the
+// allowance alone would keep each open 256 windows). Many such uploads,
+// more than the uploads' room holds, free it again for a person's upload.
+TEST_F(HttpServerBoundsTest, aBodyThatStopsShortOfItsLastByteIsRefusedAndFreesItsRoom)
+{
+    constexpr qint64 kUpload = 2 * 1024 * 1024;
+    HttpLimits limits;
+    limits.headTimeoutMs = 600000;
+    limits.idleTimeoutMs = 600000;
+    limits.rateWindowMs = 1000;
+    limits.minBytesPerSecond = 4096;
+    limits.largerBodies = {{QStringLiteral("/up"), kUpload}};
+    start(limits);
+    const struct {
+        const char* path;
+        qint64 bytes;
+    } cases[] = {{"/x", 300}, {"/x", 30 * 1024}, {"/up", kUpload}};
+    std::vector<std::unique_ptr<RawConnection>> stopped;
+    for (const auto& c : cases) {
+        stopped.push_back(std::make_unique<RawConnection>(m_port));
+        stopped.back()->send(post(c.path, c.bytes) + QByteArray(c.bytes - 1, 'b'));
+    }
+    for (size_t i = 0; i < stopped.size(); ++i) {
+        EXPECT_EQ(stopped[i]->answer().status, 408) << cases[i].bytes;
+        EXPECT_TRUE(stopped[i]->closedWithin(kAnswerWaitMs)) << cases[i].bytes;
+    }
+
+    constexpr int kUploads = 78;
+    const QByteArray upload = post("/up", kUpload) + QByteArray(kUpload - 1, 'u');
+    std::vector<Holders::Client> clients;
+    for (int i = 0; i < kUploads; ++i)
+        clients.push_back({"127.0.1." + QByteArray::number(i % 24 + 1), upload});
+    Holders uploads(m_port, clients);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return uploads.ended() == kUploads; }, kAnswerWaitMs)) << uploads.ended();
+    EXPECT_EQ(uploads.answeredWith(408) + uploads.answeredWith(503), kUploads);
+    RawConnection person(m_port, true, "127.0.0.2");
+    person.send(post("/up", 60000) + QByteArray(60000, 'p'));
+    EXPECT_EQ(person.answer().status, 200);
 }
 
 // Holders from more addresses than the cap has places (so that every one
 // is over its share), reopened the moment they are closed, close one
 // another for room, not an upload that keeps above the minimum rate
-// however old it grows.
+// however old it grows, smoothly or in bursts.
 TEST_F(HttpServerBoundsTest, holdersFromMoreAddressesThanTheCapMakeRoomBeforeAnUploadUnderWay)
 {
     start(HttpLimits());
@@ -393,8 +448,12 @@ TEST_F(HttpServerBoundsTest, holdersFromMoreAddressesThanTheCapMakeRoomBeforeAnU
     ASSERT_TRUE(QTest::qWaitFor([&] { return hold.reopened() >= 100; }, kAnswerWaitMs)) << hold.reopened();
     const int before = hold.reopened();
     PacedRequest upload(m_port, "127.0.0.2", post("/x", 16384), 16384, 2048);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return upload.status().has_value(); }, kAnswerWaitMs));
+    // Ahead of the rate, in bursts of 8 KiB 4 s apart, as a phone on a poor
+    // link: as fast over each window, however long it sends nothing.
+    PacedRequest bursty(m_port, "127.0.0.3", post("/x", 24576), 24576, 2048, 0, 8192);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return upload.status() && bursty.status(); }, kAnswerWaitMs));
     EXPECT_EQ(upload.status(), 200);
+    EXPECT_EQ(bursty.status(), 200);
     // Room was made all along: more holders than the cap were closed.
     EXPECT_GT(hold.reopened() - before, 512);
 }

@@ -2,6 +2,7 @@
 
 #include <QUrl>
 
+#include <algorithm>
 #include <chrono>
 
 #include <arpa/inet.h>
@@ -122,8 +123,135 @@ void SustainedHold::run()
     }
 }
 
+namespace {
+
+qint64 clockMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+Holders::Holders(quint16 port, std::vector<Client> clients)
+    : m_clients(std::move(clients))
+    , m_states(m_clients.size())
+{
+    sockaddr_in server{};
+    server.sin_family = AF_INET;
+    server.sin_port = htons(port);
+    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    for (size_t i = 0; i < m_clients.size(); ++i) {
+        State& state = m_states[i];
+        state.fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        sockaddr_in from{};
+        from.sin_family = AF_INET;
+        ::inet_pton(AF_INET, m_clients[i].source.constData(), &from.sin_addr);
+        ::bind(state.fd, reinterpret_cast<sockaddr*>(&from), sizeof from);
+        ::connect(state.fd, reinterpret_cast<sockaddr*>(&server), sizeof server);
+        state.connectedAt = clockMs();
+    }
+    m_thread = std::thread([this] { run(); });
+}
+
+Holders::~Holders()
+{
+    m_stop = true;
+    m_thread.join();
+    for (const State& state : m_states)
+        ::close(state.fd);
+}
+
+int Holders::answeredWith(int status) const
+{
+    return int(std::count_if(m_states.begin(), m_states.end(), [status](const State& state) { return state.status == status; }));
+}
+
+int Holders::doneSending() const
+{
+    int done = 0;
+    for (size_t i = 0; i < m_states.size(); ++i)
+        done += m_states[i].status != 0 || m_states[i].closed || m_states[i].sent == m_clients[i].bytes.size();
+    return done;
+}
+
+int Holders::ended() const
+{
+    return int(std::count_if(m_states.begin(), m_states.end(),
+                             [](const State& state) { return state.status != 0 || state.closed; }));
+}
+
+void Holders::run()
+{
+    std::vector<pollfd> polled(m_states.size());
+    while (!m_stop) {
+        const qint64 now = clockMs();
+        for (size_t i = 0; i < m_states.size(); ++i) {
+            const Client& client = m_clients[i];
+            const State& state = m_states[i];
+            // A slow reader is not asked while it may take nothing yet, nor
+            // one that reads nothing once it saw its status.
+            short events = 0;
+            if (state.sent < client.bytes.size())
+                events = POLLOUT;
+            else if (client.readBytesPerSecond < 0 || (client.readBytesPerSecond == 0 && state.status == 0)
+                     || client.readBytesPerSecond * (now - state.connectedAt) / 1000 > state.read)
+                events = POLLIN;
+            polled[i] = {state.closed ? -1 : state.fd, events, 0};
+        }
+        ::poll(polled.data(), polled.size(), 10);
+        for (size_t i = 0; i < m_states.size(); ++i) {
+            const Client& client = m_clients[i];
+            State& state = m_states[i];
+            if (!polled[i].revents)
+                continue;
+            if (state.sent < client.bytes.size()) {
+                const ssize_t n = ::send(state.fd, client.bytes.constData() + state.sent,
+                                         size_t(client.bytes.size() - state.sent), MSG_NOSIGNAL);
+                if (n > 0)
+                    state.sent += n;
+                if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+                    receive(client, state, now);
+                continue;
+            }
+            receive(client, state, now);
+        }
+    }
+}
+
+void Holders::receive(const Client& client, State& state, qint64 now)
+{
+    char buffer[65536];
+    if (client.readBytesPerSecond == 0) {
+        // The status line, looked at and left in place.
+        const ssize_t n = ::recv(state.fd, buffer, 12, MSG_PEEK | MSG_DONTWAIT);
+        if (n == 12)
+            state.status = QByteArray(buffer + 9, 3).toInt();
+        state.closed = n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+        return;
+    }
+    qint64 room = sizeof buffer;
+    if (client.readBytesPerSecond > 0)
+        room = std::min(room, client.readBytesPerSecond * (now - state.connectedAt) / 1000 - state.read);
+    if (room <= 0)
+        return;
+    const ssize_t n = ::recv(state.fd, buffer, size_t(room), MSG_DONTWAIT);
+    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
+        state.closed = true;
+        return;
+    }
+    if (n < 0)
+        return;
+    state.read += n;
+    if (state.start.size() < 12) {
+        state.start.append(buffer, std::min<qsizetype>(n, 12 - state.start.size()));
+        if (state.start.size() == 12)
+            state.status = state.start.mid(9, 3).toInt();
+    }
+}
+
 PacedRequest::PacedRequest(quint16 port, const char* source, QByteArray head, qint64 bodyBytes,
-                           qint64 bytesPerSecond, int delayMs)
+                           qint64 bytesPerSecond, int delayMs, qint64 burstBytes)
     : m_fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
 {
     sockaddr_in from{};
@@ -138,7 +266,7 @@ PacedRequest::PacedRequest(quint16 port, const char* source, QByteArray head, qi
         m_status = 0;
         return;
     }
-    m_thread = std::thread([=, this] { run(head, bodyBytes, bytesPerSecond, delayMs); });
+    m_thread = std::thread([=, this] { run(head, bodyBytes, bytesPerSecond, delayMs, burstBytes); });
 }
 
 PacedRequest::~PacedRequest()
@@ -150,7 +278,7 @@ PacedRequest::~PacedRequest()
     ::close(m_fd);
 }
 
-void PacedRequest::run(QByteArray head, qint64 bodyBytes, qint64 bytesPerSecond, int delayMs)
+void PacedRequest::run(QByteArray head, qint64 bodyBytes, qint64 bytesPerSecond, int delayMs, qint64 burstBytes)
 {
     using namespace std::chrono;
     constexpr int kSteps = 32; // a second's
@@ -161,7 +289,10 @@ void PacedRequest::run(QByteArray head, qint64 bodyBytes, qint64 bytesPerSecond,
     for (qint64 step = 0; sent < bodyBytes && !m_stop; ++step) {
         std::this_thread::sleep_until(first + microseconds(step * 1000000 / kSteps));
         // Whatever is due by the end of this step, so that the rate holds at every moment.
-        const qint64 due = std::min(bodyBytes, (step + 1) * bytesPerSecond / kSteps);
+        qint64 due = (step + 1) * bytesPerSecond / kSteps;
+        if (burstBytes > 0)
+            due = (step * bytesPerSecond / kSteps / burstBytes + 1) * burstBytes;
+        due = std::min(bodyBytes, due);
         if (due > sent && ::send(m_fd, body.constData() + sent, size_t(due - sent), MSG_NOSIGNAL) <= 0)
             break;
         sent = std::max(sent, due);

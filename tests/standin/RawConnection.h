@@ -18,6 +18,7 @@
 struct RawAnswer {
     int status = 0; // 0: none came
     QJsonObject envelope;
+    QByteArray body;
 };
 
 // A connection that sends whatever bytes a test chooses and reads the
@@ -74,7 +75,8 @@ public:
         if (m_buffer.size() < end + 4 + size)
             return false;
         answer->status = head.section(QLatin1Char(' '), 1, 1).toInt();
-        answer->envelope = QJsonDocument::fromJson(m_buffer.mid(end + 4, size)).object();
+        answer->body = m_buffer.mid(end + 4, size);
+        answer->envelope = QJsonDocument::fromJson(answer->body).object();
         m_buffer.remove(0, end + 4 + size);
         return true;
     }
@@ -138,15 +140,59 @@ private:
     std::thread m_thread;
 };
 
+// Clients on a thread of their own, each from its address, as attackers
+// who hold the server's memory: each connects once, sends its bytes (shared
+// among clients, not copied) and reads what comes, at most
+// `readBytesPerSecond` from when it connected (0: nothing, -1: all at once).
+class Holders {
+public:
+    struct Client {
+        QByteArray source;
+        QByteArray bytes;
+        qint64 readBytesPerSecond = -1;
+    };
+    Holders(quint16 port, std::vector<Client> clients);
+    ~Holders();
+
+    // Clients that have sent all their bytes, or were stopped by an answer
+    // or a close.
+    int doneSending() const;
+    // Clients whose answer came with the status (its status line read, or
+    // looked at without taking it by one that reads nothing).
+    int answeredWith(int status) const;
+    // Clients with an answer, or whose connection the server ended.
+    int ended() const;
+
+private:
+    struct State {
+        int fd = -1;
+        qint64 connectedAt = 0; // ms
+        std::atomic<qsizetype> sent = 0;
+        qint64 read = 0;
+        QByteArray start; // of what came
+        std::atomic<int> status = 0;
+        std::atomic<bool> closed = false;
+    };
+    void run();
+    void receive(const Client& client, State& state, qint64 now);
+
+    const std::vector<Client> m_clients;
+    std::vector<State> m_states;
+    std::atomic<bool> m_stop = false;
+    std::thread m_thread;
+};
+
 // A request whose body is sent at a steady rate from its first byte, on a
 // thread of its own, as a phone on a slow link: the head at once, the first
 // body byte `delayMs` later, and from then on at every moment at least
 // `bytesPerSecond` times the time since (sent a thirty-second of a second
-// at a time). Then it reads the answer.
+// at a time), or, given `burstBytes`, in bursts of that many bytes, each as
+// soon as the rate has come to it (the first at once). Then it reads the
+// answer.
 class PacedRequest {
 public:
     PacedRequest(quint16 port, const char* source, QByteArray head, qint64 bodyBytes, qint64 bytesPerSecond,
-                 int delayMs = 0);
+                 int delayMs = 0, qint64 burstBytes = 0);
     ~PacedRequest();
 
     // The answer's status once it came; 0 when the connection ended
@@ -158,7 +204,7 @@ public:
     }
 
 private:
-    void run(QByteArray head, qint64 bodyBytes, qint64 bytesPerSecond, int delayMs);
+    void run(QByteArray head, qint64 bodyBytes, qint64 bytesPerSecond, int delayMs, qint64 burstBytes);
 
     int m_fd = -1;
     std::atomic<int> m_status = -1;

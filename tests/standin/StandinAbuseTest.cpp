@@ -6,6 +6,7 @@
 #include "RawConnection.h"
 
 #include "support/DevKeys.h"
+#include "support/JpegBytes.h"
 
 #include "PublicClasses/Backend/BackendSettings.h"
 #include "PublicClasses/Widgets/Unity.h"
@@ -55,8 +56,7 @@ protected:
         StandinBackend::Options options;
         options.http = limits;
         options.console = [this](const QString& line) { m_console.append(line); };
-        qint64 demoId = 0;
-        m_backend = startDemoStandin(demoProfile(), &demoId, options);
+        m_backend = startDemoStandin(demoProfile(), &m_demoId, options);
         ASSERT_NE(m_backend, nullptr);
         BackendSettings::setRsaPublicKeyPath(DevKeys::publicKeyPath());
     }
@@ -70,8 +70,28 @@ protected:
             + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
     }
 
+    // The account's head image, a JPEG of `bytes` uploaded: its path.
+    QByteArray uploadHeadImage(qint64 id, qsizetype bytes)
+    {
+        const QString token = m_backend->store().openSession(id, QDateTime::currentDateTimeUtc().addSecs(600));
+        QByteArray form;
+        for (const auto& [name, value] : {std::pair("userid", QByteArray::number(id)), std::pair("ut", token.toLatin1())})
+            form += "--b\r\nContent-Disposition: form-data; name=\"" + QByteArray(name) + "\"\r\n\r\n" + value + "\r\n";
+        form += "--b\r\nContent-Disposition: form-data; name=\"pic\"; filename=\"p.jpg\"\r\n"
+                "Content-Type: image/jpeg\r\n\r\n"
+            + JpegBytes::paddedTo(JpegBytes::of(QSize(8, 8)), bytes) + "\r\n--b--\r\n";
+        RawConnection upload(port(), true, "127.0.0.250");
+        upload.send("POST /Image/Upload HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: multipart/form-data; boundary=b\r\n"
+                    "Content-Length: "
+                    + QByteArray::number(form.size()) + "\r\n\r\n" + form);
+        const QString url = upload.answer().envelope.value(QStringLiteral("data")).toString();
+        EXPECT_FALSE(url.isEmpty());
+        return QUrl(url).path().toLatin1();
+    }
+
     std::unique_ptr<StandinBackend> m_backend;
     QStringList m_console;
+    qint64 m_demoId = 0;
 };
 
 TEST_F(StandinAbuseTest, eachRequestLimitIsAnsweredWithItsCodeAndEndsTheConnection)
@@ -316,6 +336,84 @@ TEST_F(StandinAbuseTest, announcedUploadsThatNeverComeLeaveOthersAnswered)
     const RawAnswer answer = login.answer();
     EXPECT_EQ(answer.status, 200);
     EXPECT_EQ(answer.envelope.value(QStringLiteral("status")).toInt(-1), 0);
+}
+
+// However many answers send a picture, it is held once: readers of the
+// pictures from many addresses, slow or reading nothing, beside bodies
+// held one byte short, leave another client's calls answered, a person's
+// logins working and the person's own read of the picture whole.
+TEST_F(StandinAbuseTest, readersOfAPictureHoldItOnceAndLeaveOthersServed)
+{
+    constexpr int kProbes = 20;
+    HttpLimits limits;
+    // No reader or body is closed for its rate meanwhile.
+    limits.rateWindowMs = 600000;
+    start(limits);
+    const QByteArray pictures[] = {
+        uploadHeadImage(m_demoId, 2 * 1024 * 1024 - 8 * 1024),
+        uploadHeadImage(m_backend->seedAccount(QStringLiteral("13800000011"), kDemoPassword, demoProfile()), 1024 * 1024),
+        uploadHeadImage(m_backend->seedAccount(QStringLiteral("13800000012"), kDemoPassword, demoProfile()), 768 * 1024),
+    };
+    const QByteArray held = "POST /User/LoginExt HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                            "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 65536\r\n\r\n"
+        + QByteArray(65535, 'a');
+    const struct {
+        const char* what;
+        int addresses;
+        int readers; // an address's
+        int pictures;
+        qint64 readBytesPerSecond;
+        int heldBodies; // an address's
+    } cases[] = {
+        {"slow readers of one picture", 24, 8, 1, 1536, 0},
+        {"slow readers of three pictures beside held bodies", 24, 9, 3, 1536, 4},
+        {"readers that read nothing", 6, 20, 1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Holders::Client> clients;
+        for (int address = 1; address <= c.addresses; ++address) {
+            const QByteArray source = "127.0.1." + QByteArray::number(address);
+            for (int i = 0; i < c.readers; ++i)
+                clients.push_back({source, "GET " + pictures[i % c.pictures] + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n",
+                                   c.readBytesPerSecond});
+            for (int i = 0; i < c.heldBodies; ++i)
+                clients.push_back({source, held});
+        }
+        const int readers = c.addresses * c.readers;
+        Holders holders(port(), clients);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return holders.doneSending() == int(clients.size())
+                    && holders.answeredWith(200) + holders.answeredWith(503) == readers;
+            },
+            kWaitMs));
+        EXPECT_EQ(holders.answeredWith(200), readers);
+
+        int answered = 0;
+        int refused = 0;
+        for (int probe = 0; probe < kProbes; ++probe) {
+            RawConnection connection(port(), true, "127.0.0.2");
+            connection.send(versionRequest());
+            const int status = connection.answer().status;
+            answered += status == 200;
+            refused += status == 503;
+        }
+        EXPECT_GE(answered, kProbes * 95 / 100) << answered << " of " << kProbes << " answered";
+        EXPECT_EQ(refused, 0);
+        for (int i = 0; i < 2; ++i) {
+            RawConnection login(port(), true, "127.0.0.3");
+            login.send(loginRequest());
+            const RawAnswer answer = login.answer();
+            EXPECT_EQ(answer.status, 200);
+            EXPECT_EQ(answer.envelope.value(QStringLiteral("status")).toInt(-1), 0);
+        }
+        RawConnection own(port(), true, "127.0.0.3");
+        own.send("GET " + pictures[0] + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        const RawAnswer picture = own.answer();
+        EXPECT_EQ(picture.status, 200);
+        EXPECT_EQ(picture.body.size(), 2 * 1024 * 1024 - 8 * 1024);
+    }
 }
 
 TEST_F(StandinAbuseTest, controlCharactersOfALoggedPathAreEscaped)

@@ -7,6 +7,8 @@
 #include <QImageWriter>
 #include <QSize>
 
+#include <algorithm>
+
 // JPEG pictures as a backend serves them or a person uploads them.
 namespace JpegBytes {
 
@@ -34,6 +36,22 @@ inline QByteArray claimingSize(QByteArray picture, int width, int height)
     picture[frame + 7] = char(width >> 8);
     picture[frame + 8] = char(width & 0xFF);
     return picture;
+}
+
+// The picture made `bytes` long by comment segments after its start, as a
+// large head image that costs a reader nothing to read.
+inline QByteArray paddedTo(const QByteArray& picture, qsizetype bytes)
+{
+    QByteArray padded = picture.left(2);
+    for (qsizetype left = bytes - picture.size(); left >= 4;) {
+        qsizetype text = std::min<qsizetype>(left - 4, 65533);
+        // Never fewer bytes left than a segment takes.
+        if (const qsizetype rest = left - 4 - text; rest > 0 && rest < 4)
+            text -= 4;
+        padded += QByteArrayLiteral("\xFF\xFE") + char((text + 2) >> 8) + char((text + 2) & 0xFF) + QByteArray(text, 'x');
+        left -= text + 4;
+    }
+    return padded + picture.mid(2);
 }
 
 // A progressive grey picture (6 scans, as encoders write it) whose last scan

@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <limits>
@@ -46,6 +47,8 @@ constexpr int kSendBufferBytes = 256 * 1024;
 constexpr int kSpareDescriptors = 8;
 // Descriptors kept free beside the connections the limit allows.
 constexpr int kHeadroom = 16;
+// Progress lately is kept by a tenth of the rate window.
+constexpr int kRecentSlots = 11;
 
 qint64 nowMs()
 {
@@ -219,12 +222,13 @@ public:
     bool mayClose() const { return m_fd >= 0 && m_phase != Phase::Handling; }
     bool lingering() const { return m_phase == Phase::Closing; }
     // Sending its body, or taking its answer, at the minimum rate or
-    // faster lately: what makes room for a new client last.
+    // faster over the last rate window, however bursty: what makes room for
+    // a new client last.
     bool keepsPace() const
     {
         if (m_phase != Phase::Body && m_phase != Phase::Chunks && m_phase != Phase::Writing)
             return false;
-        if (credit(nowMs()) >= 0)
+        if (recentBalance(nowMs()) >= 0)
             return true;
         // A body behind only by this side's own reading: bytes of it wait
         // to be read. (An answer's reader that takes nothing leaves no room
@@ -391,8 +395,7 @@ private:
         // The rate runs from the first byte of the body (or from here, until
         // one comes).
         m_paceFrom = m_in.isEmpty() ? -1 : nowMs();
-        m_credit = allowance();
-        m_creditAt = nowMs();
+        startRecent(m_in.size());
         startWindow(m_received - m_in.size(), framing.chunked ? std::numeric_limits<qint64>::max() : m_contentLength, true);
         return true;
     }
@@ -517,12 +520,12 @@ private:
         // picture many clients ask for is held once.
         m_head = headOf(response, m_closeAfterWrite);
         m_body = response.body;
-        if (!take(m_server.m_buffered, m_head.size() + m_body.size(), last)) {
+        if (!take(m_server.m_buffered, m_head.size(), last, m_body)) {
             m_closeAfterWrite = true;
             const HttpResponse busy = m_callbacks.refuse(m_request, 503);
             m_head = headOf(busy, true);
             m_body = busy.body;
-            take(m_server.m_buffered, m_head.size() + m_body.size(), true);
+            take(m_server.m_buffered, m_head.size(), true, m_body);
         }
         m_sent = 0;
         m_answerBytes = m_head.size() + m_body.size();
@@ -531,8 +534,8 @@ private:
         m_waitingSince = ++s_waitClock;
         // What an earlier answer left in the kernel counts as this one's.
         const qint64 earlier = unsent();
-        m_paceFrom = m_creditAt = nowMs();
-        m_credit = allowance();
+        m_paceFrom = nowMs();
+        startRecent(0);
         startWindow(-earlier, m_answerBytes + earlier, true);
         flush();
     }
@@ -553,7 +556,9 @@ private:
             const ssize_t n = ::sendmsg(m_fd, &message, MSG_NOSIGNAL);
             if (n > 0) {
                 m_sent += n;
-                progressed(n);
+                // Once the kernel's buffers were full, what it takes the client took.
+                if (m_writer.isEnabled())
+                    progressed(n);
             } else if (n < 0 && errno == EINTR) {
                 continue;
             } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
@@ -564,9 +569,9 @@ private:
             }
         }
         m_writer.setEnabled(false);
+        giveBack();
         m_head.clear();
         m_body.clear();
-        giveBack();
         if (m_closeAfterWrite || (m_peerClosed && m_in.isEmpty()))
             return linger();
         m_phase = Phase::Idle;
@@ -617,64 +622,94 @@ private:
         m_windowFrom = from;
         m_windowToCome = bytesToCome;
         m_windowStart = nowMs();
-        if (first)
+        if (first) {
             m_lead = allowance();
+            m_restDue = false;
+        }
         m_timer.start(m_limits.rateWindowMs);
     }
 
     qint64 allowance() const { return m_limits.minBytesPerSecond * m_limits.rateWindowMs / 1000 / 16; }
 
-    // What the window has brought at `at` beyond what the rate needs by
-    // then, from its start or the body's first byte, whichever is later,
-    // with the lead earlier windows left: below zero, too little.
-    qint64 balance(qint64 progress, qint64 at) const
+    // What the rate needs of the window by `at`, from its start or the
+    // body's first byte, whichever is later: all that is left once the rest
+    // was due in the window before.
+    qint64 need(qint64 at) const
     {
         const qint64 from = std::max(m_windowStart, m_paceFrom);
-        const qint64 need = std::min(m_windowToCome, m_limits.minBytesPerSecond * std::max<qint64>(at - from, 0) / 1000);
-        return m_lead + progress - m_windowFrom - need;
+        const qint64 byRate = m_limits.minBytesPerSecond * std::max<qint64>(at - from, 0) / 1000;
+        return m_restDue ? m_windowToCome : std::min(m_windowToCome, byRate);
     }
 
-    // At a window's end: false when it fell short, else the next one.
+    // What the window has brought at `at` beyond its need, with the lead
+    // earlier windows left: below zero, too little.
+    qint64 balance(qint64 progress, qint64 at) const { return m_lead + progress - m_windowFrom - need(at); }
+
+    // At a window's end: false when it fell short or brought nothing, else
+    // the next one. The lead makes up for a rate a little short, not for the
+    // rest of a body: a rest all due in this window gets none in the next.
     bool nextWindow(qint64 progress)
     {
         const qint64 now = nowMs();
         const qint64 left = balance(progress, now);
-        if (left < 0)
-            return false;
-        m_lead = std::min(left, allowance());
-        m_paceFrom = now;
         const qint64 done = progress - m_windowFrom;
+        if (left < 0 || done <= 0)
+            return false;
+        m_restDue = need(now) >= m_windowToCome;
+        m_lead = m_restDue ? 0 : std::min(left, allowance());
+        m_paceFrom = now;
         startWindow(progress, m_windowToCome == std::numeric_limits<qint64>::max() ? m_windowToCome
                                                                                      : m_windowToCome - done,
                     false);
         return true;
     }
 
-    // Progress lately, for making room: bytes read of a body or sent of an
-    // answer fill a bucket of at most the allowance, which drains at the
-    // minimum rate (to no lower than the allowance below zero). A burst
-    // into the kernel's buffers, then nothing, is soon behind.
-    qint64 credit(qint64 at) const
+    // Progress lately, for making room: bytes read of a body, or sent of an
+    // answer once the kernel's buffers are full (so taken by the client), in
+    // the last rate window against what the rate needs in it, with the
+    // allowance. A body in bursts at the rate or faster keeps pace between
+    // them; one burst, then nothing, is behind a window later.
+    qint64 recentBalance(qint64 at) const
     {
-        return std::max(-allowance(), m_credit - m_limits.minBytesPerSecond * (at - m_creditAt) / 1000);
+        const qint64 since = std::min<qint64>(at - m_recentFrom, m_limits.rateWindowMs);
+        const qint64 slot = (at - m_recentFrom) / recentSlotMs();
+        qint64 bytes = 0;
+        for (qint64 i = std::max<qint64>(slot - kRecentSlots + 1, 0); i <= m_recentSlot; ++i)
+            bytes += m_recent[size_t(i % kRecentSlots)];
+        return allowance() + bytes - m_limits.minBytesPerSecond * since / 1000;
+    }
+
+    // A window's worth of slots, and one more for the slot under way.
+    qint64 recentSlotMs() const { return std::max(m_limits.rateWindowMs / (kRecentSlots - 1), 1); }
+
+    void startRecent(qint64 bytes)
+    {
+        m_recent.fill(0);
+        m_recentFrom = nowMs();
+        m_recentSlot = 0;
+        m_recent[0] = bytes;
     }
 
     void progressed(qint64 bytes)
     {
-        const qint64 now = nowMs();
-        m_credit = std::min(allowance(), credit(now) + bytes);
-        m_creditAt = now;
+        const qint64 slot = (nowMs() - m_recentFrom) / recentSlotMs();
+        for (qint64 skipped = m_recentSlot + 1; skipped <= slot && skipped <= m_recentSlot + kRecentSlots; ++skipped)
+            m_recent[size_t(skipped % kRecentSlots)] = 0;
+        m_recentSlot = std::max(m_recentSlot, slot);
+        m_recent[size_t(m_recentSlot % kRecentSlots)] += bytes;
     }
 
     // Of the answer, what the client has taken.
     qint64 taken() const { return m_sent - unsent(); }
 
-    bool take(HttpServer::Held& held, qint64 bytes, bool force = false)
+    bool take(HttpServer::Held& held, qint64 bytes, bool force = false, const QByteArray& shared = {})
     {
-        if (!m_server.hold(held, m_address, bytes, force))
+        if (!m_server.hold(held, m_address, bytes, shared, force))
             return false;
         m_heldIn = &held;
         m_held += bytes;
+        if (!shared.isEmpty())
+            m_shared = shared.constData();
         return true;
     }
 
@@ -687,9 +722,10 @@ private:
 
     void giveBack()
     {
-        if (m_held > 0)
-            m_server.release(*m_heldIn, m_address, m_held);
+        if (m_held > 0 || m_shared)
+            m_server.release(*m_heldIn, m_address, m_held, m_shared);
         m_held = 0;
+        m_shared = nullptr;
     }
 
     QByteArray peerText() const
@@ -744,7 +780,8 @@ private:
     bool m_peerClosed = false;
     bool m_upload = false; // counted among its address's uploads in flight
     qint64 m_received = 0; // bytes read from the client in all
-    qint64 m_held = 0;     // counted against a bound on bytes held
+    qint64 m_held = 0;     // counted against a bound on bytes held, its own
+    const void* m_shared = nullptr; // and the answer's body, which others may share
     HttpServer::Held* m_heldIn = nullptr;
     // The minimum rate's window: m_received, or what the client took when
     // answering, at its start, the bytes still to come then, when it
@@ -756,9 +793,13 @@ private:
     // When the rate began to count: the body's first byte or the answer's
     // start (ms); -1 while a body's first byte has not come.
     qint64 m_paceFrom = -1;
-    // The bucket of progress lately, and when it was last filled (ms).
-    qint64 m_credit = 0;
-    qint64 m_creditAt = 0;
+    // Once a window's need was all that was left: the next has no lead.
+    bool m_restDue = false;
+    // Progress lately, by slots of a tenth of a window from when it began
+    // to count (ms), m_recentSlot the latest.
+    std::array<qint64, kRecentSlots> m_recent = {};
+    qint64 m_recentFrom = 0;
+    qint64 m_recentSlot = 0;
     quint64 m_waitingSince = 0;
     // Counts the times any connection began to wait for a request or for
     // its answer to be taken: orders them by age.
@@ -948,12 +989,18 @@ bool HttpServer::makeRoom(quint32 from, std::optional<quint32> address)
 }
 
 // One address may take at most half of what the others leave free: it
-// cannot hold the last of it, whatever it announces or sends.
-bool HttpServer::hold(Held& held, quint32 address, qint64 bytes, bool force)
+// cannot hold the last of it, whatever it announces or sends. A body shared
+// with answers already holding it adds nothing to all, only to the address
+// if none of its answers held it yet.
+bool HttpServer::hold(Held& held, quint32 address, qint64 bytes, const QByteArray& shared, bool force)
 {
-    const qint64 from = held.from.value(address);
-    const qint64 free = held.bound - (held.all - from);
-    if (!force && 2 * (from + bytes) > free) {
+    const auto known = shared.isEmpty() ? held.shared.constEnd() : held.shared.constFind(shared.constData());
+    const bool anywhere = known != held.shared.constEnd();
+    const qint64 toAll = bytes + (shared.isEmpty() || anywhere ? 0 : shared.size());
+    const qint64 from = held.from.value(address) + bytes
+        + (shared.isEmpty() || (anywhere && known->holders.contains(address)) ? 0 : shared.size());
+    const qint64 others = held.all + toAll - from;
+    if (!force && 2 * from > held.bound - others) {
         if (!held.atBound) {
             held.atBound = true;
             m_callbacks.note(QStringLiteral("%1 bytes held for %2: refusing what would take more, "
@@ -964,15 +1011,31 @@ bool HttpServer::hold(Held& held, quint32 address, qint64 bytes, bool force)
         }
         return false;
     }
-    held.all += bytes;
-    held.from[address] = from + bytes;
+    held.all += toAll;
+    held.from[address] = from;
+    if (!shared.isEmpty()) {
+        Held::Shared& body = held.shared[shared.constData()];
+        body.bytes = shared.size();
+        ++body.holders[address];
+    }
     return true;
 }
 
-void HttpServer::release(Held& held, quint32 address, qint64 bytes)
+void HttpServer::release(Held& held, quint32 address, qint64 bytes, const void* shared)
 {
+    qint64 fromAddress = bytes;
     held.all -= bytes;
-    if (auto from = held.from.find(address); from != held.from.end() && (from.value() -= bytes) <= 0)
+    if (auto body = held.shared.find(shared); shared && body != held.shared.end()) {
+        if (auto holders = body->holders.find(address); holders != body->holders.end() && --holders.value() <= 0) {
+            body->holders.erase(holders);
+            fromAddress += body->bytes;
+        }
+        if (body->holders.isEmpty()) {
+            held.all -= body->bytes;
+            held.shared.erase(body);
+        }
+    }
+    if (auto from = held.from.find(address); from != held.from.end() && (from.value() -= fromAddress) <= 0)
         held.from.erase(from);
 }
 

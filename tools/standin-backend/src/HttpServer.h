@@ -33,11 +33,15 @@ struct HttpLimits {
     // their need, up to a sixteenth of a window's bytes, so that a sender at
     // exactly the rate passes however the windows' ends cut its sends; a
     // client cannot bank more time than that by sending fast and stalling.
+    // That allowance makes up for a rate a little short, never for the
+    // rest: a window that brings no byte fails however little is left, and
+    // a rest that was all due within one window must be whole by the end of
+    // the next.
     qint64 minBytesPerSecond = 1024;
     int rateWindowMs = 10000;
     // Bytes held in memory for request bodies and unsent answers, of all
     // clients, counted as they are taken (a body as it comes, not from its
-    // announced length). Upload bodies (the paths of largerBodies) have a
+    // announced length; an answer's body that other answers share, once). Upload bodies (the paths of largerBodies) have a
     // bound of their own, so that answers and small requests never lack
     // room because uploads are in flight. In either, one client address
     // takes at most half of what the others leave free, so that another
@@ -121,18 +125,25 @@ private:
     // Closes a connection, of any client or of the one address, for a new
     // one from `from`; false when every one is busy answering.
     bool makeRoom(quint32 from, std::optional<quint32> address);
-    // Bytes held for connections under one bound.
+    // Bytes held for connections under one bound. A body that answers
+    // share (a picture many read) counts once in all of them, and once in
+    // each address with an answer that holds it.
     struct Held {
+        struct Shared {
+            qint64 bytes = 0;
+            QHash<quint32, int> holders; // answers holding it, by address
+        };
         qint64 bound = 0;
         qint64 all = 0;
         QHash<quint32, qint64> from;
+        QHash<const void*, Shared> shared; // by where its bytes are
         bool atBound = false;
     };
-    // Counts bytes a connection holds against a bound; false, and nothing
-    // counted, when they would go past it or past the address's share
-    // (unless forced).
-    bool hold(Held& held, quint32 address, qint64 bytes, bool force);
-    void release(Held& held, quint32 address, qint64 bytes);
+    // Counts bytes a connection holds against a bound, its own and a body
+    // it may share with others; false, and nothing counted, when they would
+    // go past it or past the address's share (unless forced).
+    bool hold(Held& held, quint32 address, qint64 bytes, const QByteArray& shared, bool force);
+    void release(Held& held, quint32 address, qint64 bytes, const void* shared);
     // Tops up the reserve of descriptors; true when it is whole.
     bool reserveDescriptors();
 
