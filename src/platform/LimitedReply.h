@@ -23,6 +23,9 @@ public:
     static constexpr qint64 kMaxBytes = 8 * 1024 * 1024;
     // However it trickles, an answer ends this long after it was asked for.
     static constexpr qint64 kDeadlineMs = 120000;
+    // An answer that makes no progress this long has failed; its asker keeps
+    // that count (a request's time-out, a web page's load).
+    static constexpr qint64 kNoProgressMs = 60000;
     // What Qt reads ahead of the body read here.
     static constexpr qint64 kReadBufferBytes = 256 * 1024;
 

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QHash>
+#include <QSet>
 #include <QPluginLoader>
 
 namespace {
@@ -17,11 +18,21 @@ QHash<QString, QObject*>& loaded()
     return modules;
 }
 
+QSet<QString>& missingForTests()
+{
+    static QSet<QString> names;
+    return names;
+}
+
 } // namespace platform_module
 } // namespace
 
 QObject* PlatformModule::instance(const QString& name)
 {
+    if (platform_module::missingForTests().contains(name)) {
+        qCWarning(lcPlatform).noquote() << QStringLiteral("the module %1 did not load: missing").arg(name);
+        return nullptr;
+    }
     auto& modules = platform_module::loaded();
     if (const auto it = modules.constFind(name); it != modules.cend())
         return it.value();
@@ -43,4 +54,12 @@ QObject* PlatformModule::instance(const QString& name)
 bool PlatformModule::isLoaded(const QString& name)
 {
     return platform_module::loaded().value(name) != nullptr;
+}
+
+void PlatformModule::setMissingForTests(const QString& name, bool missing)
+{
+    if (missing)
+        platform_module::missingForTests().insert(name);
+    else
+        platform_module::missingForTests().remove(name);
 }

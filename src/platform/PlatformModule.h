@@ -20,6 +20,9 @@ public:
     }
     // Whether the module was loaded in this process already.
     static bool isLoaded(const QString& name);
+    // Tests: the module is missing from now on (or again found), whether or
+    // not it was loaded before.
+    static void setMissingForTests(const QString& name, bool missing);
 
     // The modules' names.
     static constexpr const char* kWebPage = "bodyscale_webpage";

@@ -20,6 +20,7 @@ namespace {
 
 constexpr const char* kPinned = "_pinned";
 constexpr const char* kDesignFrame = "_designFrame";
+constexpr const char* kAlphaAnimation = "_alphaAnimation";
 
 // The children of a view drawn for one width, with the frames they were
 // drawn at, laid out again for the view's width.
@@ -288,10 +289,16 @@ void animateAlpha(QWidget* view, qreal to, qint64 durationMs, std::function<void
 {
     if (!view)
         return;
+    // One fade at a time: a new one takes over from the alpha shown, and the
+    // one it replaces neither steps to its end nor runs its end (a panel
+    // brought back while it faded out must not be hidden by the old fade).
+    const QString fadeKey = QString::fromLatin1(kAlphaAnimation);
+    for (Animation* running : view->findChildren<Animation*>(fadeKey, Qt::FindDirectChildrenOnly))
+        running->cancel();
     ViewLeaving::setLeaving(view, to <= 0.0);
     const qreal from = alpha(view);
     QPointer<QWidget> guard(view);
-    Animation::start(
+    Animation* fade = Animation::start(
         view, durationMs,
         [guard, from, to](qreal progress) {
             if (guard)
@@ -301,6 +308,8 @@ void animateAlpha(QWidget* view, qreal to, qint64 durationMs, std::function<void
             if (done)
                 done();
         });
+    if (fade)
+        fade->setObjectName(fadeKey);
 }
 
 QWidget* fadePicture(QWidget* over, const QPixmap& picture, qreal from, qreal to, qint64 durationMs,

@@ -35,6 +35,8 @@ void insertBelow(QWidget* view, QWidget* sibling);
 // Opacity 0..1 through an opacity effect; 1 removes the effect.
 void setAlpha(QWidget* view, qreal alpha);
 qreal alpha(const QWidget* view);
+// Fades from the alpha shown to `to`, then calls done. A new fade of the same
+// view replaces the running one, whose done then never runs.
 void animateAlpha(QWidget* view, qreal to, qint64 durationMs, std::function<void()> done = {});
 
 // Lays a still picture over the whole of `over` and fades it from one alpha

@@ -14,6 +14,10 @@ class QWidget;
 class WebPageEngine {
 public:
     struct Hooks {
+        // A load began: the one asked for or one the page made itself.
+        std::function<void()> loadStarted;
+        // The load under way moved on.
+        std::function<void()> loadProgress;
         std::function<void(bool ok)> loadFinished;
         // A navigation away from the page's origin, not followed.
         std::function<void(const QUrl& url)> refused;
@@ -25,6 +29,11 @@ public:
     // The page's view; the web view owns it.
     virtual QWidget* widget() = 0;
     virtual void load(const QUrl& url) = 0;
+    // Ends the load under way, if any.
+    virtual void stop() = 0;
+    // A script run in every document of the page (frames too) as it is
+    // made, before the page's own, in a world of its own beside theirs.
+    virtual void addScript(const QString& source) = 0;
     virtual QUrl url() const = 0;
     virtual void setBackgroundColor(const QColor& color) = 0;
 };

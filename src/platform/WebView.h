@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/DelegatePointer.h"
+#include "platform/LimitedReply.h"
 
 #include <QColor>
 #include <QUrl>
 #include <QWidget>
 
+class PlatformTimer;
 class WebPageEngine;
 class WebView;
 
@@ -23,8 +25,13 @@ public:
 // A web page in a view, on Qt WebEngine. Links open in the same view (those
 // that ask for a new window too), but only within the origin of the address
 // it was asked to load; anything else is not followed. The delegate hears
-// the end of each load, finished or failed. Pages keep nothing on disk: no
-// cookies, cache or storage outlive the process.
+// the end of each load, finished or failed, once. A load ends failed when
+// the engine's module does not load, when it makes no progress for
+// kNoProgressMs, or when it has not finished kDeadlineMs after it began (the
+// limits every answer the app takes is held to); it is stopped then, and
+// whatever the page reports of it later is not passed on. A drag moves the
+// page under the finger and selects nothing, as on the phone. Pages keep
+// nothing on disk: no cookies, cache or storage outlive the process.
 //
 // The engine (Chromium, in helper processes) is a module loaded when the
 // first view has shown its background, so the app starts without it and the
@@ -34,6 +41,9 @@ public:
 class WebView : public QWidget {
     Q_OBJECT
 public:
+    static constexpr qint64 kNoProgressMs = LimitedReply::kNoProgressMs;
+    static constexpr qint64 kDeadlineMs = LimitedReply::kDeadlineMs;
+
     explicit WebView(QWidget* parent = nullptr);
     ~WebView() override;
 
@@ -52,10 +62,19 @@ protected:
 
 private:
     void startEngine();
+    void loadBegan();
+    void loadMovedOn();
     void loadFinished(bool ok);
+    void loadFailed(const QString& why);
+    void endLoad();
 
     WebPageEngine* m_engine = nullptr;
     bool m_engineAsked = false;
+    bool m_engineMissing = false;
+    // A load is under way whose end the delegate has not heard.
+    bool m_loading = false;
+    PlatformTimer* m_noProgress;
+    PlatformTimer* m_deadline;
     DelegatePointer<WebViewDelegate> m_delegate;
     QColor m_background = Qt::white;
     QUrl m_requested;

@@ -4,6 +4,7 @@
 #include "support/LogCapture.h"
 
 #include "Coach/CoashManageViewController.h"
+#include "Coach/GroupPanelMainView.h"
 #include "Coach/SearchUserSubView.h"
 #include "PublicClasses/Backend/BackendPaths.h"
 #include "PublicClasses/Backend/NetworkURLManager.h"
@@ -20,6 +21,7 @@
 #include "platform/GestureRecognizer.h"
 #include "platform/Keychain.h"
 #include "platform/NavigationController.h"
+#include "platform/PlatformClock.h"
 #include "platform/UserDefaults.h"
 #include "platform/ViewStyle.h"
 #include "platform/ViewTags.h"
@@ -169,4 +171,39 @@ protected:
         }
     }
     QStringList storedSelection() const { return Session::storedHomeSelection(kLoginId); }
+
+    // The add-group panel closed with 取消 and asked for again by the bar
+    // while it still fades out: it comes back whole over its dimming, takes
+    // a name, and 取消 then closes it with its dimming, leaving the screen
+    // open to presses.
+    void reopenThePanelWhileItFadesOut(GroupPanelMainView* view, const QString& screenshot)
+    {
+        PlatformClock::instance().setAnimationsInstant(false);
+        QWidget* panel = view->addNewSectionView;
+        tapThroughWindow(view->topView);
+        advance(GroupPanelMainView::kPanelInMs);
+        ASSERT_TRUE(panel->isVisible());
+        tapThroughWindow(view->panelCancelBtn);
+        advance(80);
+        tapThroughWindow(view->topView);
+        advance(1000);
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_EQ(ViewStyle::alpha(panel), 1.0);
+        ASSERT_NE(view->dimmingLayer(), nullptr);
+        EXPECT_TRUE(view->dimmingLayer()->isVisible());
+        tapThroughWindow(view->sectionNameTf);
+        typeInto(view->sectionNameTf, QStringLiteral("新组"));
+        EXPECT_EQ(view->sectionNameTf->text(), QStringLiteral("新组"));
+        saveScreenshot(screenshot);
+
+        tapThroughWindow(view->panelCancelBtn);
+        advance(1000);
+        EXPECT_FALSE(panel->isVisible());
+        EXPECT_EQ(view->dimmingLayer(), nullptr);
+        for (QWidget* dimming : view->findChildren<QWidget*>(QStringLiteral("dimmingLayer")))
+            EXPECT_FALSE(dimming->isVisible());
+        tapThroughWindow(view->topView);
+        advance(1000);
+        EXPECT_TRUE(panel->isVisible());
+    }
 };

@@ -222,6 +222,14 @@ TEST_F(GroupsScreen, editingRowsWithTheAddPanelAndAnOrderPostOfTheRowsAsShownWit
     settle();
 }
 
+TEST_F(GroupsScreen, thePanelAskedForAgainWhileItFadesOutStaysWithItsDimming)
+{
+    SectionsManageViewController* screen = openGroups();
+    ASSERT_NE(screen, nullptr);
+    reopenThePanelWhileItFadesOut(screen->getMainView(), QStringLiteral("coach_groups_panel_reopened"));
+    EXPECT_TRUE(backend().requestsTo(addPath()).isEmpty());
+}
+
 TEST_F(GroupsScreen, everyOrderReplyClosesTheScreenAndARepeatAfterReLoginRunsFromTheClosedScreen)
 {
     const QString failed = QStringLiteral("请求失败，请稍候再试！");

@@ -185,6 +185,13 @@ TEST_F(MoveScreen, aSecondPressWhereTheFadingPanelsConfirmWasAddsAndMovesNothing
     }
 }
 
+TEST_F(MoveScreen, thePanelAskedForAgainWhileItFadesOutStaysWithItsDimming)
+{
+    MoveSectionViewController* move = openMove(0);
+    reopenThePanelWhileItFadesOut(move->getMainView(), QStringLiteral("coach_move_panel_reopened"));
+    EXPECT_EQ(top(), move);
+}
+
 TEST_F(MoveScreen, aRefreshedListWithoutGroupsMovesNothing)
 {
     MoveSectionViewController* move = openMove(0);

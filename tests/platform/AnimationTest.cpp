@@ -1,8 +1,11 @@
 #include "platform/Animation.h"
 #include "platform/ImageView.h"
 #include "platform/PlatformClock.h"
+#include "platform/ViewStyle.h"
 
 #include <gtest/gtest.h>
+
+#include <QWidget>
 
 #include <optional>
 
@@ -147,4 +150,47 @@ TEST_F(AnimationClock, aKeyedAnimationReplacesTheRunningOneOfItsKey)
     for (qreal y : moves)
         EXPECT_GE(y, 0.0);
     EXPECT_GT(fades, fadesBefore) << "another key runs on";
+}
+
+// A view faded out and, before the fade ends, faded back in (a panel closed
+// and asked for again): the new fade takes over from the alpha shown, and the
+// replaced one's end (here: hiding the view) never runs. Fades that are not
+// replaced, of this view or another, run to their ends.
+TEST_F(AnimationClock, aNewFadeOfAViewTakesOverAndTheReplacedOneNeverEnds)
+{
+    QWidget view;
+    QWidget other;
+    view.show();
+    other.show();
+    int outEnds = 0;
+    int inEnds = 0;
+    int otherEnds = 0;
+    ViewStyle::animateAlpha(&view, 0, 200, [&] {
+        ++outEnds;
+        view.hide();
+    });
+    ViewStyle::animateAlpha(&other, 0, 200, [&] { ++otherEnds; });
+    PlatformClock::instance().advance(80);
+    const qreal shown = ViewStyle::alpha(&view);
+    EXPECT_GT(shown, 0.0);
+    EXPECT_LT(shown, 1.0);
+
+    ViewStyle::animateAlpha(&view, 1, 300, [&] { ++inEnds; });
+    qreal last = shown;
+    for (int ms = 0; ms < 400; ms += 16) {
+        PlatformClock::instance().advance(16);
+        EXPECT_GE(ViewStyle::alpha(&view), last) << "only the fade in moves it, at " << ms << " ms";
+        last = ViewStyle::alpha(&view);
+    }
+    EXPECT_EQ(outEnds, 0);
+    EXPECT_EQ(inEnds, 1);
+    EXPECT_TRUE(view.isVisible());
+    EXPECT_EQ(ViewStyle::alpha(&view), 1.0);
+    EXPECT_EQ(otherEnds, 1);
+    EXPECT_EQ(ViewStyle::alpha(&other), 0.0);
+
+    ViewStyle::animateAlpha(&view, 0, 200, [&] { ++outEnds; });
+    PlatformClock::instance().advance(400);
+    EXPECT_EQ(outEnds, 1);
+    EXPECT_EQ(ViewStyle::alpha(&view), 0.0);
 }

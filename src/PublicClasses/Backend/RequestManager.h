@@ -152,7 +152,7 @@ public:
     static int unfinishedRequests();
 
     // The time a request may go without progress before it fails; 60 s.
-    static constexpr qint64 kDefaultTimeoutMs = 60000;
+    static constexpr qint64 kDefaultTimeoutMs = LimitedReply::kNoProgressMs;
     static qint64 timeoutMs();
     static void setTimeoutMs(qint64 ms);
 

@@ -10,6 +10,8 @@
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
 // Qt's setter of the shared GL context: exported by Qt GUI, declared only in
@@ -171,9 +173,11 @@ public:
                 m_hooks.loadFinished(m_page->refused(info.url()));
                 break;
             case QWebEngineLoadingInfo::LoadStartedStatus:
+                m_hooks.loadStarted();
                 break;
             }
         });
+        connect(m_page, &QWebEnginePage::loadProgress, this, [this](int) { m_hooks.loadProgress(); });
     }
     ~EnginePage() override
     {
@@ -184,6 +188,16 @@ public:
 
     QWidget* widget() override { return this; }
     void load(const QUrl& url) override { m_page->loadWithin(url); }
+    void stop() override { m_page->triggerAction(QWebEnginePage::Stop); }
+    void addScript(const QString& source) override
+    {
+        QWebEngineScript script;
+        script.setSourceCode(source);
+        script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        script.setWorldId(QWebEngineScript::ApplicationWorld);
+        script.setRunsOnSubFrames(true);
+        m_page->scripts().insert(script);
+    }
     QUrl url() const override { return QWebEngineView::url(); }
     void setBackgroundColor(const QColor& color) override { m_page->setBackgroundColor(color); }
 

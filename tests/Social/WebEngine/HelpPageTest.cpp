@@ -9,10 +9,12 @@
 #include "Social/HelpViewController.h"
 #include "platform/AlertView.h"
 #include "platform/NavigationController.h"
+#include "platform/PlatformModule.h"
 #include "platform/ViewTags.h"
 #include "platform/WebView.h"
 
 #include <QImage>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -70,6 +72,7 @@ protected:
     {
         for (AlertView* alert : AlertView::visibleAlerts())
             alert->clickButtonAtIndex(0);
+        PlatformModule::setMissingForTests(QString::fromLatin1(PlatformModule::kWebPage), false);
         UiBackendTestCase::TearDown();
     }
     void open()
@@ -116,6 +119,114 @@ TEST_F(HelpPage, theBackendsPageLoadsUnderTheOverlayFromItsExactAddress)
     // The page is painted a moment after its load ends.
     EXPECT_TRUE(QTest::qWaitFor([&] { return showsAPage(web); }, kLoadWaitMs));
     saveScreenshot(QStringLiteral("help"));
+}
+
+// A page whose load never ends keeps no one on the help page: a minute
+// without progress (a server that takes the request and never answers), or a
+// web engine that does not load, ends the load failed: the overlay goes, one
+// network alert shows, and a right swipe leaves. What the stopped page
+// reports afterwards brings no second alert.
+TEST_F(HelpPage, aLoadThatNeverEndsIsEndedWithOneNetworkAlertAndTheSwipeLeaves)
+{
+    struct Case {
+        const char* name;
+        bool engineMissing;
+    };
+    const Case cases[] = {
+        {"a server that never answers", false},
+        {"no web engine", true},
+    };
+    backend().on(kPath, StubReply::neverAnswer());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlatformModule::setMissingForTests(QString::fromLatin1(PlatformModule::kWebPage), c.engineMissing);
+        const int asked = backend().countTo(kPath);
+        open();
+        EXPECT_TRUE(overlaid());
+        QWidget* engine = nullptr;
+        std::unique_ptr<QSignalSpy> engineReports;
+        if (c.engineMissing) {
+            ASSERT_TRUE(QTest::qWaitFor([] { return !alerts().isEmpty(); }, kLoadWaitMs));
+            EXPECT_EQ(backend().countTo(kPath), asked);
+        } else {
+            ASSERT_TRUE(backend().waitForRequestsTo(kPath, asked + 1, kLoadWaitMs));
+            engine = screen->findChild<QWidget*>(QStringLiteral("webEngineView"));
+            ASSERT_NE(engine, nullptr);
+            engineReports = std::make_unique<QSignalSpy>(engine, SIGNAL(loadFinished(bool)));
+            advance(WebView::kNoProgressMs - 1000);
+            EXPECT_TRUE(overlaid());
+            EXPECT_TRUE(alerts().isEmpty());
+            advance(1000);
+        }
+        EXPECT_FALSE(overlaid());
+        EXPECT_EQ(alerts(), QStringList{QStringLiteral("网络请求失败，请检查您的网络设置！")});
+        if (engineReports) {
+            // The engine tells of the load it was made to stop.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !engineReports->isEmpty(); }, kLoadWaitMs));
+            advance(WebView::kDeadlineMs);
+            EXPECT_EQ(alerts().size(), 1);
+        }
+        saveScreenshot(QStringLiteral("help_load_ended_") + QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('_')));
+        for (AlertView* alert : AlertView::visibleAlerts())
+            alert->clickButtonAtIndex(0);
+        QWidget* web = screen->getMainView()->contentWebView;
+        dragThroughWindow(web, QPoint(150, 5), QPoint(20, web->height() / 2));
+        advance(600);
+        EXPECT_NE(navigation()->topViewController(), screen);
+        EXPECT_TRUE(alerts().isEmpty());
+    }
+}
+
+// A page taller than the screen moves under a drag, as under a finger:
+// whether the drag begins on text or on a link, the page scrolls, nothing is
+// selected and no link is followed. A tap on the link still follows it.
+TEST_F(HelpPage, aDragScrollsThePageAndSelectsNothing)
+{
+    QString lines;
+    for (int i = 1; i <= 80; ++i)
+        lines += QStringLiteral("<p>第%1行：赤脚站上秤面，保持静止，等待读数稳定。</p>").arg(i);
+    // The page tells where it is scrolled to in its title.
+    const QString page = QStringLiteral(
+        "<html><body style=\"font-size:18px\"><script>"
+        "addEventListener('scroll', () => { document.title = 'y' + Math.round(scrollY); });</script>"
+        "%1<a id=\"next\" href=\"/html/next.html\" style=\"position:fixed;left:0;right:0;top:40%;"
+        "height:80px;background:#eef\">下一页</a>%1</body></html>").arg(lines);
+    backend().on(kPath, StubReply::raw(200, "text/html; charset=utf-8", page.toUtf8()));
+    backend().fallback(QStringLiteral("/html/next.html"),
+                       StubReply::raw(200, "text/html", QByteArrayLiteral("<html><body>next</body></html>")));
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !overlaid(); }, kLoadWaitMs));
+    WebView* web = screen->getMainView()->contentWebView;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return showsAPage(web); }, kLoadWaitMs));
+    QWidget* engine = screen->findChild<QWidget*>(QStringLiteral("webEngineView"));
+    ASSERT_NE(engine, nullptr);
+    const auto scrolledTo = [&] {
+        const QString title = engine->property("title").toString();
+        return title.startsWith(QLatin1Char('y')) ? title.mid(1).toInt() : 0;
+    };
+    struct Case {
+        const char* name;
+        QPoint from;
+    };
+    const Case cases[] = {
+        {"on the link", QPoint(web->width() / 2, web->height() * 4 / 10 + 40)},
+        {"on text", QPoint(web->width() / 2, web->height() - 60)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = scrolledTo();
+        dragThroughWindow(web, QPoint(0, -150), c.from);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scrolledTo() >= before + 100; }, kLoadWaitMs))
+            << "scrolled to " << scrolledTo() << " from " << before;
+        EXPECT_FALSE(engine->property("hasSelection").toBool());
+        EXPECT_TRUE(engine->property("selectedText").toString().isEmpty());
+        EXPECT_EQ(web->url(), QUrl(backend().baseURL() + kPath));
+    }
+    saveScreenshot(QStringLiteral("help_dragged"));
+    tapWindowAt(web->mapTo(window(), QPoint(web->width() / 2, web->height() * 4 / 10 + 40)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return web->url().path() == QStringLiteral("/html/next.html"); },
+                                kLoadWaitMs));
+    EXPECT_TRUE(alerts().isEmpty());
 }
 
 TEST_F(HelpPage, aDroppedConnectionEndsTheOverlayWithTheNetworkAlert)
