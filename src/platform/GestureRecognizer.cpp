@@ -155,38 +155,52 @@ private:
         return false;
     }
 
+    // Far enough sideways, and more sideways than up or down.
+    static bool isSwipe(const QPoint& delta)
+    {
+        const int across = qAbs(delta.x());
+        return across >= GestureRecognizer::kSwipeMinDistance && qAbs(delta.y()) * 2 <= across;
+    }
+
+    // The recogniser a touch that moved so far from its press on the target swipes.
+    GestureRecognizer* swipeOf(QWidget* pressTarget, const QPoint& delta) const
+    {
+        if (!isSwipe(delta))
+            return nullptr;
+        const auto kind = delta.x() > 0 ? GestureRecognizer::Kind::RightSwipe : GestureRecognizer::Kind::LeftSwipe;
+        auto swipes = candidates(pressTarget, kind);
+        swipes.removeIf([&](GestureRecognizer* swipe) { return sidewaysScrollTakes(swipe, pressTarget, m_pressPos, delta.x()); });
+        return swipes.isEmpty() ? nullptr : swipes.first();
+    }
+
     bool released(QWidget* target, QMouseEvent* event)
     {
         // The window hears the release before the widget it goes to: the widget's is the one.
         if (!target || !m_tracking || event->button() != Qt::LeftButton)
             return false;
         m_tracking = false;
-        // A drag handed to the scroller ends there first; the release is not the view's.
-        const bool passed = m_pass.released(target, event);
+        QPointer<QWidget> pressTarget = m_target;
+        m_target = nullptr;
+        cancelLongPress();
+        const QPoint delta = event->globalPosition().toPoint() - m_pressPos;
+        GestureRecognizer* swipe = pressTarget && !m_longPressed ? swipeOf(pressTarget, delta) : nullptr;
+        // A drag handed to the scroller ends there first; the release is not
+        // the view's. A swipe comes first, though: a list hears it while it
+        // still holds the touch, as when the press was its own from the start.
+        const bool passed = !swipe && m_pass.released(target, event);
         // Known while the release is handled; gone once the event loop runs on.
         m_releasing = target;
         QTimer::singleShot(0, this, [this] { m_releasing = nullptr; });
-        cancelLongPress();
-        QPointer<QWidget> pressTarget = m_target;
-        m_target = nullptr;
-        if (!pressTarget || m_longPressed)
-            return passed;
-        const QPoint delta = event->globalPosition().toPoint() - m_pressPos;
-        const int across = qAbs(delta.x());
-        if (across >= GestureRecognizer::kSwipeMinDistance && qAbs(delta.y()) * 2 <= across) {
-            const auto kind = delta.x() > 0 ? GestureRecognizer::Kind::RightSwipe : GestureRecognizer::Kind::LeftSwipe;
-            auto swipes = candidates(pressTarget, kind);
-            swipes.removeIf([&](GestureRecognizer* swipe) { return sidewaysScrollTakes(swipe, pressTarget, m_pressPos, delta.x()); });
-            if (!swipes.isEmpty()) {
-                // The swipe takes the touch: a button under it is not clicked.
-                if (auto* button = qobject_cast<QAbstractButton*>(target))
-                    button->setDown(false);
-                GestureRecognizer* swipe = swipes.first();
-                swipe->triggerFrom(swipe->view()->mapFromGlobal(m_pressPos));
-                return true;
-            }
-            return passed;
+        if (swipe) {
+            // The swipe takes the touch: a button under it is not clicked.
+            if (auto* button = qobject_cast<QAbstractButton*>(target))
+                button->setDown(false);
+            swipe->triggerFrom(swipe->view()->mapFromGlobal(m_pressPos));
+            m_pass.released(target, event);
+            return true;
         }
+        if (!pressTarget || m_longPressed || isSwipe(delta))
+            return passed;
         if (!passed && delta.manhattanLength() <= GestureRecognizer::kTapSlop) {
             const auto taps = candidates(pressTarget, GestureRecognizer::Kind::Tap);
             if (!taps.isEmpty() && (taps.first()->view() == pressTarget.data() || !isControl(pressTarget)))

@@ -1,10 +1,14 @@
 #include "platform/TextView.h"
 
+#include "platform/GestureRecognizer.h"
+
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -110,6 +114,67 @@ void TextView::keyPressEvent(QKeyEvent* event)
         return;
     }
     proposeThrough([&] { QPlainTextEdit::keyPressEvent(event); });
+}
+
+void TextView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QPlainTextEdit::mousePressEvent(event);
+        return;
+    }
+    // Nothing yet: a drag scrolls, a tap places the cursor when it lets go.
+    beginTouch(event);
+    m_touch->press.reset(event->clone());
+    event->accept();
+}
+
+void TextView::beginTouch(const QMouseEvent* event)
+{
+    m_touch.emplace();
+    m_touch->pressedAt = event->position().toPoint();
+    m_touch->scrolledFrom = verticalScrollBar()->value();
+}
+
+void TextView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second tap selects its word; a move from there scrolls as well.
+    QPlainTextEdit::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        beginTouch(event);
+}
+
+void TextView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_touch && !(event->buttons() & Qt::LeftButton))
+        m_touch.reset(); // its release went elsewhere
+    if (!m_touch) {
+        QPlainTextEdit::mouseMoveEvent(event);
+        return;
+    }
+    event->accept();
+    const QPoint moved = event->position().toPoint() - m_touch->pressedAt;
+    if (!m_touch->dragging && moved.manhattanLength() <= GestureRecognizer::kTapSlop)
+        return;
+    m_touch->dragging = true;
+    // The bar counts lines: the text follows the finger line by line.
+    const int lineHeight = qMax(1, fontMetrics().lineSpacing());
+    verticalScrollBar()->setValue(m_touch->scrolledFrom - qRound(qreal(moved.y()) / lineHeight));
+}
+
+void TextView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!m_touch || event->button() != Qt::LeftButton) {
+        QPlainTextEdit::mouseReleaseEvent(event);
+        return;
+    }
+    const Touch touch = std::move(*m_touch);
+    m_touch.reset();
+    if (touch.press && !touch.dragging)
+        QPlainTextEdit::mousePressEvent(touch.press.get());
+    // The base ends what it saw begin: the tap, or the double tap.
+    if (!touch.press || !touch.dragging)
+        QPlainTextEdit::mouseReleaseEvent(event);
+    event->accept();
 }
 
 void TextView::insertFromMimeData(const QMimeData* source)

@@ -3,9 +3,12 @@
 #include "platform/DelegatePointer.h"
 
 #include <QPlainTextEdit>
+#include <QPoint>
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 class TextView;
 
@@ -39,6 +42,9 @@ public:
 // text an input method commits. While an input method composes, the
 // composed part is marked text: part of text() at markedTextRange(), not yet
 // committed. There is no undo: a change comes only through the delegate.
+// A finger drag scrolls the text, as on the phone, and selects nothing; a
+// tap places the cursor where it lands. Selection stays with the keyboard
+// (and a double tap's word).
 class TextView : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -58,6 +64,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
     void dropEvent(QDropEvent* event) override;
@@ -71,8 +81,19 @@ private:
     void proposeThrough(const std::function<void()>& edit);
     bool ask(TextRange range, const QString& replacement);
     void clearComposition();
+    void beginTouch(const QMouseEvent* event);
+
+    // A left-button touch on the text, from its press to its release.
+    struct Touch {
+        QPoint pressedAt;
+        int scrolledFrom = 0;
+        bool dragging = false;
+        // Handed to the base on a tap's release; none after a double tap.
+        std::unique_ptr<QMouseEvent> press;
+    };
 
     DelegatePointer<TextViewDelegate> m_delegate;
+    std::optional<Touch> m_touch;
     QString m_marked;
     int m_markedAt = 0;
     bool m_inTrial = false;

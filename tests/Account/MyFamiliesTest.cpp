@@ -405,6 +405,32 @@ TEST_F(MyFamiliesPage, aManagerRemovesPlainMembersOnlyAndLaterRowsKeepTheirCheck
     }
 }
 
+// A left swipe that begins on a row's tick, which fills the row's right end,
+// leaves the list where it was, though the finger went up or down on its way.
+TEST_F(MyFamiliesPage, aLeftSwipeFromARowsTickLeavesTheListWhereItWasAndItsDeleteRemovesOnce)
+{
+    m_members = group(true, 20);
+    openPage();
+    backend().on(removePath(), StubReply::envelope(0));
+    UserAccountManageCell* cell = cellAt(9);
+    const QPoint before = table()->contentOffset();
+    ASSERT_GT(before.y(), 0);
+    dragThroughWindow(cell->checkButton(), QPoint(-150, -40));
+    advance(1000);
+    EXPECT_EQ(table()->contentOffset(), before);
+    ASSERT_EQ(table()->indexPathForDeleteConfirmation(), (IndexPath{0, 9}));
+    saveScreenshot(QStringLiteral("family_swiped_from_tick"));
+    tapThroughWindow(table()->deleteConfirmationButton());
+    ASSERT_TRUE(backend().waitForRequestsTo(removePath(), 1));
+    ASSERT_TRUE(waitFor([] { return !alertMessages().isEmpty(); }));
+    EXPECT_EQ(backend().countTo(removePath()), 1);
+    EXPECT_EQ(backend().requestsTo(removePath()).first().formValue(QStringLiteral("MemberUserId")), QStringLiteral("2009"));
+    EXPECT_EQ(table()->numberOfRowsInSection(0), 20);
+    EXPECT_EQ(table()->contentOffset(), before);
+    // The swipe was no tap on the tick.
+    EXPECT_TRUE(m_page->selectedFamilyUserIdsArr().isEmpty());
+}
+
 TEST_F(MyFamiliesPage, aThousandAndOneMembersAreListedAndCheckable)
 {
     m_members = group(true, 1000);

@@ -14,7 +14,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 
 namespace {
 namespace feedback_test {
@@ -184,6 +186,53 @@ TEST_F(FeedBack, aCompositionMayRunOverUntilItIsCommittedAndCutTo200)
     EXPECT_FALSE(placeholderShows());
     view->bgClicked(nullptr);
     EXPECT_TRUE(placeholderShows());
+}
+
+// A finger on the typed text scrolls it, as on the phone, and selects
+// nothing; a tap puts the cursor where it lands, the keyboard selects and a
+// double tap takes a word.
+TEST_F(FeedBack, aDragScrollsTheTextATapPlacesTheCursorAndTheKeyboardSelects)
+{
+    open();
+    tapThroughWindow(text);
+    for (int line = 1; line <= 10; ++line) {
+        if (line > 1)
+            QTest::keyClick(text, Qt::Key_Return);
+        QTest::keyClicks(text, QStringLiteral("line %1").arg(line));
+    }
+    const QString typed = text->text();
+    QScrollBar* bar = text->verticalScrollBar();
+    ASSERT_GE(bar->maximum(), 2);
+    // Where a line's place `at` shows in the area.
+    const auto lineAt = [this](int line, int at = 0) {
+        QTextCursor cursor(text->document()->findBlockByNumber(line - 1));
+        cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, at);
+        return text->cursorRect(cursor).center();
+    };
+
+    dragThroughWindow(text->viewport(), QPoint(0, 120));
+    EXPECT_EQ(bar->value(), 0);
+    const int lineSevenWas = lineAt(7).y();
+    dragThroughWindow(text->viewport(), QPoint(0, -30), lineAt(7, 2));
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_NEAR(lineAt(7).y(), lineSevenWas - 30, text->fontMetrics().lineSpacing());
+    EXPECT_FALSE(text->textCursor().hasSelection());
+    EXPECT_EQ(text->textCursor().position(), int(typed.size()));
+    EXPECT_EQ(text->text(), typed);
+    saveScreenshot(QStringLiteral("feedback_scrolled"));
+
+    // Beyond the end of line 8.
+    tapThroughWindow(text->viewport(), QPoint(text->viewport()->width() - 10, lineAt(8).y()));
+    QTest::keyClicks(text, QStringLiteral("X"));
+    EXPECT_EQ(text->document()->findBlockByNumber(7).text(), QStringLiteral("line 8X"));
+    QTest::keyClick(text, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(text, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(text->textCursor().selectedText(), QStringLiteral("8X"));
+
+    QTest::mouseDClick(window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                       text->viewport()->mapTo(window(), lineAt(9, 2)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(text->textCursor().selectedText(), QStringLiteral("line"));
 }
 
 TEST_F(FeedBack, theSendPostsBothTextsAndOnlySuccessCloses)

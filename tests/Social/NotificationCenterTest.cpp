@@ -339,6 +339,35 @@ TEST_F(MessageCentre, whileDeleteShowsTheFirstTapOnAnotherRowsAcceptOnlyPutsItAw
     ASSERT_TRUE(backend().waitForRequestsTo(kAcceptPath, 1));
 }
 
+// A left swipe that begins on 同意 leaves the list where it was, though the
+// finger went up or down on its way, and accepts nothing.
+TEST_F(MessageCentre, aLeftSwipeFromAnAcceptButtonLeavesTheListWhereItWasAndItsDeleteSendsOnce)
+{
+    QJsonArray rows;
+    for (int id = 1; id <= 10; ++id)
+        rows.append(message(id, 0));
+    serve(rows);
+    backend().on(kDeletePath, StubReply::envelope(0));
+    backend().on(kAcceptPath, StubReply::envelope(0, QStringLiteral("已同意")));
+    open();
+    ASSERT_GT(table()->contentSize().height(), table()->height());
+    table()->setContentOffset(QPoint(0, 100));
+    NotificationCenterCell* cell = cellAt(3);
+    ASSERT_NE(cell, nullptr);
+    const QPoint before = table()->contentOffset();
+    dragThroughWindow(cell->agreeBtn, QPoint(-150, 40));
+    advance(1000);
+    EXPECT_EQ(table()->contentOffset(), before);
+    ASSERT_EQ(table()->indexPathForDeleteConfirmation(), (IndexPath{0, 3}));
+    saveScreenshot(QStringLiteral("message_centre_swiped_from_accept"));
+    tapThroughWindow(table()->deleteConfirmationButton());
+    ASSERT_TRUE(backend().waitForRequestsTo(kDeletePath, 1));
+    waitForPages(2);
+    EXPECT_EQ(backend().countTo(kDeletePath), 1);
+    EXPECT_EQ(backend().requestsTo(kDeletePath).first().formValue(QStringLiteral("messageId")), QStringLiteral("4"));
+    EXPECT_EQ(backend().countTo(kAcceptPath), 0);
+}
+
 TEST_F(MessageCentre, deletingARowOfTheSecondPageShowsTheFirstPageAgainWithoutIt)
 {
     serve(messages(15));

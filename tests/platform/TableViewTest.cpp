@@ -221,6 +221,16 @@ void swipeLeftOnRow(TableView& view, int row)
     QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, start - QPoint(150, 3));
 }
 
+// The view on screen with these rows, as wide as a phone.
+void showRows(TableView& view, Rows& rows, int height)
+{
+    view.resize(320, height);
+    view.setDataSource(&rows);
+    view.setDelegate(&rows);
+    view.show();
+    view.reloadData();
+}
+
 struct EditableTable {
     EditableRows rows;
     TableView view;
@@ -228,11 +238,7 @@ struct EditableTable {
     {
         rows.names = {QStringLiteral("me"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
         rows.locked = {0};
-        view.resize(320, 200);
-        view.setDataSource(&rows);
-        view.setDelegate(&rows);
-        view.show();
-        view.reloadData();
+        showRows(view, rows, 200);
     }
     QString textAt(int row) const
     {
@@ -335,11 +341,7 @@ TEST(TableView, whileDeleteShowsTheFirstTouchOnTheListMeetsNoButtonTapOrRowAndOn
         GestureRecognizer::addTap(name, [&taps] { ++taps; });
     };
     TableView view;
-    view.resize(320, 200);
-    view.setDataSource(&rows);
-    view.setDelegate(&rows);
-    view.show();
-    view.reloadData();
+    showRows(view, rows, 200);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     const auto inRow = [&view](int row, const char* name) {
         QWidget* widget = view.cellForRowAtIndexPath({0, row})->findChild<QWidget*>(QLatin1String(name));
@@ -367,6 +369,66 @@ TEST(TableView, whileDeleteShowsTheFirstTouchOnTheListMeetsNoButtonTapOrRowAndOn
     swipeLeftOnRow(view, 2);
     tapThroughWindow(view.deleteConfirmationButton());
     EXPECT_EQ(rows.committed, QList<IndexPath>{(IndexPath{0, 2})});
+}
+
+// A row as the family and message lists have it: a name that takes no press
+// and a button over the row's right 60 points. Wherever on the row a left
+// swipe begins, the list stays where it was, though the swipe went up or
+// down a little and was let go fast.
+TEST(TableView, aLeftSwipeLeavesTheListWhereItWasWhereverOnTheRowItBegins)
+{
+    PlatformClock& clock = PlatformClock::instance();
+    const bool wasInstant = clock.animationsInstant();
+    clock.setManual(true);
+    clock.setAnimationsInstant(false);
+    struct Case {
+        const char* from;
+        QPoint by;
+    };
+    const Case cases[] = {
+        {"rowButton", QPoint(-150, -40)},
+        {"rowButton", QPoint(-150, 40)},
+        {"rowName", QPoint(-150, -40)},
+        {"contentView", QPoint(-150, 40)},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 by %2").arg(QLatin1String(test.from)).arg(test.by.y()).toStdString());
+        int clicks = 0;
+        EditableRows rows;
+        for (int i = 0; i < 30; ++i)
+            rows.names.append(QString::number(i));
+        rows.onMade = [&clicks](TableViewCell* cell) {
+            auto* name = new QLabel(QStringLiteral("name"), cell->contentView());
+            name->setObjectName(QStringLiteral("rowName"));
+            name->setGeometry(150, 7, 100, 30);
+            auto* button = new QPushButton(cell->contentView());
+            button->setObjectName(QStringLiteral("rowButton"));
+            button->setGeometry(260, 0, 60, 44);
+            QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+        };
+        TableView view;
+        showRows(view, rows, 300);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        view.setContentOffset(QPoint(0, 200));
+        TableViewCell* cell = view.cellForRowAtIndexPath({0, 7});
+        ASSERT_NE(cell, nullptr);
+        QWidget* from = cell->findChild<QWidget*>(QLatin1String(test.from));
+        // Beside the name, the row's own ground.
+        dragThroughWindow(from, test.by, from == cell->contentView() ? QPoint(100, 22) : QPoint());
+        EXPECT_EQ(view.contentOffset(), QPoint(0, 200));
+        clock.advance(TableView::kDecelerateMs + 50);
+        EXPECT_EQ(view.contentOffset(), QPoint(0, 200));
+        EXPECT_EQ(view.indexPathForDeleteConfirmation(), (IndexPath{0, 7}));
+        EXPECT_EQ(clicks, 0);
+
+        tapThroughWindow(view.deleteConfirmationButton());
+        EXPECT_EQ(rows.committed, QList<IndexPath>{(IndexPath{0, 7})});
+        EXPECT_EQ(view.contentOffset(), QPoint(0, 200));
+        EXPECT_EQ(clicks, 0);
+        EXPECT_TRUE(rows.selected.isEmpty());
+    }
+    clock.setAnimationsInstant(wasInstant);
+    clock.setManual(false);
 }
 
 TEST(TableView, deleteCommitsAndTheRowSlidesOutLeftWhileTheRestCloseUp)
