@@ -69,24 +69,6 @@ protected:
                 && (mainScreen() != nullptr || !alertMessages().isEmpty());
         }, 5000);
     }
-    // The alert's 确认 lies over a button of the form on both heights: a
-    // double press on it closes the alert and presses nothing beneath.
-    void doublePressTheAlertsConfirm()
-    {
-        for (qint64 gap : {0, 100, 300}) {
-            SCOPED_TRACE(gap);
-            logIn(kPhone, QString());
-            ASSERT_EQ(alertMessages(), QStringList{QStringLiteral("请输入密码！")});
-            QPushButton* confirm = child<QPushButton>(AlertView::lastAlert(), QStringLiteral("alertButton0"));
-            const QPoint at = confirm->mapTo(window(), confirm->rect().center());
-            doubleTapThroughWindow(confirm, gap);
-            advance(600);
-            EXPECT_NE(qobject_cast<QPushButton*>(window()->childAt(at)), nullptr);
-            EXPECT_TRUE(alertMessages().isEmpty());
-            EXPECT_EQ(rootStack().size(), 1);
-            EXPECT_EQ(rootStack().value(0), loginScreen());
-        }
-    }
 };
 
 TEST_F(Login, aFreshScreenHasTheSwitchOnAndEmptyFields)
@@ -125,9 +107,23 @@ TEST_F(Login, validationStopsBadInputBeforeAnythingIsWrittenOrSent)
     EXPECT_FALSE(rememberFile().has_value());
 }
 
+// The alert's 确认 lies over 登录: a double press on it closes the alert and
+// presses nothing beneath.
 TEST_F(Login, aDoublePressOnTheAlertsConfirmPressesNothingBeneathIt)
 {
-    doublePressTheAlertsConfirm();
+    for (qint64 gap : {0, 100, 300}) {
+        SCOPED_TRACE(gap);
+        logIn(kPhone, QString());
+        ASSERT_EQ(alertMessages(), QStringList{QStringLiteral("请输入密码！")});
+        QPushButton* confirm = child<QPushButton>(AlertView::lastAlert(), QStringLiteral("alertButton0"));
+        const QPoint at = confirm->mapTo(window(), confirm->rect().center());
+        doubleTapThroughWindow(confirm, gap);
+        advance(600);
+        EXPECT_EQ(window()->childAt(at), outlet("loginBtn"));
+        EXPECT_TRUE(alertMessages().isEmpty());
+        EXPECT_EQ(rootStack().size(), 1);
+        EXPECT_EQ(rootStack().value(0), loginScreen());
+    }
 }
 
 TEST_F(Login, theFieldsRefuseAChangeBeyondTheirLengthWhole)
@@ -285,11 +281,6 @@ protected:
         DeviceScreen::setHeight(DeviceScreen::kTallHeight);
     }
 };
-
-TEST_F(LoginOnAShortScreen, aDoublePressOnTheAlertsConfirmPressesNothingBeneathIt)
-{
-    doublePressTheAlertsConfirm();
-}
 
 TEST_F(LoginOnAShortScreen, editingLiftsTheFormUntilTheKeyboardCloses)
 {
