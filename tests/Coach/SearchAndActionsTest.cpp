@@ -336,6 +336,7 @@ TEST_F(ClientActions, aDoublePressOnDeleteDeletesOnceAndOpensNothingBeneath)
         SCOPED_TRACE(gap);
         backend().clearRequests();
         longPress(row(table(workspace), 0, 0));
+        ASSERT_NE(ActionSheet::lastSheet(), nullptr);
         ActionSheet::lastSheet()->clickButtonAtIndex(2);
         QPushButton* remove = child<QPushButton>(AlertView::lastAlert(), QStringLiteral("alertButton1"));
         ASSERT_NE(remove, nullptr);
