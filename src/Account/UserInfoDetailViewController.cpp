@@ -421,10 +421,7 @@ void UserInfoDetailViewController::placeHeadSheet(int offset, bool animated)
         return;
     }
     // Closing, it slides from under the finger: what it uncovers waits for the slide's end.
-    if (offset > from)
-        ViewLeaving::setSlidingAway(changeUserHeadView);
-    else
-        ViewLeaving::setLeaving(changeUserHeadView, false);
+    ViewLeaving::setSlidingAway(changeUserHeadView, offset > from);
     QPointer<UserInfoDetailViewController> self(this);
     Animation::start(
         this, profile_page_detail::kSlideMs,

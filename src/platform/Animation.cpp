@@ -49,15 +49,30 @@ Animation* Animation::start(QObject* owner, qint64 durationMs, Step step, Comple
 Animation* Animation::play(QObject* owner, const AnimationSpec& spec, std::function<void(qreal value)> apply,
                            Completion completion)
 {
-    if (!spec.key.isEmpty() && owner) {
-        const QString key = QString::fromLatin1(spec.key);
-        for (Animation* running : owner->findChildren<Animation*>(key, Qt::FindDirectChildrenOnly))
-            running->end(false);
-    }
+    for (Animation* running : runningWithKey(owner, spec.key))
+        running->end(false);
     Animation* animation = playUnkeyed(owner, spec, std::move(apply), std::move(completion));
     if (animation && !spec.key.isEmpty())
         animation->setObjectName(QString::fromLatin1(spec.key));
     return animation;
+}
+
+Animation* Animation::replace(QObject* owner, const QByteArray& key, qint64 durationMs, Step step,
+                              Completion completion)
+{
+    for (Animation* running : runningWithKey(owner, key))
+        running->cancel();
+    Animation* animation = start(owner, durationMs, std::move(step), std::move(completion));
+    if (animation)
+        animation->setObjectName(QString::fromLatin1(key));
+    return animation;
+}
+
+QList<Animation*> Animation::runningWithKey(QObject* owner, const QByteArray& key)
+{
+    if (key.isEmpty() || !owner)
+        return {};
+    return owner->findChildren<Animation*>(QString::fromLatin1(key), Qt::FindDirectChildrenOnly);
 }
 
 Animation* Animation::playUnkeyed(QObject* owner, const AnimationSpec& spec, std::function<void(qreal value)> apply,

@@ -39,6 +39,11 @@ public:
     // progress runs from 0 to 1 through the easing curve; repeatCount < 0 repeats for ever.
     static Animation* start(QObject* owner, qint64 durationMs, Step step, Completion completion = {},
                             QEasingCurve curve = QEasingCurve::Linear, int repeatCount = 1);
+    // As start, as the owner's one animation of `key`: the running one of that
+    // key is cancelled, with no last step and no completion (a fade taking
+    // over from the alpha shown must not see the old fade's end).
+    static Animation* replace(QObject* owner, const QByteArray& key, qint64 durationMs, Step step,
+                              Completion completion = {});
     // Plays a described animation, handing each value to apply; null when it
     // finished at once.
     static Animation* play(QObject* owner, const AnimationSpec& spec, std::function<void(qreal value)> apply,
@@ -53,6 +58,7 @@ public:
     void cancel();
 
 private:
+    static QList<Animation*> runningWithKey(QObject* owner, const QByteArray& key);
     static Animation* playUnkeyed(QObject* owner, const AnimationSpec& spec, std::function<void(qreal value)> apply,
                                   Completion completion);
     Animation(QObject* owner, qint64 durationMs, Step step, Completion completion, QEasingCurve curve, int repeats);

@@ -12,9 +12,10 @@ namespace LabelTouches {
 
 bool takesPresses(const QLabel* label);
 
-// Passes on the presses of every other label from now on (once). The window
-// asks for it as it is made, and the gesture filter before it installs
-// itself, so that the gestures still see a press on the label itself.
+// Passes on the presses of every other label from now on (once). The gesture
+// filter asks for it before it installs itself, so that the gestures still
+// see a press on the label itself; the window installs that filter as it is
+// made.
 void passOnPresses();
 
 } // namespace LabelTouches

@@ -2,7 +2,6 @@
 
 #include "platform/DeviceScreen.h"
 #include "platform/GestureRecognizer.h"
-#include "platform/LabelTouches.h"
 #include "platform/NavigationController.h"
 #include "platform/PhoneDialogs.h"
 #include "platform/ViewController.h"
@@ -32,11 +31,11 @@ PhoneWindow::PhoneWindow(QWidget* parent)
     connect(shakeKey, &QShortcut::activated, this, &PhoneWindow::shake);
     if (!keyWindowRef())
         keyWindowRef() = this;
-    // Every press of the window is followed, so one press is one action
-    // whether or not a screen has a gesture yet.
+    // Every press of the window is followed, so one press is one action and
+    // a label's press is its container's whether or not a screen has a
+    // gesture yet.
     GestureRecognizer::followTouches();
     PhoneDialogs::fitEachIntoItsWindow();
-    LabelTouches::passOnPresses();
 }
 
 PhoneWindow::~PhoneWindow()

@@ -107,9 +107,11 @@ void setLeaving(QWidget* view, bool leaving)
         view_leaving::LeavingGate::instance().mark(view, leaving && view->isVisible());
 }
 
-void setSlidingAway(QWidget* view)
+void setSlidingAway(QWidget* view, bool away)
 {
-    if (view && view->isVisible())
+    if (!away)
+        setLeaving(view, false);
+    else if (view && view->isVisible())
         view_leaving::LeavingGate::instance().mark(view, true, QRect(view->mapTo(view->window(), QPoint()), view->size()));
 }
 

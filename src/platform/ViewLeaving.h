@@ -13,7 +13,7 @@ namespace ViewLeaving {
 void setLeaving(QWidget* view, bool leaving = true);
 // A sheet sliding away moves out from under the finger: the area of its
 // window it covered as it began takes no press either until it is hidden,
-// brought back, or done sliding (setLeaving(view, false) then).
-void setSlidingAway(QWidget* view);
+// brought back (away false), or done sliding (setLeaving(view, false) then).
+void setSlidingAway(QWidget* view, bool away = true);
 
 } // namespace ViewLeaving

@@ -289,17 +289,13 @@ void animateAlpha(QWidget* view, qreal to, qint64 durationMs, std::function<void
 {
     if (!view)
         return;
-    // One fade at a time: a new one takes over from the alpha shown, and the
-    // one it replaces neither steps to its end nor runs its end (a panel
-    // brought back while it faded out must not be hidden by the old fade).
-    const QString fadeKey = QString::fromLatin1(kAlphaAnimation);
-    for (Animation* running : view->findChildren<Animation*>(fadeKey, Qt::FindDirectChildrenOnly))
-        running->cancel();
     ViewLeaving::setLeaving(view, to <= 0.0);
     const qreal from = alpha(view);
     QPointer<QWidget> guard(view);
-    Animation* fade = Animation::start(
-        view, durationMs,
+    // One fade at a time, taking over from the alpha shown: a panel brought
+    // back while it faded out must not be hidden by the old fade's end.
+    Animation::replace(
+        view, kAlphaAnimation, durationMs,
         [guard, from, to](qreal progress) {
             if (guard)
                 setAlpha(guard, from + (to - from) * progress);
@@ -308,8 +304,6 @@ void animateAlpha(QWidget* view, qreal to, qint64 durationMs, std::function<void
             if (done)
                 done();
         });
-    if (fade)
-        fade->setObjectName(fadeKey);
 }
 
 QWidget* fadePicture(QWidget* over, const QPixmap& picture, qreal from, qreal to, qint64 durationMs,

@@ -25,10 +25,7 @@ void slideTo(QWidget* sheet, int target)
     const int from = sheet->property(kOffsetProperty).toInt();
     sheet->setProperty(kTargetProperty, target);
     // Closing, it slides from under the finger: what it uncovers waits for the slide's end.
-    if (target != 0)
-        ViewLeaving::setSlidingAway(sheet);
-    else
-        ViewLeaving::setLeaving(sheet, false);
+    ViewLeaving::setSlidingAway(sheet, target != 0);
     sheet->raise();
     QPointer<QWidget> view(sheet);
     Animation::start(

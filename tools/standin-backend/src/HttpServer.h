@@ -41,9 +41,10 @@ struct HttpLimits {
     int rateWindowMs = 10000;
     // Bytes held in memory for request bodies and unsent answers, of all
     // clients, counted as they are taken (a body as it comes, not from its
-    // announced length; an answer's body that other answers share, once). Upload bodies (the paths of largerBodies) have a
-    // bound of their own, so that answers and small requests never lack
-    // room because uploads are in flight. In either, one client address
+    // announced length; an answer's body that other answers share, once).
+    // Upload bodies (the paths of largerBodies) have a bound of their own,
+    // so that answers and small requests never lack room because uploads
+    // are in flight. In either, one client address
     // takes at most half of what the others leave free, so that another
     // always finds room; a body or an answer that would take more gets 503.
     qint64 maxBufferedBytes = 96 * 1024 * 1024;
